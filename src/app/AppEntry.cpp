@@ -1,0 +1,81 @@
+#include "app/AppEntry.h"
+#include "app/MultInst.h"
+#include "app/uniMain.h"
+#include "core/uniData.h"
+#include "core/uniSchema.h"
+#include "core/uniType.h"
+#include "platform/ui/WidgetSeams.h"
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <cstdio>
+#include <cstring>
+
+namespace norix {
+
+namespace {
+int createDatabaseCommand(int argc, char **argv, int at)
+{
+    QCoreApplication app(argc, argv);
+    if (at + 1 >= argc) {
+        std::fprintf(stderr, "usage: norix --create-database PATH\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[at + 1]);
+    QString err;
+    if (!CreateDatabase(path, &err)) {
+        std::fprintf(stderr, "norix: cannot create the database %s: %s\n", qPrintable(path), qPrintable(err));
+        return 1;
+    }
+    std::printf("norix: database created: %s\n", qPrintable(path));
+    return 0;
+}
+
+void chooseFont(QApplication &app)
+{
+    // The interface is Chinese: prefer an installed CJK sans font.
+    const QStringList families = QFontDatabase::families();
+    for (const char *name : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei", "Source Han Sans SC"}) {
+        if (families.contains(QString::fromLatin1(name))) {
+            QFont f(QString::fromLatin1(name));
+            f.setPointSize(10);
+            app.setFont(f);
+            return;
+        }
+    }
+}
+} // namespace
+
+int RunProgram(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--create-database") == 0)
+            return createDatabaseCommand(argc, argv, i);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("norix"));
+    QApplication::setApplicationDisplayName(kAppTitle);
+
+    // A second copy hands over to the running one and ends.
+    const QString serverName = TMultInst::ServerName();
+    if (TMultInst::AskRunningCopy(serverName) != TMultInst::NoRunningCopy)
+        return 0;
+    TMultInst guard;
+    guard.Listen(serverName);
+
+    chooseFont(app);
+    InstallWidgetSeams();
+    Data();
+    TfrmMain frmMain;
+    QObject::connect(&guard, &TMultInst::raiseRequested, &frmMain, [&frmMain]() {
+        QWidget *w = QApplication::activeModalWidget();
+        BringWindowForward(w ? w : &frmMain);
+    });
+    frmMain.show();
+    const int rc = app.exec();
+    Data().Close();
+    return rc;
+}
+
+} // namespace norix

@@ -1,0 +1,41 @@
+#pragma once
+// Single instance: the running copy listens on a local socket named from the instance
+// text; a new copy asks it (2), the running copy answers (1) and raises its own main
+// window, and the new copy ends.
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QWidget;
+
+namespace norix {
+
+inline const QString kInstanceText = QStringLiteral("{9C439C64-7EA6-4C8B-805F-EBC8C8C3D73F}");
+
+class TMultInst : public QObject {
+    Q_OBJECT
+public:
+    enum AskResult { NoRunningCopy, Answered, NoAnswer };
+
+    explicit TMultInst(QObject *parent = nullptr);
+    // The socket name: the instance text and the user, so two users of one machine do not meet.
+    static QString ServerName();
+    // Asks a running copy to identify itself. NoRunningCopy when none listens; Answered when
+    // it answered 1; NoAnswer when it did not answer within the timeout.
+    static AskResult AskRunningCopy(const QString &serverName, int timeoutMs = 3000);
+    // Starts answering queries (a stale socket of a dead copy is removed first).
+    bool Listen(const QString &serverName);
+
+signals:
+    // A new copy asked: the running copy brings its main window to the user.
+    void raiseRequested();
+
+private:
+    void onConnection();
+    QLocalServer *server = nullptr;
+};
+
+// Restores a minimised window or brings it to the front.
+void BringWindowForward(QWidget *w);
+
+} // namespace norix

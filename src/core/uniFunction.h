@@ -1,0 +1,9 @@
+#pragma once
+// The global routines of the program. One header for callers; the routines live in
+// uniFunction*.cpp files split by theme, each theme declared in its own header below.
+#include "core/uniData.h"
+#include "core/uniType.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniFunctionIni.h"
+#include "core/md5.h"

@@ -1,0 +1,42 @@
+#pragma once
+// Number texts. Every number turned into text goes through FloatToText (no pattern) or
+// FormatFloat (a pattern such as "#0.00" or "#,##0.000").
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace norix {
+
+// At most 15 significant digits, no trailing zeros, no exponent for ordinary sizes
+// (scientific form only below 1E-5 or from 1E15 up); "" for inf or nan.
+QString FloatToText(double value);
+
+// Formats with a number pattern: '0' a digit always shown, '#' a digit shown when
+// significant, ',' anywhere in the integer part for thousands separators, '.' the point.
+// The value is first taken to its 15-significant-digit decimal text, then rounded half
+// away from zero. "-0.00" is never shown; inf or nan give "". An empty pattern gives
+// FloatToText.
+QString FormatFloat(const QString &pattern, double value);
+
+// A cell text as a number: every "," removed, blanks trimmed, empty = 0.
+// std::nullopt when the text is not a number.
+std::optional<double> TryCellNumber(const QString &text);
+
+class NumberTextError : public std::runtime_error {
+public:
+    explicit NumberTextError(const QString &text)
+        : std::runtime_error(("'" + text + "' is not a valid number").toStdString()), bad(text) {}
+    QString text() const { return bad; }
+
+private:
+    QString bad;
+};
+
+// As TryCellNumber, but throws NumberTextError for a text that is not a number.
+double CellNumber(const QString &text);
+
+// Half-away-from-zero rounding of a value to the given decimals, done on its
+// 15-significant-digit decimal text (so 1.115 rounds to 1.12).
+double RoundTo(double value, int decimals);
+
+} // namespace norix

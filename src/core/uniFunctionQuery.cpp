@@ -1,0 +1,125 @@
+#include "core/uniFunctionQuery.h"
+#include "core/uniFunctionNumbers.h"
+#include <QSqlRecord>
+#include <cmath>
+
+namespace norix {
+
+namespace {
+QString tail(const QString &where) { return where.isEmpty() ? QString() : QStringLiteral(" ") + where; }
+} // namespace
+
+QString VariantToText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FloatToText(v.toDouble());
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+QString NextId(const QString &table, const QString &field, const QString &where, const SqlArgs &args)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select max(") + field + QStringLiteral(") as ") + field +
+                                  QStringLiteral(" from ") + table + tail(where),
+                              args);
+    if (!q.next())
+        return QStringLiteral("1");
+    const QVariant v = q.value(0);
+    const QString text = VariantToText(v);
+    if (text.isEmpty())
+        return QStringLiteral("1");
+    bool ok = false;
+    qint64 n = text.toLongLong(&ok);
+    if (!ok) {
+        const double d = text.toDouble(&ok);
+        if (!ok || d != std::floor(d))
+            throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        n = qint64(d);
+    }
+    return QString::number(n + 1);
+}
+
+QString LookupField(const QString &table, const QString &field, const QString &where, const SqlArgs &args)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select ") + field + QStringLiteral(" as FFF from ") + table + tail(where),
+                              args);
+    if (!q.next())
+        return {};
+    return VariantToText(q.value(0));
+}
+
+QString QueryFirstValue(const QString &sql, const SqlArgs &args)
+{
+    QSqlQuery q = Data().Exec(sql, args);
+    if (!q.next())
+        return {};
+    return VariantToText(q.value(0));
+}
+
+int CountRows(const QString &table, const QString &field, const QString &where, const SqlArgs &args)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select count(") + field + QStringLiteral(") as ") + field +
+                                  QStringLiteral(" from ") + table + tail(where),
+                              args);
+    if (!q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+QString QueryFieldList(const QSqlQuery &query)
+{
+    const QSqlRecord rec = query.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    return names.join(QLatin1Char(','));
+}
+
+QStringList SplitBy(const QString &text, const QString &separator)
+{
+    QStringList out;
+    QString rest = text;
+    if (separator.isEmpty()) {
+        if (!rest.isEmpty())
+            out << rest;
+        return out;
+    }
+    while (!rest.isEmpty()) {
+        const int at = rest.indexOf(separator);
+        if (at >= 0) {
+            out << rest.left(at);
+            rest = rest.mid(at + separator.size());
+        } else {
+            out << rest;
+            rest.clear();
+        }
+    }
+    return out;
+}
+
+QStringList SplitByComma(const QString &text) { return SplitBy(text, QStringLiteral(",")); }
+
+QStringList SplitBySpace(const QString &text)
+{
+    QStringList out;
+    QString rest = text;
+    for (;;) {
+        const int at = rest.indexOf(QLatin1Char(' '));
+        if (at < 0) {
+            out << rest;
+            break;
+        }
+        out << rest.left(at + 1).trimmed();
+        rest = rest.mid(at + 1).trimmed();
+    }
+    return out;
+}
+
+} // namespace norix

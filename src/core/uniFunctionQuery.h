@@ -1,0 +1,34 @@
+#pragma once
+// Query helpers and text splitters.
+//
+// A where clause is appended after one blank and carries its own keyword "where"; it holds
+// "?" placeholders whose values come in args, in order. An empty where clause selects the
+// whole table. Table and field arguments are program text, never typed text. Database
+// errors propagate as DbError.
+#include "core/uniData.h"
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace norix {
+
+// A value read from the database as text: NULL gives "", a real number FloatToText.
+QString VariantToText(const QVariant &v);
+
+// The largest value of the field over the selected rows plus one, as text; "1" when the
+// selection is empty or every value is NULL. Throws DbError when the largest value is not
+// a whole number.
+QString NextId(const QString &table, const QString &field, const QString &where = {}, const SqlArgs &args = {});
+// The field (or expression) of the first selected row as text; "" for no row or NULL.
+QString LookupField(const QString &table, const QString &field, const QString &where = {}, const SqlArgs &args = {});
+// The first column of the first row of a select as text; "" when there is no row.
+QString QueryFirstValue(const QString &sql, const SqlArgs &args = {});
+// The number of selected rows whose field is not NULL.
+int CountRows(const QString &table, const QString &field, const QString &where = {}, const SqlArgs &args = {});
+// The names of the fields of a query's result, joined by ",".
+QString QueryFieldList(const QSqlQuery &query);
+
+QStringList SplitByComma(const QString &text);
+QStringList SplitBy(const QString &text, const QString &separator);
+QStringList SplitBySpace(const QString &text);
+
+} // namespace norix

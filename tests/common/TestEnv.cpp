@@ -1,0 +1,74 @@
+#include "TestEnv.h"
+#include "core/uniData.h"
+#include "core/uniLoginCheck.h"
+#include "core/uniSchema.h"
+#include "core/uniType.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include <QDir>
+#include <stdexcept>
+
+namespace norix::test {
+
+struct MessageRecorder::Saved {
+    MessageSink sink;
+};
+
+MessageRecorder::MessageRecorder() : saved(std::make_unique<Saved>())
+{
+    saved->sink = CurrentMessageSink();
+    MessageSink s;
+    s.show = [this](const QString &text, int icon, const QString &) { all.append({text, icon, false}); };
+    s.ask = [this](const QString &text, int icon, const QString &) {
+        all.append({text, icon, true});
+        if (answers.empty())
+            return false;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    };
+    SetMessageSink(s);
+}
+
+MessageRecorder::~MessageRecorder() { SetMessageSink(saved->sink); }
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const auto &m : all)
+        out << m.text;
+    return out;
+}
+
+TestEnv::TestEnv(bool createDb)
+{
+    if (!dir.isValid())
+        throw std::runtime_error("cannot make a temporary folder");
+    SetProgramFolder(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    SysParas = TSysParas();
+    SysParas.ExePath = folder();
+    SysParas.UserName = QStringLiteral("admin");
+    SysParas.UserID = QStringLiteral("1");
+    SysParas.IfAdmin = QStringLiteral("1");
+    if (createDb) {
+        QString err;
+        if (!CreateDatabase(dbFile(), &err))
+            throw std::runtime_error(("cannot create the test database: " + err).toStdString());
+        if (!ConnectProgramDatabase(dbFile(), &err))
+            throw std::runtime_error(("cannot open the test database: " + err).toStdString());
+    }
+}
+
+TestEnv::~TestEnv()
+{
+    Data().Close();
+    SetProgramFolder(QString());
+    SetFixedNow(QDateTime());
+}
+
+QString TestEnv::folder() const { return QDir(dir.path()).absolutePath() + QLatin1Char('/'); }
+QString TestEnv::dbFile() const { return folder() + QStringLiteral("data/norix.db"); }
+
+} // namespace norix::test

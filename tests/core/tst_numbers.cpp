@@ -1,0 +1,112 @@
+#include "core/uniFunctionNumbers.h"
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+using namespace norix;
+
+class TestNumbers : public QObject {
+    Q_OBJECT
+private slots:
+    void floatToText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sum without noise") << 4.35 + 2.30 << "6.65";
+        QTest::newRow("half") << 2.5 << "2.5";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("integer") << 120.0 << "120";
+        QTest::newRow("negative") << -3.75 << "-3.75";
+        QTest::newRow("0.1+0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("small") << 0.00012 << "0.00012";
+        QTest::newRow("tiny") << 0.0000012 << "1.2E-6";
+        QTest::newRow("large") << 123456789012345.0 << "123456789012345";
+        QTest::newRow("huge") << 1.5e15 << "1.5E15";
+        QTest::newRow("1/3") << 1.0 / 3.0 << "0.333333333333333";
+    }
+    void floatToText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(FloatToText(value), text);
+    }
+    void floatToTextNonFinite()
+    {
+        QCOMPARE(FloatToText(std::numeric_limits<double>::infinity()), QString());
+        QCOMPARE(FloatToText(std::nan("")), QString());
+        QCOMPARE(FormatFloat(QStringLiteral("#0.00"), 1.0 / 0.0), QString());
+    }
+
+    void formatFloat_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("3 x 1.115") << "#0.00" << 3 * 1.115 << "3.35";
+        QTest::newRow("1.005 half up") << "#0.00" << 1.005 << "1.01";
+        QTest::newRow("2.675") << "#0.00" << 2.675 << "2.68";
+        QTest::newRow("negative half away") << "#0.00" << -1.005 << "-1.01";
+        QTest::newRow("no negative zero") << "#0.00" << -0.001 << "0.00";
+        QTest::newRow("#0") << "#0" << 2.5 << "3";
+        QTest::newRow("#0 negative") << "#0" << -2.5 << "-3";
+        QTest::newRow("#0.0") << "#0.0" << 0.05 << "0.1";
+        QTest::newRow("#0.000") << "#0.000" << 12.0 << "12.000";
+        QTest::newRow("#0.0000") << "#0.0000" << 0.12345 << "0.1235";
+        QTest::newRow("thousands") << "#,##0.00" << 1234567.891 << "1,234,567.89";
+        QTest::newRow("thousands small") << "#,##0.00" << 999.999 << "1,000.00";
+        QTest::newRow("thousands negative") << "#,##0.000" << -1234.5 << "-1,234.500";
+        QTest::newRow("thousands no decimals") << "#,##0" << 1000.0 << "1,000";
+        QTest::newRow("zero") << "#,##0.0000" << 0.0 << "0.0000";
+        QTest::newRow("optional decimals") << "#0.##" << 1.5 << "1.5";
+        QTest::newRow("carry") << "#0.00" << 9.995 << "10.00";
+        QTest::newRow("empty pattern") << "" << 6.65 << "6.65";
+    }
+    void formatFloat()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(FormatFloat(pattern, value), text);
+    }
+
+    void cellNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("empty") << "" << true << 0.0;
+        QTest::newRow("blank") << "  " << true << 0.0;
+        QTest::newRow("thousands") << "1,234.5" << true << 1234.5;
+        QTest::newRow("negative") << "-12" << true << -12.0;
+        QTest::newRow("leading point") << ".5" << true << 0.5;
+        QTest::newRow("letters") << "12a" << false << 0.0;
+        QTest::newRow("word") << "abc" << false << 0.0;
+        QTest::newRow("inf") << "inf" << false << 0.0;
+        QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    }
+    void cellNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const auto got = TryCellNumber(text);
+        QCOMPARE(got.has_value(), ok);
+        if (ok) {
+            QCOMPARE(*got, value);
+            QCOMPARE(CellNumber(text), value);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(NumberTextError, CellNumber(text));
+        }
+    }
+
+    void roundTo()
+    {
+        QCOMPARE(RoundTo(1.115, 2), 1.12);
+        QCOMPARE(RoundTo(-2.5, 0), -3.0);
+        QCOMPARE(RoundTo(0.0001, 2), 0.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumbers)
+#include "tst_numbers.moc"
