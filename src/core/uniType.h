@@ -8,43 +8,127 @@ namespace norix {
 // The settings record: signed-in user, program folder and texts, and every system
 // parameter, all as text.
 struct TSysParas {
-    // Filled by the login dialog.
-    QString ExePath;      // program folder, with trailing "/"
+    // Every field is text; switches hold "1" or "0". Filled by the login and by
+    // LoadSystemParameters; ExePath ends with "/".
+    QString UserName;
+    QString UserID;
+    QString IfAdmin;
+    QString Password;
     QString SoftName;
     QString SimpName;
     QString EngName;
+    QString COMPANYNAME;
     QString Version;
-    QString Sys32Path;
-    QString UserName;
     QString UPDATEDATE;
-    QString Password;     // stored digest of the signed-in user
-    QString UserID;
-    QString IfAdmin;      // "1" = administrator
-
-    // Number patterns.
+    QString UPDATEINF;
+    QString IN_VERSION;
+    QString ExePath;
+    QString Sys32Path;
     QString qtyround;
     QString priceround;
     QString jineround;
     QString weighrround;
-
-    QString BackUpDate;   // 上次保存数据库的日期
+    QString StandardID;
+    QString StandardName;
+    QString DefaultUnit;
+    QString DefaultCS;
+    QString DefRowCount;
+    QString showdaxie;
+    QString xsdqslzy;
+    QString cgdqslzy;
+    QString cprepeathint;
+    QString savepanduan;
+    QString printsave;
+    QString savehint;
+    QString GRCBZERO;
+    QString tiaomaweishu;
+    QString tiaomastart;
+    QString AutoNewBill;
+    QString AutoSaveCB;
+    QString AutoSaveJH;
+    QString AutoGetJH;
+    QString AutoFillPrice;
+    QString PriceSource;
+    QString BackUpDate;
+    QString SSHAUTO;
+    QString STHAUTO;
+    QString SSHAUTOPRICE;
+    QString STHAUTOPRICE;
+    QString CRKAUTO;
+    QString CTHAUTO;
+    QString CRKAUTOPRICE;
+    QString CTHAUTOPRICE;
+    QString ABC_A;
+    QString ABC_B;
+    QString ABC_C;
+    QString PRICEZHEKOU;
+    QString SHOW5CUSPRICE;
+    QString SHOWFUNCTION;
+    QString CSINFOSOURCE;
+    QString AUTOSAVECSINFO;
+    QString AutoSearchDay;
+    QString SHOWMAINGG;
+    QString SHOWPHOTO;
+    QString AUTOBACKUP;
+    QString USESKIN;
+    QString SHOWWEIGHT;
+    QString BILLNOSTYLE;
+    QString BILLNODECIMAL;
+    QString IFSHOW5PRICE;
+    QString ONLYMODULE;
+    QString GuigeToQty;
+    QString GuigeToQtyFG;
+    QString GuigeToQtyFM;
+    QString SHOWMAINLOGO;
+    QString REMSALEMEMO;
+    QString BILLSHOWSTYLE;
+    QString EJECTSTOCKINFO;
+    QString AUTOSAVEMODEL;
+    QString STOCKPRICEFROM;
+    QString AUTOHINTSKOUKUAN;
+    QString TUIDAOSUANFA;
+    QString GENERALORDERNO;
+    QString BEGINBILLNO;
+    QString PRINTERNAME;
+    QString DEFAULTSHUILV;
+    QString TIAOMAINPUTQTY;
+    QString AUTOSAVEMEMO1;
+    QString AUTOSAVEMEMO2;
+    QString AUTOSAVEMEMO3;
+    QString AUTOSAVEMEMO4;
+    QString CBPRICEFROM;
+    QString AUTOSAVEWULIU;
 };
 
-// The bill-kind record: prefix and caption of each bill kind.
+// The bill-kind record: prefix and caption of each bill kind
+// (sd 102, ss 103, st 105, sk 104, pi 1, po 2, fs 150, fz 151, ci 11, co 12, cg 112, fk 113, ct 114).
 struct TBillParas {
-    QString BillPrefix_sd, BillName_sd; // 103 delivery note
-    QString BillPrefix_ss, BillName_ss; // 105 sales return
-    QString BillPrefix_st, BillName_st; // 102 customer order
-    QString BillPrefix_sk, BillName_sk; // 104 receipt
-    QString BillPrefix_pi, BillName_pi; // 1 finished goods in
-    QString BillPrefix_po, BillName_po; // 2 finished goods out
-    QString BillPrefix_fs, BillName_fs; // 150 income
-    QString BillPrefix_fz, BillName_fz; // 151 expense
-    QString BillPrefix_ci, BillName_ci; // 11 material in
-    QString BillPrefix_co, BillName_co; // 12 material out
-    QString BillPrefix_cg, BillName_cg; // 112 purchase
-    QString BillPrefix_fk, BillName_fk; // 113 payment
-    QString BillPrefix_ct, BillName_ct; // 114 purchase return
+    QString BillPrefix_sd;
+    QString BillPrefix_ss;
+    QString BillPrefix_st;
+    QString BillPrefix_sk;
+    QString BillPrefix_pi;
+    QString BillPrefix_po;
+    QString BillPrefix_fs;
+    QString BillPrefix_fz;
+    QString BillPrefix_ci;
+    QString BillPrefix_co;
+    QString BillPrefix_cg;
+    QString BillPrefix_fk;
+    QString BillPrefix_ct;
+    QString BillName_sd;
+    QString BillName_ss;
+    QString BillName_st;
+    QString BillName_sk;
+    QString BillName_pi;
+    QString BillName_po;
+    QString BillName_fs;
+    QString BillName_fz;
+    QString BillName_ci;
+    QString BillName_co;
+    QString BillName_cg;
+    QString BillName_fk;
+    QString BillName_ct;
 };
 
 extern TSysParas SysParas;

@@ -1,0 +1,2 @@
+#pragma once
+// Amounts in words, digit lists and print parameter columns.

@@ -1,0 +1,2 @@
+#pragma once
+// Balances of customers, contracts, invoices, bills, suppliers and accounts.

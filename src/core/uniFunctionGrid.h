@@ -1,0 +1,2 @@
+#pragma once
+// Grid layout routines on the core cell model.

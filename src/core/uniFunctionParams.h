@@ -1,0 +1,2 @@
+#pragma once
+// Loading of the system parameters and bill kinds.

@@ -1,0 +1,2 @@
+#pragma once
+// Permissions and the operation log.

@@ -1,0 +1,2 @@
+#pragma once
+// Delivered quantities, price lookups and automatic master records.

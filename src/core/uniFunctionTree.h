@@ -1,0 +1,2 @@
+#pragma once
+// Class tree loaders.

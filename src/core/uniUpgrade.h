@@ -1,0 +1,2 @@
+#pragma once
+// The schema upgrade of an older database.
