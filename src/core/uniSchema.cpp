@@ -4,6 +4,7 @@
 #include "documents/core/schemaDocuments.h"
 #include "finance/core/schemaFinance.h"
 #include "masterdata/core/schemaMasterdata.h"
+#include "printing/core/schemaPrintViews.h"
 #include "procurement/core/schemaProcurement.h"
 #include "reports/core/schemaReports.h"
 #include "sales/core/schemaSales.h"
@@ -19,7 +20,7 @@ const std::vector<SchemaPart> &SchemaParts()
     static const std::vector<SchemaPart> parts = {
         {QStringLiteral("core"), CreateCoreTables, SeedCoreRows},
         // business tables of the subsystems
-        {QStringLiteral("masterdata"), CreateMasterdataTables, nullptr},
+        {QStringLiteral("masterdata"), CreateMasterdataTables, SeedMasterdataRows},
         {QStringLiteral("sales"), CreateSalesTables, nullptr},
         {QStringLiteral("warehouse"), CreateWarehouseTables, nullptr},
         {QStringLiteral("procurement"), CreateProcurementTables, nullptr},
@@ -27,6 +28,8 @@ const std::vector<SchemaPart> &SchemaParts()
         {QStringLiteral("reports"), CreateReportTables, nullptr},
         {QStringLiteral("documents"), CreateDocumentTables, nullptr},
         {QStringLiteral("admin-work"), CreateAdminWorkTables, nullptr},
+        // the print views read every table above: they come last
+        {QStringLiteral("print-views"), CreatePrintViews, nullptr},
     };
     return parts;
 }

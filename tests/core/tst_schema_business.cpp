@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "core/uniFunction.h"
 #include "core/uniSchemaTable.h"
+#include "printing/core/schemaPrintViews.h"
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -28,6 +29,36 @@ QString RunSqlite(const QString &file, const QString &sql)
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QStringLiteral("<failed: ") + QString::fromUtf8(p.readAllStandardError()) + QLatin1Char('>');
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The company row and the template list live in configuration tables of their own; the
+// views read them. Made here when this build's schema does not hold them yet.
+void EnsureTablesReadByViews()
+{
+    Data().Exec("create table if not exists cqcompanyinfo (FItemID integer primary key, FCName text, "
+                "FCSimpleName text, FCSEnglishName text, FCAddress text, FCEnglishAddress text, FCPhone text, "
+                "FCFax text, FCLinker text, FCPostCode text, FCMail text, FCHttp text, FBank text, FAccount text, "
+                "FShuihao text)");
+    Data().Exec("create table if not exists cq_doc_template (FItemID integer primary key autoincrement, "
+                "FName text, FGongneng integer, FDescription text, FDefault text, FContent blob)");
+    Data().Exec("delete from cqcompanyinfo");
+}
+
+// The print query of a bill as the print dialog builds it (one print text in front).
+QSqlQuery PrintQuery(const QString &view, int billId, bool lines = true)
+{
+    return Data().Exec("select '' as 空白内容, 'T' as 打印文本1, * from " + view + " where 单据内码=?" +
+                           (lines ? QStringLiteral(" order by 序号") : QString()),
+                       {billId});
+}
+
+QStringList ColumnList(const QString &view)
+{
+    QStringList out;
+    QSqlQuery q = Data().Exec(QStringLiteral("select name from pragma_table_info(?) order by cid"), {view});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
 }
 
 } // namespace
@@ -201,7 +232,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, expected);
         Data().Exec("insert into " + table + " default values");
-        QSqlQuery q = Data().Exec("select " + column + " from " + table);
+        QSqlQuery q = Data().Exec("select " + column + " from " + table + " where rowid=last_insert_rowid()");
         QVERIFY(q.next());
         const QVariant v = q.value(0);
         QCOMPARE(v.isNull() ? QStringLiteral("<null>") : VariantToText(v), expected);
@@ -254,6 +285,185 @@ private slots:
                  1);
     }
 
+    void seedRows()
+    {
+        QCOMPARE(QueryFirstValue("select group_concat(FItemID || ':' || FName || ':' || FType, ';') from "
+                                 "(select * from cqstock order by FItemID)"),
+                 QStringLiteral("1:成品仓库:产品类型;2:原材仓库:材料类型"));
+        QCOMPARE(QueryFirstValue("select group_concat(FName, ',') from (select * from cqUnit order by FItemID)"),
+                 QStringLiteral("米,M,KM,公里,千米,扎"));
+        // The default unit the settings record loads.
+        QCOMPARE(QueryFirstValue("select group_concat(FName) from cqUnit where FDefault=1"), QStringLiteral("米"));
+        QCOMPARE(QueryFirstValue("select FName || ':' || FParentID || ':' || FHide from cqproductclass"),
+                 QStringLiteral("默认分类:0:0"));
+        QCOMPARE(QueryFirstValue("select group_concat(FItemID || ':' || FName, ';') from (select * from picuslink "
+                                 "where FParentID=0 and FHide=0 order by FIndex)"),
+                 QStringLiteral("1:客户;2:供应商"));
+        QCOMPARE(QueryFirstValue("select FName from piperlink where FParentID=0 and FHide=0"), QStringLiteral("职员"));
+        // A partner added under a class takes an id after the seeded classes.
+        Data().Exec("insert into picuslink (FParentID, FName, FTYPE) values (1, 'A', '客户')");
+        QCOMPARE(LookupField("picuslink", "FItemID", "where FName='A'"), QStringLiteral("3"));
+    }
+
+    // A delivery note and a sales return through the delivery-note print views.
+    void saleBillViews()
+    {
+        EnsureTablesReadByViews();
+        const QString ins = "insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, fcs, fxinghao, fqty, fprice, "
+                            "famount, FGRCB, FCQty1, FSelfShoukuanAmount) values (?, ?, ?, ?, 'C1', ?, ?, ?, ?, 1, ?, 5)";
+        // Lines stored out of order: the view numbers them by FEntryID.
+        Data().Exec(ins, {1, 2, 1, "XS-1", "BVR", 3, 2.5, 7.5, 3});
+        Data().Exec(ins, {1, 1, 1, "XS-1", "RV", 4, 10, 40, 4});
+        Data().Exec(ins, {2, 1, 2, "TH-1", "RV", -2, 10, -20, -2});
+
+        QSqlQuery q = PrintQuery("pntSaleBill", 1);
+        QVERIFY(q.next());
+        QCOMPARE(q.value("序号").toInt(), 1);
+        QCOMPARE(q.value("单据内码").toInt(), 1);
+        QCOMPARE(q.value("fxinghao").toString(), QStringLiteral("RV"));
+        QCOMPARE(q.value("fprice").toDouble(), 10.0);
+        QCOMPARE(q.value("空白内容").toString(), QString());
+        QCOMPARE(q.value("打印文本1").toString(), QStringLiteral("T"));
+        // No company row: the bill still prints, the company columns are empty.
+        QVERIFY(q.value("FCName").isNull());
+        QVERIFY(q.next());
+        QCOMPARE(q.value("序号").toInt(), 2);
+        QVERIFY(!q.next());
+
+        // A return prints its quantities and amounts as entered (positive).
+        q = PrintQuery("pntSaleBill", 2);
+        QVERIFY(q.next());
+        QCOMPARE(q.value("fqty").toDouble(), 2.0);
+        QCOMPARE(q.value("famount").toDouble(), 20.0);
+        QCOMPARE(q.value("FCQty1").toDouble(), 2.0);
+        QCOMPARE(q.value("fprice").toDouble(), 10.0);
+
+        // Without prices, and without prices and amounts: same columns, those left empty.
+        q = PrintQuery("pntSaleBillNoPrice", 1);
+        QVERIFY(q.next());
+        QVERIFY(q.value("fprice").isNull());
+        QVERIFY(q.value("FGRCB").isNull());
+        QCOMPARE(q.value("famount").toDouble(), 40.0);
+        q = PrintQuery("pntSaleBillNoPriceNoAmount", 1);
+        QVERIFY(q.next());
+        QVERIFY(q.value("fprice").isNull());
+        QVERIFY(q.value("famount").isNull());
+        QVERIFY(q.value("FSelfShoukuanAmount").isNull());
+        QCOMPARE(q.value("fqty").toDouble(), 4.0);
+        QCOMPARE(ColumnList("pntSaleBillNoPrice"), ColumnList("pntSaleBill"));
+        QCOMPARE(ColumnList("pntSaleBillNoPriceNoAmount"), ColumnList("pntSaleBill"));
+        QCOMPARE(ColumnList("pntSaleBill"), SaleBillPrintColumns());
+
+        // The company data of row 1 reaches every line.
+        Data().Exec("insert into cqcompanyinfo (FItemID, FCName, FBank, FAccount) values (1, '本公司', 'B', 'A1')");
+        q = PrintQuery("pntSaleBill", 1);
+        QVERIFY(q.next());
+        QCOMPARE(q.value("FCName").toString(), QStringLiteral("本公司"));
+        QCOMPARE(q.value("FCAccount").toString(), QStringLiteral("A1"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value("FCBank").toString(), QStringLiteral("B"));
+    }
+
+    void otherBillViews()
+    {
+        EnsureTablesReadByViews();
+        Data().Exec("insert into cqorderbill (FInterID, FEntryID, fbillno, fqty, fprice, famount) values "
+                    "(3, 1, 'DD-1', 2, 5, 10)");
+        QSqlQuery q = PrintQuery("pntOrderBill", 3);
+        QVERIFY(q.next());
+        QCOMPARE(q.value("序号").toInt(), 1);
+        QCOMPARE(q.value("fprice").toDouble(), 5.0);
+        q = PrintQuery("pntOrderBillNoPriceNoAmount", 3);
+        QVERIFY(q.next());
+        QVERIFY(q.value("fprice").isNull() && q.value("famount").isNull());
+
+        // A stock-out bill prints positive quantities; a stock-in bill as stored.
+        Data().Exec("insert into cqstockbill (FInterID, FEntryID, ftype, fbillno, fqty, fprice, famount, FWeight) "
+                    "values (4, 1, 2, 'CC-1', -5, 10, -50, -1.5), (5, 1, 1, 'JC-1', 6, 10, 60, 2)");
+        q = PrintQuery("pntStockBill", 4);
+        QVERIFY(q.next());
+        QCOMPARE(q.value("fqty").toDouble(), 5.0);
+        QCOMPARE(q.value("famount").toDouble(), 50.0);
+        QCOMPARE(q.value("FWeight").toDouble(), 1.5);
+        QCOMPARE(q.value("fprice").toDouble(), 10.0);
+        q = PrintQuery("pntStockBillNoPrice", 5);
+        QVERIFY(q.next());
+        QCOMPARE(q.value("fqty").toDouble(), 6.0);
+        QVERIFY(q.value("fprice").isNull());
+
+        Data().Exec("insert into cqsaleshoukuan (FInterID, fbillno, famount, faccount) values (6, 'SK-1', 100, 'A9')");
+        q = PrintQuery("pntSaleShouKuan", 6, false);
+        QVERIFY(q.next());
+        QCOMPARE(q.value("fbillno").toString(), QStringLiteral("SK-1"));
+        // The bill's account and the firm's account keep their own columns.
+        QCOMPARE(q.value("faccount").toString(), QStringLiteral("A9"));
+        QVERIFY(q.value("FCAccount").isNull());
+
+        // Income and expense bills: 单据内码 is FItemID; the expense's amount prints positive.
+        Data().Exec("insert into piperfinance (FItemID, ftype, fbillno, famount) values (7, 2, 'ZC-1', -30)");
+        q = PrintQuery("pntPiperFinance", 7, false);
+        QVERIFY(q.next());
+        QCOMPARE(q.value("fbillno").toString(), QStringLiteral("ZC-1"));
+        QCOMPARE(q.value("famount").toDouble(), 30.0);
+        QVERIFY(!q.next());
+    }
+
+    // The blank delivery note: ten numbered empty lines, whatever bills exist.
+    void blankDeliveryNote()
+    {
+        EnsureTablesReadByViews();
+        Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fxinghao) values (1, 1, 1, 'RV')");
+        Data().Exec("insert into cqcompanyinfo (FItemID, FCName) values (1, '本公司')");
+        QSqlQuery q = Data().Exec("select '' as 空白内容, * from piNullPntTable");
+        QStringList numbers;
+        while (q.next()) {
+            numbers << q.value("序号").toString();
+            QVERIFY(q.value("单据内码").isNull());
+            QCOMPARE(q.value("fxinghao").toString(), QString());
+            QVERIFY(q.value("fqty").isNull());
+            QCOMPARE(q.value("FCName").toString(), QStringLiteral("本公司"));
+        }
+        QCOMPARE(numbers, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        QCOMPARE(ColumnList("piNullPntTable"), ColumnList("pntSaleBill"));
+    }
+
+    void templateList()
+    {
+        EnsureTablesReadByViews();
+        Data().Exec("insert into cq_doc_template (FName, FGongneng, FDescription) values ('送货单A', 103, 'd'), "
+                    "('收款单', 104, '')");
+        QSqlQuery q = Data().Exec("select * from pntTemplate where FGongnengID=? order by FGongnengID,FIndex,FItemID ASC",
+                                  {103});
+        QVERIFY(q.next());
+        QCOMPARE(q.value("FFileName").toString(), QStringLiteral("送货单A"));
+        QCOMPARE(q.value("FDescription").toString(), QStringLiteral("d"));
+        QCOMPARE(q.value("FIndex").toInt(), q.value("FItemID").toInt());
+        QVERIFY(!q.next());
+    }
+
+    // Print texts become columns in front of the view's: no view column may take the
+    // reserved blank column's name or repeat another.
+    void viewColumnsAreDistinct()
+    {
+        EnsureTablesReadByViews();
+        const QStringList views = {"pntSaleBill", "pntSaleBillNoPrice", "pntSaleBillNoPriceNoAmount", "pntOrderBill",
+                                   "pntOrderBillNoPrice", "pntOrderBillNoPriceNoAmount", "pntStockBill",
+                                   "pntStockBillNoPrice", "pntStockBillNoPriceNoAmount", "pntSaleShouKuan",
+                                   "pntPiperFinance", "piNullPntTable"};
+        for (const QString &v : views) {
+            const QStringList cols = ColumnList(v);
+            QVERIFY2(cols.contains("单据内码"), qPrintable(v));
+            const bool lineView = v != "pntSaleShouKuan" && v != "pntPiperFinance";
+            QCOMPARE(cols.contains("序号"), lineView);
+            QSet<QString> seen;
+            for (const QString &c : cols) {
+                QVERIFY2(!seen.contains(c.toLower()), qPrintable(v + ": " + c));
+                seen.insert(c.toLower());
+            }
+            QVERIFY(!seen.contains("空白内容"));
+        }
+    }
+
     // The command-line client reads the created file.
     void commandLineClientOpensDatabase()
     {
@@ -266,6 +476,10 @@ private slots:
                               "piperfinance", "cqproduct", "picuslink", "piperlink", "cq_gg_user", "_tmpCSABC",
                               "rptsale10", "cqsalequote", "cqstockbillWJ"})
             QVERIFY2(tables.split('\n').contains(QString::fromLatin1(t)), t);
+        const QString views = RunSqlite(env->dbFile(), "select name from sqlite_master where type='view' order by name");
+        for (const char *v : {"pntSaleBill", "pntOrderBillNoPrice", "pntStockBillNoPriceNoAmount", "pntSaleShouKuan",
+                              "pntPiperFinance", "pntTemplate", "piNullPntTable"})
+            QVERIFY2(views.split('\n').contains(QString::fromLatin1(v)), v);
         QCOMPARE(RunSqlite(env->dbFile(), "select count(*) from cqsalebill where fcs='x'"), QStringLiteral("0"));
     }
 };
