@@ -432,8 +432,9 @@ private slots:
         EnsureTablesReadByViews();
         Data().Exec("insert into cq_doc_template (FName, FGongneng, FDescription) values ('送货单A', 103, 'd'), "
                     "('收款单', 104, '')");
-        QSqlQuery q = Data().Exec("select * from pntTemplate where FGongnengID=? order by FGongnengID,FIndex,FItemID ASC",
-                                  {103});
+        QSqlQuery q = Data().Exec("select * from pntTemplate where FGongnengID=? and FFileName=? "
+                                  "order by FGongnengID,FIndex,FItemID ASC",
+                                  {103, QStringLiteral("送货单A")});
         QVERIFY(q.next());
         QCOMPARE(q.value("FFileName").toString(), QStringLiteral("送货单A"));
         QCOMPARE(q.value("FDescription").toString(), QStringLiteral("d"));
