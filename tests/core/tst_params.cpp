@@ -69,6 +69,8 @@ private slots:
         test::TestEnv env;
         test::EnsureFixtureTables();
         Data().Exec("delete from pisysparameter");
+        Data().Exec("delete from cqstandard");
+        Data().Exec("delete from cqunit");
         LoadSystemParameters();
         for (const TSysParaName &p : SystemParameterNames()) {
             const QString v = SysParas.*(p.field);
