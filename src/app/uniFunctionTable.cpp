@@ -6,6 +6,7 @@
 #include "platform/ui/ModalRun.h"
 #include <QDialog>
 #include <QHash>
+#include <algorithm>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -4,6 +4,7 @@
 // the menus, the window navigation keys, the status bar and the three timers.
 #include <QAbstractButton>
 #include <QMainWindow>
+#include <QMap>
 #include <QString>
 
 class QAction;
