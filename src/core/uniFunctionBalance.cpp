@@ -39,6 +39,9 @@ double sumAmount(const QString &table, const QString &cond, const SqlArgs &args)
     return sumOf(table, QStringLiteral("FAmount"), cond, args);
 }
 
+// A text bound as a value: an empty text, never NULL.
+QString val(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+
 QString amountText(double v) { return FormatFloat(SysParas.jineround, v); }
 
 // Key columns of a mode in the bills and in the money bills; empty when not offered.
@@ -101,9 +104,9 @@ QString keyedSum(const QString &table, const QString &column, const QString &key
 QString openingBalance(const QString &bills, const QString &money, const QString &partner, const QString &date)
 {
     const QString day = dateArg(date);
-    const double billed = sumAmount(bills, QStringLiteral(" fcs=? and substr(fdate,1,10)<?"), {partner, day});
-    const double paid = sumAmount(money, QStringLiteral(" ftype=1 and fcs=? and substr(fdate,1,10)<?"), {partner, day});
-    const double opening = sumAmount(money, QStringLiteral(" ftype=2 and fcs=?"), {partner});
+    const double billed = sumAmount(bills, QStringLiteral(" fcs=? and substr(fdate,1,10)<?"), {val(partner), day});
+    const double paid = sumAmount(money, QStringLiteral(" ftype=1 and fcs=? and substr(fdate,1,10)<?"), {val(partner), day});
+    const double opening = sumAmount(money, QStringLiteral(" ftype=2 and fcs=?"), {val(partner)});
     return amountText(billed - paid - opening);
 }
 
@@ -139,8 +142,8 @@ QString ContractOpeningBalance(const QString &contractNo, const QString &date)
 {
     const QString day = dateArg(date);
     const QString cond = QStringLiteral(" fcontractno=? and substr(fdate,1,10)<?");
-    return amountText(sumAmount(QStringLiteral("cqsalebill"), cond, {contractNo, day}) -
-                      sumAmount(QStringLiteral("cqsaleshoukuan"), cond, {contractNo, day}));
+    return amountText(sumAmount(QStringLiteral("cqsalebill"), cond, {val(contractNo), day}) -
+                      sumAmount(QStringLiteral("cqsaleshoukuan"), cond, {val(contractNo), day}));
 }
 
 QString PayableBalance(const QString &key, int mode, const QString &date)
@@ -157,11 +160,11 @@ QString AccountOpeningBalance(const QString &account, const QString &date)
 {
     const QString day = dateArg(date);
     const auto start = TryCellNumber(LookupField(QStringLiteral("cqcwaccount"), QStringLiteral("FBALANCE"),
-                                                 QStringLiteral("where faccount=?"), {account}));
+                                                 QStringLiteral("where faccount=?"), {val(account)}));
     if (!start)
         return QStringLiteral("0");
     const QString abs = QStringLiteral("abs(famount)");
-    const SqlArgs args{account, day};
+    const SqlArgs args{val(account), day};
     const QString cond = QStringLiteral(" faccount=? and substr(fdate,1,10)<?");
     const double received = sumOf(QStringLiteral("cqsaleshoukuan"), abs, cond, args);
     const double paid = sumOf(QStringLiteral("cqcgfukuan"), abs, cond, args);

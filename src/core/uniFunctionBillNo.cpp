@@ -59,7 +59,7 @@ QString NewBillNo(int kindId, const QString &prefixOverride)
     const QString x = prefixOverride.isEmpty() ? QStringLiteral("!!") + p : prefixOverride.trimmed();
 
     const int style = settingInt(SysParas.BILLNOSTYLE);
-    QString base;
+    QString base = QStringLiteral(""); // bound below: never a null text (NULL)
     switch (style) {
     case 2: base = Y + M; break;
     case 3: base = Y + M + D; break;

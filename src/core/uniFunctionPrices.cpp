@@ -5,6 +5,11 @@
 
 namespace norix {
 
+namespace {
+// A text bound as a value: an empty text, never NULL.
+QString val(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+} // namespace
+
 void RecalcOrderOutQty()
 {
     TfrmData &d = Data();
@@ -51,10 +56,10 @@ QString lastSalePrice(const QString &column, const QString &model, const QString
 {
     QString sql = QStringLiteral("select ") + column + QStringLiteral(" from cqsalebill where ") + column +
                   QStringLiteral(">0 and FXinghao=? collate nocase and FGuige=? collate nocase");
-    SqlArgs args{model, spec};
+    SqlArgs args{val(model), val(spec)};
     if (customer) {
         sql += QStringLiteral(" and fcs=? collate nocase");
-        args << *customer;
+        args << val(*customer);
     }
     sql += QStringLiteral(" order by FInterID desc, FEntryID desc limit 1");
     return QueryFirstValue(sql, args);
@@ -75,7 +80,7 @@ QString LookupAutoFillPrice(const QString &model, const QString &spec, const QSt
         return QueryFirstValue(QStringLiteral("select ") + column +
                                    QStringLiteral(" from cqproduct where FXinghao=? collate nocase"
                                                   " and FGuige=? collate nocase order by FModelID limit 1"),
-                               {model, spec});
+                               {val(model), val(spec)});
     if (source == QStringLiteral("最近该产品售价"))
         return lastSalePrice(QStringLiteral("fprice"), model, spec, nullptr);
     if (source == QStringLiteral("最近该客户售价"))
@@ -95,11 +100,11 @@ bool SaveCustomerInfo(const QString &name, const QString &code, const QString &a
         return false;
     TfrmData &d = Data();
     const QString where = QStringLiteral("where FParentID<>0 and fname=?");
-    if (CountRows(QStringLiteral("picuslink"), QStringLiteral("FName"), where, {name}) > 0) {
+    if (CountRows(QStringLiteral("picuslink"), QStringLiteral("FName"), where, {val(name)}) > 0) {
         try {
-            const QString id = LookupField(QStringLiteral("picuslink"), QStringLiteral("FItemID"), where, {name});
+            const QString id = LookupField(QStringLiteral("picuslink"), QStringLiteral("FItemID"), where, {val(name)});
             d.Exec(QStringLiteral("update picuslink set faddress=?, fphone=?, ffax=?, flinker=? where FItemID=?"),
-                   {address, phone, fax, contact, id});
+                   {val(address), val(phone), val(fax), val(contact), id});
             return true;
         } catch (const std::exception &) {
             return false;
@@ -116,7 +121,7 @@ bool SaveCustomerInfo(const QString &name, const QString &code, const QString &a
                              .toLongLong();
     if (!d.TryExec(QStringLiteral("insert into picuslink (fparentid, fname, fbianma, faddress, fphone, ffax,"
                                   " flinker, FTYPE, fhide, findex) values (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                   {root, name, code, address, phone, fax, contact, QStringLiteral("客户"), index}))
+                   {root, val(name), val(code), val(address), val(phone), val(fax), val(contact), QStringLiteral("客户"), index}))
         return false;
     t.commit();
     return true;
@@ -133,7 +138,7 @@ bool AddProductIfNew(const QString &code, const QString &name, const QString &mo
     const QString found = QueryFirstValue(
         QStringLiteral("select ifnull(FXinghao,'')||ifnull(FGuige,'') from cqproduct"
                        " where (ifnull(FXinghao,'')||ifnull(FGuige,''))=? collate nocase limit 1"),
-        {ms});
+        {val(ms)});
     if (found.toUpper() == ms.toUpper())
         return false;
     if (!k.isEmpty()) {
@@ -151,7 +156,7 @@ bool AddProductIfNew(const QString &code, const QString &name, const QString &mo
     const qint64 id = NextId(QStringLiteral("cqproduct"), QStringLiteral("FModelID")).toLongLong();
     if (!d.TryExec(QStringLiteral("insert into cqproduct (FModelID, FClassID, FBianma, FName, FXinghao, FGuige,"
                                   " FHide, FUnit) values (?, ?, ?, ?, ?, ?, 0, ?)"),
-                   {id, classId, k, name.trimmed(), m, s, unit.trimmed()}))
+                   {id, classId, val(k), val(name.trimmed()), val(m), val(s), val(unit.trimmed())}))
         return false;
     t.commit();
     return true;
