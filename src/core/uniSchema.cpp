@@ -1,5 +1,7 @@
 #include "core/uniSchema.h"
+#include "admin/core/adminDefaultLayouts.h"
 #include "core/uniData.h"
+#include "core/uniUpgrade.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +18,13 @@ const std::vector<SchemaPart> &SchemaParts()
 
 const std::vector<std::function<void()>> &PostCreateSteps()
 {
-    static const std::vector<std::function<void()>> steps = {};
+    // The schema upgrade runs on a new database as on any older one, then the default list
+    // layouts and audit permissions; on a complete database both only run their tests.
+    static const std::vector<std::function<void()>> steps = {
+        CreateMissingUpgradeTables,
+        UpgradeDatabase,
+        RunDefaultLayoutSteps,
+    };
     return steps;
 }
 
