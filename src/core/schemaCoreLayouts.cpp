@@ -29,7 +29,7 @@ void InsertDesignedRow(const QString &layout, int pos, const QString &field, con
                        const QStringList &flags)
 {
     const bool number = flags.contains(QLatin1String("F")) || flags.contains(QLatin1String("N"));
-    QString editor;
+    QString editor = QStringLiteral(""); // an empty editor is stored as '', never NULL
     if (flags.contains(QLatin1String("F")))
         editor = QStringLiteral("edFloat");
     else if (flags.contains(QLatin1String("C")))

@@ -195,15 +195,16 @@ void UpgradePermissionRow()
 
 const QList<UpgradeParameter> &UpgradeParameters()
 {
+    // Empty values are '' (never NULL), as the form writes them.
     static const QList<UpgradeParameter> rows = {
         {104, QStringLiteral("存货价格来源于"), QStringLiteral("0"), QStringLiteral("STOCKPRICEFROM")},
         {105, QStringLiteral("送货单保存成功后自动提示收款"), QStringLiteral("0"), QStringLiteral("AUTOHINTSKOUKUAN")},
         {106, QStringLiteral("推导性数量的算法"), QStringLiteral("0"), QStringLiteral("TUIDAOSUANFA")},
         {107, QStringLiteral("订单号码引用时来源于"), QStringLiteral("0"), QStringLiteral("GENERALORDERNO")},
         {108, QStringLiteral("起始单号"), QStringLiteral("0"), QStringLiteral("BEGINBILLNO")},
-        {109, QStringLiteral("默认打印机"), QString(), QStringLiteral("PRINTERNAME")},
-        {110, QStringLiteral("默认税率"), QString(), QStringLiteral("DEFAULTSHUILV")},
-        {111, QStringLiteral("条码自动输入数量"), QString(), QStringLiteral("TIAOMAINPUTQTY")},
+        {109, QStringLiteral("默认打印机"), QStringLiteral(""), QStringLiteral("PRINTERNAME")},
+        {110, QStringLiteral("默认税率"), QStringLiteral(""), QStringLiteral("DEFAULTSHUILV")},
+        {111, QStringLiteral("条码自动输入数量"), QStringLiteral(""), QStringLiteral("TIAOMAINPUTQTY")},
         {112, QStringLiteral("自动记忆单据备注1"), QStringLiteral("0"), QStringLiteral("AUTOSAVEMEMO1")},
         {113, QStringLiteral("自动记忆单据备注2"), QStringLiteral("0"), QStringLiteral("AUTOSAVEMEMO2")},
         {114, QStringLiteral("自动记忆单据备注3"), QStringLiteral("0"), QStringLiteral("AUTOSAVEMEMO3")},
