@@ -32,8 +32,5 @@ void BuildSchemaOnOpenDatabase();
 // Core part: access tables and the settings tables read at login.
 void CreateCoreTables();
 void SeedCoreRows();
-// Stand-ins for bill and master tables not yet created by their own parts (made only when
-// missing).
-void CreateMissingUpgradeTables();
 
 } // namespace norix

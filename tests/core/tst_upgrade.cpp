@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
+#include "core/uniSchema.h"
 #include "core/uniUpgrade.h"
 #include "dumpDatabase.h"
 #include <QtTest>
@@ -64,6 +65,16 @@ const char *const kOldTables[] = {"pisysparameter", "picxGridsetting", "cq_Modul
 QStringList OldRows(const QString &table, const QStringList &columns)
 {
     return test::DumpRows(QStringLiteral("select %1 from %2 order by rowid").arg(columns.join(QLatin1Char(',')), table));
+}
+
+// Declared type and default of every column of a table, by upper-cased name.
+QHash<QString, QString> Declarations(const QString &table)
+{
+    QHash<QString, QString> out;
+    QSqlQuery q = Data().Exec(QStringLiteral("pragma table_info(%1)").arg(table));
+    while (q.next())
+        out[q.value(1).toString().toUpper()] = q.value(2).toString().toUpper() + QLatin1Char(' ') + q.value(4).toString();
+    return out;
 }
 
 QStringList ColumnsOf(const QString &table)
@@ -150,6 +161,37 @@ private slots:
         const QStringList upgraded = test::DumpDatabase();
         UpgradeDatabase();
         QCOMPARE(test::DumpDatabase(), upgraded);
+    }
+
+    void addedColumnsAreDeclaredAsInNewDatabase()
+    {
+        Data().Close();
+        const QString fresh = env->folder() + QStringLiteral("data/new.db");
+        QString err;
+        QVERIFY2(CreateDatabase(fresh, &err), qPrintable(err));
+        QVERIFY(Data().Open(fresh));
+        QHash<QString, QHash<QString, QString>> shipped;
+        for (const char *t : kOldTables)
+            shipped[t] = Declarations(QLatin1String(t));
+        QVERIFY(Data().OpenOrCreate(env->dbFile()));
+
+        MakeOldDatabase();
+        QHash<QString, QHash<QString, QString>> old;
+        for (const char *t : kOldTables)
+            old[t] = Declarations(QLatin1String(t));
+        UpgradeDatabase();
+        int added = 0;
+        for (const char *t : kOldTables) {
+            const QHash<QString, QString> now = Declarations(QLatin1String(t));
+            for (auto it = now.begin(); it != now.end(); ++it) {
+                if (old[t].contains(it.key()))
+                    continue;
+                ++added;
+                QVERIFY2(shipped[t].contains(it.key()), qPrintable(QString::fromLatin1(t) + "." + it.key()));
+                QCOMPARE(it.value(), shipped[t].value(it.key()));
+            }
+        }
+        QCOMPARE(added, 53);
     }
 
     void parameterRowsAsWritten_data()
