@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(test::DumpDatabase(), created);
     }
 
-    void specifiedRowsComeBackAsShipped()
+    void upgradeAndSeedRowsComeBackAsShipped()
     {
         // Without the rows the upgrade and the administration seeds own, those routines give
         // the database back exactly as created (row ids of layouts aside).
@@ -188,7 +188,7 @@ private slots:
                  QStringList{row});
     }
 
-    void parameterCatalogue_data()
+    void parameterValues_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
@@ -208,7 +208,7 @@ private slots:
         QTest::newRow("update address") << "inf文件的互联网路径" << "";
         QTest::newRow("start number") << "起始单号" << "0";
     }
-    void parameterCatalogue()
+    void parameterValues()
     {
         QFETCH(QString, name);
         QFETCH(QString, value);
@@ -291,7 +291,7 @@ private slots:
         QTest::newRow("sale segment 10") << "cqsalebill" << 59 << "'FCQty10'|'分段数量10'|'0'|'1'|'0'|'-1'|'edFloat'";
         QTest::newRow("order date") << "cqorderbill" << 14 << "'FJHDate'|'交货日期'|'70'|'-1'|'0'|'-1'|'edDateEdit'";
         QTest::newRow("stock place") << "cqstockbill" << 16 << "'FStockPlace'|'仓位'|'70'|'-1'|'0'|'-1'|'edComboEdit'";
-        QTest::newRow("material spec 5") << "cqstockbillYCL" << 39 << "'FGuige5'|'规格数值5'|'0'|'-1'|'0'|'0'|''";
+        QTest::newRow("material guige 5") << "cqstockbillYCL" << 39 << "'FGuige5'|'规格数值5'|'0'|'-1'|'0'|'0'|''";
         QTest::newRow("purchase out qty") << "cqcgbill" << 37 << "'FOutQty'|'已出库数量'|'0'|'1'|'1'|'0'|''";
         QTest::newRow("stock query place") << "QUERYSTOCK" << 10 << "'STOCKPLACE'|'仓位'|'70'|'-1'|'0'|'-1'|''";
         QTest::newRow("product key") << "cqproduct" << 1 << "'FModelID'|'ID'|'0'|'1'|'0'|'-1'|''";
