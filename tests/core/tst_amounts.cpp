@@ -77,8 +77,6 @@ private slots:
     void printParamColumns()
     {
         test::TestEnv env;
-        Data().Exec(QStringLiteral("create table if not exists cqprintpara"
-                                   " (FItemID integer primary key, FName text collate nocase, FValue text collate nocase)"));
         QCOMPARE(PrintParamColumns(), QStringLiteral("'' as 空白内容,"));
 
         Data().Exec(QStringLiteral("insert into cqprintpara (FName, FValue) values (?, ?), (?, ?), (?, ?), (?, ?)"),

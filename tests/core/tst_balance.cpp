@@ -6,31 +6,6 @@ using namespace norix;
 
 namespace {
 
-void ensureTables()
-{
-    // Only the columns the balances read, for as long as the shipped schema lacks the tables.
-    const char *tables[] = {
-        "cqsalebill (FInterID integer, FEntryID integer, ftype integer, fbillno text collate nocase,"
-        " fdate text, fcs text collate nocase, fcontractno text collate nocase, finvoiceno text collate nocase,"
-        " FAmount real default 0, FBillStatus text collate nocase)",
-        "cqsaleshoukuan (FInterID integer, ftype integer, fbillno text collate nocase, fdate text,"
-        " fcs text collate nocase, fcontractno text collate nocase, finvoiceno text collate nocase,"
-        " foutstockno text collate nocase, faccount text collate nocase, FAmount real default 0,"
-        " FBillStatus text collate nocase default '')",
-        "cqcgbill (FInterID integer, FEntryID integer, FType integer, fbillno text collate nocase, fdate text,"
-        " fcs text collate nocase, finvoiceno text collate nocase, FAmount real default 0,"
-        " FBillStatus text collate nocase)",
-        "cqcgfukuan (FInterID integer, ftype integer, fbillno text collate nocase, fdate text,"
-        " fcs text collate nocase, finvoiceno text collate nocase, finstockno text collate nocase,"
-        " faccount text collate nocase, FAmount real default 0, FBillStatus text collate nocase default '')",
-        "piperfinance (FItemID integer, ftype integer, fbillno text collate nocase, fdate text,"
-        " faccount text collate nocase, famount real default 0, FBillStatus text collate nocase)",
-        "cqcwaccount (FItemID integer, faccount text collate nocase, FBALANCE real default 0)",
-    };
-    for (const char *t : tables)
-        Data().Exec(QStringLiteral("create table if not exists ") + QString::fromUtf8(t));
-}
-
 int nextBill = 1;
 
 // One line of a delivery note (ftype 1) or return (ftype 2, amount as stored: negated).
@@ -106,7 +81,6 @@ private slots:
     void init()
     {
         env = std::make_unique<test::TestEnv>();
-        ensureTables();
         SysParas.jineround = QStringLiteral("#0.00");
     }
     void cleanup() { env.reset(); }

@@ -13,40 +13,20 @@ struct Bill {
     QString number;
 };
 
-// Table and kind column value of a bill kind, as the numbering statements select them.
+// Table, id column, kind column value and lines per bill of the kinds used below, as the
+// shipped numbering statements select them.
 struct KindRow {
     int kind;
     const char *table;
+    const char *idField;
     int ftype;
+    int lines;
 };
-const KindRow kKinds[] = {{103, "cqsalebill", 1}, {105, "cqsalebill", 2}, {12, "cqstockbill", 12}};
-
-void ensureTables()
-{
-    // Only the columns numbering reads, for as long as the shipped schema lacks the tables.
-    Data().Exec(QStringLiteral("create table if not exists cqStockBillType (FTypeID integer, FName text collate nocase,"
-                               " FCaptionName text collate nocase, FPrefix text collate nocase,"
-                               " FDescription text collate nocase, FBillNoSQL text, FTableName text,"
-                               " FInterIDFieldByName text, FHide integer default 0, FIndex integer)"));
-    Data().Exec(QStringLiteral("create table if not exists cqsalebill (FInterID integer, FEntryID integer,"
-                               " ftype integer, FBillNo text collate nocase)"));
-    Data().Exec(QStringLiteral("create table if not exists cqstockbill (FInterID integer, FEntryID integer,"
-                               " ftype integer, FBillNo text collate nocase)"));
-    if (CountRows(QStringLiteral("cqStockBillType"), QStringLiteral("FTypeID")) == 0) {
-        const struct {
-            int id;
-            const char *prefix, *table, *filter;
-        } rows[] = {{103, "XS-", "cqsalebill", "ftype=1"},
-                    {105, "TH-", "cqsalebill", "ftype=2"},
-                    {12, "CK-", "cqstockbill", "ftype=12"}};
-        for (const auto &r : rows)
-            Data().Exec(QStringLiteral("insert into cqStockBillType (FTypeID, FPrefix, FBillNoSQL, FTableName,"
-                                       " FInterIDFieldByName) values (?, ?, ?, ?, 'FInterID')"),
-                        {r.id, QString::fromUtf8(r.prefix),
-                         QStringLiteral("select max(FInterID) from %1 where %2").arg(r.table, r.filter),
-                         QString::fromUtf8(r.table)});
-    }
-}
+const KindRow kKinds[] = {{103, "cqsalebill", "FInterID", 1, 2},
+                          {105, "cqsalebill", "FInterID", 2, 2},
+                          {12, "cqstockbill", "FInterID", 12, 2},
+                          {150, "piperfinance", "FItemID", 1, 1},
+                          {151, "piperfinance", "FItemID", 2, 1}};
 
 void addBills(const QList<Bill> &bills)
 {
@@ -55,9 +35,16 @@ void addBills(const QList<Bill> &bills)
             if (k.kind != b.kind)
                 continue;
             const QString table = QString::fromUtf8(k.table);
-            const QString id = NextId(table, QStringLiteral("FInterID"));
-            // Two lines per bill, the header repeated.
-            for (int line = 1; line <= 2; ++line)
+            const QString idField = QString::fromUtf8(k.idField);
+            const QString id = NextId(table, idField);
+            if (k.lines == 1) {
+                Data().Exec(QStringLiteral("insert into ") + table + QStringLiteral(" (") + idField +
+                                QStringLiteral(", ftype, FBillNo) values (?, ?, ?)"),
+                            {id, k.ftype, b.number});
+                continue;
+            }
+            // Line bills: the header repeated on each line.
+            for (int line = 1; line <= k.lines; ++line)
                 Data().Exec(QStringLiteral("insert into ") + table +
                                 QStringLiteral(" (FInterID, FEntryID, ftype, FBillNo) values (?, ?, ?, ?)"),
                             {id, line, k.ftype, b.number});
@@ -81,7 +68,6 @@ private slots:
     void init()
     {
         env = std::make_unique<test::TestEnv>();
-        ensureTables();
         SetFixedNow(QDateTime(QDate(2013, 5, 7), QTime(10, 58, 34)));
         SysParas.BEGINBILLNO = QStringLiteral("0");
     }
@@ -139,6 +125,8 @@ private slots:
                                                        << "XS-0008";
         QTest::newRow("the largest id decides, not the largest number")
             << "4" << "4" << "0" << may7 << 103 << "" << L{{103, "XS-0050"}, {103, "XS-0007"}} << "XS-0008";
+        QTest::newRow("bills keyed by FItemID") << "5" << "3" << "0" << may7 << 150 << ""
+                                                << L{{150, "SR-201305009"}, {151, "ZC-201305011"}} << "SR-201305010";
         QTest::newRow("kinds sharing a table count apart") << "4" << "4" << "0" << may7 << 103 << ""
                                                            << L{{103, "XS-0003"}, {105, "XS-0099"}} << "XS-0004";
         QTest::newRow("number that is the base alone counts 0") << "4" << "3" << "0" << may7 << 103 << ""

@@ -6,38 +6,6 @@ using namespace norix;
 
 namespace {
 
-void ensureTables()
-{
-    // Only the columns these routines touch, for as long as the shipped schema lacks the tables.
-    const char *tables[] = {
-        "cqsalebill (FInterID integer, FEntryID integer, ftype integer default 1, fbillno text collate nocase,"
-        " FBillStatus text collate nocase, fcs text collate nocase, FXinghao text collate nocase,"
-        " FGuige text collate nocase, FQty real default 0, FOutQty real default 0, fprice real default 0,"
-        " fprice2 real default 0, FQuoteInterID integer default 0, FQuoteEntryID integer default 0)",
-        "cqorderbill (FInterID integer, FEntryID integer, FQty real default 0, FOutQty real default 0,"
-        " FNoOutQty real default 0)",
-        "cqstockbill (FInterID integer, FEntryID integer, ftype integer, FBillStatus text collate nocase,"
-        " FXinghao text collate nocase, FGuige text collate nocase, FQty real default 0, FAmount real default 0,"
-        " FSaleInterID integer default 0, FSaleEntryID integer default 0)",
-        "cqcgbill (FInterID integer, FEntryID integer, FType integer, FXinghao text collate nocase,"
-        " FGuige text collate nocase, FQty real default 0, FAmount real default 0)",
-        "cqproduct (FModelID integer, FClassID integer, FBianma text collate nocase default '',"
-        " FName text collate nocase default '', FXinghao text collate nocase default '',"
-        " FGuige text collate nocase default '', FHide integer default 0, FUnit text collate nocase default '',"
-        " FFactoryPrice text collate nocase default '', FSalePrice1 text collate nocase default '',"
-        " FSalePrice2 text collate nocase default '', FSalePrice3 text collate nocase default '',"
-        " FSalePrice4 text collate nocase default '', FSalePrice5 text collate nocase default '')",
-        "cqproductclass (FClassID integer, FName text collate nocase, FParentID integer default 0)",
-        "picuslink (FItemID integer primary key, FParentID integer default 0, FName text collate nocase,"
-        " FBianma text collate nocase default '', faddress text collate nocase default '',"
-        " fphone text collate nocase default '', ffax text collate nocase default '',"
-        " flinker text collate nocase default '', FTYPE text collate nocase default '', FHide integer default 0,"
-        " FIndex integer default 0)",
-    };
-    for (const char *t : tables)
-        Data().Exec(QStringLiteral("create table if not exists ") + QString::fromUtf8(t));
-}
-
 // A delivery-note line (bill id, line) drawing on an order line (0, 0 for none).
 void deliveryLine(int id, int line, double qty, int orderId, int orderLine,
                   const QString &status = QStringLiteral("未审核"))
@@ -95,7 +63,6 @@ private slots:
     void init()
     {
         env = std::make_unique<test::TestEnv>();
-        ensureTables();
     }
     void cleanup() { env.reset(); }
 
@@ -229,7 +196,8 @@ private slots:
 
     void saveCustomerInfo()
     {
-        // No class row yet: nothing can be added.
+        // No class row: nothing can be added.
+        Data().Exec(QStringLiteral("delete from picuslink"));
         QVERIFY(!SaveCustomerInfo(QStringLiteral("甲"), QStringLiteral("JS"), {}, {}, {}, {}));
         Data().Exec(QStringLiteral("insert into picuslink (FItemID, FParentID, FName, FTYPE, FIndex)"
                                    " values (1, 0, '客户', '客户', 1), (2, 0, '供应商', '供应商', 2)"));
@@ -290,7 +258,8 @@ private slots:
             return AddProductIfNew(QString::fromUtf8(code), QStringLiteral("电线"), QString::fromUtf8(model),
                                    QString::fromUtf8(spec), QStringLiteral("米"));
         };
-        QVERIFY(!add("C1", "BV", "2.5")); // no class yet
+        Data().Exec(QStringLiteral("delete from cqproductclass"));
+        QVERIFY(!add("C1", "BV", "2.5")); // no class
         Data().Exec(QStringLiteral("insert into cqproductclass (FClassID, FName) values (3, 'x'), (2, '默认分类')"));
         Data().Exec(QStringLiteral("insert into cqproduct (FModelID, FClassID, FBianma, FXinghao, FGuige)"
                                    " values (7, 3, 'OLD', 'RVV', '3*1.5')"));
