@@ -1,5 +1,5 @@
 // A customer's receivable over 100,000 bill rows, with and without the indexes on the
-// customer column of the sales and receipt tables.
+// customer column (fcs) of the sales and receipt tables.
 #include "core/uniFunction.h"
 #include "core/uniSchema.h"
 #include "platform/Clock.h"
@@ -96,6 +96,16 @@ void BM_CustomerOpeningBalance(benchmark::State &state)
         i = (i + 37) % kCustomers;
     }
 }
+void BM_AddCoveringIndexes(benchmark::State &state)
+{
+    db();
+    for (auto _ : state) {
+        Data().Exec(QStringLiteral("create index bench_cqsalebill_cs_cover on cqsalebill (fcs, FBillStatus, FAmount, FDate)"));
+        Data().Exec(QStringLiteral("create index bench_cqsaleshoukuan_cs_cover"
+                                   " on cqsaleshoukuan (fcs, FBillStatus, FAmount, fdate, ftype)"));
+        Data().Exec(QStringLiteral("analyze"));
+    }
+}
 void BM_DropIndexes(benchmark::State &state)
 {
     db();
@@ -105,10 +115,16 @@ void BM_DropIndexes(benchmark::State &state)
 
 } // namespace
 
-// Indexed (the shipped schema), then the same without any index on the two tables.
+// With the shipped indexes (on fcs of both tables), with covering indexes added, then the
+// same without any index on the two tables.
 BENCHMARK(BM_Receivable)->Name("Receivable/indexed")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReceivableToDate)->Name("ReceivableToDate/indexed")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CustomerOpeningBalance)->Name("CustomerOpeningBalance/indexed")->Unit(benchmark::kMicrosecond);
+// Covering indexes: every column the sums read, so no table row is visited.
+BENCHMARK(BM_AddCoveringIndexes)->Name("(add covering indexes)")->Iterations(1);
+BENCHMARK(BM_Receivable)->Name("Receivable/covering_indexes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceivableToDate)->Name("ReceivableToDate/covering_indexes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CustomerOpeningBalance)->Name("CustomerOpeningBalance/covering_indexes")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DropIndexes)->Name("(drop the indexes)")->Iterations(1);
 BENCHMARK(BM_Receivable)->Name("Receivable/without_indexes")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReceivableToDate)->Name("ReceivableToDate/without_indexes")->Unit(benchmark::kMicrosecond);

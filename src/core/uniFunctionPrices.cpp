@@ -52,11 +52,11 @@ namespace {
 
 // The latest positive value of a price column of the sales lines of a product, optionally
 // sold to one customer.
-QString lastSalePrice(const QString &column, const QString &model, const QString &spec, const QString *customer)
+QString lastSalePrice(const QString &column, const QString &model, const QString &specification, const QString *customer)
 {
     QString sql = QStringLiteral("select ") + column + QStringLiteral(" from cqsalebill where ") + column +
                   QStringLiteral(">0 and FXinghao=? collate nocase and FGuige=? collate nocase");
-    SqlArgs args{val(model), val(spec)};
+    SqlArgs args{val(model), val(specification)};
     if (customer) {
         sql += QStringLiteral(" and fcs=? collate nocase");
         args << val(*customer);
@@ -67,7 +67,7 @@ QString lastSalePrice(const QString &column, const QString &model, const QString
 
 } // namespace
 
-QString LookupAutoFillPrice(const QString &model, const QString &spec, const QString &customer)
+QString LookupAutoFillPrice(const QString &model, const QString &specification, const QString &customer)
 {
     const QString source = SysParas.PriceSource;
     QString column;
@@ -80,17 +80,17 @@ QString LookupAutoFillPrice(const QString &model, const QString &spec, const QSt
         return QueryFirstValue(QStringLiteral("select ") + column +
                                    QStringLiteral(" from cqproduct where FXinghao=? collate nocase"
                                                   " and FGuige=? collate nocase order by FModelID limit 1"),
-                               {val(model), val(spec)});
+                               {val(model), val(specification)});
     if (source == QStringLiteral("最近该产品售价"))
-        return lastSalePrice(QStringLiteral("fprice"), model, spec, nullptr);
+        return lastSalePrice(QStringLiteral("fprice"), model, specification, nullptr);
     if (source == QStringLiteral("最近该客户售价"))
-        return lastSalePrice(QStringLiteral("fprice"), model, spec, &customer);
+        return lastSalePrice(QStringLiteral("fprice"), model, specification, &customer);
     return {};
 }
 
-QString LookupLastPrice2(const QString &model, const QString &spec)
+QString LookupLastPrice2(const QString &model, const QString &specification)
 {
-    return lastSalePrice(QStringLiteral("fprice2"), model, spec, nullptr);
+    return lastSalePrice(QStringLiteral("fprice2"), model, specification, nullptr);
 }
 
 bool SaveCustomerInfo(const QString &name, const QString &code, const QString &address, const QString &phone,
@@ -127,12 +127,12 @@ bool SaveCustomerInfo(const QString &name, const QString &code, const QString &a
     return true;
 }
 
-bool AddProductIfNew(const QString &code, const QString &name, const QString &model, const QString &spec,
+bool AddProductIfNew(const QString &code, const QString &name, const QString &model, const QString &specification,
                      const QString &unit)
 {
     const QString k = code.trimmed();
     const QString m = model.trimmed();
-    const QString s = spec.trimmed();
+    const QString s = specification.trimmed();
     // Known model and specification (both empty counts as known).
     const QString ms = m + s;
     const QString found = QueryFirstValue(

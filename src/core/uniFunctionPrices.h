@@ -20,11 +20,11 @@ void RecalcSaleOutQty();
 // sale price of the product), "最近该客户售价" (the same, sold to the customer). Model,
 // specification and customer are compared ignoring letter case. The stored value as text;
 // empty when nothing is found or the source is none of these.
-QString LookupAutoFillPrice(const QString &model, const QString &spec, const QString &customer);
+QString LookupAutoFillPrice(const QString &model, const QString &specification, const QString &customer);
 
 // The latest positive second-unit price (fprice2) of the product on a sales line; empty
 // when none.
-QString LookupLastPrice2(const QString &model, const QString &spec);
+QString LookupLastPrice2(const QString &model, const QString &specification);
 
 // Records a bill's customer in picuslink: a known customer or supplier of that name gets
 // the address, phone, fax and contact (code, name and class stay); otherwise a customer
@@ -35,7 +35,7 @@ bool SaveCustomerInfo(const QString &name, const QString &code, const QString &a
 
 // Adds a product to cqproduct under the lowest class when neither its model plus
 // specification (ignoring case) nor its code is known yet. True when a row was added.
-bool AddProductIfNew(const QString &code, const QString &name, const QString &model, const QString &spec,
+bool AddProductIfNew(const QString &code, const QString &name, const QString &model, const QString &specification,
                      const QString &unit);
 
 } // namespace norix

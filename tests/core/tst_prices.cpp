@@ -46,12 +46,12 @@ void stockLine(int id, int line, int ftype, double qty, int saleId, int saleLine
                 {id, line, ftype, qty, saleId, saleLine});
 }
 
-void priceLine(int id, int line, const QString &cs, const QString &model, const QString &spec, double price,
+void priceLine(int id, int line, const QString &cs, const QString &model, const QString &specification, double price,
                double price2 = 0)
 {
     Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fcs, FXinghao, FGuige, fprice,"
                                " fprice2) values (?, ?, 1, ?, ?, ?, ?, ?)"),
-                {id, line, cs, model, spec, price, price2});
+                {id, line, cs, model, specification, price, price2});
 }
 
 } // namespace
@@ -130,7 +130,7 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("specification");
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QString>("price");
         QTest::newRow("factory price") << "出厂价" << "BV" << "2.5" << "" << "1.10";
@@ -150,7 +150,7 @@ private slots:
     {
         QFETCH(QString, source);
         QFETCH(QString, model);
-        QFETCH(QString, spec);
+        QFETCH(QString, specification);
         QFETCH(QString, customer);
         QFETCH(QString, price);
         Data().Exec(QStringLiteral("insert into cqproduct (FModelID, FClassID, FXinghao, FGuige, FFactoryPrice,"
@@ -163,7 +163,7 @@ private slots:
         priceLine(4, 1, QStringLiteral("乙"), QStringLiteral("BV"), QStringLiteral("2.5"), 0); // no price: passed over
         priceLine(4, 2, QStringLiteral("丁"), QStringLiteral("BVR"), QStringLiteral("2.5"), 9);
         SysParas.PriceSource = source;
-        QCOMPARE(LookupAutoFillPrice(model, spec, customer), price);
+        QCOMPARE(LookupAutoFillPrice(model, specification, customer), price);
     }
 
     void lookupLastPrice2()
@@ -254,9 +254,9 @@ private slots:
 
     void addProductIfNew()
     {
-        const auto add = [](const char *code, const char *model, const char *spec) {
+        const auto add = [](const char *code, const char *model, const char *specification) {
             return AddProductIfNew(QString::fromUtf8(code), QStringLiteral("电线"), QString::fromUtf8(model),
-                                   QString::fromUtf8(spec), QStringLiteral("米"));
+                                   QString::fromUtf8(specification), QStringLiteral("米"));
         };
         Data().Exec(QStringLiteral("delete from cqproductclass"));
         QVERIFY(!add("C1", "BV", "2.5")); // no class
