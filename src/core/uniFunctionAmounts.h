@@ -14,7 +14,8 @@ QString AmountInWords(double amount);
 // The amount digit by digit for templates that print it in boxes: entries "digit,position"
 // ("伍,角位"), from 分位 up to 亿位; digits above 亿位 get no entry. Zero gives "零,个位",
 // "零,角位", "零,分位". Works on the amount rounded to whole cents; a negative amount gives
-// the list of its absolute value.
+// the list of its absolute value. Amounts above 9999999999999.99 (and values that are not
+// numbers) give an empty list.
 QStringList AmountDigitList(double amount);
 
 // The print texts of cqprintpara as constant columns of a print query: a select-list

@@ -65,6 +65,7 @@ private slots:
         QTest::newRow("binary fraction") << 0.29 << QStringList{"玖,分位", "贰,角位", "零,个位"};
         QTest::newRow("6.65 from a sum") << 4.35 + 2.30 << QStringList{"伍,分位", "陆,角位", "陆,个位"};
         QTest::newRow("third decimal rounds") << 1.005 << QStringList{"壹,分位", "零,角位", "壹,个位"};
+        QTest::newRow("above the limit") << 10000000000000.0 << QStringList{};
         QTest::newRow("negative lists its absolute value") << -12.5 << QStringList{"零,分位", "伍,角位", "贰,个位", "壹,十位"};
     }
     void amountDigitList()
