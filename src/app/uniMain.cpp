@@ -7,6 +7,7 @@
 #include "core/uniFunctionParams.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
+#include "core/uniUpgrade.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -676,11 +677,6 @@ void TfrmMain::FormShow()
     AfterLogin();
 }
 
-// Schema upgrade hook. UpgradeDatabase (core/uniUpgrade.h) comes with the shipped-database
-// work; until it is on this branch the start-up calls it through here, and this body then
-// becomes the direct call.
-void TfrmMain::runSchemaUpgrade() {}
-
 bool TfrmMain::AfterLogin()
 {
     try {
@@ -702,7 +698,7 @@ bool TfrmMain::AfterLogin()
         // 6
         SBPanel[3]->setText(DBFileName);
         // 7
-        runSchemaUpgrade();
+        UpgradeDatabase();
         // 8
         LoadSystemParameters();
         // 9

@@ -173,7 +173,6 @@ private:
     int showFunctionCount() const;
     void changePicture(TImage *image, const QString &storedName);
     void runEntry(const QString &control);
-    void runSchemaUpgrade();
 
     bool shownOnce = false;
     bool started = false;

@@ -1,6 +1,5 @@
 #pragma once
 // A signed-in main window on a fresh program folder and database.
-#include "../core/FixtureTables.h"
 #include "TestEnv.h"
 #include "app/UNILOGIN.h"
 #include "app/uniMain.h"
@@ -14,15 +13,12 @@
 
 namespace norix::test {
 
-// The parameters the main window reads, where the database lacks them.
-inline void PrepareMainDatabase()
+// Sets the value of a shipped system parameter.
+inline void SetParameter(const QString &name, const QString &value)
 {
-    EnsureFixtureTables();
-    const std::pair<const char *, const char *> defaults[] = {
-        {"SHOWFUNCTION", "1"}, {"显示主界面图片", "1"}, {"显示主界面LOGO", "1"}, {"显示主界面日程公告栏", "1"}};
-    for (auto [name, value] : defaults)
-        if (LookupField("pisysparameter", "fname", "where fname=?", {QString::fromUtf8(name)}).isEmpty())
-            SetParameter(QString::fromUtf8(name), QString::fromUtf8(value));
+    if (QueryFirstValue("select count(*) from pisysparameter where fname=?", {name}).toInt() != 1)
+        throw std::runtime_error(("no parameter row " + name).toStdString());
+    Data().Exec("update pisysparameter set fparameter=? where fname=?", {value, name});
 }
 
 // Adds a user who is not an administrator, with the given grants; returns its id.
@@ -78,7 +74,6 @@ struct MainFixture {
     explicit MainFixture(const QString &user = "admin", const QString &password = "",
                          const std::function<void()> &setup = {})
     {
-        PrepareMainDatabase();
         if (setup)
             setup();
         Data().Exec("delete from piOperation");

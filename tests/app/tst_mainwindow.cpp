@@ -126,7 +126,6 @@ private slots:
         buf.open(QIODevice::WriteOnly);
         img.save(&buf, "PNG");
         test::MainFixture fx("admin", "", [&] {
-            test::EnsureFixtureTables();
             Data().Exec("insert into cq_doc_photo (FName, FContent) values ('12.png', ?), ('MAINLOGO.PNG', ?)", {png, png});
         });
         TfrmMain &w = *fx.main;
@@ -135,24 +134,34 @@ private slots:
         QVERIFY(w.AP[0]->IsEmpty()); // not stored: its stand-in drawing shows
     }
 
+    // An error in a step ends the start-up there: shown in the error box, nothing after.
+    void failedStartUp_data()
+    {
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<QString>("qtyround"); // loaded when the upgrade passed
+        QTest::newRow("schema upgrade") << "cqorderbill" << "";
+        QTest::newRow("system parameters") << "cqstandard" << "#0.00";
+    }
+
     void failedStartUp()
     {
-        // An error in a step ends the start-up there: shown in the error box, nothing after.
-        test::MainFixture fx("admin", "", [] { Data().Exec("drop table pisysparameter"); });
+        QFETCH(QString, drop);
+        test::MainFixture fx("admin", "", [&] { Data().Exec("drop table " + drop); });
         TfrmMain &w = *fx.main;
         QVERIFY(fx.signedIn);
         QCOMPARE(fx.env.messages.all.size(), 1);
         QCOMPARE(fx.env.messages.all.first().icon, int(MsgError));
-        QVERIFY(fx.env.messages.last().contains("pisysparameter"));
+        QVERIFY2(fx.env.messages.last().contains(drop), qPrintable(fx.env.messages.last()));
         QCOMPARE(w.SBPanel[3]->text(), fx.env.dbFile()); // step 6 ran
         QVERIFY(!w.TimerHint->isActive());                 // step 9 did not
         QCOMPARE(w.windowTitle(), kAppTitle);
+        QCOMPARE(SysParas.IN_VERSION, QString());
+        QTEST(SysParas.qtyround, "qtyround");
     }
 
     void loginEnded()
     {
         test::TestEnv env;
-        test::PrepareMainDatabase();
         TfrmMain w;
         SetModalRunner([](QDialog *d) {
             if (auto *login = qobject_cast<TFRMLOGIN *>(d))

@@ -1,4 +1,3 @@
-#include "../core/FixtureTables.h"
 #include "TestEnv.h"
 #include "app/uniImage.h"
 #include "core/uniFunction.h"
@@ -45,7 +44,6 @@ private slots:
     void init()
     {
         env = std::make_unique<test::TestEnv>();
-        test::EnsureFixtureTables();
         Data().Exec("delete from cq_doc_photo");
         QDir().mkpath(env->folder() + "gif");
     }

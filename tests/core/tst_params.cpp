@@ -1,4 +1,3 @@
-#include "FixtureTables.h"
 #include "TestEnv.h"
 #include "core/uniFunction.h"
 #include <QDir>
@@ -33,10 +32,38 @@ private slots:
             }
     }
 
+    // The shipped database: every parameter row feeds a field, and the bill kinds load.
+    void shippedRows()
+    {
+        test::TestEnv env;
+        QSqlQuery q = Data().Exec("select fname from pisysparameter");
+        QStringList unknown;
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            const QString name = q.value(0).toString();
+            if (std::none_of(SystemParameterNames().begin(), SystemParameterNames().end(),
+                             [&](const TSysParaName &p) { return p.name == name; }))
+                unknown << name;
+        }
+        QCOMPARE(unknown, QStringList());
+        QCOMPARE(rows, SystemParameterNames().size());
+
+        LoadSystemParameters();
+        QCOMPARE(SysParas.qtyround, QStringLiteral("#0.00"));
+        QCOMPARE(SysParas.DefRowCount, QStringLiteral("11"));
+        QCOMPARE(SysParas.SHOWFUNCTION, QStringLiteral("1"));
+        QCOMPARE(SysParas.PriceSource, QStringLiteral("出厂价"));
+        QCOMPARE(SysParas.DefaultUnit, QStringLiteral("米"));
+        QCOMPARE(BillParas.BillName_ss, QStringLiteral("销售(送货)单"));
+        QCOMPARE(BillParas.BillPrefix_ss, QStringLiteral("XS-"));
+        QCOMPARE(BillParas.BillName_ct, QStringLiteral("采购退货单"));
+        QCOMPARE(BillParas.BillPrefix_fz, QStringLiteral("ZC-"));
+    }
+
     void loadingRules()
     {
         test::TestEnv env;
-        test::EnsureFixtureTables();
         Data().Exec("delete from pisysparameter");
         addParam(1, "数量精度", "#0.00");
         addParam(2, "显示大写", " 1 ");          // blanks around the value are dropped
@@ -67,7 +94,6 @@ private slots:
     void emptyTableAndDefaults()
     {
         test::TestEnv env;
-        test::EnsureFixtureTables();
         Data().Exec("delete from pisysparameter");
         Data().Exec("delete from cqstandard");
         Data().Exec("delete from cqunit");
@@ -93,7 +119,6 @@ private slots:
     void standardUnitAndLogo()
     {
         test::TestEnv env;
-        test::EnsureFixtureTables();
         Data().Exec("delete from cqstandard");
         Data().Exec("delete from cqunit");
         Data().Exec("insert into cqstandard (FItemID, FName, fhide, FDefault) values (1,'GB',1,1),(2,'IEC',0,0),(3,'JB',0,1)");
@@ -112,7 +137,6 @@ private slots:
     void billKinds()
     {
         test::TestEnv env;
-        test::EnsureFixtureTables();
         Data().Exec("delete from cqStockBillType");
         Data().Exec("insert into cqStockBillType (FTypeID, FPrefix, FCaptionName) values"
                     " (103, 'XS-', ' 销售(送货)单 '), (114, 'CT-', '采购退货单'), (3, 'ZZ-', '其它'), (1, NULL, '产品进仓单')");
@@ -133,7 +157,6 @@ private slots:
     void databaseErrorPropagates()
     {
         test::TestEnv env;
-        test::EnsureFixtureTables();
         Data().Exec("drop table cqStockBillType");
         QVERIFY_THROWS_EXCEPTION(DbError, LoadSystemParameters());
     }

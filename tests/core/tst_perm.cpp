@@ -1,4 +1,3 @@
-#include "FixtureTables.h"
 #include "TestEnv.h"
 #include "core/uniFunction.h"
 #include <QRegularExpression>
@@ -55,7 +54,6 @@ private slots:
     void logRows()
     {
         test::TestEnv env;
-        test::EnsureFixtureTables();
         Data().Exec("delete from piOperation");
         signInAs("7", "0", " 张三 ");
         LogOperation("  开送货单 ", "进入功能 ", "  XS-001  ");
