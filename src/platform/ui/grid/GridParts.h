@@ -89,6 +89,7 @@ public:
     static QString EditorText(QWidget *editor);
 
 private:
+    void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     TStringGridView *view;
     mutable QPointer<QWidget> openEditor;
     int pressedCol = -1;

@@ -603,6 +603,20 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     auto *m = static_cast<const GridItemModel *>(index.model());
     if (m->IsSpacerRow(index.row()))
         return;
+    paintCell(painter, option, index);
+    // Grid lines are drawn per cell, so the empty row under the footer bar shows none.
+    const QColor line = QColor::fromRgba(
+        quint32(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+    painter->save();
+    painter->setPen(line.isValid() ? line : option.palette.color(QPalette::Mid));
+    const QRect r = option.rect;
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->restore();
+}
+
+void GridDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
     const int col = index.column();
     const int row = view->gridRowOf(index.row());
     const TStringGridPlus &g = view->Grid();
@@ -715,6 +729,7 @@ TStringGridView::TStringGridView(QWidget *parent, TStringGridPlus *external) : Q
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
+    setShowGrid(false);
     SetEditing(false);
     SetColumnSizing(true);
     SetColumnMoving(false);
@@ -909,6 +924,11 @@ void TStringGridView::SelectRows(int top, int bottom)
                              QItemSelectionModel::ClearAndSelect);
 }
 
+QWidget *TStringGridView::CurrentEditor() const
+{
+    return state() == QAbstractItemView::EditingState ? delegate->OpenEditor() : nullptr;
+}
+
 bool TStringGridView::EditCell(int col, int row)
 {
     if (!CanEditCell(col, row) || EditorTypeAt(col, row) == TGridEditor::None)
@@ -1059,13 +1079,14 @@ void TStringGridView::headerClicked(int logical)
     header->setSortIndicator(logical, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void TStringGridView::headerMoved(int, int, int)
+void TStringGridView::headerMoved(int, int oldVisual, int newVisual)
 {
     if (syncing)
         return;
     syncing = true;
+    // Column 0 stays first: a move to or from its place is undone.
     if (header->logicalIndex(0) != 0)
-        header->moveSection(header->visualIndex(0), 0);
+        header->moveSection(newVisual, oldVisual);
     QList<int> order;
     for (int v = 0; v < header->count(); ++v)
         order << header->logicalIndex(v);

@@ -86,6 +86,8 @@ public:
     void SelectRows(int top, int bottom);
     // Opens the editor of a cell; false when it cannot be edited.
     bool EditCell(int col, int row);
+    // The open cell editor, or nullptr.
+    QWidget *CurrentEditor() const;
     // Commits the open editor, if any.
     void CommitEditor();
 
