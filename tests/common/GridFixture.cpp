@@ -4,36 +4,8 @@
 
 namespace norix::test {
 
-bool TableExists(const QString &table)
-{
-    return !QueryFirstValue(QStringLiteral("select name from sqlite_master where type in ('table','view') and name=? "
-                                           "collate nocase"),
-                            {table})
-                .isEmpty();
-}
-
-void EnsureGridSettingTable()
-{
-    if (TableExists(QStringLiteral("picxGridsetting")))
-        return;
-    Data().Exec(QStringLiteral(
-        "create table picxGridsetting ("
-        " FItemID integer primary key autoincrement, ftablename text collate nocase default '',"
-        " ffieldname text collate nocase default '', fshowname text collate nocase default '',"
-        " FStr1 text collate nocase default '', FStr2 text collate nocase default '',"
-        " FStr3 text collate nocase default '', FStr4 text collate nocase default '',"
-        " FStr5 text collate nocase default '', fwidth integer default 0, findex integer default 0,"
-        " FCOLID integer default 0, ftype text collate nocase default '', falign integer default -1,"
-        " FIsSave integer default 0, FReadOnly integer default -1, FCalc text collate nocase default '',"
-        " FHint text collate nocase default '', FEDITORTYPE text collate nocase default '',"
-        " FNULL integer default 0, fhide integer default 0, fsethide integer default 0,"
-        " FFONTSIZE text collate nocase default '', FFONTSTYLE text collate nocase default '',"
-        " FFONTNAME text collate nocase default '', FFONTCOLOR text collate nocase default '')"));
-}
-
 int AddLayoutRow(const QString &layout, const LayoutRow &r)
 {
-    EnsureGridSettingTable();
     int index = r.index;
     if (index < 0)
         index = QueryFirstValue(QStringLiteral("select count(*) from picxGridsetting where ftablename=?"), {layout})

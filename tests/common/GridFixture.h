@@ -1,14 +1,9 @@
 #pragma once
-// Layout rows for grid tests. The layout table comes with the created database; while a
-// branch does not have it yet, EnsureGridSettingTable makes the columns the grid routines
-// read.
+// Layout rows for grid tests, written into picxGridsetting of the created database.
 #include <QString>
 #include <QStringList>
 
 namespace norix::test {
-
-bool TableExists(const QString &table);
-void EnsureGridSettingTable();
 
 struct LayoutRow {
     QString field;

@@ -16,7 +16,6 @@ private slots:
     void init()
     {
         env = std::make_unique<test::TestEnv>();
-        test::EnsureGridSettingTable();
         SysParas.qtyround = QStringLiteral("#0.00");
         SysParas.priceround = QStringLiteral("#0.000");
         SysParas.jineround = QStringLiteral("#,##0.00");
@@ -229,22 +228,43 @@ private slots:
 
     void companyFixes()
     {
-        test::AddLayoutRows(QStringLiteral("cqsalebill"), {"FQty|数量", "FPrice|单价"});
-        Data().Exec(QStringLiteral("update picxGridsetting set fshowname='新数量', FCOLID=30 where ffieldname='FQty'"));
+        // On the delivery-note layout of the created database.
+        const auto editorOf = [](int colId) {
+            return QueryFirstValue(QStringLiteral("select FEDITORTYPE from picxGridsetting where ftablename='cqsalebill'"
+                                                  " and FCOLID=?"),
+                                   {colId});
+        };
+        const QString qtyEditor = editorOf(9);
+        QCOMPARE(qtyEditor, QStringLiteral("edFloat"));
+        QVERIFY(editorOf(30) != QStringLiteral("edDateEdit"));
+        test::LayoutRow other;
+        other.field = QStringLiteral("FQty");
+        other.caption = QStringLiteral("数量");
+        other.colId = 30;
+        test::AddLayoutRow(L(), other);
+        Data().Exec(QStringLiteral("update picxGridsetting set fshowname='新名称' where ftablename='cqsalebill' and FCOLID=4"));
+        const auto str1 = [](int colId) {
+            return QueryFirstValue(QStringLiteral("select FStr1 from picxGridsetting where ftablename='cqsalebill'"
+                                                  " and FCOLID=?"),
+                                   {colId});
+        };
+        const QString before = str1(4);
         SysParas.COMPANYNAME = QStringLiteral("别的公司");
         ApplyCompanyGridFixes();
-        QCOMPARE(QueryFirstValue(QStringLiteral("select FStr1 from picxGridsetting where ffieldname='FQty'")),
-                 QStringLiteral("数量"));
+        QCOMPARE(str1(4), before);
+        QVERIFY(editorOf(30) != QStringLiteral("edDateEdit"));
         SysParas.COMPANYNAME = QStringLiteral("霁楠商贸有限公司");
         ApplyCompanyGridFixes();
-        QCOMPARE(QueryFirstValue(QStringLiteral("select FEDITORTYPE from picxGridsetting where ffieldname='FQty'")),
-                 QStringLiteral("edDateEdit"));
-        QCOMPARE(QueryFirstValue(QStringLiteral("select FEDITORTYPE from picxGridsetting where ffieldname='FPrice'")),
+        QCOMPARE(editorOf(30), QStringLiteral("edDateEdit"));
+        QCOMPARE(editorOf(9), qtyEditor);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select FEDITORTYPE from picxGridsetting where ftablename=?"), {L()}),
                  QString());
         SysParas.COMPANYNAME = QStringLiteral("澄犀岚泰科技有限公司");
         ApplyCompanyGridFixes();
-        QCOMPARE(QueryFirstValue(QStringLiteral("select FStr1 from picxGridsetting where ffieldname='FQty'")),
-                 QStringLiteral("新数量"));
+        QCOMPARE(str1(4), QStringLiteral("新名称"));
+        QCOMPARE(CountRows(QStringLiteral("picxGridsetting"), QStringLiteral("FItemID"),
+                           QStringLiteral("where FStr1<>fshowname")),
+                 0);
     }
 };
 

@@ -1,4 +1,3 @@
-#include "GridFixture.h"
 #include "TestEnv.h"
 #include "XlsFixture.h"
 #include "core/uniFunction.h"
@@ -327,14 +326,10 @@ private slots:
 
     void layoutGridSumsSavesAndExports()
     {
-        // The delivery-note layout of the created database; rows of our own while it has none.
+        // The delivery-note layout of the created database.
         const QString layout = QStringLiteral("cqsalebill");
-        test::EnsureGridSettingTable();
-        if (CountRows(QStringLiteral("picxGridsetting"), QStringLiteral("FItemID"), QStringLiteral("where ftablename=?"),
-                      {layout}) == 0)
-            test::AddLayoutRows(layout, {"FInterID|FInterID|0|-1|0", "FEntryID|FEntryID|0|-1|0", "FBianma|产品编码|70",
-                                         "FName|产品描述|70", "FXinghao|产品名称|70", "FGuige|规格|70", "FQty|数量|70|1",
-                                         "FUnit|单位|70", "FPrice|单价|70|1", "FAmount|金额|70|1|0"});
+        QVERIFY(CountRows(QStringLiteral("picxGridsetting"), QStringLiteral("FItemID"), QStringLiteral("where ftablename=?"),
+                          {layout}) > 40);
         SysParas.qtyround = QStringLiteral("#0.00");
         SysParas.jineround = QStringLiteral("#,##0.00");
         TStringGridPlus g;

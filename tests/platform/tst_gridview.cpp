@@ -25,7 +25,7 @@ void saveShot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
-const QString kLayout = QStringLiteral("cqsalebill");
+const QString kLayout = QStringLiteral("测试-送货单");
 
 void addBillLayout()
 {
@@ -287,7 +287,8 @@ private slots:
         SaveGridLayout(g());
         QCOMPARE(GridSettingList(kLayout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname")),
                  QStringLiteral("FInterID,FBianma,FGuige,FName,FXinghao,FQty,FUnit,FPrice,FAmount,FJHDate,FDescription"));
-        QCOMPARE(QueryFirstValue(QStringLiteral("select fwidth from picxGridsetting where ffieldname='FPrice'")),
+        QCOMPARE(QueryFirstValue(QStringLiteral("select fwidth from picxGridsetting where ftablename=? and ffieldname='FPrice'"),
+                                 {kLayout}),
                  QStringLiteral("111"));
         // A width of 0 hides the column and keeps its texts; a width shows it again.
         g().SetColWidth(col("FXinghao"), 0);
@@ -388,6 +389,49 @@ private slots:
         QCOMPARE(dbl.at(1).at(0).toInt(), 4);
         QCOMPARE(dbl.at(1).at(1).toInt(), 0);
         saveShot(view.get(), QStringLiteral("grid-two-header-rows"));
+    }
+
+    void shippedDeliveryNoteLayout()
+    {
+        // The delivery-note lines as the created database lays them out.
+        view = std::make_unique<TStringGridView>();
+        view->resize(1000, 280);
+        LoadGridLayout(g(), QStringLiteral("cqsalebill"), 5);
+        QVERIFY(g().ColCount() > 40);
+        const QList<QStringList> lines = {
+            {"1001", "电力电缆", "YJV", "3*4+1*2.5", "红", "盘装", "100", "米", "12.50", "", "1,250.00", "56.0"},
+            {"1002", "控制电缆", "KVV", "4*1.5", "黑", "", "200", "米", "3.20", "9.5", "608.00", "21.5"},
+            {"1003", "橡套电缆", "YC", "3*2.5", "", "卷装", "50.5", "KM", "8.00", "", "404.00", "18.25"},
+        };
+        const QStringList fields = {"FBianma", "FName", "FXinghao", "FGuige", "FColor", "FPack",
+                                    "FQty",    "FUnit", "FPrice",   "FZhekou", "FAmount", "FWeight"};
+        for (int r = 0; r < lines.size(); ++r)
+            for (int i = 0; i < fields.size(); ++i)
+                QVERIFY(g().SetCellByField(fields[i], r + 1, lines[r][i]));
+        g().SetFooterVisible(true);
+        g().Renumber();
+        const int f = g().FooterRow();
+        QCOMPARE(f, 4);
+        g().SetCellByField(QStringLiteral("FName"), f, QStringLiteral("合计"));
+        g().SetCellByField(QStringLiteral("FQty"), f, SumGridColumn(g(), col("FQty"), 1));
+        g().SetCellByField(QStringLiteral("FAmount"), f, SumGridColumn(g(), col("FAmount"), 3));
+        g().SetCellByField(QStringLiteral("FWeight"), f, SumGridColumn(g(), col("FWeight"), 1));
+        QCOMPARE(g().CellByField(QStringLiteral("FAmount"), f), QStringLiteral("2,262.00"));
+        view->SetEditing(true);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(view->isColumnHidden(col("FInterID")));
+        QVERIFY(view->isColumnHidden(col("FJIANQTY")));
+        QVERIFY(!view->CanEditCell(col("FAmount"), 1));
+        QCOMPARE(view->EditorTypeAt(col("FQty"), 1), TGridEditor::Float);
+        QCOMPARE(view->EditorTypeAt(col("FBianma"), 1), TGridEditor::EditBtn);
+        QCOMPARE(view->EditorTypeAt(col("FUnit"), 1), TGridEditor::ComboEdit);
+        QCOMPARE(view->CellAlignmentAt(col("FPrice"), 1), TGridAlign::Right);
+        QStringList saved = SavedColumnFields(g());
+        QVERIFY(!saved.contains(QStringLiteral("FInterID"), Qt::CaseInsensitive));
+        QVERIFY(saved.contains(QStringLiteral("FQty")));
+        view->SetCurrentCell(col("FQty"), 2);
+        saveShot(view.get(), QStringLiteral("grid-cqsalebill"));
     }
 
     void manyRowsScrollAboveTheFooter()

@@ -1,4 +1,3 @@
-#include "GridFixture.h"
 #include "TestEnv.h"
 #include "core/uniFunction.h"
 #include "platform/ui/TreeLoaders.h"
@@ -9,13 +8,8 @@ using namespace norix;
 
 namespace {
 
-// The class tables come with the created database; minimal ones while a branch lacks them.
-void ensureTable(const QString &table, const QString &columns)
-{
-    if (!test::TableExists(table))
-        Data().Exec(QStringLiteral("create table ") + table + QStringLiteral(" (") + columns + QStringLiteral(")"));
-    Data().Exec(QStringLiteral("delete from ") + table);
-}
+// Each test writes its own rows into the class tables of the created database.
+void emptyTable(const QString &table) { Data().Exec(QStringLiteral("delete from ") + table); }
 
 QStringList captions(QTreeWidget &t)
 {
@@ -44,16 +38,11 @@ private slots:
     void init()
     {
         env = std::make_unique<test::TestEnv>();
-        ensureTable(QStringLiteral("cqproductclass"),
-                    QStringLiteral("FClassID integer, FName text, FParentID integer, FHide integer default 0, FIndex integer"));
-        ensureTable(QStringLiteral("picuslink"),
-                    QStringLiteral("FItemID integer primary key, FName text, FParentID integer, FHide integer default 0, FIndex integer"));
-        ensureTable(QStringLiteral("piperlink"),
-                    QStringLiteral("FItemID integer primary key, FName text, FParentID integer, FHide integer default 0, FIndex integer"));
-        ensureTable(QStringLiteral("cq_doc_doc_class"),
-                    QStringLiteral("FClassID integer, FName text, FParentID integer, FIndex integer"));
-        ensureTable(QStringLiteral("cq_Module"), QStringLiteral("FModuleID integer, FName text, FParentID integer, FIndex integer,"
-                                                                " FICON1 integer, FICON2 integer"));
+        emptyTable(QStringLiteral("cqproductclass"));
+        emptyTable(QStringLiteral("picuslink"));
+        emptyTable(QStringLiteral("piperlink"));
+        emptyTable(QStringLiteral("cq_doc_doc_class"));
+        emptyTable(QStringLiteral("cq_Module"));
     }
     void cleanup() { env.reset(); }
 

@@ -50,7 +50,6 @@ class TestGridSetting : public QObject {
 
     void addRows()
     {
-        test::EnsureGridSettingTable();
         Data().Exec(QStringLiteral("delete from picxGridsetting where ftablename=?"), {kLayout});
         auto add = [](const char *field, const char *caption, int width, int align, int readOnly, int required,
                       int index, int hide = 0, int setHide = 0) {

@@ -51,7 +51,6 @@ private slots:
     void init()
     {
         env = std::make_unique<test::TestEnv>();
-        test::EnsureGridSettingTable();
         Data().Exec(QStringLiteral("delete from picxGridsetting where ftablename=?"), {kLayout});
         for (int i = 0; i < kLabels.size(); ++i) {
             test::LayoutRow r;
