@@ -169,21 +169,11 @@ void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &l
         widths << v;
     }
 
-    std::vector<QStringList> records;
-    while (query.next()) {
-        QStringList row;
-        row.reserve(fieldCount);
-        for (int j = 0; j < fieldCount; ++j)
-            row << VariantToText(query.value(j));
-        records.push_back(std::move(row));
-    }
-
     UpdateBracket bracket(grid);
     grid.Clear();
     grid.SetColCount(int(captions.size()) + 1);
     grid.SetColumnOrder(identityOrder(grid.ColCount()));
-    const int dataRows = std::max<int>(1, int(records.size()));
-    grid.SetRowCount(grid.FixedRows() + dataRows + (grid.FooterVisible() ? 1 : 0));
+    grid.SetRowCount(grid.FixedRows() + 1 + (grid.FooterVisible() ? 1 : 0));
     for (int i = 0; i < captions.size(); ++i) {
         const int c = i + 1;
         grid.SetColWidth(c, widths.value(i));
@@ -198,12 +188,14 @@ void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &l
         if (a == QLatin1String("-1") || a == QLatin1String("0") || a == QLatin1String("1"))
             grid.SetColAlignment(j + 1, GridAlignFromCode(a.toInt()));
     }
-    const int first = grid.FirstDataRow();
-    for (int r = 0; r < int(records.size()); ++r) {
-        const QStringList &row = records[size_t(r)];
-        grid.SetCells(0, first + r, QString::number(r + 1));
+    // Records go straight into the rows; the one empty data row takes the first.
+    int n = 0;
+    while (query.next()) {
+        const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
+        ++n;
+        grid.SetCells(0, row, QString::number(n));
         for (int j = 0; j < fieldCount; ++j)
-            grid.SetCells(j + 1, first + r, row.at(j));
+            grid.SetCells(j + 1, row, VariantToText(query.value(j)));
     }
 }
 

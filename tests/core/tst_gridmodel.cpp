@@ -1,4 +1,5 @@
 #include "core/grid/TStringGridPlus.h"
+#include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionGrid.h"
 #include <QSignalSpy>
 #include <QtTest>
@@ -130,6 +131,30 @@ private slots:
         g.SetCells(1, 2, QStringLiteral("abc"));
         g.ColumnSum(1, &ok);
         QVERIFY(!ok);
+    }
+
+    void sumReadsCellsByTheNumberRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *t : {"1,234.50", " 12 ", "-3", "5.", ".5", "+7", "1e3", "--1", "1.2.3", "\t4", "12,", "0012",
+                              "", ",,,", "-", "-,5", "3-", "1 2", "9999999999999999999999", "0.1", "abc"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+        QTest::newRow("full-width digits") << QStringLiteral("１２");
+    }
+
+    void sumReadsCellsByTheNumberRule()
+    {
+        QFETCH(QString, text);
+        TStringGridPlus g;
+        g.SetColCount(2);
+        g.SetRowCount(2);
+        g.SetCells(1, 1, text);
+        bool ok = false;
+        const double sum = g.ColumnSum(1, &ok);
+        const std::optional<double> rule = TryCellNumber(text);
+        QCOMPARE(ok, rule.has_value());
+        if (rule)
+            QCOMPARE(sum, *rule);
     }
 
     void sortKeepsHeaderFooterAndRowNumbers()
