@@ -389,6 +389,15 @@ private slots:
         QCOMPARE(dbl.at(1).at(0).toInt(), 4);
         QCOMPARE(dbl.at(1).at(1).toInt(), 0);
         saveShot(view.get(), QStringLiteral("grid-two-header-rows"));
+
+        // Columns fit their texts; a column kept hidden is set back to 0 afterwards.
+        grid.SetCells(3, 3, QStringLiteral("一个相当长的型号名称文字"));
+        view->AutoSizeColumns();
+        QVERIFY(grid.ColWidth(3) > grid.ColWidth(4));
+        QVERIFY(grid.ColWidth(3) >= view->fontMetrics().horizontalAdvance(grid.Cells(3, 3)));
+        QVERIFY(grid.ColWidth(2) >= view->fontMetrics().horizontalAdvance(QStringLiteral("点击查看")) + 16);
+        grid.SetColWidth(6, 0);
+        QVERIFY(view->isColumnHidden(6));
     }
 
     void shippedDeliveryNoteLayout()

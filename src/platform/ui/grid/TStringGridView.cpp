@@ -875,6 +875,29 @@ TGridEditor TStringGridView::EditorTypeAt(int col, int row) const
     return e;
 }
 
+void TStringGridView::AutoSizeColumns()
+{
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        int w = 0;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            int cs = 1;
+            grid->CellSpan(c, r, &cs, nullptr);
+            if (cs > 1 || grid->IsCoveredCell(c, r))
+                continue;
+            const TGridFont f = grid->CellFont(c, r);
+            const QFontMetrics fm(f.IsSet() ? toQFont(font(), f) : font());
+            int cell = fm.horizontalAdvance(grid->Cells(c, r));
+            if (grid->HasButton(c, r))
+                cell = std::max(cell, fm.horizontalAdvance(grid->ButtonCaption(c, r)) + 16);
+            if (grid->HasCheckBox(c, r))
+                cell += indicator + 6;
+            w = std::max(w, cell);
+        }
+        grid->SetColWidth(c, std::max(w + 12, 20));
+    }
+}
+
 int TStringGridView::Col() const
 {
     const QModelIndex i = currentIndex();

@@ -77,6 +77,10 @@ public:
     TGridCellStyle CellStyleAt(int col, int row) const;
     TGridEditor EditorTypeAt(int col, int row) const;
 
+    // Fits every column to its widest text (captions included), hidden columns too: callers
+    // set the widths of the columns to keep hidden afterwards.
+    void AutoSizeColumns();
+
     // Current cell and selection, in grid coordinates.
     int Col() const;
     int Row() const;
