@@ -1,6 +1,7 @@
 #include "core/uniFunctionNumbers.h"
 #include <cmath>
 #include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <QRegularExpression>
 
@@ -194,18 +195,75 @@ QString FormatFloat(const QString &pattern, double value)
 
 std::optional<double> TryCellNumber(const QString &text)
 {
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    t = t.trimmed();
-    if (t.isEmpty())
+    // Plain decimal notation with an optional exponent; every "," is dropped and blanks
+    // around the number are ignored. Read without building intermediate strings: grids
+    // call this for every cell they sum.
+    char buf[80];
+    int n = 0;
+    int start = 0;
+    int end = int(text.size());
+    const QChar *d = text.constData();
+    while (start < end && d[start].isSpace())
+        ++start;
+    while (end > start && d[end - 1].isSpace())
+        --end;
+    int intDigits = 0, fracDigits = 0, expDigits = 0;
+    enum { Sign, Int, Frac, ExpSign, Exp } part = Sign;
+    for (int i = start; i < end; ++i) {
+        const char16_t ch = d[i].unicode();
+        if (ch == u',')
+            continue;
+        if (n >= int(sizeof buf) - 1)
+            return std::nullopt;
+        const bool digit = ch >= u'0' && ch <= u'9';
+        switch (part) {
+        case Sign:
+            part = Int;
+            if (ch == u'+')
+                continue;
+            if (ch == u'-')
+                break;
+            [[fallthrough]];
+        case Int:
+            if (digit) {
+                ++intDigits;
+            } else if (ch == u'.') {
+                part = Frac;
+            } else if ((ch == u'e' || ch == u'E') && intDigits > 0) {
+                part = ExpSign;
+            } else {
+                return std::nullopt;
+            }
+            break;
+        case Frac:
+            if (digit) {
+                ++fracDigits;
+            } else if ((ch == u'e' || ch == u'E') && intDigits + fracDigits > 0) {
+                part = ExpSign;
+            } else {
+                return std::nullopt;
+            }
+            break;
+        case ExpSign:
+            part = Exp;
+            if (ch == u'+' || ch == u'-')
+                break;
+            [[fallthrough]];
+        case Exp:
+            if (!digit)
+                return std::nullopt;
+            ++expDigits;
+            break;
+        }
+        buf[n++] = char(ch);
+    }
+    if (n == 0)
         return 0.0;
-    // Only plain decimal notation with an optional exponent.
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!re.match(t).hasMatch())
+    if (intDigits + fracDigits == 0 || ((part == ExpSign || part == Exp) && expDigits == 0))
         return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    double v = 0;
+    const auto r = std::from_chars(buf, buf + n, v);
+    if (r.ec != std::errc() || r.ptr != buf + n || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

@@ -2,54 +2,13 @@
 #include "core/uniFunctionNumbers.h"
 #include <QRegularExpression>
 #include <algorithm>
-#include <charconv>
 #include <numeric>
 
 namespace norix {
 
 namespace {
 
-// A cell as a number, as TryCellNumber reads it. Plain texts ("1,234.50", "-3", " 12 ")
-// are read here directly; anything else goes to TryCellNumber.
-std::optional<double> cellNumber(const QString &text)
-{
-    char buf[64];
-    int n = 0;
-    int start = 0;
-    int end = int(text.size());
-    const QChar *d = text.constData();
-    while (start < end && d[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && d[end - 1] == QLatin1Char(' '))
-        --end;
-    bool digits = false;
-    bool point = false;
-    for (int i = start; i < end; ++i) {
-        const char16_t ch = d[i].unicode();
-        if (ch == u',')
-            continue;
-        if (n >= int(sizeof buf) - 1)
-            return TryCellNumber(text);
-        if (ch >= u'0' && ch <= u'9') {
-            digits = true;
-        } else if (ch == u'.' && !point && digits) {
-            point = true;
-        } else if (ch == u'-' && n == 0) {
-        } else {
-            return TryCellNumber(text);
-        }
-        buf[n++] = char(ch);
-    }
-    if (n == 0)
-        return 0.0;
-    if (!digits || buf[n - 1] == '.' || buf[n - 1] == '-')
-        return TryCellNumber(text);
-    double v = 0;
-    const auto r = std::from_chars(buf, buf + n, v);
-    if (r.ec != std::errc() || r.ptr != buf + n)
-        return TryCellNumber(text);
-    return v;
-}
+std::optional<double> cellNumber(const QString &text) { return TryCellNumber(text); }
 
 } // namespace
 
