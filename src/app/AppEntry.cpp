@@ -55,7 +55,6 @@ int RunProgram(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norix"));
-    QApplication::setApplicationDisplayName(kAppTitle);
 
     // A second copy hands over to the running one and ends.
     const QString serverName = TMultInst::ServerName();

@@ -142,9 +142,16 @@ QString FormatFloat(const QString &pattern, double value)
     // Literal text around the digits (rare) is kept before and after.
     QString prefix, suffix;
     {
-        int first = pat.indexOf(QRegularExpression(QStringLiteral("[0#,.]")));
-        int last = pat.lastIndexOf(QRegularExpression(QStringLiteral("[0#,.]")));
-        if (first > 0)
+        auto isDigitChar = [](QChar c) {
+            return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.');
+        };
+        int first = 0;
+        while (first < pat.size() && !isDigitChar(pat.at(first)))
+            ++first;
+        int last = pat.size() - 1;
+        while (last >= 0 && !isDigitChar(pat.at(last)))
+            --last;
+        if (first > 0 && first < pat.size())
             prefix = pat.left(first).remove(QLatin1Char('"'));
         if (last >= 0 && last + 1 < pat.size())
             suffix = pat.mid(last + 1).remove(QLatin1Char('"'));

@@ -1,5 +1,14 @@
 #include "core/uniSchema.h"
 #include "core/uniData.h"
+#include "admin/core/schemaAdminWork.h"
+#include "documents/core/schemaDocuments.h"
+#include "finance/core/schemaFinance.h"
+#include "masterdata/core/schemaMasterdata.h"
+#include "printing/core/schemaPrintViews.h"
+#include "procurement/core/schemaProcurement.h"
+#include "reports/core/schemaReports.h"
+#include "sales/core/schemaSales.h"
+#include "warehouse/core/schemaWarehouse.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +19,17 @@ const std::vector<SchemaPart> &SchemaParts()
 {
     static const std::vector<SchemaPart> parts = {
         {QStringLiteral("core"), CreateCoreTables, SeedCoreRows},
+        // business tables of the subsystems
+        {QStringLiteral("masterdata"), CreateMasterdataTables, SeedMasterdataRows},
+        {QStringLiteral("sales"), CreateSalesTables, nullptr},
+        {QStringLiteral("warehouse"), CreateWarehouseTables, nullptr},
+        {QStringLiteral("procurement"), CreateProcurementTables, nullptr},
+        {QStringLiteral("finance"), CreateFinanceTables, nullptr},
+        {QStringLiteral("reports"), CreateReportTables, nullptr},
+        {QStringLiteral("documents"), CreateDocumentTables, nullptr},
+        {QStringLiteral("admin-work"), CreateAdminWorkTables, nullptr},
+        // the print views read every table above: they come last
+        {QStringLiteral("print-views"), CreatePrintViews, nullptr},
     };
     return parts;
 }

@@ -1,0 +1,33 @@
+#include "procurement/core/schemaProcurement.h"
+
+namespace norix {
+
+const SchemaTable &PurchaseBillTable()
+{
+    static const SchemaTable t = [] {
+        SchemaTable s(QStringLiteral("cqcgbill"));
+        s.Int(QStringLiteral("FInterID FEntryID FType"))
+            .Text(QStringLiteral("FBillNo FZBBillNo fcheck FInvoiceNo FDate FCS fstock fzhidan fjingshou fyewuyuan "
+                                 "FMemo FBillStatus"))
+            .Text(QStringLiteral("FBianma FName FXinghao FGuige fcolor fpack FUnit fbatchno fdescription fguige1..5 "
+                                 "FLinkProperty1..5"))
+            .Real(QStringLiteral("FQty FPrice FAmount FWeight FCQty1..10 FJIANQTY"))
+            // written only with the generated material stock bill: empty until then
+            .RealNoDefault(QStringLiteral("FOutQty"));
+        return s;
+    }();
+    return t;
+}
+
+void CreateProcurementTables()
+{
+    const QString t = QStringLiteral("cqcgbill");
+    PurchaseBillTable().Create();
+    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_id"), t, QStringLiteral("FInterID, FEntryID"), true);
+    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_billno"), t, QStringLiteral("FBillNo"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_date"), t, QStringLiteral("FDate"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_cs"), t, QStringLiteral("FCS"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_product"), t, QStringLiteral("FXinghao, FGuige"));
+}
+
+} // namespace norix

@@ -1,0 +1,69 @@
+#include "sales/core/schemaSales.h"
+
+namespace norix {
+
+const SchemaTable &SaleBillTable()
+{
+    static const SchemaTable t = [] {
+        SchemaTable s(QStringLiteral("cqsalebill"));
+        s.Int(QStringLiteral("FInterID FEntryID ftype"))
+            // header, the same on every line of a bill
+            .Text(QStringLiteral("fbillno fzbbillno FDate fcs fcsbianma faddress fcsaddress fcsphone fcsfax "
+                                 "fcslinker fzhidan fzhidantime fyewuyuan fjingshou fmemo FMemo2..9 forderno "
+                                 "fcontractno finvoiceno finvoice fpaystyle fsiji fchepai fstock fdayin "
+                                 "fdayintime FBillStatus FSelfShoukuanStyle"))
+            .Real(QStringLiteral("FSelfShoukuanAmount"))
+            .Text(QStringLiteral("FSelfShoukuanDate"))
+            // lines
+            .Text(QStringLiteral("fbianma fname fxinghao fguige fcolor fpack funit funit2 ffenduan fcompany "
+                                 "FBatchNo fdescription fdescription2..9 fguige1..5 FLinkProperty1..5"))
+            .Real(QStringLiteral("fqty fprice famount FWeight FGRCB FZhekou FZhekouAmount FAmountBefore FShuilv "
+                                 "FQty2 FPrice2 FTDQty1..4 FCQty1..10 FJIANQTY"))
+            // the order line a delivery line was drawn from (0 when none)
+            .Int(QStringLiteral("FQuoteInterID FQuoteEntryID"), 0)
+            // kept up to date by the stock-out bills, the order links and the commission report
+            .Real(QStringLiteral("FOutQty FOrderQty FOrderOutQty"))
+            .Text(QStringLiteral("FTCL"));
+        return s;
+    }();
+    return t;
+}
+
+const SchemaTable &OrderBillTable()
+{
+    static const SchemaTable t = [] {
+        SchemaTable s(QStringLiteral("cqorderbill"));
+        s.Int(QStringLiteral("FInterID FEntryID"))
+            .Text(QStringLiteral("fbillno fzbbillno FDate fcs fcontractno faddress fcsphone fcsfax fcslinker "
+                                 "fzhidan fyewuyuan fjingshou FBillStatus fmemo"))
+            .Text(QStringLiteral("fbianma fname fxinghao fguige fcolor fpack funit fjhdate ffenduan FBatchNo "
+                                 "fcompany fdescription FDescription2..5 fguige1..5 FLinkProperty1..5"))
+            .Real(QStringLiteral("fqty fprice famount FGRCB FWeight FCQty1..10 FJIANQTY"))
+            .Int(QStringLiteral("FQuoteInterID FQuoteEntryID"), 0)
+            // delivered and open quantity, recomputed from the delivery notes
+            .Real(QStringLiteral("FOutQty FNoOutQty"));
+        return s;
+    }();
+    return t;
+}
+
+void CreateSalesTables()
+{
+    SaleBillTable().Create();
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_id"), QStringLiteral("cqsalebill"),
+                      QStringLiteral("FInterID, FEntryID"), true);
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_billno"), QStringLiteral("cqsalebill"), QStringLiteral("fbillno"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_date"), QStringLiteral("cqsalebill"), QStringLiteral("FDate"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_cs"), QStringLiteral("cqsalebill"), QStringLiteral("fcs"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_quote"), QStringLiteral("cqsalebill"),
+                      QStringLiteral("FQuoteInterID, FQuoteEntryID"));
+
+    OrderBillTable().Create();
+    CreateSchemaIndex(QStringLiteral("ix_cqorderbill_id"), QStringLiteral("cqorderbill"),
+                      QStringLiteral("FInterID, FEntryID"), true);
+    CreateSchemaIndex(QStringLiteral("ix_cqorderbill_billno"), QStringLiteral("cqorderbill"), QStringLiteral("fbillno"));
+    CreateSchemaIndex(QStringLiteral("ix_cqorderbill_date"), QStringLiteral("cqorderbill"), QStringLiteral("FDate"));
+    CreateSchemaIndex(QStringLiteral("ix_cqorderbill_cs"), QStringLiteral("cqorderbill"), QStringLiteral("fcs"));
+}
+
+} // namespace norix

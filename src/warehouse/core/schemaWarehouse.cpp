@@ -1,0 +1,36 @@
+#include "warehouse/core/schemaWarehouse.h"
+
+namespace norix {
+
+const SchemaTable &StockBillTable()
+{
+    static const SchemaTable t = [] {
+        SchemaTable s(QStringLiteral("cqstockbill"));
+        s.Int(QStringLiteral("FInterID FEntryID ftype"))
+            .Text(QStringLiteral("fbillno fzbbillno FDate fdepartment fstock fzhidan fjingshou fmemo FBillStatus "
+                                 "FStyle fuse"))
+            // source bill of a generated stock bill (0 on bills entered by hand)
+            .Int(QStringLiteral("fautoid fautotypeid"), 0)
+            .Text(QStringLiteral("fbianma fname fxinghao fguige fcolor fpack funit fbatchno fstockplace fdescription "
+                                 "FDescription2..5 fguige1..5 FLinkProperty1..5"))
+            .Real(QStringLiteral("fqty fprice famount FWeight FCQTY1..10 FJIANQTY"))
+            // the delivery-note or return line a stock line comes from
+            .Int(QStringLiteral("FSaleInterID FSaleEntryID"), 0);
+        return s;
+    }();
+    return t;
+}
+
+void CreateWarehouseTables()
+{
+    const QString t = QStringLiteral("cqstockbill");
+    StockBillTable().Create();
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_id"), t, QStringLiteral("FInterID, FEntryID"), true);
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_billno"), t, QStringLiteral("fbillno"));
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_date"), t, QStringLiteral("FDate"));
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_source"), t, QStringLiteral("fautotypeid, fautoid"));
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_saleline"), t, QStringLiteral("FSaleInterID, FSaleEntryID"));
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_product"), t, QStringLiteral("fxinghao, fguige"));
+}
+
+} // namespace norix
