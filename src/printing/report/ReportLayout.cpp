@@ -312,16 +312,16 @@ private:
         page->items.push_back(std::move(it));
     }
 
-    QString fieldValue(const QString &field, const QString &format, bool sum) const
+    QString fieldValue(const QString &field, const QString &format, bool sum, bool absolute = false) const
     {
         const int fi = rec.fieldIndex(field);
         if (fi < 0)
             return {};
         if (sum) {
-            const auto s = rec.sum(fi);
+            const auto s = rec.sum(fi, absolute);
             return s ? totalText(*s, format) : QString();
         }
-        return ValueText(rec.value(0, fi), format);
+        return ValueText(rec.value(0, fi), format, absolute);
     }
 
     // Replaces {name} and {name:format} by a data column of the first record, else a
@@ -367,8 +367,9 @@ private:
         if (fi < 0)
             return std::nullopt;
         if (c.summary == QLatin1String("sum"))
-            return rec.sum(fi);
-        return ValueNumber(rec.value(0, fi));
+            return rec.sum(fi, c.absolute);
+        const auto v = ValueNumber(rec.value(0, fi));
+        return (v && c.absolute) ? std::optional<double>(std::fabs(*v)) : v;
     }
 
     int imageFor(const ReportControl &c)
@@ -431,7 +432,7 @@ private:
                 text = resolveText(c.text, &pageNumbers);
                 break;
             case ControlType::Field:
-                text = fieldValue(c.field, c.format, c.summary == QLatin1String("sum"));
+                text = fieldValue(c.field, c.format, c.summary == QLatin1String("sum"), c.absolute);
                 break;
             case ControlType::Parameter:
                 text = params.text(c.parameter, c.format);
@@ -501,7 +502,7 @@ private:
     {
         std::vector<QString> texts(t.grid.columns.size());
         for (size_t i = 0; i < texts.size(); ++i)
-            texts[i] = ValueText(rec.value(row, fieldIdx[i]), t.grid.columns[i].format);
+            texts[i] = ValueText(rec.value(row, fieldIdx[i]), t.grid.columns[i].format, t.grid.columns[i].absolute);
         return texts;
     }
 
@@ -540,7 +541,7 @@ private:
         for (size_t i = 0; i < t.grid.columns.size(); ++i)
             if (t.grid.columns[i].total == TotalKind::Sum)
                 if (const auto n = ValueNumber(rec.value(row, fieldIdx[i]))) {
-                    pageSums[i] += *n;
+                    pageSums[i] += t.grid.columns[i].absolute ? std::fabs(*n) : *n;
                     pageHasNumber[i] = true;
                 }
     }
@@ -613,7 +614,7 @@ private:
         for (size_t i = 0; i < v.size(); ++i) {
             const GridColumn &c = t.grid.columns[i];
             if (c.total == TotalKind::Sum) {
-                const auto s = rec.sum(fieldIdx[i]);
+                const auto s = rec.sum(fieldIdx[i], c.absolute);
                 if (s)
                     v[i] = totalText(*s, c.format);
             } else if (c.total == TotalKind::Count) {

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSet>
+#include <cmath>
 
 namespace norix::report {
 
@@ -31,7 +32,7 @@ QVariant ReportRecords::value(int row, int field) const
     return field < int(r.size()) ? r[size_t(field)] : QVariant();
 }
 
-std::optional<double> ReportRecords::sum(int field) const
+std::optional<double> ReportRecords::sum(int field, bool absolute) const
 {
     if (field < 0)
         return std::nullopt;
@@ -39,7 +40,7 @@ std::optional<double> ReportRecords::sum(int field) const
     bool any = false;
     for (int r = 0; r < rowCount(); ++r) {
         if (const auto n = ValueNumber(value(r, field))) {
-            s += *n;
+            s += absolute ? std::fabs(*n) : *n;
             any = true;
         }
     }
@@ -69,13 +70,15 @@ std::optional<double> ValueNumber(const QVariant &v)
     return TryCellNumber(t);
 }
 
-QString ValueText(const QVariant &v, const QString &format)
+QString ValueText(const QVariant &v, const QString &format, bool absolute)
 {
     if (!v.isValid() || v.isNull())
         return {};
-    if (!format.isEmpty())
-        if (const auto n = ValueNumber(v))
-            return FormatFloat(format, *n);
+    if (!format.isEmpty() || absolute)
+        if (const auto n = ValueNumber(v)) {
+            const double x = absolute ? std::fabs(*n) : *n;
+            return format.isEmpty() ? FloatToText(x) : FormatFloat(format, x);
+        }
     return VariantToText(v);
 }
 

@@ -25,7 +25,7 @@ public:
     QVariant value(int row, const QString &name) const { return value(row, fieldIndex(name)); }
     // The sum of a field over every row (texts read as numbers, "," removed); empty when
     // no row holds a number.
-    std::optional<double> sum(int field) const;
+    std::optional<double> sum(int field, bool absolute = false) const;
 
 private:
     QStringList names;
@@ -37,7 +37,7 @@ private:
 std::optional<double> ValueNumber(const QVariant &v);
 // A value as printed: NULL "", numbers through the pattern (FormatFloat) or FloatToText,
 // texts as stored (a text that reads as a number is formatted too when a pattern is given).
-QString ValueText(const QVariant &v, const QString &format);
+QString ValueText(const QVariant &v, const QString &format, bool absolute = false);
 
 // Runs the query text on the database named by the connection string: the program's own
 // connection when it names the program's database (or is empty), else a connection of its

@@ -172,6 +172,7 @@ QJsonObject controlToJson(const ReportControl &c)
     if (!c.parameter.isEmpty()) o.insert(QStringLiteral("parameter"), c.parameter);
     if (!c.format.isEmpty()) o.insert(QStringLiteral("format"), c.format);
     if (!c.summary.isEmpty()) o.insert(QStringLiteral("summary"), c.summary);
+    if (c.absolute) o.insert(QStringLiteral("absolute"), true);
     if (c.font) o.insert(QStringLiteral("font"), fontToJson(*c.font));
     if (c.color != d.color) o.insert(QStringLiteral("color"), c.color);
     if (c.align != d.align) o.insert(QStringLiteral("align"), alignName(c.align));
@@ -209,6 +210,7 @@ ReportControl controlFromJson(const QJsonObject &o, const FontSpec &reportFont)
     c.parameter = str(o, "parameter");
     c.format = str(o, "format");
     c.summary = str(o, "summary");
+    c.absolute = flag(o, "absolute", false);
     c.font = optFont(o, "font", reportFont);
     c.color = str(o, "color", c.color);
     c.align = alignFrom(str(o, "align"));
@@ -279,6 +281,7 @@ QJsonObject gridToJson(const DetailGrid &g)
         if (!c.format.isEmpty()) co.insert(QStringLiteral("format"), c.format);
         if (c.total != TotalKind::None) co.insert(QStringLiteral("total"), totalName(c.total));
         if (c.wordWrap) co.insert(QStringLiteral("wordWrap"), true);
+        if (c.absolute) co.insert(QStringLiteral("absolute"), true);
         cols.append(co);
     }
     o.insert(QStringLiteral("columns"), cols);
@@ -317,6 +320,7 @@ DetailGrid gridFromJson(const QJsonObject &o, const FontSpec &reportFont)
         c.format = str(co, "format");
         c.total = totalFrom(str(co, "total"));
         c.wordWrap = flag(co, "wordWrap", false);
+        c.absolute = flag(co, "absolute", false);
         g.columns.push_back(c);
     }
     return g;

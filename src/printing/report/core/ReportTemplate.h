@@ -54,6 +54,7 @@ struct ReportControl {
     QString parameter; // Parameter, AmountInWords: parameter name
     QString format;    // number pattern ("#,##0.00"); empty: plain number text
     QString summary;   // Field, AmountInWords: "" first record, "sum" sum over every record
+    bool absolute = false; // Field, AmountInWords: the value without its sign (rows stored negated)
     std::optional<FontSpec> font; // none: the report's font
     QString color = QStringLiteral("#000000");
     HAlign align = HAlign::Left;
@@ -84,6 +85,7 @@ struct GridColumn {
     QString format;
     TotalKind total = TotalKind::None;
     bool wordWrap = false;
+    bool absolute = false; // values and totals without their sign (rows stored negated)
 };
 
 // How the per-page subtotal row is printed.
