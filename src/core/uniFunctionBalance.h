@@ -1,2 +1,58 @@
 #pragma once
-// Balances of customers, contracts, invoices, bills, suppliers and accounts.
+// Balances of customers, contracts, invoices, bills, suppliers and accounts, computed from
+// the bill tables on every call. Results are texts formatted with the amount pattern
+// SysParas.jineround (so they may hold thousands separators: remove "," before reading).
+//
+// Signed sums: returns, opening receivables and payables are stored with the sign that
+// makes a plain sum the net figure. Void bills (status "已作废") are left out; rows with an
+// empty or missing status count. Keys are compared as the bills store them.
+//
+// Dates are "yyyy-MM-dd" texts; a date that does not read as one throws DateTextError
+// (also in the modes that do not use it).
+#include <QString>
+#include <stdexcept>
+
+namespace norix {
+
+class DateTextError : public std::runtime_error {
+public:
+    explicit DateTextError(const QString &text)
+        : std::runtime_error(("'" + text + "' is not a valid date").toStdString()), bad(text) {}
+    QString text() const { return bad; }
+
+private:
+    QString bad;
+};
+
+// Modes of the keyed routines: which column the key is compared with.
+enum BalanceMode {
+    BalanceByPartner = 1,       // customer or supplier name (fcs)
+    BalanceByContract = 2,      // contract number (receivables only)
+    BalanceByInvoice = 3,       // invoice number
+    BalanceByBill = 4,          // bill number (receipts and payments by the bill they were recorded for)
+    BalanceByPartnerToDate = 11 // customer or supplier, bills dated up to and including the date
+};
+
+// Sales minus receipts of the key. "0" for an empty key (nothing read) or another mode.
+QString ReceivableBalance(const QString &key, int mode, const QString &date);
+// Receipts of the key (modes 1 to 4). "0" for an empty key or another mode.
+QString ReceivedAmount(const QString &key, int mode);
+// Sales of the key (modes 1 to 4). "0" for an empty key or another mode.
+QString SalesAmount(const QString &key, int mode);
+// Receivable of a customer before the date: sales and receipts dated before it plus the
+// opening receivables of whatever date.
+QString CustomerOpeningBalance(const QString &customer, const QString &date);
+// Balance of a finance account before the date: its opening balance plus receipts and
+// income, minus payments and expenses.
+QString AccountOpeningBalance(const QString &account, const QString &date);
+// Receivable of a contract before the date.
+QString ContractOpeningBalance(const QString &contractNo, const QString &date);
+// Purchases minus payments of the key (modes 1, 3, 4, 11). "0" for an empty key or another mode.
+QString PayableBalance(const QString &key, int mode, const QString &date);
+// Purchases of the key (modes 1, 3, 4). "0" for an empty key or another mode.
+QString PurchaseAmount(const QString &key, int mode);
+// Payable to a supplier before the date: purchases and payments dated before it plus the
+// opening payables of whatever date.
+QString SupplierOpeningBalance(const QString &supplier, const QString &date);
+
+} // namespace norix

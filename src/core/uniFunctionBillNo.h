@@ -1,2 +1,22 @@
 #pragma once
 // Bill numbering (NewBillNo).
+#include <QString>
+
+namespace norix {
+
+// The next number of a bill kind (FTypeID of cqStockBillType), by the numbering style of
+// SysParas.BILLNOSTYLE ("1" to "10"), SysParas.BILLNODECIMAL counter digits and the start
+// value SysParas.BEGINBILLNO. The override (the customer code; only the delivery note
+// passes one) replaces the prefix in styles 9 and 10. Reads the database and the clock and
+// writes nothing: the number is not reserved.
+//
+// The last bill of the base is the one with the largest id whose number continues with a
+// whole counter; numbers that do not (typed by hand, or left by another style) are passed
+// over, and without any the counter starts at the start value. "%" and "_" in a prefix or
+// code are matched literally.
+//
+// Throws NumberTextError when BILLNOSTYLE or BILLNODECIMAL is not a whole number, and
+// DbError when the kind has no numbering statement or the database fails.
+QString NewBillNo(int kindId, const QString &prefixOverride = {});
+
+} // namespace norix

@@ -1,2 +1,41 @@
 #pragma once
 // Delivered quantities, price lookups and automatic master records.
+#include <QString>
+
+namespace norix {
+
+// Recomputes the delivered quantity of every order line (cqorderbill.FOutQty: the sum of
+// FQty of the delivery lines of any status that quote the line through FQuoteInterID and
+// FQuoteEntryID; 0 when no delivery line names the line's (order id, line number) pair)
+// and the open quantity FNoOutQty = FQty - FOutQty. One transaction.
+void RecalcOrderOutQty();
+
+// Recomputes the quantity gone out of every delivery-note line (cqsalebill.FOutQty: the
+// sum of the absolute FQty of the finished-goods stock-out rows that serve it through
+// FSaleInterID and FSaleEntryID; 0 when none names the line's pair). One transaction.
+void RecalcSaleOutQty();
+
+// The automatic unit price of a product for a new sales line, by SysParas.PriceSource:
+// "出厂价", "销售价1" to "销售价5" (the product's price), "最近该产品售价" (the latest positive
+// sale price of the product), "最近该客户售价" (the same, sold to the customer). Model,
+// specification and customer are compared ignoring letter case. The stored value as text;
+// empty when nothing is found or the source is none of these.
+QString LookupAutoFillPrice(const QString &model, const QString &specification, const QString &customer);
+
+// The latest positive second-unit price (fprice2) of the product on a sales line; empty
+// when none.
+QString LookupLastPrice2(const QString &model, const QString &specification);
+
+// Records a bill's customer in picuslink: a known customer or supplier of that name gets
+// the address, phone, fax and contact (code, name and class stay); otherwise a customer
+// ("客户") is added under the lowest class. False when nothing could be written (no class,
+// an empty name, a failed write).
+bool SaveCustomerInfo(const QString &name, const QString &code, const QString &address, const QString &phone,
+                      const QString &fax, const QString &contact);
+
+// Adds a product to cqproduct under the lowest class when neither its model plus
+// specification (ignoring case) nor its code is known yet. True when a row was added.
+bool AddProductIfNew(const QString &code, const QString &name, const QString &model, const QString &specification,
+                     const QString &unit);
+
+} // namespace norix

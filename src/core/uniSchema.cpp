@@ -1,4 +1,5 @@
 #include "core/uniSchema.h"
+#include "admin/core/adminDefaultLayouts.h"
 #include "core/uniData.h"
 #include "admin/core/schemaAdminWork.h"
 #include "documents/core/schemaDocuments.h"
@@ -9,6 +10,7 @@
 #include "reports/core/schemaReports.h"
 #include "sales/core/schemaSales.h"
 #include "warehouse/core/schemaWarehouse.h"
+#include "core/uniUpgrade.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +38,13 @@ const std::vector<SchemaPart> &SchemaParts()
 
 const std::vector<std::function<void()>> &PostCreateSteps()
 {
-    static const std::vector<std::function<void()>> steps = {};
+    // The schema upgrade runs on a new database as on any older one, then the default list
+    // layouts and audit permissions; on a complete database both only run their tests.
+    // The default print templates are added by a further step of the report engine.
+    static const std::vector<std::function<void()>> steps = {
+        UpgradeDatabase,
+        RunDefaultLayoutSteps,
+    };
     return steps;
 }
 

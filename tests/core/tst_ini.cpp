@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(LookupField("pisysparameter", "fparameter", "where fname=?", {QStringLiteral("上次保存数据库的日期")}),
                  QStringLiteral("2013-05-07"));
         // A second backup in the same second overwrites the first.
-        Data().Exec("insert into cqfriendhint (finterid, fhint) values (5, 'x')");
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (1000, 'x')");
         QVERIFY(BackupDatabaseTo(folder, &err));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
 

@@ -1,0 +1,115 @@
+#include "core/uniFunctionBillNo.h"
+#include "core/uniData.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+#include "platform/Clock.h"
+
+namespace norix {
+
+namespace {
+
+// A settings text as a whole number; NumberTextError when it is not one.
+int settingInt(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw NumberTextError(text);
+    return v;
+}
+
+QString padded(qint64 counter, int digits)
+{
+    QString c = QString::number(counter);
+    if (c.size() < digits)
+        c.prepend(QString(digits - c.size(), QLatin1Char('0')));
+    return c;
+}
+
+// A text for a like pattern that matches itself only ("\" is the escape character).
+QString likeLiteral(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    text.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return text;
+}
+
+// Numbers of the base whose rest is a whole counter: empty (counts 0) or at most 18 digits,
+// so that the counter and its successor fit 64 bits. Two placeholders: the like pattern and
+// the base itself.
+const QString kBaseCondition = QStringLiteral(
+    " and FBillNo like ? escape '\\'"
+    " and length(substr(FBillNo, length(?) + 1)) <= 18"
+    " and substr(FBillNo, length(?) + 1) not glob '*[^0-9]*'");
+
+} // namespace
+
+QString NewBillNo(int kindId, const QString &prefixOverride)
+{
+    const QDateTime now = Now();
+    const QString Y = now.toString(QStringLiteral("yyyy"));
+    const QString M = now.toString(QStringLiteral("MM"));
+    const QString D = now.toString(QStringLiteral("dd"));
+    const QString hns = now.toString(QStringLiteral("HHmmss"));
+
+    const QString p = LookupField(QStringLiteral("cqStockBillType"), QStringLiteral("FPrefix"),
+                                  QStringLiteral("where FTypeID=?"), {kindId});
+    const QString x = prefixOverride.isEmpty() ? QStringLiteral("!!") + p : prefixOverride.trimmed();
+
+    const int style = settingInt(SysParas.BILLNOSTYLE);
+    QString base = QStringLiteral(""); // bound below: never a null text (NULL)
+    switch (style) {
+    case 2: base = Y + M; break;
+    case 3: base = Y + M + D; break;
+    case 4: base = p; break;
+    case 5: base = p + Y + M; break;
+    case 6: base = p + Y + M + D; break;
+    case 7: return Y + M + D + hns;
+    case 8: return p + Y + M + D + hns;
+    case 9: base = x + QLatin1Char('-') + Y; break;
+    case 10: base = x + QLatin1Char('-') + Y + M; break;
+    default: break; // style 1 and any other value: no base
+    }
+    const int digits = settingInt(SysParas.BILLNODECIMAL);
+
+    // The kind's statement of its latest bill id, with the base appended to its where clause.
+    QSqlQuery kind = Data().Exec(QStringLiteral("select FBillNoSQL, FTableName, FInterIDFieldByName"
+                                                " from cqStockBillType where FTypeID=?"),
+                                 {kindId});
+    if (!kind.next())
+        throw DbError(QStringLiteral("bill kind %1 has no row in cqStockBillType").arg(kindId));
+    const QString billNoSql = VariantToText(kind.value(0)).trimmed();
+    const QString table = VariantToText(kind.value(1)).trimmed();
+    const QString idField = VariantToText(kind.value(2)).trimmed();
+    if (billNoSql.isEmpty() || !IsPlainIdentifier(table) || !IsPlainIdentifier(idField))
+        throw DbError(QStringLiteral("bill kind %1 has no valid numbering statement").arg(kindId));
+
+    const SqlArgs baseArgs = {likeLiteral(base) + QLatin1Char('%'), base, base};
+    const QString lastId = QueryFirstValue(billNoSql + kBaseCondition, baseArgs).trimmed();
+
+    std::optional<qint64> old;
+    if (!lastId.isEmpty()) {
+        const QString number = LookupField(table, QStringLiteral("FBillNo"),
+                                           QStringLiteral("where ") + idField + QStringLiteral("=?") + kBaseCondition,
+                                           SqlArgs{lastId} + baseArgs);
+        const QString rest = number.mid(base.size());
+        bool ok = rest.isEmpty();
+        const qint64 v = ok ? 0 : rest.toLongLong(&ok);
+        if (ok && v >= 0)
+            old = v;
+    }
+    if (old)
+        return base + padded(*old + 1, digits);
+
+    // The first bill of the base: the start value, "1" unless BEGINBILLNO names a larger one.
+    qint64 start = 1;
+    bool ok = false;
+    const qint64 begin = SysParas.BEGINBILLNO.trimmed().toLongLong(&ok);
+    if (ok && begin > 1)
+        start = begin;
+    return base + padded(start, digits);
+}
+
+} // namespace norix

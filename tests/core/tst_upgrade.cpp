@@ -1,0 +1,300 @@
+// The schema upgrade on a database of an older release.
+#include "TestEnv.h"
+#include "core/uniData.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniSchema.h"
+#include "core/uniUpgrade.h"
+#include "dumpDatabase.h"
+#include <QtTest>
+
+using namespace norix;
+
+namespace {
+
+// An older database: the tables the upgrade touches, without its columns and rows, with
+// some bills, layout rows and parameters of its own.
+void MakeOldDatabase(bool withPurchaseBills = true)
+{
+    const char *const sql[] = {
+        "create table pisysparameter (fitemid integer primary key, fname text collate nocase,"
+        " fparameter text collate nocase, fbianliang text collate nocase, fhide integer default 0, findex integer default 0)",
+        "create table picxGridsetting (FItemID integer primary key autoincrement, ftablename text collate nocase default '',"
+        " ffieldname text collate nocase default '', fshowname text collate nocase default '', FStr1 text collate nocase default '',"
+        " fwidth integer default 64, findex integer default 0, FCOLID integer default 0, falign integer default -1,"
+        " FIsSave integer default 0, FReadOnly integer default -1, FEDITORTYPE text collate nocase default '',"
+        " FNULL integer default 0, fhide integer default 0, fsethide integer default 0)",
+        "create table cq_ModulePermission (FPerssionID integer primary key, FModuleID integer, FName text collate nocase,"
+        " FDescription text collate nocase default '', FIndex integer)",
+        "create table cqsaleshoukuan (FInterID integer, fbillno text collate nocase, famount real)",
+        "create table cqcgfukuan (FInterID integer, fbillno text collate nocase, famount real)",
+        // A column of the upgrade present under another letter case.
+        "create table cqproduct (FModelID integer, FName text collate nocase, ftcl text collate nocase)",
+        "create table picuslink (FItemID integer primary key, FName text collate nocase)",
+        "create table cqsalebill (FInterID integer, FEntryID integer, ftype integer, fbillno text collate nocase, FQty real)",
+        "create table cqorderbill (FInterID integer, FEntryID integer, fbillno text collate nocase, FQty real)",
+        "create table cqstockbill (FInterID integer, FEntryID integer, ftype integer, fbillno text collate nocase, FQty real)",
+        "insert into pisysparameter values (1, '数量精度', '#0.000', 'qtyround', 0, 1)",
+        // A seeded name under another id, value and order: left alone.
+        "insert into pisysparameter values (300, '起始单号', '100', 'BEGINBILLNO', 1, 2)",
+        "insert into picxGridsetting (ftablename, ffieldname, fshowname, FStr1, fwidth, findex, FCOLID)"
+        " values ('cqsalebill', 'FQty', '数量', '数量', 70, 1, 1)",
+        // An upgrade row an administrator already renamed, widened and moved: left alone.
+        "insert into picxGridsetting (ftablename, ffieldname, fshowname, FStr1, fwidth, findex, FCOLID)"
+        " values ('cqsalebill', 'flinkproperty1', '我的属性', '关联属性1', 80, 3, 3)",
+        "insert into cqsaleshoukuan values (1, 'SK-001', 100.5)",
+        "insert into cqcgfukuan values (1, 'FK-001', 20)",
+        "insert into cqproduct values (1, '铜线', '0.05')",
+        "insert into picuslink values (1, '客户'), (2, '甲公司')",
+        "insert into cqsalebill values (1, 1, 1, 'XS-001', 10), (1, 2, 1, 'XS-001', 2.5), (2, 1, 2, 'TH-001', -1)",
+        "insert into cqorderbill values (1, 1, 'DD-001', 30)",
+        "insert into cqstockbill values (1, 1, 2, 'CC-001', -10)",
+    };
+    for (const char *s : sql)
+        Data().Exec(QString::fromUtf8(s));
+    if (withPurchaseBills) {
+        Data().Exec(QStringLiteral("create table cqcgbill (FInterID integer, FEntryID integer, ftype integer, fbillno text, FQty real)"));
+        Data().Exec(QStringLiteral("insert into cqcgbill values (1, 1, 1, 'CG-001', 5)"));
+    }
+}
+
+const char *const kOldTables[] = {"pisysparameter", "picxGridsetting", "cq_ModulePermission", "cqsaleshoukuan",
+                                  "cqcgfukuan", "cqproduct", "picuslink", "cqsalebill", "cqorderbill",
+                                  "cqstockbill", "cqcgbill"};
+
+// The rows of a table in the columns it had before the upgrade.
+QStringList OldRows(const QString &table, const QStringList &columns)
+{
+    return test::DumpRows(QStringLiteral("select %1 from %2 order by rowid").arg(columns.join(QLatin1Char(',')), table));
+}
+
+// Declared type and default of every column of a table, by upper-cased name.
+QHash<QString, QString> Declarations(const QString &table)
+{
+    QHash<QString, QString> out;
+    QSqlQuery q = Data().Exec(QStringLiteral("pragma table_info(%1)").arg(table));
+    while (q.next())
+        out[q.value(1).toString().toUpper()] = q.value(2).toString().toUpper() + QLatin1Char(' ') + q.value(4).toString();
+    return out;
+}
+
+QStringList ColumnsOf(const QString &table)
+{
+    QStringList out;
+    QSqlQuery q = Data().Exec(QStringLiteral("pragma table_info(%1)").arg(table));
+    while (q.next())
+        out << q.value(1).toString();
+    return out;
+}
+
+} // namespace
+
+class TestUpgrade : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestEnv> env;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<test::TestEnv>(false);
+        QString err;
+        QVERIFY2(Data().OpenOrCreate(env->dbFile(), &err), qPrintable(err));
+    }
+    void cleanup()
+    {
+        Data().Close();
+        env.reset();
+    }
+
+    void olderDatabaseKeepsEveryRowAndGainsColumns()
+    {
+        MakeOldDatabase();
+        QHash<QString, QStringList> columns, before;
+        for (const char *t : kOldTables) {
+            columns[t] = ColumnsOf(t);
+            before[t] = OldRows(t, columns[t]);
+        }
+        UpgradeDatabase();
+        // Every old row is still there as it was (new rows may stand between them).
+        for (const char *t : kOldTables) {
+            const QStringList after = OldRows(t, columns[t]);
+            for (const QString &row : before[t])
+                QVERIFY2(after.count(row) == before[t].count(row), qPrintable(QString::fromLatin1(t) + ": " + row));
+        }
+
+        struct Added {
+            const char *table;
+            const char *columns;
+        } const added[] = {
+            {"cqsaleshoukuan", "fcsbianma"},
+            {"cqcgfukuan", "fcsbianma"},
+            {"cqproduct", "FTCL FLinkProperty1 FLinkProperty5 FStockPrice FAveragePrice FJIANQTY FUnit2"},
+            {"picuslink", "FYEWUYUAN"},
+            {"cqsalebill", "FTCL FLinkProperty1 FLinkProperty5 FOrderQty FOrderOutQty FSelfShoukuanStyle"
+                           " FSelfShoukuanAmount FSelfShoukuanDate FJIANQTY"},
+            {"cqorderbill", "FJIANQTY FLinkProperty1 FLinkProperty5 FDescription2 FDescription5 FOutQty FNoOutQty"
+                            " fcsphone fcsfax"},
+            {"cqstockbill", "FLinkProperty1 FLinkProperty5 FDescription2 FDescription5 FJIANQTY"},
+            {"cqcgbill", "FJIANQTY"},
+            {"picxGridsetting", "FFONTSIZE FFONTSTYLE FFONTNAME FFONTCOLOR"},
+        };
+        for (const Added &a : added)
+            for (const QString &c : QString::fromLatin1(a.columns).split(QLatin1Char(' ')))
+                QVERIFY2(TableHasColumn(QLatin1String(a.table), c), qPrintable(QString::fromLatin1(a.table) + "." + c));
+        // The column present in another letter case is not added again.
+        QCOMPARE(ColumnsOf(QStringLiteral("cqproduct")).filter(QStringLiteral("ftcl"), Qt::CaseInsensitive).size(), 1);
+        QCOMPARE(ColumnsOf(QStringLiteral("cqorderbill")).size(), 4 + 14);
+
+        // Existing bill rows read the new quantity columns as 0 and the texts as ''.
+        QCOMPARE(QueryFirstValue(QStringLiteral("select sum(FQty-FOutQty) from cqorderbill")), QStringLiteral("30"));
+        QCOMPARE(CountRows(QStringLiteral("cqsalebill"), QStringLiteral("FInterID"), QStringLiteral("where FLinkProperty1=''")), 3);
+
+        // Missing rows came, present ones stayed.
+        QCOMPARE(CountRows(QStringLiteral("pisysparameter"), QStringLiteral("fitemid")), 2 + 13);
+        QCOMPARE(LookupField(QStringLiteral("pisysparameter"), QStringLiteral("fitemid"), QStringLiteral("where fname=?"),
+                             {QStringLiteral("起始单号")}),
+                 QStringLiteral("300"));
+        QCOMPARE(CountRows(QStringLiteral("picxGridsetting"), QStringLiteral("FItemID")), 2 + 27);
+        QCOMPARE(test::DumpRows(QStringLiteral("select FPerssionID, FModuleID, FName, FDescription, FIndex from cq_ModulePermission")),
+                 QStringList{"'110420'|'1104'|'销售收款-允许更改业务员'|''|'7'"});
+
+        // A second run changes nothing.
+        const QStringList upgraded = test::DumpDatabase();
+        UpgradeDatabase();
+        QCOMPARE(test::DumpDatabase(), upgraded);
+    }
+
+    void addedColumnsAreDeclaredAsInNewDatabase()
+    {
+        Data().Close();
+        const QString fresh = env->folder() + QStringLiteral("data/new.db");
+        QString err;
+        QVERIFY2(CreateDatabase(fresh, &err), qPrintable(err));
+        QVERIFY(Data().Open(fresh));
+        QHash<QString, QHash<QString, QString>> shipped;
+        for (const char *t : kOldTables)
+            shipped[t] = Declarations(QLatin1String(t));
+        QVERIFY(Data().OpenOrCreate(env->dbFile()));
+
+        MakeOldDatabase();
+        QHash<QString, QHash<QString, QString>> old;
+        for (const char *t : kOldTables)
+            old[t] = Declarations(QLatin1String(t));
+        UpgradeDatabase();
+        int added = 0;
+        for (const char *t : kOldTables) {
+            const QHash<QString, QString> now = Declarations(QLatin1String(t));
+            for (auto it = now.begin(); it != now.end(); ++it) {
+                if (old[t].contains(it.key()))
+                    continue;
+                ++added;
+                QVERIFY2(shipped[t].contains(it.key()), qPrintable(QString::fromLatin1(t) + "." + it.key()));
+                QCOMPARE(it.value(), shipped[t].value(it.key()));
+            }
+        }
+        QCOMPARE(added, 53);
+    }
+
+    void parameterRowsAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("104") << "存货价格来源于" << "'104'|'存货价格来源于'|'0'|'STOCKPRICEFROM'|'0'|'104'";
+        QTest::newRow("105") << "送货单保存成功后自动提示收款"
+                             << "'105'|'送货单保存成功后自动提示收款'|'0'|'AUTOHINTSKOUKUAN'|'0'|'105'";
+        QTest::newRow("109 empty") << "默认打印机" << "'109'|'默认打印机'|''|'PRINTERNAME'|'0'|'109'";
+        QTest::newRow("111 empty") << "条码自动输入数量" << "'111'|'条码自动输入数量'|''|'TIAOMAINPUTQTY'|'0'|'111'";
+        QTest::newRow("115") << "自动记忆单据备注4" << "'115'|'自动记忆单据备注4'|'0'|'AUTOSAVEMEMO4'|'0'|'115'";
+        QTest::newRow("116") << "自动记忆物流信息" << "'116'|'自动记忆物流信息'|'0'|'AUTOSAVEWULIU'|'0'|'116'";
+        QTest::newRow("207") << "开单时成本价格来源于" << "'207'|'开单时成本价格来源于'|'0'|'CBPRICEFROM'|'0'|'207'";
+    }
+    void parameterRowsAsWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, row);
+        MakeOldDatabase();
+        UpgradeDatabase();
+        QCOMPARE(test::DumpRows(QStringLiteral("select fitemid, fname, fparameter, fbianliang, fhide, findex"
+                                               " from pisysparameter where fname=?"),
+                                {name}),
+                 QStringList{row});
+    }
+
+    void gridRowsAsWritten_data()
+    {
+        // layout, field -> caption, FStr1, width, FCOLID, findex, editor, and the defaults
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("row");
+        const QString defaults = "|'-1'|'0'|'-1'|'0'|'0'|'0'";
+        QTest::newRow("sale link 5") << "cqsalebill" << "FLinkProperty5"
+                                     << "'关联属性5'|'关联属性5'|'0'|'49'|'49'|''" + defaults;
+        QTest::newRow("sale pieces") << "cqsalebill" << "FJIANQTY" << "'件数'|'件数'|'0'|'60'|'60'|'edFloat'" + defaults;
+        QTest::newRow("order link 1") << "cqorderbill" << "FLinkProperty1"
+                                      << "'关联属性1'|'关联属性1'|'0'|'37'|'37'|''" + defaults;
+        QTest::newRow("order memo 5") << "cqorderbill" << "FDescription5"
+                                      << "'表格备注5'|'表格备注5'|'0'|'45'|'45'|''" + defaults;
+        QTest::newRow("order pieces") << "cqorderbill" << "FJIANQTY" << "'件数'|'件数'|'0'|'46'|'46'|'edFloat'" + defaults;
+        QTest::newRow("stock link 3") << "cqstockbill" << "FLinkProperty3"
+                                      << "'关联属性3'|'关联属性3'|'0'|'34'|'34'|''" + defaults;
+        QTest::newRow("stock memo 2") << "cqstockbill" << "FDescription2"
+                                      << "'表格备注2'|'表格备注2'|'0'|'40'|'40'|''" + defaults;
+        QTest::newRow("stock pieces") << "cqstockbill" << "FJIANQTY" << "'件数'|'件数'|'0'|'44'|'44'|''" + defaults;
+        QTest::newRow("material pieces") << "cqstockbillYCL" << "FJIANQTY" << "'件数'|'件数'|'0'|'40'|'40'|''" + defaults;
+        QTest::newRow("purchase pieces") << "cqcgbill" << "FJIANQTY" << "'件数'|'件数'|'0'|'38'|'38'|''" + defaults;
+        QTest::newRow("kept as the user left it") << "cqsalebill" << "FLinkProperty1"
+                                                  << "'我的属性'|'关联属性1'|'80'|'3'|'3'|''" + defaults;
+    }
+    void gridRowsAsWritten()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, field);
+        QFETCH(QString, row);
+        MakeOldDatabase();
+        UpgradeDatabase();
+        QCOMPARE(test::DumpRows(QStringLiteral("select fshowname, FStr1, fwidth, FCOLID, findex, FEDITORTYPE, falign, FIsSave,"
+                                               " FReadOnly, FNULL, fhide, fsethide from picxGridsetting"
+                                               " where ftablename=? and ffieldname=?"),
+                                {layout, field}),
+                 QStringList{row});
+    }
+
+    void takenItemIdGetsNextFreeId()
+    {
+        MakeOldDatabase();
+        // Another parameter holds the fixed id of 送货单保存成功后自动提示收款 (105).
+        Data().Exec(QStringLiteral("insert into pisysparameter values (105, '默认客户', '张三', 'DefaultCS', 0, 7)"));
+        UpgradeDatabase();
+        QCOMPARE(test::DumpRows(QStringLiteral("select fitemid, fname, fparameter from pisysparameter where fitemid=105")),
+                 QStringList{"'105'|'默认客户'|'张三'"});
+        // The largest id when its turn came was 300; 104 had been free.
+        QCOMPARE(test::DumpRows(QStringLiteral("select fitemid, findex from pisysparameter where fname=?"),
+                                {QStringLiteral("送货单保存成功后自动提示收款")}),
+                 QStringList{"'301'|'105'"});
+        QCOMPARE(LookupField(QStringLiteral("pisysparameter"), QStringLiteral("fitemid"), QStringLiteral("where fname=?"),
+                             {QStringLiteral("存货价格来源于")}),
+                 QStringLiteral("104"));
+        // The next start finds the row by its name and adds nothing.
+        const QStringList once = test::DumpDatabase();
+        UpgradeDatabase();
+        QCOMPARE(test::DumpDatabase(), once);
+    }
+
+    void failingUpgradeLeavesDatabaseAsItWas()
+    {
+        // The purchase table is missing: the upgrade fails at its step 14, after many changes.
+        MakeOldDatabase(false);
+        const QStringList before = test::DumpDatabase();
+        QVERIFY_THROWS_EXCEPTION(DbError, UpgradeDatabase());
+        QCOMPARE(Data().TransactionDepth(), 0);
+        QCOMPARE(test::DumpDatabase(), before);
+
+        // Once the table is there, the next run completes.
+        Data().Exec(QStringLiteral("create table cqcgbill (FInterID integer, FEntryID integer, ftype integer)"));
+        UpgradeDatabase();
+        QVERIFY(TableHasColumn(QStringLiteral("cqcgbill"), QStringLiteral("fjianqty")));
+        QVERIFY(TableHasColumn(QStringLiteral("cqsalebill"), QStringLiteral("FSelfShoukuanDate")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpgrade)
+#include "tst_upgrade.moc"
