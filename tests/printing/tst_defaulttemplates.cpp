@@ -4,33 +4,24 @@
 #include "PrintFixture.h"
 #include "TestEnv.h"
 #include "core/uniData.h"
+#include "core/uniFunctionAmounts.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/ui/PrinterOutput.h"
 #include "printing/core/DefaultPrintTemplates.h"
+#include "printing/core/uniPrintData.h"
+#include "printing/core/uniPrintTemplate.h"
 #include "printing/report/ReportObject.h"
 #include <QDir>
 #include <QtTest>
 #include <set>
-
-namespace norix {
-QString AmountInWords(double amount);
-}
 
 using namespace norix;
 using namespace norix::report;
 using norix::test::TestEnv;
 
 namespace {
-
-const DefaultPrintTemplate *findTemplate(const QString &name)
-{
-    for (const DefaultPrintTemplate &d : DefaultPrintTemplates())
-        if (d.name == name)
-            return &d;
-    return nullptr;
-}
 
 double saleTotal(int lines)
 {
@@ -50,17 +41,11 @@ QString saleQty(int lines)
     return FormatFloat(QStringLiteral("#,##0.##"), s);
 }
 
-const QString kParams = QStringLiteral("'' as 空白内容,'质量三包，一年内免费更换' as 售后条款,");
-
 void makeFixture()
 {
-    // Tables that later parts of the shipped database add, when still missing here.
-    Data().Exec(QStringLiteral("create table if not exists cqcompanyinfo (FItemID integer primary key, FCName text, "
-                               "FCSimpleName text, FCSEnglishName text, FCAddress text, FCEnglishAddress text, FCPhone text, "
-                               "FCFax text, FCLinker text, FCPostCode text, FCMail text, FCHttp text, FBank text, FAccount text, "
-                               "FShuihao text)"));
-    Data().Exec(QStringLiteral("insert or ignore into cqcompanyinfo (FItemID) values (1)"));
     test::SetCompanyInfo();
+    Data().Exec(QStringLiteral("insert into cqprintpara (FItemID, FName, FValue, FHide, FIndex) values (1, ?, ?, 0, 1)"),
+                {QStringLiteral("售后条款"), QStringLiteral("质量三包，一年内免费更换")});
     test::AddSaleBill(1, 1, 12, QStringLiteral("XS-0001"), QStringLiteral("华南五金机电商行"), 500);
     test::AddSaleBill(2, 2, 3, QStringLiteral("TH-0001"));
     test::AddOrderBill(3, 5);
@@ -132,8 +117,9 @@ void TestDefaultTemplates::templatesUseOnlyKnownNames()
         case 113: source = QStringLiteral("cqcgfukuan"); break;
         default: break;
         }
-        const QString sql = d.kind == 1001 ? test::StatementQuery(kParams)
-                                           : QStringLiteral("select ") + kParams + QStringLiteral(" * from ") + source;
+        const QString params = PrintParamColumns();
+        const QString sql = d.kind == 1001 ? test::StatementQuery(params)
+                                           : QStringLiteral("select ") + params + QStringLiteral(" * from ") + source;
         const ReportRecords rec = RunReportQuery(QString(), sql + QStringLiteral(" limit 0"));
         for (const QString &f : TemplateFieldNames(d.report))
             QVERIFY2(rec.hasField(f), qPrintable(d.name + ": " + f));
@@ -143,93 +129,84 @@ void TestDefaultTemplates::templatesUseOnlyKnownNames()
 void TestDefaultTemplates::printsBill_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("dataSql"); // the caller's query; %P stands for the print texts
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("pages");
 
     const double note = saleTotal(12);
     const QString noteTotal = FormatFloat(QStringLiteral("#,##0.00"), note);
     QTest::newRow("103 delivery note")
-        << QStringLiteral("标准销售送货单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from pntSaleBill where 单据内码=1 order by 序号")
+        << QStringLiteral("标准销售送货单") << 103 << QStringLiteral("1") << QString()
         << QStringList{QStringLiteral("澄犀电线电缆有限公司"), QStringLiteral("销售送货单"), QStringLiteral("No.XS-0001"),
                        QStringLiteral("客户名称：华南五金机电商行"), QStringLiteral("铜芯聚氯乙烯绝缘电线12号"),
                        QStringLiteral("合计") + saleQty(12) + noteTotal, AmountInWords(note),
                        QStringLiteral("收货单位(签章)"), QStringLiteral("第2页共2页")}
         << 2;
     QTest::newRow("103 with balances")
-        << QStringLiteral("销售送货单(含欠款)")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from pntSaleBill where 单据内码=1 order by 序号")
+        << QStringLiteral("销售送货单(含欠款)") << 103 << QStringLiteral("1") << QString()
         << QStringList{QStringLiteral("拾万万仟佰拾元角分"), QStringLiteral("累计欠款：")} << 2;
     const double ret = saleTotal(3);
     QTest::newRow("105 sales return")
-        << QStringLiteral("标准销售退货单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from pntSaleBill where 单据内码=2 order by 序号")
+        << QStringLiteral("标准销售退货单") << 105 << QStringLiteral("2") << QString()
         << QStringList{QStringLiteral("销售退货单"), QStringLiteral("退货单位：华南五金机电商行"),
                        QStringLiteral("合计") + saleQty(3) + FormatFloat(QStringLiteral("#,##0.00"), ret),
                        QStringLiteral("退货金额(大写)：") + AmountInWords(ret)}
         << 1;
     QTest::newRow("102 order")
-        << QStringLiteral("标准销售订单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from pntOrderBill where 单据内码=3 order by 序号")
+        << QStringLiteral("标准销售订单") << 102 << QStringLiteral("3") << QString()
         << QStringList{QStringLiteral("销售订单"), QStringLiteral("合同号：HT-2024-031"), QStringLiteral("2024-05-25"),
                        QStringLiteral("合计") + saleQty(5) + FormatFloat(QStringLiteral("#,##0.00"), saleTotal(5))}
         << 1;
     QTest::newRow("1 stock in")
-        << QStringLiteral("标准产品进仓单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from pntStockBill where 单据内码=4 order by 序号")
+        << QStringLiteral("标准产品进仓单") << 1 << QStringLiteral("4") << QString()
         << QStringList{QStringLiteral("产品进仓单"), QStringLiteral("仓库：成品仓库"), QStringLiteral("B2405-6"),
                        QStringLiteral("合计") + saleQty(6) + FormatFloat(QStringLiteral("#,##0.00"), saleTotal(6))}
         << 1;
     QTest::newRow("2 stock out")
-        << QStringLiteral("标准产品出仓单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from pntStockBill where 单据内码=5 order by 序号")
+        << QStringLiteral("标准产品出仓单") << 2 << QStringLiteral("5") << QString()
         << QStringList{QStringLiteral("产品出仓单"), QStringLiteral("合计") + saleQty(6) + FormatFloat(QStringLiteral("#,##0.00"), saleTotal(6)),
                        QStringLiteral("领料人")}
         << 1;
     QTest::newRow("11 material in")
-        << QStringLiteral("标准材料进库单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from cqstockbill where FInterID=6")
+        << QStringLiteral("标准材料进库单") << 11 << QStringLiteral("6")
+        << QStringLiteral("select %P * from cqstockbill where FInterID=6")
         << QStringList{QStringLiteral("材料进库单"), QStringLiteral("仓库：原材仓库"),
                        QStringLiteral("合计") + saleQty(4) + FormatFloat(QStringLiteral("#,##0.00"), saleTotal(4))}
         << 1;
     QTest::newRow("12 material out, stored negated")
-        << QStringLiteral("标准材料出库单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from cqstockbill where FInterID=7")
+        << QStringLiteral("标准材料出库单") << 12 << QStringLiteral("7")
+        << QStringLiteral("select %P * from cqstockbill where FInterID=7")
         << QStringList{QStringLiteral("材料出库单"), QStringLiteral("合计") + saleQty(4) + FormatFloat(QStringLiteral("#,##0.00"), saleTotal(4)),
                        AmountInWords(saleTotal(4))}
         << 1;
     QTest::newRow("112 purchase")
-        << QStringLiteral("标准采购进库单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from cqcgbill where FInterID=8")
+        << QStringLiteral("标准采购进库单") << 112 << QStringLiteral("8") << QStringLiteral("select %P * from cqcgbill where FInterID=8")
         << QStringList{QStringLiteral("采购进库单"), QStringLiteral("供应商：江西铜业供应站"), QStringLiteral("No.CG-0001"),
                        QStringLiteral("合计7.5510,000.00"), AmountInWords(510000)}
         << 1;
     QTest::newRow("114 purchase return")
-        << QStringLiteral("标准采购退货单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from cqcgbill where FInterID=9")
+        << QStringLiteral("标准采购退货单") << 114 << QStringLiteral("9") << QStringLiteral("select %P * from cqcgbill where FInterID=9")
         << QStringList{QStringLiteral("采购退货单"), QStringLiteral("合计4272,000.00"), AmountInWords(272000)} << 1;
     QTest::newRow("104 receipt")
-        << QStringLiteral("标准销售回款单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from pntSaleShouKuan where 单据内码=10")
+        << QStringLiteral("标准销售回款单") << 104 << QStringLiteral("10") << QString()
         << QStringList{QStringLiteral("收款收据"), QStringLiteral("交款单位：华南五金机电商行"), QStringLiteral("银行转账"),
                        QStringLiteral("12,345.60"), AmountInWords(12345.6)}
         << 1;
     QTest::newRow("113 payment")
-        << QStringLiteral("标准采购付款单") << QStringLiteral("select * from cqcgfukuan where FInterID=11")
+        << QStringLiteral("标准采购付款单") << 113 << QStringLiteral("11") << QStringLiteral("select * from cqcgfukuan where FInterID=11")
         << QStringList{QStringLiteral("采购付款单"), QStringLiteral("收款单位：江西铜业供应站"), QStringLiteral("88,000.00"),
                        AmountInWords(88000)}
         << 1;
     QTest::newRow("150 income")
-        << QStringLiteral("标准收入单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from pntPiperFinance where 单据内码=12")
+        << QStringLiteral("标准收入单") << 150 << QStringLiteral("12") << QString()
         << QStringList{QStringLiteral("收入单"), QStringLiteral("废铜销售收入"), QStringLiteral("3,200.00"), AmountInWords(3200)} << 1;
     QTest::newRow("151 expense")
-        << QStringLiteral("标准支出单")
-        << QStringLiteral("select ") + kParams + QStringLiteral(" * from pntPiperFinance where 单据内码=13")
+        << QStringLiteral("标准支出单") << 151 << QStringLiteral("13") << QString()
         << QStringList{QStringLiteral("支出单"), QStringLiteral("水电费"), QStringLiteral("1,875.50"), AmountInWords(1875.5)} << 1;
     QTest::newRow("1001 statement")
-        << QStringLiteral("标准客户对账单") << test::StatementQuery(kParams)
+        << QStringLiteral("标准客户对账单") << 1001 << QString() << QStringLiteral("statement")
         << QStringList{QStringLiteral("客户对账单"), QStringLiteral("对账期间：2024-05-01至2024-05-31"), QStringLiteral("退货"),
                        QStringLiteral("BV/1.5mm²"), QStringLiteral("制表：admin"),
                        QStringLiteral("合计") + FormatFloat(QStringLiteral("#,##0.##"), 270) +
@@ -237,27 +214,36 @@ void TestDefaultTemplates::printsBill_data()
         << 1;
 }
 
+// Each template is taken from the shipped database, extracted to its working file and
+// printed on the query its kind prints.
 void TestDefaultTemplates::printsBill()
 {
     QFETCH(QString, name);
-    QFETCH(QString, query);
+    QFETCH(int, kind);
+    QFETCH(QString, id);
+    QFETCH(QString, dataSql);
     QFETCH(QStringList, expected);
     QFETCH(int, pages);
     TestEnv env;
     makeFixture();
-    const DefaultPrintTemplate *d = findTemplate(name);
-    QVERIFY2(d, qPrintable(name));
+    QCOMPARE(LookupField(QStringLiteral("cq_doc_template"), QStringLiteral("FGongneng"), QStringLiteral("where FName=?"), {name}),
+             QString::number(kind));
+    const QString file = PrintTemplateFile(name);
+    QVERIFY(ExtractPrintTemplate(name, file));
     TReportObject r;
-    r.SetTemplate(d->report);
+    r.LoadFromFile(file);
+    const QString params = PrintParamColumns();
+    QString sql = dataSql == QLatin1String("statement") ? test::StatementQuery(params) : QString(dataSql).replace(QStringLiteral("%P"), params);
+    sql = PrintDataQuery(kind, PrintAll, id, params, sql);
     r.DetailGrid()->Recordset().SetConnectionString(ConnString);
-    r.DetailGrid()->Recordset().SetQueryText(query);
+    r.DetailGrid()->Recordset().SetQueryText(sql);
     const QString pdf = env.folder() + name + QStringLiteral(".pdf");
     SetPrinterOutputFile(pdf);
     const bool printed = r.Print(false);
     SetPrinterOutputFile(QString());
     QVERIFY(printed);
     if (qEnvironmentVariableIsSet("NORIX_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("NORIX_KEEP_PDF") + QLatin1Char('/') + QString::number(d->kind) +
+        QFile::copy(pdf, qEnvironmentVariable("NORIX_KEEP_PDF") + QLatin1Char('/') + QString::number(kind) +
                              QLatin1Char('-') + name + QStringLiteral(".pdf"));
     QCOMPARE(test::PdfPageCount(pdf), pages);
     const QString text = test::Squeezed(test::PdfToText(pdf));

@@ -100,10 +100,13 @@ bool IsPrintTemplateFile(const QString &filePath, QString *error)
 
 void SeedDefaultPrintTemplates()
 {
-    for (const DefaultPrintTemplate &d : DefaultPrintTemplates())
+    for (const DefaultPrintTemplate &d : DefaultPrintTemplates()) {
+        if (TemplateNameUsed(d.name))
+            continue; // a second run adds nothing
         Data().Exec(QStringLiteral("insert into cq_doc_template (FName, FGongneng, FDescription, FDefault, FContent)"
                                    " values (?, ?, ?, '0', ?)"),
                     {d.name, d.kind, d.description, report::TemplateToJson(d.report)});
+    }
 }
 
 } // namespace norix

@@ -31,7 +31,7 @@ bool TemplateNameUsed(const QString &name, const QString &exceptItemId = {});
 bool IsPrintTemplateFile(const QString &filePath, QString *error = nullptr);
 
 // Inserts the shipped default template of every print kind (post-creation step of the
-// shipped database).
+// shipped database); a template whose name is already stored is left as it is.
 void SeedDefaultPrintTemplates();
 
 } // namespace norix

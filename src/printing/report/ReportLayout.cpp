@@ -16,10 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace norix {
-QString AmountInWords(double amount);
-}
-
 namespace norix::report {
 
 // ---------------------------------------------------------------------------------------
