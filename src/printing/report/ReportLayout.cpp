@@ -163,9 +163,9 @@ QStringList LaidReport::pageTexts(int page) const
 
 namespace {
 
-constexpr double kCellPadX = 80;  // 0.8 mm
-constexpr double kCellPadY = 60;  // 0.6 mm
-constexpr double kTextPadX = 30;  // 0.3 mm
+constexpr double kCellPadX = 0.8 * kUnitsPerMm;
+constexpr double kCellPadY = 0.6 * kUnitsPerMm;
+constexpr double kTextPadX = 0.3 * kUnitsPerMm;
 
 QRgb colorOf(const QString &name, QRgb def = 0xff000000)
 {
@@ -284,8 +284,9 @@ private:
                 const double w = fm.horizontalAdvance(text);
                 const double h = fm.height();
                 const double s = std::min({1.0, inner.width() / std::max(1.0, w), inner.height() / std::max(1.0, h)});
+                // In 5 % steps: every size is a font the engine loads once.
                 if (s < 1.0)
-                    fi = font(fs, std::max(0.5, s * 0.98));
+                    fi = font(fs, std::max(0.5, std::floor(s * 20) / 20));
             } else {
                 for (double s = 1.0; s >= 0.5; s -= 0.1) {
                     const int cand = font(fs, s);

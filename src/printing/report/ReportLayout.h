@@ -1,7 +1,8 @@
 #pragma once
 // Layout of a report: the template and its records are laid out once into pages of drawing
 // items, which then paint on any device (printer, preview, PDF file). Layout units are
-// hundredths of a millimetre.
+// fortieths of a millimetre: fine enough for print, and small enough that text of ordinary
+// sizes is measured at font sizes whose glyph metrics the font engine keeps cached.
 #include "printing/report/core/ReportData.h"
 #include "printing/report/core/ReportTemplate.h"
 #include <QFont>
@@ -16,7 +17,7 @@ class QPrinter;
 
 namespace norix::report {
 
-constexpr double kUnitsPerMm = 100.0;
+constexpr double kUnitsPerMm = 40.0;
 
 struct DrawItem {
     enum Kind : quint8 { Text, Line, Rect, Image };
@@ -27,7 +28,7 @@ struct DrawItem {
     int image = -1;
     QRgb color = 0xff000000;
     QRgb fill = 0; // alpha 0: no fill
-    float pen = 0; // line width, hundredths of a millimetre; 0 no border
+    float pen = 0; // line width in layout units; 0 no border
     QRectF rect;   // a line runs from topLeft to bottomRight
     QString text;
 };
@@ -61,7 +62,7 @@ struct ParameterValues {
 // (宋体, 黑体, 楷体, 微软雅黑 ...) map to the installed CJK fonts; other families are kept
 // when installed, else the CJK sans font.
 QString MapFontFamily(const QString &family);
-// The font of a font record at layout scale (pixel size in hundredths of a millimetre).
+// The font of a font record at layout scale (pixel size in layout units).
 QFont LayoutFont(const FontSpec &f, double scale = 1.0);
 
 LaidReport LayoutReport(const ReportTemplate &t, const ReportRecords &records);
