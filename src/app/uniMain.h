@@ -1,30 +1,186 @@
 #pragma once
-// The main window: an MDI frame whose first show opens the login.
+// The main window: the parent of every function window. Its first show runs the login and
+// then the start-up of the signed-in program; afterwards it offers the five function pages,
+// the menus, the window navigation keys, the status bar and the three timers.
+#include <QAbstractButton>
 #include <QMainWindow>
+#include <QMap>
+#include <QString>
 
+class QAction;
+class QFrame;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolButton;
 
 namespace norix {
 
 class TFRMLOGIN;
+class TImage;
+
+// Today as month/day/year ("05/08/2013"), set once at start-up.
+extern QString TodayText;
+
+// A group button of the top bar: caption over a small note line.
+class TGroupButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    TGroupButton(const QString &caption, const QString &note, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QString note;
+
+signals:
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+
+private:
+    bool hovered = false;
+};
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
 
+    // Regions
+    QWidget *aptools = nullptr;     // top bar
+    TImage *ilogo = nullptr;        // company logo picture
+    QLabel *lcs = nullptr;          // company name
+    TGroupButton *agb[5] = {};      // agb1..agb5
+    QWidget *pMain = nullptr;       // the function page
+    QTabWidget *APC = nullptr;      // pages ATS1..ATS5
+    QWidget *ATS[5] = {};
+    TImage *AP[5] = {};             // page pictures AP1..AP5
+    QFrame *pgg[5] = {};            // notice panels pgg1..pgg5
+    QLabel *mtitle[5] = {};
+    QLabel *mcontent[5] = {};
+    QToolButton *newButton[5] = {};  // new1..new5 (上一条)
+    QToolButton *nextButton[5] = {}; // next1..next5 (下一条)
     QMdiArea *mdi = nullptr;
+    QStatusBar *SB = nullptr;
+    QLabel *SBPanel[4] = {};
 
-    // Runs after the login: the start-up of the signed-in program.
-    void AfterLogin();
+    // Timers
+    QTimer *TimerHint = nullptr;
+    QTimer *GONGGAO = nullptr;
+    QTimer *AutoShowTimer = nullptr;
+
+    // Menus
+    QAction *nhideshow = nullptr;
+    QMenu *npifu = nullptr;
+    QAction *nbackup = nullptr;
+    QAction *nrestore = nullptr;
+    QAction *nrizhi = nullptr;
+    QAction *nusermanagement = nullptr;
+    QAction *xitong1 = nullptr;
+    QAction *nclosesys = nullptr;
+    QMenu *nwindows = nullptr;
+    QAction *npreview = nullptr;
+    QAction *nnext = nullptr;
+    QAction *NCLOSEWINDOWS = nullptr;
+    QAction *mshowstautsbar = nullptr;
+    QAction *nhelpfile = nullptr;
+    QAction *nabout = nullptr;
+    QAction *ncalc = nullptr;
+    QAction *NUPDATE = nullptr;
+    QAction *NCJL = nullptr;
+    QMenu *MenuExtplugins = nullptr;
+    QAction *NPN = nullptr;
+    QAction *NPRE = nullptr;
+    QAction *NNEX = nullptr;
+    QAction *NCLOSEACTIVEWINDOWS = nullptr;
+
+    // The button of a function entry by its control name ("x1"), or nullptr.
+    QAbstractButton *FunctionButton(const QString &control) const;
+
+    // First show: the login, then the start-up (runs once).
+    void FormShow();
+    // The start-up for the signed-in user (steps after the login). False when a step
+    // failed; the error was shown and the remaining steps did not run.
+    bool AfterLogin();
+
+    // Function page
+    void ShowFunctionPage();
+    void HideFunctionPage();
+    bool FunctionPageShown() const;
+
+    // Function windows
+    int CountFunctionWindows() const;
+    // Puts a form into the MDI area as a new maximised child window, freed when closed.
+    QMdiSubWindow *AddChildWindow(QWidget *form);
+
+    // Handlers
+    void agbClick(int index); // 0..4
+    void agbMouseMove(int index);
+    void AutoShowTimerTimer();
+    void nhideshowClick();
+    void npreviewClick();
+    void nnextClick();
+    void NCLOSEWINDOWSClick();
+    void NPREClick() { npreviewClick(); }
+    void NNEXClick() { nnextClick(); }
+    void NCLOSEACTIVEWINDOWSClick() { NCLOSEWINDOWSClick(); }
+    void mshowstautsbarClick();
+    void ilogoDblClick();
+    void APDblClick(int index); // 0..4
+    void nhelpfileClick();
+    void ncalcClick();
+    void TimerHintTimer();
+    void GONGGAOTimer();
+    void newClick(int index); // 上一条 of page index 0..4
+    void nextClick(int index); // 下一条
+
+    // Steps that later work fills (each in its own file).
+    void LoadPlugins();            // uniMainPlugins.cpp
+    void UnloadPlugins();          // uniMainPlugins.cpp
+    void ShowNextNotice();         // uniMainNotices.cpp
+    void nbackupClick();           // uniMainBackup.cpp
+    void nrestoreClick();          // uniMainBackup.cpp
+    void skinClick(int index);     // uniMainBackup.cpp, 0..8
+    bool FormCloseQuery();         // uniMainBackup.cpp
+    void FormClose();              // uniMainBackup.cpp
+    void FormDestroy();            // uniMainBackup.cpp
+    void NUPDATEClick();           // uniMainUpdate.cpp
+
+    // The login dialog, kept (hidden) after a successful login.
+    TFRMLOGIN *login = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
-    void firstShow();
+    void buildTopBar();
+    void buildPages();
+    QWidget *buildPage(int index);
+    void buildMenus();
+    void buildStatusBar();
+    void fitNoticeTitles();
+    void rebuildWindowList();
+    // SHOWFUNCTION as a whole number; throws when it is not one.
+    int showFunctionCount() const;
+    void changePicture(TImage *image, const QString &storedName);
+    void runEntry(const QString &control);
+
     bool shownOnce = false;
-    TFRMLOGIN *login = nullptr;
+    bool started = false;
+    QMap<QString, QAbstractButton *> buttons;
+    QList<QAction *> windowListActions;
 };
+
+// The main window of the program (null before it exists).
+extern TfrmMain *frmMain;
 
 } // namespace norix

@@ -1,2 +1,24 @@
 #pragma once
 // Permissions and the operation log.
+//
+// A permission id is module x 100 + action code (10 open, 11 new/edit, 12 delete,
+// 13 print/export, 14 un-audit, 15 void, 16 sign back, 17 money panel, 18 other users'
+// bills, 20 change salesperson / see cost, 30 audit); 0 means administrators only.
+#include <QString>
+
+namespace norix {
+
+// The refusal every caller shows (information box) when HasPermission is false.
+inline const QString kNoPermissionText = QStringLiteral("您没有权限进行此操作！请咨询系统管理员。");
+
+// True when the signed-in user may do the action: always for an administrator (IfAdmin
+// exactly "1"), else when cq_UserPermission holds the id for the user. Grants are read
+// anew at every check. Without a signed-in user id the answer is false. Shows nothing;
+// database errors propagate as DbError.
+bool HasPermission(int permissionId);
+
+// Writes one row to piOperation: the user name as it is, module, function and memo
+// trimmed; the database fills the time. Database errors propagate as DbError.
+void LogOperation(const QString &module, const QString &function, const QString &memo = {});
+
+} // namespace norix

@@ -1,0 +1,269 @@
+#include "app/uniFunctionTable.h"
+#include "app/uniMain.h"
+#include "core/uniData.h"
+#include "core/uniFunctionPerm.h"
+#include "platform/Messages.h"
+#include "platform/ui/ModalRun.h"
+#include <QDialog>
+#include <QHash>
+#include <algorithm>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace norix {
+
+QList<TFormClass> &formClassList(); // uniFormClasses.cpp
+
+const QList<TFormClass> &FormClasses() { return formClassList(); }
+
+const TFormClass *FindFormClass(const QString &name)
+{
+    for (const TFormClass &c : formClassList())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+void SetFormFactory(const QString &name, const TFormFactory &create)
+{
+    for (TFormClass &c : formClassList())
+        if (c.name == name)
+            c.create = create;
+}
+
+namespace {
+const QString kEnter = QStringLiteral("进入功能");
+const QString kReport = QStringLiteral("进入报表");
+constexpr int kNone = kNoPermissionCheck;
+} // namespace
+
+const QList<TFunctionEntry> &FunctionEntries()
+{
+    static const QList<TFunctionEntry> entries = {
+        // 系统维护 (ATS1): master data, then the system functions
+        {"j1", "物料资料", 0, false, 100010, "TfrmProduct", "物料资料", kEnter},
+        {"j2", "商户资料", 0, false, 100310, "TfrmCustomer", "商户资料", kEnter},
+        {"j3", "职员资料", 0, false, 100510, "TfrmLinker", "职员资料", kEnter},
+        {"j4", "辅助设置", 0, false, 100910, "TfrmAssistant", "辅助设置", kEnter},
+        {"j5", "财务设置", 0, false, 100810, "Tfrmcwset", "财务设置", kEnter},
+        {"j10", "文档管理", 0, false, 101310, "Tfrmdoc", "文档管理", kEnter},
+        {"j11", "公告管理", 0, false, 101010, "Tfrmgg", "公告管理", kEnter},
+        {"sys1", "软件系统参数设置", 0, true, 0, "TFRMSYSSETTING", "软件系统参数设置", kEnter},
+        {"sys2", "用户以及权限管理", 0, true, 0, "TfrmUser", "用户以及权限管理", kEnter},
+        {"sys4", "修改登录用户密码", 0, true, kNone, "TfrmModPWD", "修改登录用户密码", kEnter},
+        {"ini4", "清空系统内置的数据", 0, true, 0, "TfrmClearData", "清空系统内置的数据", kEnter},
+        {"ini3", "应收应付余额初始化", 0, true, 170210, "TfrmINIyingshou", "应收应付余额初始化", kEnter},
+        {"ini1", "产品盘点数据初始化", 0, true, 130010, "TfrmInStockBill", "产品进仓", kEnter},
+        {"nin2", "材料盘点数据初始化", 0, true, 130210, "TfrmMaterialInStockBill", "材料进库", kEnter},
+        // 销售管理 (ATS2)
+        {"x1", "开送货单", 1, false, 110210, "TfrmSaleBill", "开送货单", kEnter},
+        {"x2", "销售退货", 1, false, 110310, "TfrmSaleBillTuihuo", "销售退货", kEnter},
+        {"x3", "销售订单", 1, false, 110110, "TfrmOrderBill", "销售订单", kEnter},
+        {"x4", "销售查单", 1, false, kNone, "Tfrmsalebillmanagement", "销售查单", kEnter},
+        {"x11", "对账单", 1, false, 110510, "TfrmRptSale11", "对账单", kReport},
+        {"sr01", "客户销售汇总明细表", 1, true, 115010, "TfrmRptSale01", "客户销售汇总明细表", kReport},
+        {"sr02", "产品销售汇总明细表", 1, true, 115110, "TfrmRptSale02", "产品销售汇总明细表", kReport},
+        {"sr03", "客户-产品销售汇总表", 1, true, 115210, "TfrmRptSale03", "客户-产品销售汇总表", kReport},
+        {"sr04", "产品-客户销售汇总表", 1, true, 115310, "TfrmRptSale04", "产品-客户销售汇总表", kReport},
+        {"sr05", "客户销售ABC分析表", 1, true, 115410, "TfrmRptSale05", "客户销售ABC分析表", kReport},
+        {"sr06", "产品销售ABC分析表", 1, true, 115510, "TfrmRptSale06", "产品销售ABC分析表", kReport},
+        {"sr07", "销售订单统计分析表", 1, true, 115610, "TfrmRptSale07", "销售订单统计分析表", kReport},
+        {"sr08", "客户应收账款统计表", 1, true, 115710, "TfrmRptSale08", "客户应收账款统计表", kReport},
+        {"sr10", "销售利润统计分析表", 1, true, 115810, "TfrmRptSale10", "销售利润统计分析表", kReport},
+        {"sr20", "业务员销售汇总明细表", 1, true, 116110, "TfrmRptSale20", "业务员销售汇总明细表", kReport},
+        {"sr21", "司机送货汇总明细表", 1, true, 116210, "TfrmRptSale21", "司机送货汇总明细表", kReport},
+        {"sr22", "业务员提成统计报表", 1, true, 116010, "TfrmRptSale22", "业务员提成统计报表", kReport},
+        // 仓存管理 (ATS3)
+        {"cpc1", "产品进仓", 2, false, 130010, "TfrmInStockBill", "产品进仓", kEnter},
+        {"cpc2", "产品出仓", 2, false, 130110, "TfrmOutStockBill", "产品出仓", kEnter},
+        {"cpc3", "存货查询", 2, false, 130710, "Tfrmquerystock", "存货查询", kEnter},
+        {"cpc4", "仓存查单", 2, false, kNone, "Tfrmckcpbillmanagement", "仓存查单", kEnter},
+        {"cpc5", "材料进库", 2, false, 130210, "TfrmMaterialInStockBill", "材料进库", kEnter},
+        {"cpc6", "材料出库", 2, false, 130310, "TfrmMaterialOutStockBill", "材料出库", kEnter},
+        {"ckcp01", "物料收发存汇总表", 2, true, 135010, "TfrmRptCKCP01", "物料收发存汇总表", kReport},
+        {"ckcp02", "产品进仓统计报表", 2, true, 135110, "TfrmRptCKCP02", "产品进仓统计报表", kReport},
+        {"ckcp03", "产品出仓统计报表", 2, true, 135210, "TfrmRptCKCP03", "产品出仓统计报表", kReport},
+        {"ckcp04", "库存存货警戒报表", 2, true, 135310, "TfrmRptCKCP04", "库存存货警戒报表", kReport},
+        {"ckcp05", "材料进库统计报表", 2, true, 135410, "TfrmRptCKCP05", "材料进库统计报表", kReport},
+        {"ckcp06", "材料出库统计报表", 2, true, 135510, "TfrmRptCKCP06", "材料出库统计报表", kReport},
+        // 财务管理 (ATS4)
+        {"f1", "收入单", 3, false, 160010, "TfrmShouRuDan", "收入单", kEnter},
+        {"f2", "支出单", 3, false, 160110, "TfrmZhiChuDan", "支出单", kEnter},
+        {"f3", "销售收款", 3, false, 110410, "TfrmSaleShoukuan", "销售收款", kEnter},
+        {"f4", "财务查单", 3, false, kNone, "Tfrmfinancebillmanagement", "财务查单", kEnter},
+        {"f5", "采购付款", 3, false, 120410, "TfrmProcureFukuan", "采购付款", kEnter},
+        {"fr01", "帐户余额统计报表", 3, true, 165010, "TfrmRptFinance01", "帐户余额统计报表", kReport},
+        {"fr02", "收入统计分析报表", 3, true, 165110, "TfrmRptFinance02", "收入统计分析报表", kReport},
+        {"fr03", "支出统计分析报表", 3, true, 165210, "TfrmRptFinance03", "支出统计分析报表", kReport},
+        {"fr04", "客户应收款统计表", 3, true, 115710, "TfrmRptSale08", "客户应收款统计表", kReport},
+        {"fr05", "供应商应付款统计", 3, true, 125610, "TfrmRptProcure1256", "供应商应付款统计", kEnter},
+        // 采购管理 (ATS5)
+        {"c3", "采购进库", 4, false, 120210, "TfrmProcureBill", "采购进库", kEnter},
+        {"c4", "采购退货", 4, false, 120310, "TfrmProcureBillTuihuo", "采购退货", kEnter},
+        {"c5", "采购查单", 4, false, kNone, "TfrmProcureManagement", "采购查单", kEnter},
+        {"cg1", "供应商供货统计表", 4, true, 125010, "TfrmRptProcure01", "供应商供货统计表", kEnter},
+        {"cg2", "材料采购统计表", 4, true, 125110, "TfrmRptProcure02", "材料采购统计表", kEnter},
+        {"cg7", "供应商应付款统计", 4, true, 125610, "TfrmRptProcure1256", "供应商应付款统计", kEnter},
+        // menu items (xitong1 runs sys1)
+        {"nrizhi", "操作日志", -1, false, 0, "TfrmOperationRecord", "操作日志", kEnter},
+        {"nusermanagement", "用户权限管理", -1, false, 0, "TfrmUser", "用户以及权限管理", kEnter},
+        {"xitong1", "系统参数设置", -1, false, 0, "TFRMSYSSETTING", "软件系统参数设置", kEnter},
+        {"nabout", "关于我们", -1, false, kNone, "TFRMABOUT", "", ""},
+    };
+    return entries;
+}
+
+const TFunctionEntry *FindFunctionEntry(const QString &control)
+{
+    for (const TFunctionEntry &e : FunctionEntries())
+        if (e.control == control)
+            return &e;
+    return nullptr;
+}
+
+QString FormClassOf(const QWidget *form)
+{
+    if (!form)
+        return {};
+    const QVariant tagged = form->property("FormClass");
+    if (tagged.isValid())
+        return tagged.toString();
+    QString name = QString::fromLatin1(form->metaObject()->className());
+    const qsizetype colons = name.lastIndexOf(QLatin1String("::"));
+    return colons >= 0 ? name.mid(colons + 2) : name;
+}
+
+QPointer<QWidget> &FormVariable(const QString &formClass)
+{
+    static QHash<QString, QPointer<QWidget>> vars;
+    return vars[formClass];
+}
+
+QWidget *OpenChildForm(const QString &formClass, const TFormFactory &create, QPointer<QWidget> &var, TfrmMain *owner)
+{
+    QList<QMdiSubWindow *> windows = owner->mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(windows.begin(), windows.end()); // most recently active first
+    for (QMdiSubWindow *sub : windows) {
+        QWidget *form = sub->widget();
+        if (FormClassOf(form) != formClass)
+            continue;
+        if (sub->isMinimized())
+            sub->showMaximized();
+        if (!sub->isVisible())
+            sub->show();
+        owner->mdi->setActiveSubWindow(sub);
+        form->setFocus();
+        var = form;
+        sub->showMaximized();
+        sub->raise();
+        return form;
+    }
+    QWidget *form = create(owner);
+    var = form;
+    owner->AddChildWindow(form);
+    return form;
+}
+
+namespace {
+
+class TPlaceholderDialog : public QDialog {
+public:
+    TPlaceholderDialog(const TFormClass &cls, QWidget *owner) : QDialog(owner)
+    {
+        setWindowTitle(cls.caption);
+        setProperty("FormClass", cls.name);
+        setProperty("HelpKeyword", kFunctionKeyword);
+        auto *text = new QLabel(QStringLiteral("“%1”功能尚未提供。").arg(cls.caption), this);
+        text->setObjectName(QStringLiteral("lplaceholder"));
+        text->setAlignment(Qt::AlignCenter);
+        text->setMinimumWidth(320);
+        auto *ok = new QPushButton(QStringLiteral("确定"), this);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        auto *box = new QVBoxLayout(this);
+        box->setContentsMargins(24, 24, 24, 16);
+        box->setSpacing(18);
+        box->addWidget(text);
+        box->addWidget(ok, 0, Qt::AlignCenter);
+    }
+};
+
+QWidget *placeholderChild(const TFormClass &cls, QWidget *owner)
+{
+    auto *form = new QWidget(owner);
+    form->setWindowTitle(cls.caption);
+    form->setProperty("FormClass", cls.name);
+    form->setProperty("HelpKeyword", kFunctionKeyword);
+    form->setObjectName(QStringLiteral("frm") + cls.name.mid(4));
+    form->setAutoFillBackground(true);
+    auto *title = new QLabel(cls.caption, form);
+    title->setObjectName(QStringLiteral("ltitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #2f5f98;"));
+    auto *text = new QLabel(QStringLiteral("此功能尚未提供。"), form);
+    text->setObjectName(QStringLiteral("lplaceholder"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet(QStringLiteral("font-size: 14px; color: #5a6a7d;"));
+    auto *box = new QVBoxLayout(form);
+    box->addStretch(2);
+    box->addWidget(title);
+    box->addSpacing(12);
+    box->addWidget(text);
+    box->addStretch(3);
+    return form;
+}
+
+} // namespace
+
+QWidget *CreatePlaceholderForm(const TFormClass &cls, QWidget *owner)
+{
+    if (cls.kind == TFormKind::Dialog)
+        return new TPlaceholderDialog(cls, owner);
+    return placeholderChild(cls, owner);
+}
+
+bool RunFunctionEntry(const QString &control, TfrmMain *main)
+{
+    const TFunctionEntry *entry = FindFunctionEntry(control);
+    const TFormClass *cls = entry ? FindFormClass(entry->formClass) : nullptr;
+    if (!cls)
+        return false;
+    try {
+        if (entry->permission != kNoPermissionCheck && !HasPermission(entry->permission)) {
+            MessageInfo(kNoPermissionText);
+            return false;
+        }
+        const TFormClass klass = *cls; // the factory may be replaced while the form runs
+        const TFormFactory create = klass.create ? klass.create
+                                                 : TFormFactory([klass](QWidget *owner) { return CreatePlaceholderForm(klass, owner); });
+        if (klass.kind == TFormKind::Child) {
+            OpenChildForm(klass.name, create, FormVariable(klass.name), main);
+            if (!entry->logFunction.isEmpty())
+                LogOperation(entry->logModule, entry->logFunction, QString());
+            main->HideFunctionPage();
+        } else {
+            std::unique_ptr<QWidget> form(create(main));
+            auto *dialog = qobject_cast<QDialog *>(form.get());
+            if (!dialog)
+                throw std::runtime_error("not a dialog: " + klass.name.toStdString());
+            QPointer<QWidget> &var = FormVariable(klass.name);
+            var = dialog;
+            RunModal(dialog);
+            form.reset();
+            var = nullptr;
+            if (!entry->logFunction.isEmpty())
+                LogOperation(entry->logModule, entry->logFunction, QString());
+        }
+        return true;
+    } catch (const DbError &e) {
+        MessageError(e.message());
+    } catch (const std::exception &e) {
+        MessageError(QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+} // namespace norix

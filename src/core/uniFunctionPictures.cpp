@@ -1,0 +1,57 @@
+#include "core/uniFunctionPictures.h"
+#include "core/uniData.h"
+#include "core/uniType.h"
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+namespace norix {
+
+QString StoredPictureCacheFile(const QString &name) { return SysParas.ExePath + QStringLiteral("gif/") + name; }
+
+TStoredPictureResult ExtractStoredPicture(const QString &name, QString *cacheFile)
+{
+    const QString file = StoredPictureCacheFile(name);
+    if (cacheFile)
+        *cacheFile = file;
+    try {
+        QSqlQuery q = Data().Exec(QStringLiteral("select FName,FContent from cq_doc_photo where upper(FName)=upper(?)"), {name});
+        if (!q.next() || q.value(1).isNull())
+            return TStoredPictureResult::NoPicture;
+        const QByteArray bytes = q.value(1).toByteArray();
+        if (QFile::exists(file) && !QFile::remove(file))
+            return TStoredPictureResult::Failed;
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            return TStoredPictureResult::Failed;
+        return TStoredPictureResult::Written;
+    } catch (const std::exception &) {
+        return TStoredPictureResult::Failed;
+    }
+}
+
+void ExtractCompanyLogo() { ExtractStoredPicture(kCompanyLogoName); }
+
+bool StorePictureFromCache(const QString &name)
+{
+    const QString file = StoredPictureCacheFile(name);
+    try {
+        DbTransaction t;
+        QSqlQuery q = Data().Exec(QStringLiteral("select FName from cq_doc_photo where upper(FName)=upper(?)"), {name});
+        if (!q.next())
+            Data().Exec(QStringLiteral("insert into cq_doc_photo(FName) values (?)"), {name});
+        if (QFile::exists(file)) {
+            QFile in(file);
+            if (!in.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray bytes = in.readAll();
+            Data().Exec(QStringLiteral("update cq_doc_photo set FContent=? where upper(FName)=upper(?)"), {bytes, name});
+        }
+        t.commit();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace norix

@@ -1,0 +1,371 @@
+#include "MainFixture.h"
+#include "app/uniFunctionTable.h"
+#include "app/uniImage.h"
+#include "platform/Clock.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace norix;
+
+namespace {
+
+void openWindows(TfrmMain &w, const QStringList &controls)
+{
+    for (const QString &c : controls)
+        w.FunctionButton(c)->click();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseCjkFont(); }
+    void init() { LoginOK = false; }
+
+    void startUp()
+    {
+        SetFixedNow(QDateTime(QDate(2013, 5, 8), QTime(9, 30)));
+        test::MainFixture fx("admin", "", [] {
+            test::SetParameter("COMPANYNAME", "宏达电线电缆有限公司");
+            test::SetParameter("显示主界面日程公告栏", "1");
+        });
+        QVERIFY(fx.signedIn);
+        TfrmMain &w = *fx.main;
+        QCOMPARE(w.windowTitle(), SysParas.SoftName + " - admin - " + SysParas.EngName);
+        QCOMPARE(TodayText, QStringLiteral("05/08/2013"));
+        QCOMPARE(w.SBPanel[0]->text(), QStringLiteral("V1.7"));
+        QCOMPARE(w.SBPanel[1]->width(), 0);
+        QCOMPARE(w.SBPanel[3]->text(), fx.env.dbFile());
+        QVERIFY(!w.SBPanel[2]->text().isEmpty()); // the welcome line before the first tip
+        QCOMPARE(w.lcs->text(), QStringLiteral("宏达电线电缆有限公司"));
+        QVERIFY(w.FunctionPageShown());
+        QCOMPARE(w.APC->currentIndex(), 1);
+        QVERIFY(w.agb[1]->isChecked());
+        QVERIFY(w.APC->tabBar()->isHidden());
+        QVERIFY(w.TimerHint->isActive() && w.AutoShowTimer->isActive() && w.GONGGAO->isActive());
+        QCOMPARE(w.TimerHint->interval(), 60000);
+        QCOMPARE(w.GONGGAO->interval(), 120000);
+        QCOMPARE(w.AutoShowTimer->interval(), 300);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(!w.pgg[i]->isHidden());
+            QVERIFY(!w.AP[i]->isHidden());
+            QCOMPARE(w.mtitle[i]->width(), int(std::lround(w.width() / 4.0)));
+        }
+        QVERIFY(!w.ilogo->isHidden());
+        QVERIFY(!w.SB->isHidden());
+        // no plug-in: the menu and its separator stay hidden; no function window: no navigation
+        QVERIFY(!w.MenuExtplugins->menuAction()->isVisible());
+        QVERIFY(!w.NCJL->isVisible());
+        QVERIFY(!w.NPRE->isVisible() && !w.NNEX->isVisible() && !w.NPN->isVisible());
+        QVERIFY(!w.NPN->isEnabled());
+        QVERIFY(fx.env.messages.all.isEmpty());
+        // the settings record and bill kinds are loaded
+        QCOMPARE(SysParas.SHOWFUNCTION.isEmpty(), false);
+        SetFixedNow(QDateTime());
+    }
+
+    // The switches of the pictures, the notice board and the status bar.
+    void switches_data()
+    {
+        QTest::addColumn<QString>("gg");
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<QString>("statusIni"); // [FORMSHOW] SHOWSTATUSBAR; "-" missing
+        QTest::addColumn<bool>("boardShown");
+        QTest::addColumn<bool>("noticeTimer");
+        QTest::addColumn<bool>("picturesShown");
+        QTest::addColumn<bool>("logoShown");
+        QTest::addColumn<bool>("statusShown");
+        QTest::newRow("all off") << "0" << "0" << "0" << "0" << false << false << false << false << false;
+        QTest::newRow("all on") << "1" << "1" << "1" << " 1 " << true << true << true << true << true;
+        QTest::newRow("other values change nothing") << "2" << "" << "yes" << "-" << true << false << true << true << true;
+    }
+
+    void switches()
+    {
+        QFETCH(QString, gg);
+        QFETCH(QString, photo);
+        QFETCH(QString, logo);
+        QFETCH(QString, statusIni);
+        test::MainFixture fx("admin", "", [&] {
+            test::SetParameter("显示主界面日程公告栏", gg);
+            test::SetParameter("显示主界面图片", photo);
+            test::SetParameter("显示主界面LOGO", logo);
+            if (statusIni != "-")
+                WriteIniValue(SettingsFile(), "FORMSHOW", "SHOWSTATUSBAR", statusIni);
+        });
+        TfrmMain &w = *fx.main;
+        QTEST(!w.pgg[1]->isHidden(), "boardShown");
+        QTEST(w.GONGGAO->isActive(), "noticeTimer");
+        QTEST(!w.AP[3]->isHidden(), "picturesShown");
+        QTEST(!w.ilogo->isHidden(), "logoShown");
+        QTEST(!w.SB->isHidden(), "statusShown");
+    }
+
+    void storedPicturesShown()
+    {
+        QImage img(200, 115, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        test::MainFixture fx("admin", "", [&] {
+            Data().Exec("insert into cq_doc_photo (FName, FContent) values ('12.png', ?), ('MAINLOGO.PNG', ?)", {png, png});
+        });
+        TfrmMain &w = *fx.main;
+        QVERIFY(!w.AP[2]->IsEmpty());
+        QVERIFY(!w.ilogo->IsEmpty());
+        QVERIFY(w.AP[0]->IsEmpty()); // not stored: its stand-in drawing shows
+    }
+
+    // An error in a step ends the start-up there: shown in the error box, nothing after.
+    void failedStartUp_data()
+    {
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<QString>("qtyround"); // loaded when the upgrade passed
+        QTest::newRow("schema upgrade") << "cqorderbill" << "";
+        QTest::newRow("system parameters") << "cqstandard" << "#0.00";
+    }
+
+    void failedStartUp()
+    {
+        QFETCH(QString, drop);
+        test::MainFixture fx("admin", "", [&] { Data().Exec("drop table " + drop); });
+        TfrmMain &w = *fx.main;
+        QVERIFY(fx.signedIn);
+        QCOMPARE(fx.env.messages.all.size(), 1);
+        QCOMPARE(fx.env.messages.all.first().icon, int(MsgError));
+        QVERIFY2(fx.env.messages.last().contains(drop), qPrintable(fx.env.messages.last()));
+        QCOMPARE(w.SBPanel[3]->text(), fx.env.dbFile()); // step 6 ran
+        QVERIFY(!w.TimerHint->isActive());                 // step 9 did not
+        QCOMPARE(w.windowTitle(), kAppTitle);
+        QCOMPARE(SysParas.IN_VERSION, QString());
+        QTEST(SysParas.qtyround, "qtyround");
+    }
+
+    void loginEnded()
+    {
+        test::TestEnv env;
+        TfrmMain w;
+        SetModalRunner([](QDialog *d) {
+            if (auto *login = qobject_cast<TFRMLOGIN *>(d))
+                login->btnclose->click();
+            return int(QDialog::Rejected);
+        });
+        w.FormShow();
+        SetModalRunner({});
+        QVERIFY(!LoginOK);
+        QVERIFY(!w.AutoShowTimer->isActive());
+        QCOMPARE(w.windowTitle(), kAppTitle);
+    }
+
+    // The seeded SHOWFUNCTION is the number of keyword forms present with no function
+    // window open (the hidden login dialog).
+    void functionWindowCount()
+    {
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        const QString seeded = LookupField("pisysparameter", "fparameter", "where fname='SHOWFUNCTION'");
+        QCOMPARE(QString::number(w.CountFunctionWindows()), seeded);
+        QCOMPARE(w.login->property("HelpKeyword").toString(), kFunctionKeyword);
+        openWindows(w, {"x1", "x2"});
+        QCOMPARE(w.CountFunctionWindows(), seeded.toInt() + 2);
+    }
+
+    void autoShowCheck()
+    {
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        openWindows(w, {"x1"});
+        QVERIFY(!w.FunctionPageShown());
+        w.AutoShowTimerTimer();
+        QVERIFY(w.NPRE->isVisible() && w.NNEX->isVisible() && w.NPN->isVisible());
+        QVERIFY(!w.FunctionPageShown());
+
+        // Closing the last function window shows the page again within 300 ms.
+        w.mdi->closeAllSubWindows();
+        QTRY_VERIFY_WITH_TIMEOUT(w.FunctionPageShown(), 2000);
+        QVERIFY(!w.NPRE->isVisible() && !w.NNEX->isVisible() && !w.NPN->isVisible());
+
+        // A SHOWFUNCTION that is no number: the check changes nothing.
+        openWindows(w, {"x1"});
+        SysParas.SHOWFUNCTION = "x";
+        w.NPRE->setVisible(false);
+        w.AutoShowTimerTimer();
+        QVERIFY(!w.NPRE->isVisible());
+        QVERIFY(!w.FunctionPageShown());
+    }
+
+    void navigationKeys()
+    {
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        // F5 and F4 with no function window: the page stays.
+        w.nhideshow->trigger();
+        QVERIFY(w.FunctionPageShown());
+        w.HideFunctionPage();
+        w.npreview->trigger();
+        QVERIFY(w.FunctionPageShown());
+
+        // One window: F4 and F6 switch between the page and that window; so does F5.
+        openWindows(w, {"x1"});
+        QVERIFY(!w.FunctionPageShown());
+        w.npreview->trigger();
+        QVERIFY(w.FunctionPageShown());
+        w.nnext->trigger();
+        QVERIFY(!w.FunctionPageShown());
+        w.nhideshow->trigger();
+        QVERIFY(w.FunctionPageShown());
+
+        // Two windows with the page shown: F4 first hides the page, then activates the
+        // previous window.
+        openWindows(w, {"x3"});
+        QMdiSubWindow *order = w.mdi->activeSubWindow();
+        w.ShowFunctionPage();
+        w.NPRE->trigger();
+        QVERIFY(!w.FunctionPageShown());
+        QCOMPARE(w.mdi->activeSubWindow(), order);
+        w.NPRE->trigger();
+        QVERIFY(w.mdi->activeSubWindow() != order);
+        w.NNEX->trigger();
+        QCOMPARE(w.mdi->activeSubWindow(), order);
+
+        // F12 closes the active window.
+        w.NCLOSEWINDOWS->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(w.mdi->subWindowList().size(), 1);
+        QCOMPARE(FormClassOf(w.mdi->subWindowList().first()->widget()), QStringLiteral("TfrmSaleBill"));
+
+        // SHOWFUNCTION no number: F4 does nothing, F5 shows the error box.
+        SysParas.SHOWFUNCTION = "abc";
+        const bool shown = w.FunctionPageShown();
+        w.npreview->trigger();
+        QCOMPARE(w.FunctionPageShown(), shown);
+        QVERIFY(fx.env.messages.all.isEmpty());
+        w.nhideshow->trigger();
+        QCOMPARE(fx.env.messages.all.size(), 1);
+        QCOMPARE(fx.env.messages.all.first().icon, int(MsgError));
+    }
+
+    void shortcuts()
+    {
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        QCOMPARE(w.nhideshow->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(w.npreview->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(w.nnext->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(w.NCLOSEWINDOWS->shortcut(), QKeySequence(Qt::Key_F12));
+        openWindows(w, {"x1"});
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(w.FunctionPageShown());
+        QTest::keyClick(&w, Qt::Key_F6);
+        QVERIFY(!w.FunctionPageShown());
+        QTest::keyClick(&w, Qt::Key_F12);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.mdi->subWindowList().isEmpty());
+    }
+
+    void groupButtonsAndStatusBar()
+    {
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        openWindows(w, {"x1"});
+        w.agb[3]->click();
+        QVERIFY(w.FunctionPageShown());
+        QCOMPARE(w.APC->currentIndex(), 3);
+        w.agbMouseMove(2);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(w.agb[i]->font().bold(), i == 2);
+
+        w.mshowstautsbar->trigger();
+        QVERIFY(w.SB->isHidden());
+        QCOMPARE(ReadIniValue(SettingsFile(), "FORMSHOW", "SHOWSTATUSBAR", ""), QStringLiteral("0"));
+        w.mshowstautsbar->trigger();
+        QVERIFY(!w.SB->isHidden());
+        QCOMPARE(ReadIniValue(SettingsFile(), "FORMSHOW", "SHOWSTATUSBAR", ""), QStringLiteral("1"));
+    }
+
+    void minimumWidth()
+    {
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        w.resize(800, 700);
+        QApplication::processEvents();
+        QCOMPARE(w.width(), 920);
+        w.resize(1200, 700);
+        QApplication::processEvents();
+        QCOMPARE(w.width(), 1200);
+        QCOMPARE(w.mtitle[0]->width(), 300);
+    }
+
+    void changePicture()
+    {
+        QImage img(160, 45, QImage::Format_RGB32);
+        img.fill(Qt::darkRed);
+        test::MainFixture fx("clerk", "pw", [] { test::AddClerk("clerk", {110210}); });
+        TfrmMain &w = *fx.main;
+        const QString file = fx.env.folder() + "logo.PNG";
+        QVERIFY(img.save(file));
+        FileDialogHooks hooks;
+        int asked = 0;
+        hooks.openFile = [&](const QString &, const QString &, const QString &) {
+            ++asked;
+            return file;
+        };
+        SetFileDialogHooks(hooks);
+        // Not an administrator: refused before any file is asked for.
+        emit w.ilogo->doubleClicked();
+        QCOMPARE(fx.env.messages.texts(), QStringList{kNoPermissionText});
+        QCOMPARE(fx.env.messages.all.first().icon, int(MsgInfo));
+        QCOMPARE(asked, 0);
+
+        SysParas.IfAdmin = "1";
+        emit w.AP[4]->doubleClicked();
+        QCOMPARE(asked, 1);
+        QVERIFY(!w.AP[4]->IsEmpty());
+        QCOMPARE(QueryFirstValue("select count(*) from cq_doc_photo where FName='14.PNG' and FContent is not null"),
+                 QStringLiteral("1"));
+        QVERIFY(test::LogRows().isEmpty()); // nothing is logged
+        SetFileDialogHooks({});
+    }
+
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("NORIX_SHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("set NORIX_SHOT_DIR to save pictures of the five pages");
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        QDir().mkpath(dir);
+        for (int i = 0; i < 5; ++i) {
+            w.agb[i]->click();
+            QApplication::processEvents();
+            QVERIFY(w.grab().save(dir + QStringLiteral("/page%1.png").arg(i + 1)));
+        }
+        openWindows(w, {"x1", "x3"});
+        w.AutoShowTimerTimer();
+        QApplication::processEvents();
+        QVERIFY(w.grab().save(dir + QStringLiteral("/child.png")));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
