@@ -12,7 +12,9 @@
 #include "printing/report/ReportPreview.h"
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace norix;
@@ -85,6 +87,7 @@ private slots:
     void mouseAddsMovesResizesAndMovesBetweenSections();
     void alignDeleteAndKeyboard();
     void propertiesColumnsAndParameters();
+    void propertyTableWidgetsEdit();
     void designerOwnSaveAsksItsOwner();
     void formSavesAndPrintsTheChange();
     void formClosedWithoutSavingLeavesFileAsItWas();
@@ -272,6 +275,46 @@ void TestReportDesigner::propertiesColumnsAndParameters()
     QCOMPARE(back.grid.fixedRows, 8);
     QCOMPARE(back.grid.columns.at(0).field, QStringLiteral("FPrice"));
     QCOMPARE(back.parameters.at(0).name, QStringLiteral("Memo"));
+}
+
+// Edits typed into the property table and chosen in its drop-down lists reach the template.
+void TestReportDesigner::propertyTableWidgetsEdit()
+{
+    TReportObject report;
+    report.SetTemplate(smallTemplate());
+    TReportDesigner designer;
+    designer.SetReport(&report);
+    designer.SelectControl({SectionKind::PageHeader, 0});
+    auto *props = designer.findChild<QTableWidget *>(QStringLiteral("props"));
+    QVERIFY(props);
+    int alignRow = -1, textRow = -1, boldRow = -1;
+    for (int r = 0; r < props->rowCount(); ++r) {
+        const QString cap = props->item(r, 0)->text();
+        if (cap == QStringLiteral("水平对齐")) alignRow = r;
+        if (cap == QStringLiteral("文本")) textRow = r;
+        if (cap == QStringLiteral("粗体")) boldRow = r;
+    }
+    QVERIFY(alignRow >= 0 && textRow >= 0 && boldRow >= 0);
+    qobject_cast<QComboBox *>(props->cellWidget(alignRow, 1))->setCurrentText(QStringLiteral("右"));
+    QApplication::processEvents();
+    QCOMPARE(designer.Work().pageHeader.controls.at(0).align, HAlign::Right);
+    props->item(textRow, 1)->setText(QStringLiteral("表格里改的"));
+    QApplication::processEvents();
+    QCOMPARE(designer.Work().pageHeader.controls.at(0).text, QStringLiteral("表格里改的"));
+    props->item(boldRow, 1)->setCheckState(Qt::Checked);
+    QApplication::processEvents();
+    QVERIFY(designer.Work().pageHeader.controls.at(0).font->bold);
+    // A value the property refuses: a warning, the template unchanged, the table refilled.
+    test::MessageRecorder messages;
+    int leftRow = -1;
+    for (int r = 0; r < props->rowCount(); ++r)
+        if (props->item(r, 0)->text() == QStringLiteral("左"))
+            leftRow = r;
+    props->item(leftRow, 1)->setText(QStringLiteral("十"));
+    QApplication::processEvents();
+    QCOMPARE(messages.all.size(), 1);
+    QCOMPARE(designer.Work().pageHeader.controls.at(0).left, 10.0);
+    QCOMPARE(props->item(leftRow, 1)->text(), QStringLiteral("10"));
 }
 
 void TestReportDesigner::designerOwnSaveAsksItsOwner()

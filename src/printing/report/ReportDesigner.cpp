@@ -154,6 +154,7 @@ TReportDesigner::TReportDesigner(QWidget *parent) : QWidget(parent)
     propTitle = new QLabel(propPage);
     pl->addWidget(propTitle);
     props = new QTableWidget(0, 2, propPage);
+    props->setObjectName(QStringLiteral("props"));
     props->setHorizontalHeaderLabels({QStringLiteral("属性"), QStringLiteral("值")});
     props->verticalHeader()->hide();
     props->horizontalHeader()->setStretchLastSection(true);
@@ -968,7 +969,9 @@ bool TReportDesigner::SetProperty(const QString &caption, const QVariant &value)
         markDirty();
         canvas->resize(canvas->sizeHint());
         canvas->update();
-        refreshProperties();
+        // The edit may come from a widget of the table itself: refill it once its signal
+        // has returned.
+        QMetaObject::invokeMethod(this, [this] { refreshProperties(); }, Qt::QueuedConnection);
         return true;
     }
     return false;
@@ -1014,7 +1017,7 @@ void TReportDesigner::refreshProperties()
                 if (filling)
                     return;
                 if (!SetProperty(caption, text))
-                    refreshProperties();
+                    QMetaObject::invokeMethod(this, [this] { refreshProperties(); }, Qt::QueuedConnection);
             });
             props->setCellWidget(r, 1, box);
             props->setItem(r, 1, new QTableWidgetItem);
