@@ -66,12 +66,12 @@ int RunProgram(int argc, char **argv)
     chooseFont(app);
     InstallWidgetSeams();
     Data();
-    TfrmMain frmMain;
-    QObject::connect(&guard, &TMultInst::raiseRequested, &frmMain, [&frmMain]() {
+    TfrmMain mainWindow;
+    QObject::connect(&guard, &TMultInst::raiseRequested, &mainWindow, [&mainWindow]() {
         QWidget *w = QApplication::activeModalWidget();
-        BringWindowForward(w ? w : &frmMain);
+        BringWindowForward(w ? w : &mainWindow);
     });
-    frmMain.show();
+    mainWindow.show();
     const int rc = app.exec();
     Data().Close();
     return rc;

@@ -1,2 +1,68 @@
 #pragma once
-// Grid layout routines on the core cell model.
+// Grid layout routines on the core cell model: the columns of every configurable grid are
+// rows of picxGridsetting grouped by a layout name (ftablename).
+#include "core/grid/TStringGridPlus.h"
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+namespace norix {
+
+// Target of a spreadsheet export: the file (empty: ask the user) and the worksheet name.
+struct TSAVEGRID {
+    QString FILENAME;
+    QString SHEETNAME;
+};
+
+// Rebuilds the grid's columns from the layout's rows (fhide 0, by findex; rows with the
+// same findex keep the order they were stored in) and sets the row count. Each column
+// gets its TCols record, its caption (centred) and its width. Database errors propagate.
+void LoadGridLayout(TStringGridPlus &grid, const QString &layoutName, int rowCount);
+
+// Writes the current place (from 1, left to right as shown) and width of every column
+// back to its layout row, in one transaction. Columns without a layout row are skipped.
+void SaveGridLayout(TStringGridPlus &grid);
+
+// The column whose ffieldname equals the name, letter case ignored; 0 when there is none.
+// 0 is the row-number column: write through TStringGridPlus::SetCellByField, or test for 0.
+int GridColumnOf(const TStringGridPlus &grid, const QString &fieldName);
+
+// The ffieldname of every column whose FIsSave is 0, in the order shown: the column list
+// of a bill line's insert.
+QStringList SavedColumnFields(const TStringGridPlus &grid);
+
+// The values of one column of the settings table over the layout's rows (fhide 0, by
+// findex), as a list (a value holding "," stays one entry). Table and column must be plain
+// identifiers (DbError otherwise).
+QStringList GridSettingValues(const QString &layoutName, const QString &settingsTable, const QString &columnName);
+// The same values joined by ",": callers use the field names of a layout as the select
+// list of the query they show with FillGridFromQuery. Each name must pass
+// IsPlainIdentifier before it goes into a statement.
+QString GridSettingList(const QString &layoutName, const QString &settingsTable, const QString &columnName);
+
+// Shows every row of an open select in the grid: captions, widths and alignments from the
+// layout, row numbers in column 0, the query's fields in its order from column 1, at least
+// one (empty) data row. Throws DbError, leaving the grid as it was, when the query has more
+// fields than the layout has columns or a width is not a whole number. With the footer
+// shown, a footer row is kept below the records.
+void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &layoutName);
+
+// The total of a column over the data rows, formatted by kind: 1 quantity, 2 price,
+// 3 amount, 4 weight pattern of SysParas. "," is removed and an empty cell counts 0; a cell
+// that is not a number gives "0.00". A column the layout lacks (0 or outside the grid)
+// sums to 0.
+QString SumGridColumn(const TStringGridPlus &grid, int col, int kind);
+
+// Exports the grid to an .xlsx file (hidden columns left out). With an empty FILENAME the
+// user chooses the file (false when cancelled, true after the export); a name without the
+// extension gets ".xlsx"; an existing file is replaced only after a Yes. A given file name
+// returns false after exporting. File errors go to the error box. Lives in the UI library,
+// with the spreadsheet writer (platform/ui/sheet).
+bool ExportGridToExcel(TStringGridPlus &grid, const TSAVEGRID &save, QObject *owner = nullptr);
+
+// Two layout adjustments keyed on SysParas.COMPANYNAME.
+void ApplyCompanyGridFixes();
+
+} // namespace norix

@@ -1,0 +1,942 @@
+#include "core/grid/TStringGridPlus.h"
+#include "core/uniFunctionNumbers.h"
+#include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+namespace norix {
+
+namespace {
+
+// A cell as a number, as TryCellNumber reads it. Plain texts ("1,234.50", "-3", " 12 ")
+// are read here directly; anything else goes to TryCellNumber.
+std::optional<double> cellNumber(const QString &text)
+{
+    char buf[64];
+    int n = 0;
+    int start = 0;
+    int end = int(text.size());
+    const QChar *d = text.constData();
+    while (start < end && d[start] == QLatin1Char(' '))
+        ++start;
+    while (end > start && d[end - 1] == QLatin1Char(' '))
+        --end;
+    bool digits = false;
+    bool point = false;
+    for (int i = start; i < end; ++i) {
+        const char16_t ch = d[i].unicode();
+        if (ch == u',')
+            continue;
+        if (n >= int(sizeof buf) - 1)
+            return TryCellNumber(text);
+        if (ch >= u'0' && ch <= u'9') {
+            digits = true;
+        } else if (ch == u'.' && !point && digits) {
+            point = true;
+        } else if (ch == u'-' && n == 0) {
+        } else {
+            return TryCellNumber(text);
+        }
+        buf[n++] = char(ch);
+    }
+    if (n == 0)
+        return 0.0;
+    if (!digits || buf[n - 1] == '.' || buf[n - 1] == '-')
+        return TryCellNumber(text);
+    double v = 0;
+    const auto r = std::from_chars(buf, buf + n, v);
+    if (r.ec != std::errc() || r.ptr != buf + n)
+        return TryCellNumber(text);
+    return v;
+}
+
+} // namespace
+
+TGridAlign GridAlignFromCode(int code)
+{
+    switch (code) {
+    case -1: return TGridAlign::Left;
+    case 0: return TGridAlign::Center;
+    case 1: return TGridAlign::Right;
+    default: return TGridAlign::Default;
+    }
+}
+
+bool TStringGridPlus::CellAttr::IsEmpty() const
+{
+    return !color.IsSet() && !fontColor.IsSet() && !font.IsSet() && align == TGridAlign::Default && !readOnly &&
+           !hasCheck && !hasButton && colSpan == 1 && rowSpan == 1;
+}
+
+TStringGridPlus::TStringGridPlus(QObject *parent) : QObject(parent)
+{
+    SetColCount(5);
+    SetRowCount(5);
+}
+
+TStringGridPlus::~TStringGridPlus() = default;
+
+// ---- signalling -------------------------------------------------------------------------
+
+void TStringGridPlus::changed(int col, int row)
+{
+    if (updateDepth == 0)
+        emit cellChanged(col, row);
+}
+
+void TStringGridPlus::beginReset()
+{
+    if (updateDepth == 0)
+        emit modelAboutToBeReset();
+}
+
+void TStringGridPlus::endReset()
+{
+    if (updateDepth == 0) {
+        emit modelReset();
+        emit footerChanged();
+    }
+}
+
+void TStringGridPlus::beginLayout()
+{
+    if (updateDepth == 0)
+        emit layoutAboutToBeChanged();
+}
+
+void TStringGridPlus::endLayout()
+{
+    if (updateDepth == 0) {
+        emit layoutChanged();
+        emit footerChanged();
+    }
+}
+
+void TStringGridPlus::BeginUpdate()
+{
+    if (updateDepth++ == 0)
+        emit modelAboutToBeReset();
+}
+
+void TStringGridPlus::EndUpdate()
+{
+    if (updateDepth == 0)
+        return;
+    if (--updateDepth == 0) {
+        emit modelReset();
+        emit footerChanged();
+    }
+}
+
+// ---- size -------------------------------------------------------------------------------
+
+TStringGridPlus::Row TStringGridPlus::makeRow() const
+{
+    Row r;
+    r.cells.resize(colCount);
+    return r;
+}
+
+void TStringGridPlus::SetColCount(int count)
+{
+    count = std::max(1, count);
+    if (count == colCount)
+        return;
+    beginReset();
+    const int old = colCount;
+    colCount = count;
+    for (Row &r : rows) {
+        r.cells.resize(count);
+        if (r.attrs && count < old) {
+            for (auto it = r.attrs->begin(); it != r.attrs->end();) {
+                if (it.key() >= count)
+                    it = r.attrs->erase(it);
+                else
+                    ++it;
+            }
+        }
+    }
+    records.resize(count);
+    widths.resize(count);
+    colAligns.resize(count);
+    for (int c = old; c < count; ++c) {
+        widths[c] = c == 0 ? 30 : kDefaultColWidth;
+        colAligns[c] = TGridAlign::Default;
+    }
+    QList<int> kept;
+    for (int c : std::as_const(order))
+        if (c < count)
+            kept << c;
+    for (int c = old; c < count; ++c)
+        kept << c;
+    order = kept;
+    if (sortColumn >= count)
+        sortColumn = -1;
+    invalidateFieldIndex();
+    recountSpans();
+    endReset();
+}
+
+void TStringGridPlus::SetRowCount(int count)
+{
+    count = std::max(fixedRows + 1, count);
+    const int now = RowCount();
+    if (count == now)
+        return;
+    if (count > now) {
+        const int at = footerVisible ? now - 1 : now;
+        insertRowsAt(at, count - now);
+    } else {
+        const int n = now - count;
+        const int at = (footerVisible ? now - 1 : now) - n;
+        removeRowsAt(at, n);
+    }
+}
+
+void TStringGridPlus::SetFixedRows(int count)
+{
+    count = std::max(1, count);
+    if (count == fixedRows)
+        return;
+    beginReset();
+    fixedRows = count;
+    while (RowCount() < fixedRows + 1)
+        rows.insert(rows.begin() + (footerVisible && !rows.empty() ? RowCount() - 1 : RowCount()), makeRow());
+    endReset();
+}
+
+void TStringGridPlus::insertRowsAt(int row, int count)
+{
+    if (count <= 0)
+        return;
+    row = std::clamp(row, 0, RowCount());
+    if (updateDepth == 0)
+        emit rowsAboutToBeInserted(row, count);
+    std::vector<Row> fresh;
+    fresh.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        fresh.push_back(makeRow());
+    rows.insert(rows.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    if (editRow >= row)
+        editRow += count;
+    if (updateDepth == 0) {
+        emit rowsInserted(row, count);
+        emit footerChanged();
+    }
+}
+
+void TStringGridPlus::removeRowsAt(int row, int count)
+{
+    if (count <= 0)
+        return;
+    if (updateDepth == 0)
+        emit rowsAboutToBeRemoved(row, count);
+    rows.erase(rows.begin() + row, rows.begin() + row + count);
+    if (editRow >= row + count)
+        editRow -= count;
+    else if (editRow >= row)
+        editRow = editCol = -1;
+    recountSpans();
+    if (updateDepth == 0) {
+        emit rowsRemoved(row, count);
+        emit footerChanged();
+    }
+}
+
+// ---- cells ------------------------------------------------------------------------------
+
+QString TStringGridPlus::Cells(int col, int row) const
+{
+    if (!inside(col, row))
+        return {};
+    return rows[size_t(row)].cells.at(col);
+}
+
+void TStringGridPlus::SetCells(int col, int row, const QString &text)
+{
+    if (!inside(col, row))
+        return;
+    QString &cell = rows[size_t(row)].cells[col];
+    if (cell == text)
+        return;
+    cell = text;
+    changed(col, row);
+}
+
+QStringList TStringGridPlus::RowTexts(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return {};
+    return rows[size_t(row)].cells;
+}
+
+int TStringGridPlus::ColumnOfField(const QString &fieldName) const
+{
+    const QString key = fieldName.trimmed().toUpper();
+    if (key.isEmpty())
+        return 0;
+    if (!fieldIndexValid) {
+        fieldIndex.clear();
+        for (int c = 1; c < colCount; ++c) {
+            const TCols *rec = records[size_t(c)].get();
+            if (!rec || rec->ffieldname.isEmpty())
+                continue;
+            const QString k = rec->ffieldname.toUpper();
+            if (!fieldIndex.contains(k))
+                fieldIndex.insert(k, c);
+        }
+        fieldIndexValid = true;
+    }
+    return fieldIndex.value(key, 0);
+}
+
+QString TStringGridPlus::CellByField(const QString &fieldName, int row) const
+{
+    const int c = ColumnOfField(fieldName);
+    return c > 0 ? Cells(c, row) : QString();
+}
+
+bool TStringGridPlus::SetCellByField(const QString &fieldName, int row, const QString &text)
+{
+    const int c = ColumnOfField(fieldName);
+    if (c <= 0 || !inside(c, row))
+        return false;
+    SetCells(c, row, text);
+    return true;
+}
+
+// ---- records, widths, order -------------------------------------------------------------
+
+TCols *TStringGridPlus::Cols(int col) const
+{
+    if (col < 0 || col >= colCount)
+        return nullptr;
+    return records[size_t(col)].get();
+}
+
+void TStringGridPlus::SetCols(int col, std::unique_ptr<TCols> record)
+{
+    if (col < 0 || col >= colCount)
+        return;
+    records[size_t(col)] = std::move(record);
+    invalidateFieldIndex();
+    changed(col, 0);
+}
+
+int TStringGridPlus::ColWidth(int col) const
+{
+    if (col < 0 || col >= colCount)
+        return 0;
+    return widths.at(col);
+}
+
+void TStringGridPlus::SetColWidth(int col, int width)
+{
+    if (col < 0 || col >= colCount)
+        return;
+    width = std::max(0, width);
+    if (widths.at(col) == width)
+        return;
+    widths[col] = width;
+    if (updateDepth == 0)
+        emit colWidthChanged(col);
+}
+
+void TStringGridPlus::MoveColumn(int fromPosition, int toPosition)
+{
+    if (fromPosition < 1 || toPosition < 1 || fromPosition >= colCount || toPosition >= colCount ||
+        fromPosition == toPosition)
+        return;
+    order.move(fromPosition, toPosition);
+    if (updateDepth == 0)
+        emit columnOrderChanged();
+}
+
+void TStringGridPlus::SetColumnOrder(const QList<int> &columns)
+{
+    if (columns.size() != colCount || columns.value(0) != 0 || columns == order)
+        return;
+    QList<int> sorted = columns;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < colCount; ++i)
+        if (sorted[i] != i)
+            return;
+    order = columns;
+    if (updateDepth == 0)
+        emit columnOrderChanged();
+}
+
+int TStringGridPlus::ColumnPosition(int col) const { return order.indexOf(col); }
+
+void TStringGridPlus::RemoveColumns(int col, int count)
+{
+    if (col < 1 || col >= colCount || count <= 0)
+        return;
+    count = std::min(count, colCount - col);
+    beginReset();
+    for (Row &r : rows) {
+        r.cells.remove(col, count);
+        if (r.attrs) {
+            QHash<int, CellAttr> moved;
+            for (auto it = r.attrs->cbegin(); it != r.attrs->cend(); ++it) {
+                if (it.key() < col)
+                    moved.insert(it.key(), it.value());
+                else if (it.key() >= col + count)
+                    moved.insert(it.key() - count, it.value());
+            }
+            *r.attrs = moved;
+        }
+    }
+    records.erase(records.begin() + col, records.begin() + col + count);
+    widths.remove(col, count);
+    colAligns.remove(col, count);
+    QList<int> kept;
+    for (int c : std::as_const(order)) {
+        if (c < col)
+            kept << c;
+        else if (c >= col + count)
+            kept << c - count;
+    }
+    order = kept;
+    colCount -= count;
+    if (sortColumn >= col)
+        sortColumn = -1;
+    invalidateFieldIndex();
+    recountSpans();
+    endReset();
+}
+
+// ---- rows -------------------------------------------------------------------------------
+
+int TStringGridPlus::AddRow()
+{
+    const int at = footerVisible ? RowCount() - 1 : RowCount();
+    insertRowsAt(at, 1);
+    return at;
+}
+
+void TStringGridPlus::InsertRows(int row, int count)
+{
+    const int lo = fixedRows;
+    const int hi = footerVisible ? RowCount() - 1 : RowCount();
+    insertRowsAt(std::clamp(row, lo, hi), count);
+}
+
+void TStringGridPlus::RemoveRows(int row, int count)
+{
+    if (count <= 0 || row < fixedRows || row > LastDataRow())
+        return;
+    count = std::min(count, LastDataRow() - row + 1);
+    // The grid keeps at least one row under its header rows.
+    count = std::min(count, RowCount() - (fixedRows + 1));
+    removeRowsAt(row, count);
+}
+
+void TStringGridPlus::MoveRow(int from, int to)
+{
+    if (from == to || from < fixedRows || to < fixedRows || from > LastDataRow() || to > LastDataRow())
+        return;
+    beginLayout();
+    if (from < to)
+        std::rotate(rows.begin() + from, rows.begin() + from + 1, rows.begin() + to + 1);
+    else
+        std::rotate(rows.begin() + to, rows.begin() + from, rows.begin() + from + 1);
+    CancelEdit();
+    endLayout();
+}
+
+void TStringGridPlus::Clear()
+{
+    beginReset();
+    for (Row &r : rows) {
+        for (QString &s : r.cells)
+            s.clear();
+        r.color = TGridColor();
+        r.attrs.reset();
+    }
+    for (TGridAlign &a : colAligns)
+        a = TGridAlign::Default;
+    spanCount = 0;
+    maxRowSpan = 1;
+    sortColumn = -1;
+    CancelEdit();
+    endReset();
+}
+
+void TStringGridPlus::ClearRows(int row, int count)
+{
+    if (row < 0)
+        row = 0;
+    const int end = std::min(RowCount(), row + count);
+    if (row >= end)
+        return;
+    beginLayout();
+    for (int r = row; r < end; ++r) {
+        Row &x = rows[size_t(r)];
+        for (QString &s : x.cells)
+            s.clear();
+        x.color = TGridColor();
+        x.attrs.reset();
+    }
+    recountSpans();
+    endLayout();
+}
+
+void TStringGridPlus::Renumber()
+{
+    beginLayout();
+    for (int r = fixedRows; r <= LastDataRow(); ++r)
+        rows[size_t(r)].cells[0] = QString::number(r - fixedRows + 1);
+    endLayout();
+}
+
+// ---- footer -----------------------------------------------------------------------------
+
+void TStringGridPlus::SetFooterVisible(bool visible)
+{
+    if (visible == footerVisible)
+        return;
+    beginReset();
+    footerVisible = visible;
+    if (visible && RowCount() < fixedRows + 1)
+        rows.push_back(makeRow());
+    endReset();
+}
+
+void TStringGridPlus::SetFooterColor(TGridColor color)
+{
+    footerColor = color;
+    if (updateDepth == 0)
+        emit footerChanged();
+}
+
+void TStringGridPlus::SetFooterFormat(const QString &format) { footerFormat = format; }
+
+QString TStringGridPlus::FooterFormatFor(const QString &qtyPattern, const QString &pricePattern)
+{
+    const int n = std::max<int>(2, std::max(qtyPattern.size(), pricePattern.size()) - 2);
+    return QStringLiteral("%.") + QString::number(n) + QStringLiteral("f");
+}
+
+double TStringGridPlus::ColumnSum(int col, bool *ok) const
+{
+    bool good = true;
+    double sum = 0;
+    if (col >= 0 && col < colCount) {
+        for (int r = fixedRows; r <= LastDataRow(); ++r) {
+            const std::optional<double> v = cellNumber(rows[size_t(r)].cells.at(col));
+            if (v)
+                sum += *v;
+            else
+                good = false;
+        }
+    }
+    if (ok)
+        *ok = good;
+    return sum;
+}
+
+QString TStringGridPlus::CalcFooterSum(int col)
+{
+    static const QRegularExpression re(QStringLiteral("^%\\.(\\d+)f$"));
+    const QRegularExpressionMatch m = re.match(footerFormat);
+    const int decimals = m.hasMatch() ? m.captured(1).toInt() : 2;
+    QString pattern = QStringLiteral("#0");
+    if (decimals > 0)
+        pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    const QString text = FormatFloat(pattern, ColumnSum(col));
+    if (footerVisible)
+        SetCells(col, FooterRow(), text);
+    return text;
+}
+
+// ---- sorting ----------------------------------------------------------------------------
+
+void TStringGridPlus::SortByColumn(int col, bool ascending)
+{
+    if (col < 0 || col >= colCount)
+        return;
+    const int first = fixedRows;
+    const int last = LastDataRow();
+    sortColumn = col;
+    sortAscending = ascending;
+    if (last - first < 1)
+        return;
+    beginLayout();
+    struct Key {
+        int kind; // 0 number, 1 text, 2 empty (always last)
+        double number;
+        QString text;
+    };
+    const int n = last - first + 1;
+    std::vector<Key> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const QString &t = rows[size_t(first + i)].cells.at(col);
+        Key &k = keys[size_t(i)];
+        if (t.trimmed().isEmpty()) {
+            k.kind = 2;
+        } else if (const std::optional<double> v = cellNumber(t)) {
+            k.kind = 0;
+            k.number = *v;
+        } else {
+            k.kind = 1;
+            k.text = t;
+        }
+    }
+    std::vector<int> idx(static_cast<size_t>(n));
+    std::iota(idx.begin(), idx.end(), 0);
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+        const Key &x = keys[size_t(a)];
+        const Key &y = keys[size_t(b)];
+        if (x.kind != y.kind) {
+            if (x.kind == 2 || y.kind == 2)
+                return y.kind == 2;
+            return ascending ? x.kind < y.kind : x.kind > y.kind;
+        }
+        if (x.kind == 2)
+            return false;
+        int c = x.kind == 0 ? (x.number < y.number ? -1 : (x.number > y.number ? 1 : 0))
+                            : QString::localeAwareCompare(x.text, y.text);
+        return ascending ? c < 0 : c > 0;
+    });
+    // Row numbers stay where they are.
+    QStringList numbers;
+    numbers.reserve(n);
+    for (int i = 0; i < n; ++i)
+        numbers << rows[size_t(first + i)].cells.at(0);
+    std::vector<Row> sorted;
+    sorted.reserve(size_t(n));
+    for (int i : idx)
+        sorted.push_back(std::move(rows[size_t(first + i)]));
+    for (int i = 0; i < n; ++i) {
+        rows[size_t(first + i)] = std::move(sorted[size_t(i)]);
+        rows[size_t(first + i)].cells[0] = numbers.at(i);
+    }
+    CancelEdit();
+    endLayout();
+}
+
+// ---- attributes -------------------------------------------------------------------------
+
+const TStringGridPlus::CellAttr *TStringGridPlus::attr(int col, int row) const
+{
+    if (!inside(col, row))
+        return nullptr;
+    const Row &r = rows[size_t(row)];
+    if (!r.attrs)
+        return nullptr;
+    auto it = r.attrs->constFind(col);
+    return it == r.attrs->cend() ? nullptr : &it.value();
+}
+
+TStringGridPlus::CellAttr &TStringGridPlus::attrRef(int col, int row)
+{
+    Row &r = rows[size_t(row)];
+    if (!r.attrs)
+        r.attrs = std::make_unique<QHash<int, CellAttr>>();
+    return (*r.attrs)[col];
+}
+
+void TStringGridPlus::dropAttrIfEmpty(int col, int row)
+{
+    Row &r = rows[size_t(row)];
+    if (!r.attrs)
+        return;
+    auto it = r.attrs->find(col);
+    if (it != r.attrs->end() && it->IsEmpty())
+        r.attrs->erase(it);
+    if (r.attrs->isEmpty())
+        r.attrs.reset();
+}
+
+void TStringGridPlus::SetCellColor(int col, int row, TGridColor color)
+{
+    if (!inside(col, row))
+        return;
+    attrRef(col, row).color = color;
+    dropAttrIfEmpty(col, row);
+    changed(col, row);
+}
+
+TGridColor TStringGridPlus::CellColor(int col, int row) const
+{
+    const CellAttr *a = attr(col, row);
+    return a ? a->color : TGridColor();
+}
+
+void TStringGridPlus::SetRowColor(int row, TGridColor color)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    rows[size_t(row)].color = color;
+    for (int c = 0; c < colCount; ++c)
+        changed(c, row);
+}
+
+TGridColor TStringGridPlus::RowColor(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return {};
+    return rows[size_t(row)].color;
+}
+
+void TStringGridPlus::SetCellFontColor(int col, int row, TGridColor color)
+{
+    if (!inside(col, row))
+        return;
+    attrRef(col, row).fontColor = color;
+    dropAttrIfEmpty(col, row);
+    changed(col, row);
+}
+
+TGridColor TStringGridPlus::CellFontColor(int col, int row) const
+{
+    const CellAttr *a = attr(col, row);
+    return a ? a->fontColor : TGridColor();
+}
+
+void TStringGridPlus::SetCellFont(int col, int row, const TGridFont &font)
+{
+    if (!inside(col, row))
+        return;
+    attrRef(col, row).font = font;
+    dropAttrIfEmpty(col, row);
+    changed(col, row);
+}
+
+TGridFont TStringGridPlus::CellFont(int col, int row) const
+{
+    const CellAttr *a = attr(col, row);
+    return a ? a->font : TGridFont();
+}
+
+void TStringGridPlus::SetCellAlignment(int col, int row, TGridAlign align)
+{
+    if (!inside(col, row))
+        return;
+    attrRef(col, row).align = align;
+    dropAttrIfEmpty(col, row);
+    changed(col, row);
+}
+
+TGridAlign TStringGridPlus::CellAlignment(int col, int row) const
+{
+    const CellAttr *a = attr(col, row);
+    return a ? a->align : TGridAlign::Default;
+}
+
+void TStringGridPlus::SetColAlignment(int col, TGridAlign align)
+{
+    if (col < 0 || col >= colCount || colAligns.at(col) == align)
+        return;
+    colAligns[col] = align;
+    beginLayout();
+    endLayout();
+}
+
+TGridAlign TStringGridPlus::ColAlignment(int col) const
+{
+    return col >= 0 && col < colCount ? colAligns.at(col) : TGridAlign::Default;
+}
+
+void TStringGridPlus::SetCellReadOnly(int col, int row, bool readOnly)
+{
+    if (!inside(col, row))
+        return;
+    attrRef(col, row).readOnly = readOnly;
+    dropAttrIfEmpty(col, row);
+    changed(col, row);
+}
+
+bool TStringGridPlus::CellReadOnly(int col, int row) const
+{
+    const CellAttr *a = attr(col, row);
+    return a && a->readOnly;
+}
+
+void TStringGridPlus::AddCheckBox(int col, int row, bool checked)
+{
+    if (!inside(col, row))
+        return;
+    CellAttr &a = attrRef(col, row);
+    a.hasCheck = true;
+    a.checked = checked;
+    changed(col, row);
+}
+
+void TStringGridPlus::RemoveCheckBox(int col, int row)
+{
+    if (!inside(col, row))
+        return;
+    CellAttr &a = attrRef(col, row);
+    a.hasCheck = false;
+    a.checked = false;
+    dropAttrIfEmpty(col, row);
+    changed(col, row);
+}
+
+bool TStringGridPlus::HasCheckBox(int col, int row) const
+{
+    const CellAttr *a = attr(col, row);
+    return a && a->hasCheck;
+}
+
+bool TStringGridPlus::CheckBoxState(int col, int row) const
+{
+    const CellAttr *a = attr(col, row);
+    return a && a->hasCheck && a->checked;
+}
+
+void TStringGridPlus::SetCheckBoxState(int col, int row, bool checked)
+{
+    if (!HasCheckBox(col, row))
+        return;
+    CellAttr &a = attrRef(col, row);
+    if (a.checked == checked)
+        return;
+    a.checked = checked;
+    changed(col, row);
+}
+
+void TStringGridPlus::AddButton(int col, int row, const QString &caption)
+{
+    if (!inside(col, row))
+        return;
+    CellAttr &a = attrRef(col, row);
+    a.hasButton = true;
+    a.buttonCaption = caption;
+    changed(col, row);
+}
+
+void TStringGridPlus::RemoveButton(int col, int row)
+{
+    if (!inside(col, row))
+        return;
+    CellAttr &a = attrRef(col, row);
+    a.hasButton = false;
+    a.buttonCaption.clear();
+    dropAttrIfEmpty(col, row);
+    changed(col, row);
+}
+
+bool TStringGridPlus::HasButton(int col, int row) const
+{
+    const CellAttr *a = attr(col, row);
+    return a && a->hasButton;
+}
+
+QString TStringGridPlus::ButtonCaption(int col, int row) const
+{
+    const CellAttr *a = attr(col, row);
+    return a && a->hasButton ? a->buttonCaption : QString();
+}
+
+void TStringGridPlus::MergeCells(int col, int row, int colSpan, int rowSpan)
+{
+    if (!inside(col, row))
+        return;
+    colSpan = std::clamp(colSpan, 1, colCount - col);
+    rowSpan = std::clamp(rowSpan, 1, RowCount() - row);
+    CellAttr &a = attrRef(col, row);
+    a.colSpan = colSpan;
+    a.rowSpan = rowSpan;
+    dropAttrIfEmpty(col, row);
+    recountSpans();
+    beginLayout();
+    endLayout();
+}
+
+void TStringGridPlus::SplitCells(int col, int row) { MergeCells(col, row, 1, 1); }
+
+void TStringGridPlus::CellSpan(int col, int row, int *colSpan, int *rowSpan) const
+{
+    const CellAttr *a = attr(col, row);
+    if (colSpan)
+        *colSpan = a ? a->colSpan : 1;
+    if (rowSpan)
+        *rowSpan = a ? a->rowSpan : 1;
+}
+
+bool TStringGridPlus::IsCoveredCell(int col, int row, int *baseCol, int *baseRow) const
+{
+    if (spanCount == 0 || !inside(col, row))
+        return false;
+    for (int r = row; r >= 0 && r > row - maxRowSpan; --r) {
+        const Row &x = rows[size_t(r)];
+        if (!x.attrs)
+            continue;
+        for (auto it = x.attrs->cbegin(); it != x.attrs->cend(); ++it) {
+            const CellAttr &a = it.value();
+            if (a.colSpan == 1 && a.rowSpan == 1)
+                continue;
+            const int c = it.key();
+            if (col >= c && col < c + a.colSpan && row < r + a.rowSpan && !(c == col && r == row)) {
+                if (baseCol)
+                    *baseCol = c;
+                if (baseRow)
+                    *baseRow = r;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TStringGridPlus::recountSpans()
+{
+    spanCount = 0;
+    maxRowSpan = 1;
+    for (const Row &r : rows) {
+        if (!r.attrs)
+            continue;
+        for (const CellAttr &a : std::as_const(*r.attrs)) {
+            if (a.colSpan > 1 || a.rowSpan > 1) {
+                ++spanCount;
+                maxRowSpan = std::max(maxRowSpan, a.rowSpan);
+            }
+        }
+    }
+}
+
+// ---- editing ----------------------------------------------------------------------------
+
+void TStringGridPlus::BeginEdit(int col, int row)
+{
+    editCol = col;
+    editRow = row;
+    editStart = Cells(col, row);
+}
+
+void TStringGridPlus::CancelEdit()
+{
+    editCol = editRow = -1;
+    editStart.clear();
+}
+
+bool TStringGridPlus::CommitEdit(int col, int row, const QString &text)
+{
+    if (!inside(col, row))
+        return false;
+    const QString start = (col == editCol && row == editRow) ? editStart : Cells(col, row);
+    if (col == editCol && row == editRow)
+        CancelEdit();
+    if (text == start)
+        return true;
+    QString value = text;
+    bool valid = true;
+    if (OnCellValidate && !validating) {
+        struct Guard {
+            bool &flag;
+            explicit Guard(bool &f) : flag(f) { flag = true; }
+            ~Guard() { flag = false; }
+        } guard(validating);
+        OnCellValidate(col, row, value, valid);
+    }
+    if (!valid)
+        return false;
+    SetCells(col, row, value);
+    return true;
+}
+
+} // namespace norix

@@ -1,0 +1,232 @@
+#include "core/uniFunctionGrid.h"
+#include "core/uniData.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+#include <QSqlRecord>
+#include <vector>
+
+namespace norix {
+
+namespace {
+
+// Rows of a layout in grid order: by findex, rows with the same findex in stored order.
+const QString kLayoutOrder = QStringLiteral(" order by findex asc, rowid asc");
+
+QString text(const QSqlRecord &r, const char *name)
+{
+    const int i = r.indexOf(QLatin1String(name));
+    return i < 0 ? QString() : VariantToText(r.value(i));
+}
+
+// A missing or NULL value reads as the column's default.
+int number(const QSqlRecord &r, const char *name, int defaultValue)
+{
+    const int i = r.indexOf(QLatin1String(name));
+    if (i < 0 || r.isNull(i))
+        return defaultValue;
+    bool ok = false;
+    const double v = r.value(i).toDouble(&ok);
+    return ok ? int(v) : defaultValue;
+}
+
+std::unique_ptr<TCols> colsFromRecord(const QSqlRecord &r)
+{
+    auto c = std::make_unique<TCols>();
+    c->FItemID = number(r, "FItemID", 0);
+    c->FCOLID = number(r, "FCOLID", 0);
+    c->findex = number(r, "findex", 0);
+    c->ftablename = text(r, "ftablename");
+    c->fshowname = text(r, "fshowname");
+    c->ffieldname = text(r, "ffieldname");
+    c->fwidth = number(r, "fwidth", 0);
+    c->ftype = text(r, "ftype");
+    c->falign = number(r, "falign", -1);
+    c->FIsSave = number(r, "FIsSave", 0);
+    c->FReadOnly = number(r, "FReadOnly", -1);
+    c->FCalc = text(r, "FCalc");
+    c->FHint = text(r, "FHint");
+    c->FEDITORTYPE = text(r, "FEDITORTYPE");
+    c->FNULL = number(r, "FNULL", 0);
+    c->FSTR1 = text(r, "FStr1");
+    c->FSTR2 = text(r, "FStr2");
+    c->FSTR3 = text(r, "FStr3");
+    c->FSTR4 = text(r, "FStr4");
+    c->FSTR5 = text(r, "FStr5");
+    return c;
+}
+
+struct UpdateBracket {
+    TStringGridPlus &g;
+    explicit UpdateBracket(TStringGridPlus &grid) : g(grid) { g.BeginUpdate(); }
+    ~UpdateBracket() { g.EndUpdate(); }
+};
+
+QList<int> identityOrder(int count)
+{
+    QList<int> o;
+    for (int i = 0; i < count; ++i)
+        o << i;
+    return o;
+}
+
+} // namespace
+
+void LoadGridLayout(TStringGridPlus &grid, const QString &layoutName, int rowCount)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select * from picxGridsetting where ftablename=? and fhide=0") + kLayoutOrder,
+                              {layoutName});
+    std::vector<std::unique_ptr<TCols>> cols;
+    while (q.next())
+        cols.push_back(colsFromRecord(q.record()));
+
+    UpdateBracket bracket(grid);
+    grid.Clear();
+    grid.SetColCount(int(cols.size()) + 1);
+    grid.SetColumnOrder(identityOrder(grid.ColCount()));
+    grid.SetRowCount(rowCount);
+    for (int n = 1; n <= int(cols.size()); ++n) {
+        std::unique_ptr<TCols> &c = cols[size_t(n - 1)];
+        grid.SetCells(n, 0, c->fshowname);
+        grid.SetColWidth(n, c->fwidth);
+        grid.SetCellAlignment(n, 0, TGridAlign::Center);
+        grid.SetCols(n, std::move(c));
+    }
+}
+
+void SaveGridLayout(TStringGridPlus &grid)
+{
+    const QList<int> order = grid.ColumnOrder();
+    DbTransaction t;
+    for (int pos = 1; pos < order.size(); ++pos) {
+        TCols *rec = grid.Cols(order.at(pos));
+        if (!rec || rec->FItemID == 0)
+            continue;
+        const int width = grid.ColWidth(order.at(pos));
+        Data().Exec(QStringLiteral("update picxGridsetting set FIndex=?, FWidth=? where FItemID=?"),
+                    {pos, width, rec->FItemID});
+    }
+    t.commit();
+    for (int pos = 1; pos < order.size(); ++pos) {
+        if (TCols *rec = grid.Cols(order.at(pos)); rec && rec->FItemID != 0) {
+            rec->findex = pos;
+            rec->fwidth = grid.ColWidth(order.at(pos));
+        }
+    }
+}
+
+int GridColumnOf(const TStringGridPlus &grid, const QString &fieldName) { return grid.ColumnOfField(fieldName); }
+
+QStringList SavedColumnFields(const TStringGridPlus &grid)
+{
+    QStringList out;
+    const QList<int> order = grid.ColumnOrder();
+    for (int pos = 1; pos < order.size(); ++pos) {
+        const TCols *rec = grid.Cols(order.at(pos));
+        if (rec && rec->FIsSave == 0 && !rec->ffieldname.isEmpty())
+            out << rec->ffieldname;
+    }
+    return out;
+}
+
+QStringList GridSettingValues(const QString &layoutName, const QString &settingsTable, const QString &columnName)
+{
+    if (!IsPlainIdentifier(settingsTable) || !IsPlainIdentifier(columnName))
+        throw DbError(QStringLiteral("not a plain identifier: ") + settingsTable + QStringLiteral(".") + columnName);
+    QSqlQuery q = Data().Exec(QStringLiteral("select ") + columnName + QStringLiteral(" from ") + settingsTable +
+                                  QStringLiteral(" where ftablename=? and fhide=0") + kLayoutOrder,
+                              {layoutName});
+    QStringList out;
+    while (q.next())
+        out << VariantToText(q.value(0));
+    return out;
+}
+
+QString GridSettingList(const QString &layoutName, const QString &settingsTable, const QString &columnName)
+{
+    return GridSettingValues(layoutName, settingsTable, columnName).join(QLatin1Char(','));
+}
+
+void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &layoutName)
+{
+    const QSqlRecord rec = query.record();
+    const int fieldCount = rec.count();
+    const QString table = QStringLiteral("picxGridsetting");
+    const QStringList captions = GridSettingValues(layoutName, table, QStringLiteral("fshowname"));
+    const QStringList widthTexts = GridSettingValues(layoutName, table, QStringLiteral("fwidth"));
+    const QStringList aligns = GridSettingValues(layoutName, table, QStringLiteral("falign"));
+    if (fieldCount > captions.size())
+        throw DbError(QStringLiteral("the query has %1 fields, the layout %2 has %3 columns")
+                          .arg(fieldCount)
+                          .arg(layoutName)
+                          .arg(captions.size()));
+    QList<int> widths;
+    for (const QString &w : widthTexts) {
+        bool ok = false;
+        const int v = w.trimmed().toInt(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("the width '%1' of layout %2 is not a whole number").arg(w, layoutName));
+        widths << v;
+    }
+
+    UpdateBracket bracket(grid);
+    grid.Clear();
+    grid.SetColCount(int(captions.size()) + 1);
+    grid.SetColumnOrder(identityOrder(grid.ColCount()));
+    grid.SetRowCount(grid.FixedRows() + 1 + (grid.FooterVisible() ? 1 : 0));
+    for (int i = 0; i < captions.size(); ++i) {
+        const int c = i + 1;
+        grid.SetColWidth(c, widths.value(i));
+        grid.SetCells(c, 0, captions.at(i));
+        grid.SetCellAlignment(c, 0, TGridAlign::Center);
+        auto col = std::make_unique<TCols>();
+        col->FCOLID = c;
+        grid.SetCols(c, std::move(col));
+    }
+    for (int j = 0; j < fieldCount; ++j) {
+        const QString a = aligns.value(j).trimmed();
+        if (a == QLatin1String("-1") || a == QLatin1String("0") || a == QLatin1String("1"))
+            grid.SetColAlignment(j + 1, GridAlignFromCode(a.toInt()));
+    }
+    // Records go straight into the rows; the one empty data row takes the first.
+    int n = 0;
+    while (query.next()) {
+        const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
+        ++n;
+        grid.SetCells(0, row, QString::number(n));
+        for (int j = 0; j < fieldCount; ++j)
+            grid.SetCells(j + 1, row, VariantToText(query.value(j)));
+    }
+}
+
+QString SumGridColumn(const TStringGridPlus &grid, int col, int kind)
+{
+    double sum = 0;
+    if (col > 0 && col < grid.ColCount()) {
+        bool ok = true;
+        sum = grid.ColumnSum(col, &ok);
+        if (!ok)
+            return QStringLiteral("0.00");
+    }
+    QString pattern;
+    switch (kind) {
+    case 1: pattern = SysParas.qtyround; break;
+    case 2: pattern = SysParas.priceround; break;
+    case 3: pattern = SysParas.jineround; break;
+    case 4: pattern = SysParas.weighrround; break;
+    default: break;
+    }
+    return FormatFloat(pattern, sum);
+}
+
+void ApplyCompanyGridFixes()
+{
+    if (SysParas.COMPANYNAME == QStringLiteral("澄犀岚泰科技有限公司")) {
+        Data().Exec(QStringLiteral("update picxGridsetting set FStr1=fshowname"));
+    } else if (SysParas.COMPANYNAME == QStringLiteral("霁楠商贸有限公司")) {
+        Data().Exec(QStringLiteral("update picxGridsetting set FEDITORTYPE=? where ftablename=? and FCOLID=30"),
+                    {QStringLiteral("edDateEdit"), QStringLiteral("cqsalebill")});
+    }
+}
+
+} // namespace norix

@@ -1,0 +1,99 @@
+#pragma once
+// Inner parts of the grid widget: the item model over the cell model, the header with its
+// header rows, the footer bar and the cell delegate with the editors.
+#include "platform/ui/grid/TStringGridView.h"
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+namespace norix {
+
+// Data rows of the grid as table rows; with the footer shown one more, empty row at the
+// end keeps the last data row clear of the footer bar.
+class GridItemModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridItemModel(TStringGridView *view);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool IsSpacerRow(int viewRow) const;
+
+private:
+    void onCellChanged(int col, int row);
+    void onRowsAboutToBeInserted(int first, int count);
+    void onRowsInserted(int first, int count);
+    void onRowsAboutToBeRemoved(int first, int count);
+    void onRowsRemoved(int first, int count);
+    void onLayoutAboutToBeChanged();
+    void onLayoutChanged();
+    void onModelAboutToBeReset();
+    void onModelReset();
+
+    TStringGridView *view;
+    TStringGridPlus *grid;
+    bool pendingReset = false;
+};
+
+// The horizontal header: paints every header row of the grid, merged cells included.
+class GridHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit GridHeaderView(TStringGridView *view);
+    QSize sizeHint() const override;
+    int LastClickedRow() const { return lastRow; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void paintCell(QPainter &p, const QRect &rect, int col, int row);
+    int rowAt(int y) const;
+    TStringGridView *view;
+    int lastRow = 0;
+};
+
+// The footer row, pinned at the bottom of the table's viewport.
+class GridFooterBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridFooterBar(TStringGridView *view);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    TStringGridView *view;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(TStringGridView *view);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    QWidget *OpenEditor() const { return openEditor.data(); }
+    // The text an editor holds, as it goes into the cell.
+    static QString EditorText(QWidget *editor);
+
+private:
+    void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    TStringGridView *view;
+    mutable QPointer<QWidget> openEditor;
+    int pressedCol = -1;
+    int pressedRow = -1;
+};
+
+} // namespace norix

@@ -1,0 +1,1129 @@
+#include "platform/ui/grid/TStringGridView.h"
+#include "core/grid/GridColors.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ui/grid/GridParts.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace norix {
+
+namespace {
+
+QColor toQColor(TGridColor c) { return QColor(c.Red(), c.Green(), c.Blue()); }
+TGridColor fromQColor(const QColor &c) { return TGridColor::Rgb(c.red(), c.green(), c.blue()); }
+
+Qt::Alignment toQtAlign(TGridAlign a)
+{
+    switch (a) {
+    case TGridAlign::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TGridAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QFont toQFont(const QFont &base, const TGridFont &f)
+{
+    QFont font = base;
+    if (!f.name.isEmpty())
+        font.setFamily(f.name);
+    if (f.size > 0)
+        font.setPointSize(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+const char *kEditorKind = "norixGridEditor";
+
+QIcon ellipsisIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 60, 60));
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(3.5 + i * 4.5, 11), 1.4, 1.4);
+    return QIcon(pm);
+}
+
+QIcon swatchIcon(TGridColor c)
+{
+    QPixmap pm(14, 14);
+    pm.fill(toQColor(c));
+    QPainter p(&pm);
+    p.setPen(QColor(90, 90, 90));
+    p.drawRect(0, 0, 13, 13);
+    return QIcon(pm);
+}
+
+void setCheckListText(QToolButton *b)
+{
+    QStringList on;
+    for (QAction *a : b->menu()->actions())
+        if (a->isChecked())
+            on << a->text();
+    b->setText(on.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+TGridEditor GridEditorFromType(const QString &editorType)
+{
+    const QString t = editorType.trimmed();
+    if (t.compare(QLatin1String("edFloat"), Qt::CaseInsensitive) == 0)
+        return TGridEditor::Float;
+    if (t.compare(QLatin1String("edDateEdit"), Qt::CaseInsensitive) == 0)
+        return TGridEditor::DateEdit;
+    if (t.compare(QLatin1String("edEditBtn"), Qt::CaseInsensitive) == 0)
+        return TGridEditor::EditBtn;
+    if (t.compare(QLatin1String("edComboEdit"), Qt::CaseInsensitive) == 0)
+        return TGridEditor::ComboEdit;
+    return TGridEditor::Normal;
+}
+
+// ======================================================================================
+// GridItemModel
+
+GridItemModel::GridItemModel(TStringGridView *v) : QAbstractTableModel(v), view(v), grid(&v->Grid())
+{
+    connect(grid, &TStringGridPlus::cellChanged, this, &GridItemModel::onCellChanged);
+    connect(grid, &TStringGridPlus::rowsAboutToBeInserted, this, &GridItemModel::onRowsAboutToBeInserted);
+    connect(grid, &TStringGridPlus::rowsInserted, this, &GridItemModel::onRowsInserted);
+    connect(grid, &TStringGridPlus::rowsAboutToBeRemoved, this, &GridItemModel::onRowsAboutToBeRemoved);
+    connect(grid, &TStringGridPlus::rowsRemoved, this, &GridItemModel::onRowsRemoved);
+    connect(grid, &TStringGridPlus::layoutAboutToBeChanged, this, &GridItemModel::onLayoutAboutToBeChanged);
+    connect(grid, &TStringGridPlus::layoutChanged, this, &GridItemModel::onLayoutChanged);
+    connect(grid, &TStringGridPlus::modelAboutToBeReset, this, &GridItemModel::onModelAboutToBeReset);
+    connect(grid, &TStringGridPlus::modelReset, this, &GridItemModel::onModelReset);
+}
+
+int GridItemModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return std::max(0, grid->DataRowCount()) + (grid->FooterVisible() ? 1 : 0);
+}
+
+int GridItemModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : grid->ColCount(); }
+
+bool GridItemModel::IsSpacerRow(int viewRow) const
+{
+    return grid->FooterVisible() && viewRow == std::max(0, grid->DataRowCount());
+}
+
+QVariant GridItemModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || IsSpacerRow(index.row()))
+        return {};
+    const int col = index.column();
+    const int row = view->gridRowOf(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return grid->Cells(col, row);
+    case Qt::TextAlignmentRole:
+        return int(toQtAlign(view->CellAlignmentAt(col, row)));
+    case Qt::BackgroundRole: {
+        const TGridCellStyle s = view->CellStyleAt(col, row);
+        return s.background.IsSet() ? QVariant(QBrush(toQColor(s.background))) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const TGridCellStyle s = view->CellStyleAt(col, row);
+        return s.fontColor.IsSet() ? QVariant(QBrush(toQColor(s.fontColor))) : QVariant();
+    }
+    case Qt::FontRole: {
+        const TGridCellStyle s = view->CellStyleAt(col, row);
+        return s.font.IsSet() ? QVariant(toQFont(view->font(), s.font)) : QVariant();
+    }
+    case Qt::ToolTipRole: {
+        // Texts too long for their cell show as a hint.
+        const QString t = grid->Cells(col, row);
+        if (!t.isEmpty() && view->fontMetrics().horizontalAdvance(t) + 6 > view->columnWidth(col))
+            return t;
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridItemModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || IsSpacerRow(index.row()))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int col = index.column();
+    const int row = view->gridRowOf(index.row());
+    if (view->CanEditCell(col, row) && view->EditorTypeAt(col, row) != TGridEditor::None)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return grid->Cells(section, 0);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void GridItemModel::onCellChanged(int col, int row)
+{
+    if (row < grid->FirstDataRow()) {
+        view->header->viewport()->update();
+    } else if (row == grid->FooterRow()) {
+        view->footer->update();
+    } else {
+        const QModelIndex i = index(view->viewRowOf(row), col);
+        emit dataChanged(i, i);
+    }
+}
+
+void GridItemModel::onRowsAboutToBeInserted(int first, int count)
+{
+    const int at = first - grid->FirstDataRow();
+    if (at < 0 || at > std::max(0, grid->DataRowCount())) {
+        pendingReset = true;
+        beginResetModel();
+        return;
+    }
+    beginInsertRows({}, at, at + count - 1);
+}
+
+void GridItemModel::onRowsInserted(int, int)
+{
+    if (pendingReset) {
+        pendingReset = false;
+        endResetModel();
+        view->applyColumns();
+    } else {
+        endInsertRows();
+    }
+    view->placeFooter();
+}
+
+void GridItemModel::onRowsAboutToBeRemoved(int first, int count)
+{
+    const int at = first - grid->FirstDataRow();
+    if (at < 0 || at + count > grid->DataRowCount()) {
+        pendingReset = true;
+        beginResetModel();
+        return;
+    }
+    beginRemoveRows({}, at, at + count - 1);
+}
+
+void GridItemModel::onRowsRemoved(int, int)
+{
+    if (pendingReset) {
+        pendingReset = false;
+        endResetModel();
+        view->applyColumns();
+    } else {
+        endRemoveRows();
+    }
+    view->placeFooter();
+}
+
+void GridItemModel::onLayoutAboutToBeChanged() { emit layoutAboutToBeChanged(); }
+
+void GridItemModel::onLayoutChanged()
+{
+    emit layoutChanged();
+    view->applySpans();
+    view->header->viewport()->update();
+    view->footer->update();
+}
+
+void GridItemModel::onModelAboutToBeReset() { beginResetModel(); }
+
+void GridItemModel::onModelReset()
+{
+    endResetModel();
+    view->applyColumns();
+}
+
+// ======================================================================================
+// GridHeaderView
+
+GridHeaderView::GridHeaderView(TStringGridView *v) : QHeaderView(Qt::Horizontal, v), view(v)
+{
+    setDefaultAlignment(Qt::AlignCenter);
+    setHighlightSections(false);
+    setSectionsClickable(true);
+    setMinimumSectionSize(4);
+}
+
+QSize GridHeaderView::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(view->Grid().FixedRows() * view->rowHeight);
+    return s;
+}
+
+int GridHeaderView::rowAt(int y) const
+{
+    return std::clamp(y / std::max(1, view->rowHeight), 0, view->Grid().FixedRows() - 1);
+}
+
+void GridHeaderView::mousePressEvent(QMouseEvent *event)
+{
+    lastRow = rowAt(int(event->position().y()));
+    QHeaderView::mousePressEvent(event);
+}
+
+void GridHeaderView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    lastRow = rowAt(int(event->position().y()));
+    QHeaderView::mouseDoubleClickEvent(event);
+}
+
+void GridHeaderView::paintEvent(QPaintEvent *)
+{
+    QPainter p(viewport());
+    const TStringGridPlus &g = view->Grid();
+    const int fixed = g.FixedRows();
+    const int rh = view->rowHeight;
+    QSet<quint64> drawn;
+    for (int r = 0; r < fixed; ++r) {
+        for (int v = 0; v < count(); ++v) {
+            const int c = logicalIndex(v);
+            if (c < 0 || isSectionHidden(c))
+                continue;
+            int bc = c;
+            int br = r;
+            g.IsCoveredCell(c, r, &bc, &br);
+            const quint64 key = (quint64(quint32(br)) << 32) | quint32(bc);
+            if (drawn.contains(key))
+                continue;
+            drawn.insert(key);
+            int cs = 1;
+            int rs = 1;
+            g.CellSpan(bc, br, &cs, &rs);
+            int x1 = INT_MAX;
+            int x2 = INT_MIN;
+            for (int k = bc; k < bc + cs; ++k) {
+                if (isSectionHidden(k))
+                    continue;
+                const int x = sectionViewportPosition(k);
+                x1 = std::min(x1, x);
+                x2 = std::max(x2, x + sectionSize(k));
+            }
+            if (x1 >= x2)
+                continue;
+            const int y1 = br * rh;
+            const int y2 = std::min(br + rs, fixed) * rh;
+            paintCell(p, QRect(x1, y1, x2 - x1, y2 - y1), bc, br);
+        }
+    }
+}
+
+void GridHeaderView::paintCell(QPainter &p, const QRect &rect, int col, int row)
+{
+    const TStringGridPlus &g = view->Grid();
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = rect;
+    opt.section = col;
+    opt.position = QStyleOptionHeader::Middle;
+    opt.text = g.Cells(col, row);
+    opt.textAlignment = toQtAlign(view->CellAlignmentAt(col, row));
+    int cs = 1;
+    int rs = 1;
+    g.CellSpan(col, row, &cs, &rs);
+    const bool lastHeaderRow = row + rs >= g.FixedRows();
+    opt.sortIndicator = QStyleOptionHeader::None;
+    if (lastHeaderRow && isSortIndicatorShown() && sortIndicatorSection() == col)
+        opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                      : QStyleOptionHeader::SortUp;
+    const TGridCellStyle s = view->CellStyleAt(col, row);
+    p.save();
+    if (s.font.IsSet())
+        p.setFont(toQFont(font(), s.font));
+    if (s.fontColor.IsSet())
+        opt.palette.setColor(QPalette::ButtonText, toQColor(s.fontColor));
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, &p, this);
+    if (s.background.IsSet())
+        p.fillRect(rect.adjusted(0, 0, -1, -1), toQColor(s.background));
+    QStyleOptionHeader label = opt;
+    label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+    if (!label.rect.isValid())
+        label.rect = rect;
+    style()->drawControl(QStyle::CE_HeaderLabel, &label, &p, this);
+    if (opt.sortIndicator != QStyleOptionHeader::None) {
+        QStyleOptionHeader arrow = opt;
+        arrow.rect = style()->subElementRect(QStyle::SE_HeaderArrow, &opt, this);
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, &p, this);
+    }
+    p.restore();
+}
+
+// ======================================================================================
+// GridFooterBar
+
+GridFooterBar::GridFooterBar(TStringGridView *v) : QWidget(v), view(v)
+{
+    setAutoFillBackground(false);
+    hide();
+}
+
+void GridFooterBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const TStringGridPlus &g = view->Grid();
+    const int fr = g.FooterRow();
+    if (fr < 0)
+        return;
+    const TGridColor base = g.FooterColor().IsSet() ? g.FooterColor() : TStringGridView::DefaultFooterColor();
+    p.fillRect(rect(), toQColor(base));
+    const QColor lineColor = palette().color(QPalette::Mid);
+    p.setPen(lineColor);
+    p.drawLine(0, 0, width(), 0);
+    QHeaderView *h = view->header;
+    QSet<int> drawn;
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (c < 0 || h->isSectionHidden(c))
+            continue;
+        int bc = c;
+        int br = fr;
+        if (g.IsCoveredCell(c, fr, &bc, &br) && br != fr)
+            bc = c;
+        if (drawn.contains(bc))
+            continue;
+        drawn.insert(bc);
+        int cs = 1;
+        g.CellSpan(bc, fr, &cs, nullptr);
+        int x1 = INT_MAX;
+        int x2 = INT_MIN;
+        for (int k = bc; k < bc + cs; ++k) {
+            if (h->isSectionHidden(k))
+                continue;
+            const int x = h->sectionViewportPosition(k);
+            x1 = std::min(x1, x);
+            x2 = std::max(x2, x + h->sectionSize(k));
+        }
+        if (x1 >= x2)
+            continue;
+        const QRect cell(x1, 1, x2 - x1, height() - 1);
+        const TGridCellStyle s = view->CellStyleAt(bc, fr);
+        if (s.background.IsSet() && !(s.background == base))
+            p.fillRect(cell, toQColor(s.background));
+        p.save();
+        p.setFont(s.font.IsSet() ? toQFont(font(), s.font) : font());
+        p.setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : palette().color(QPalette::Text));
+        p.drawText(cell.adjusted(4, 0, -4, 0), int(toQtAlign(view->CellAlignmentAt(bc, fr))), g.Cells(bc, fr));
+        p.restore();
+        p.setPen(lineColor);
+        p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+    }
+}
+
+void GridFooterBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const TStringGridPlus &g = view->Grid();
+    int c = view->header->logicalIndexAt(int(event->position().x()));
+    if (c < 0 || g.FooterRow() < 0)
+        return;
+    int bc = c;
+    int br = g.FooterRow();
+    if (g.IsCoveredCell(c, g.FooterRow(), &bc, &br) && br == g.FooterRow())
+        c = bc;
+    emit view->cellDblClicked(c, g.FooterRow());
+}
+
+// ======================================================================================
+// GridDelegate
+
+GridDelegate::GridDelegate(TStringGridView *v) : QStyledItemDelegate(v), view(v) {}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const int col = index.column();
+    const int row = view->gridRowOf(index.row());
+    const TGridEditor kind = view->EditorTypeAt(col, row);
+    if (kind == TGridEditor::None || !view->CanEditCell(col, row))
+        return nullptr;
+    TStringGridPlus &g = view->Grid();
+    g.BeginEdit(col, row);
+    QWidget *editor = nullptr;
+    auto lineEdit = [&](const QString &pattern) {
+        auto *e = new QLineEdit(parent);
+        e->setFrame(false);
+        e->setAlignment(toQtAlign(view->CellAlignmentAt(col, row)));
+        if (!pattern.isEmpty())
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+        return e;
+    };
+    auto listItems = [&]() {
+        QStringList items;
+        if (view->OnGetEditorProp)
+            view->OnGetEditorProp(col, row, items);
+        return items;
+    };
+    switch (kind) {
+    case TGridEditor::Float: editor = lineEdit(QStringLiteral("[-+0-9.,]*")); break;
+    case TGridEditor::Numeric: editor = lineEdit(QStringLiteral("[-+]?[0-9]*")); break;
+    case TGridEditor::PositiveNumeric: editor = lineEdit(QStringLiteral("[0-9]*")); break;
+    case TGridEditor::DateEdit: {
+        auto *d = new QDateEdit(parent);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        editor = d;
+        break;
+    }
+    case TGridEditor::EditBtn: {
+        QLineEdit *e = lineEdit(QString());
+        QAction *a = e->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
+        a->setObjectName(QStringLiteral("ellipsis"));
+        TStringGridView *v = view;
+        QObject::connect(a, &QAction::triggered, v, [v, col, row]() { emit v->ellipsisClicked(col, row); });
+        editor = e;
+        break;
+    }
+    case TGridEditor::ComboEdit:
+    case TGridEditor::ComboList: {
+        auto *cb = new QComboBox(parent);
+        cb->setEditable(kind == TGridEditor::ComboEdit);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        cb->addItems(listItems());
+        editor = cb;
+        break;
+    }
+    case TGridEditor::ColorPicker: {
+        auto *cb = new QComboBox(parent);
+        cb->addItem(QString());
+        for (const TNamedColor &c : BasicColors())
+            cb->addItem(swatchIcon(c.color), c.name);
+        editor = cb;
+        break;
+    }
+    case TGridEditor::CheckList: {
+        auto *b = new QToolButton(parent);
+        b->setPopupMode(QToolButton::InstantPopup);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        auto *menu = new QMenu(b);
+        for (const QString &item : listItems()) {
+            QAction *a = menu->addAction(item);
+            a->setCheckable(true);
+            QObject::connect(a, &QAction::toggled, b, [b]() { setCheckListText(b); });
+        }
+        b->setMenu(menu);
+        editor = b;
+        break;
+    }
+    default: editor = lineEdit(QString()); break;
+    }
+    editor->setProperty(kEditorKind, int(kind));
+    editor->setObjectName(QStringLiteral("gridEditor"));
+    openEditor = editor;
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QString text = view->Grid().Cells(index.column(), view->gridRowOf(index.row()));
+    const auto kind = TGridEditor(editor->property(kEditorKind).toInt());
+    switch (kind) {
+    case TGridEditor::DateEdit: {
+        QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+        static_cast<QDateEdit *>(editor)->setDate(d.isValid() ? d : Today());
+        break;
+    }
+    case TGridEditor::ComboEdit: static_cast<QComboBox *>(editor)->setEditText(text); break;
+    case TGridEditor::ComboList: {
+        auto *cb = static_cast<QComboBox *>(editor);
+        cb->setCurrentIndex(cb->findText(text));
+        break;
+    }
+    case TGridEditor::ColorPicker: {
+        auto *cb = static_cast<QComboBox *>(editor);
+        int i = cb->findText(text.trimmed(), Qt::MatchFixedString);
+        if (i < 0 && !text.trimmed().isEmpty()) {
+            // A stored text that names no colour stays visible until another is chosen.
+            cb->insertItem(1, text);
+            i = 1;
+        }
+        cb->setCurrentIndex(std::max(0, i));
+        break;
+    }
+    case TGridEditor::CheckList: {
+        auto *b = static_cast<QToolButton *>(editor);
+        for (QAction *a : b->menu()->actions())
+            a->setChecked(text.contains(a->text()));
+        setCheckListText(b);
+        break;
+    }
+    default: static_cast<QLineEdit *>(editor)->setText(text); break;
+    }
+}
+
+QString GridDelegate::EditorText(QWidget *editor)
+{
+    const auto kind = TGridEditor(editor->property(kEditorKind).toInt());
+    switch (kind) {
+    case TGridEditor::DateEdit: return DateText(static_cast<QDateEdit *>(editor)->date());
+    case TGridEditor::ComboEdit:
+    case TGridEditor::ComboList:
+    case TGridEditor::ColorPicker: return static_cast<QComboBox *>(editor)->currentText();
+    case TGridEditor::CheckList: return static_cast<QToolButton *>(editor)->text();
+    default: return static_cast<QLineEdit *>(editor)->text();
+    }
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+{
+    view->CommitCellEdit(index.column(), view->gridRowOf(index.row()), EditorText(editor));
+}
+
+void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    view->Grid().CancelEdit();
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *m = static_cast<const GridItemModel *>(index.model());
+    if (m->IsSpacerRow(index.row()))
+        return;
+    paintCell(painter, option, index);
+    // Grid lines are drawn per cell, so the empty row under the footer bar shows none.
+    const QColor line = QColor::fromRgba(
+        quint32(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+    painter->save();
+    painter->setPen(line.isValid() ? line : option.palette.color(QPalette::Mid));
+    const QRect r = option.rect;
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->restore();
+}
+
+void GridDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int col = index.column();
+    const int row = view->gridRowOf(index.row());
+    const TStringGridPlus &g = view->Grid();
+    QStyle *st = view->style();
+    if (g.HasButton(col, row)) {
+        QStyleOptionViewItem bg = option;
+        initStyleOption(&bg, index);
+        bg.text.clear();
+        st->drawControl(QStyle::CE_ItemViewItem, &bg, painter, view);
+        QStyleOptionButton b;
+        b.rect = option.rect.adjusted(2, 2, -2, -2);
+        b.text = g.ButtonCaption(col, row);
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        if (pressedCol == col && pressedRow == row)
+            b.state |= QStyle::State_Sunken;
+        b.palette = option.palette;
+        b.fontMetrics = option.fontMetrics;
+        st->drawControl(QStyle::CE_PushButton, &b, painter, view);
+        return;
+    }
+    if (g.HasCheckBox(col, row)) {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        st->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        const int w = st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view);
+        const int h = st->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, view);
+        QStyleOptionButton cb;
+        cb.palette = option.palette;
+        const int x = text.isEmpty() ? option.rect.center().x() - w / 2 : option.rect.left() + 4;
+        cb.rect = QRect(x, option.rect.center().y() - h / 2, w, h);
+        cb.state = QStyle::State_Enabled | (g.CheckBoxState(col, row) ? QStyle::State_On : QStyle::State_Off);
+        if (!view->CanEditCell(col, row))
+            cb.state &= ~QStyle::State_Enabled;
+        st->drawPrimitive(QStyle::PE_IndicatorCheckBox, &cb, painter, view);
+        if (!text.isEmpty()) {
+            painter->save();
+            painter->setPen(opt.palette.color(QPalette::Text));
+            painter->drawText(option.rect.adjusted(w + 8, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+            painter->restore();
+        }
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    const int col = index.column();
+    const int row = view->gridRowOf(index.row());
+    const TStringGridPlus &g = view->Grid();
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                       event->type() == QEvent::MouseButtonDblClick;
+    if (g.HasButton(col, row) && mouse) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressedCol = col;
+            pressedRow = row;
+            view->viewport()->update(option.rect);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const bool hit = pressedCol == col && pressedRow == row && option.rect.contains(me->position().toPoint());
+            pressedCol = pressedRow = -1;
+            view->viewport()->update(option.rect);
+            if (hit)
+                emit view->buttonClicked(col, row);
+        }
+        return true;
+    }
+    if (g.HasCheckBox(col, row)) {
+        if (mouse) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (event->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
+                option.rect.contains(me->position().toPoint()))
+                view->toggleCheck(col, row);
+            return event->type() != QEvent::MouseButtonPress;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+            view->toggleCheck(col, row);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+// ======================================================================================
+// TStringGridView
+
+TStringGridView::TStringGridView(QWidget *parent, TStringGridPlus *external) : QTableView(parent)
+{
+    grid = external ? external : new TStringGridPlus(this);
+    rowHeight = std::max(22, fontMetrics().height() + 8);
+    header = new GridHeaderView(this);
+    setHorizontalHeader(header);
+    // A click on a caption never selects the column.
+    disconnect(header, &QHeaderView::sectionPressed, this, &QTableView::selectColumn);
+    disconnect(header, SIGNAL(sectionEntered(int)), this, nullptr);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    verticalHeader()->setMinimumSectionSize(4);
+    adapter = new GridItemModel(this);
+    setModel(adapter);
+    delegate = new GridDelegate(this);
+    setItemDelegate(delegate);
+    footer = new GridFooterBar(this);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setShowGrid(false);
+    SetEditing(false);
+    SetColumnSizing(true);
+    SetColumnMoving(false);
+
+    connect(header, &QHeaderView::sectionClicked, this, &TStringGridView::headerClicked);
+    connect(header, &QHeaderView::sectionMoved, this, &TStringGridView::headerMoved);
+    connect(header, &QHeaderView::sectionResized, this, &TStringGridView::headerResized);
+    connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int logical) {
+        int bc = logical;
+        int br = header->LastClickedRow();
+        grid->IsCoveredCell(logical, header->LastClickedRow(), &bc, &br);
+        emit cellDblClicked(bc, br);
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::sectionResized, footer, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::sectionMoved, footer, qOverload<>(&QWidget::update));
+    connect(grid, &TStringGridPlus::colWidthChanged, this, &TStringGridView::applyWidth);
+    connect(grid, &TStringGridPlus::columnOrderChanged, this, &TStringGridView::applyOrder);
+    connect(grid, &TStringGridPlus::footerChanged, this, &TStringGridView::placeFooter);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (!adapter->IsSpacerRow(i.row()))
+            emit cellDblClicked(i.column(), gridRowOf(i.row()));
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &cur) {
+        if (cur.isValid() && !adapter->IsSpacerRow(cur.row()))
+            emit currentCellChanged(cur.column(), gridRowOf(cur.row()));
+    });
+    applyColumns();
+}
+
+TStringGridView::~TStringGridView()
+{
+    // The cell model may outlive the widget; its signals must not reach the parts.
+    if (grid->parent() != this)
+        disconnect(grid, nullptr, adapter, nullptr);
+}
+
+TGridColor TStringGridView::ReadOnlyColor() { return TGridColor::FromBgr(0xEDECE9); }
+TGridColor TStringGridView::DefaultFooterColor() { return TGridColor::Rgb(0xF2, 0xF2, 0xF2); }
+
+int TStringGridView::gridRowOf(int viewRow) const { return viewRow + grid->FirstDataRow(); }
+int TStringGridView::viewRowOf(int gridRow) const { return gridRow - grid->FirstDataRow(); }
+
+void TStringGridView::SetEditing(bool on)
+{
+    editing = on;
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                       : QAbstractItemView::NoEditTriggers);
+    viewport()->update();
+}
+
+void TStringGridView::SetRowSelect(bool on)
+{
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void TStringGridView::SetColumnSizing(bool on)
+{
+    header->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void TStringGridView::SetColumnMoving(bool on) { header->setSectionsMovable(on); }
+
+void TStringGridView::SetSortOnClick(bool on)
+{
+    sortOnClick = on;
+    header->setSortIndicatorShown(on);
+    if (on && grid->SortColumn() >= 0)
+        header->setSortIndicator(grid->SortColumn(), grid->SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TStringGridView::SetLayoutRules(bool on)
+{
+    layoutRules = on;
+    viewport()->update();
+}
+
+TGridAlign TStringGridView::CellAlignmentAt(int col, int row) const
+{
+    TGridAlign a = TGridAlign::Default;
+    if (row < grid->FirstDataRow()) {
+        a = TGridAlign::Center;
+    } else {
+        const TCols *c = grid->Cols(col);
+        if (layoutRules && col > 0 && c && c->FromLayout())
+            a = GridAlignFromCode(c->falign);
+        if (grid->ColAlignment(col) != TGridAlign::Default)
+            a = grid->ColAlignment(col);
+    }
+    if (grid->CellAlignment(col, row) != TGridAlign::Default)
+        a = grid->CellAlignment(col, row);
+    if (OnGetAlignment)
+        OnGetAlignment(col, row, a);
+    return a;
+}
+
+bool TStringGridView::CanEditCell(int col, int row) const
+{
+    if (!editing || col <= 0 || col >= grid->ColCount() || row < grid->FirstDataRow() || row > grid->LastDataRow())
+        return false;
+    bool can = !grid->CellReadOnly(col, row) && !grid->IsCoveredCell(col, row);
+    const TCols *c = grid->Cols(col);
+    if (can && layoutRules && c && c->FromLayout() && c->FReadOnly == 0)
+        can = false;
+    if (OnCanEditCell)
+        OnCanEditCell(col, row, can);
+    return can;
+}
+
+TGridCellStyle TStringGridView::CellStyleAt(int col, int row) const
+{
+    TGridCellStyle s;
+    const bool data = row >= grid->FirstDataRow() && row <= grid->LastDataRow();
+    if (row == grid->FooterRow())
+        s.background = grid->FooterColor().IsSet() ? grid->FooterColor() : DefaultFooterColor();
+    if (data && col == 0)
+        s.background = fromQColor(palette().color(QPalette::Button));
+    const TCols *c = grid->Cols(col);
+    if (data && layoutRules && col > 0 && c && c->FromLayout() && c->FReadOnly == 0)
+        s.background = ReadOnlyColor();
+    if (grid->RowColor(row).IsSet())
+        s.background = grid->RowColor(row);
+    if (grid->CellColor(col, row).IsSet())
+        s.background = grid->CellColor(col, row);
+    s.fontColor = grid->CellFontColor(col, row);
+    s.font = grid->CellFont(col, row);
+    if (OnGetCellColor)
+        OnGetCellColor(col, row, s);
+    return s;
+}
+
+TGridEditor TStringGridView::EditorTypeAt(int col, int row) const
+{
+    if (grid->HasCheckBox(col, row) || grid->HasButton(col, row))
+        return TGridEditor::None;
+    TGridEditor e = TGridEditor::Normal;
+    const TCols *c = grid->Cols(col);
+    if (layoutRules && col > 0 && c && c->FromLayout())
+        e = GridEditorFromType(c->FEDITORTYPE);
+    if (OnGetEditorType)
+        OnGetEditorType(col, row, e);
+    return e;
+}
+
+void TStringGridView::AutoSizeColumns()
+{
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        int w = 0;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            int cs = 1;
+            grid->CellSpan(c, r, &cs, nullptr);
+            if (cs > 1 || grid->IsCoveredCell(c, r))
+                continue;
+            const TGridFont f = grid->CellFont(c, r);
+            const QFontMetrics fm(f.IsSet() ? toQFont(font(), f) : font());
+            int cell = fm.horizontalAdvance(grid->Cells(c, r));
+            if (grid->HasButton(c, r))
+                cell = std::max(cell, fm.horizontalAdvance(grid->ButtonCaption(c, r)) + 16);
+            if (grid->HasCheckBox(c, r))
+                cell += indicator + 6;
+            w = std::max(w, cell);
+        }
+        grid->SetColWidth(c, std::max(w + 12, 20));
+    }
+}
+
+int TStringGridView::Col() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+int TStringGridView::Row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() && !adapter->IsSpacerRow(i.row()) ? gridRowOf(i.row()) : -1;
+}
+
+void TStringGridView::SetCurrentCell(int col, int row)
+{
+    const QModelIndex i = adapter->index(viewRowOf(row), col);
+    if (i.isValid() && !adapter->IsSpacerRow(i.row()))
+        setCurrentIndex(i);
+}
+
+int TStringGridView::SelectionTop() const
+{
+    int top = INT_MAX;
+    for (const QModelIndex &i : selectionModel()->selectedIndexes())
+        if (!adapter->IsSpacerRow(i.row()))
+            top = std::min(top, gridRowOf(i.row()));
+    return top == INT_MAX ? Row() : top;
+}
+
+int TStringGridView::SelectionBottom() const
+{
+    int bottom = -1;
+    for (const QModelIndex &i : selectionModel()->selectedIndexes())
+        if (!adapter->IsSpacerRow(i.row()))
+            bottom = std::max(bottom, gridRowOf(i.row()));
+    return bottom < 0 ? Row() : bottom;
+}
+
+void TStringGridView::SelectRows(int top, int bottom)
+{
+    const int t = viewRowOf(std::max(top, grid->FirstDataRow()));
+    const int b = viewRowOf(std::min(bottom, grid->LastDataRow()));
+    if (t > b || t < 0)
+        return;
+    const int col = std::max(0, Col());
+    selectionModel()->setCurrentIndex(adapter->index(t, col), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(adapter->index(t, 0), adapter->index(b, grid->ColCount() - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+QWidget *TStringGridView::CurrentEditor() const
+{
+    return state() == QAbstractItemView::EditingState ? delegate->OpenEditor() : nullptr;
+}
+
+bool TStringGridView::EditCell(int col, int row)
+{
+    if (!CanEditCell(col, row) || EditorTypeAt(col, row) == TGridEditor::None)
+        return false;
+    const QModelIndex i = adapter->index(viewRowOf(row), col);
+    setCurrentIndex(i);
+    edit(i);
+    return delegate->OpenEditor() != nullptr;
+}
+
+void TStringGridView::CommitEditor()
+{
+    QWidget *e = delegate->OpenEditor();
+    if (!e || state() != QAbstractItemView::EditingState)
+        return;
+    commitData(e);
+    closeEditor(e, QAbstractItemDelegate::NoHint);
+}
+
+bool TStringGridView::CommitCellEdit(int col, int row, const QString &text)
+{
+    try {
+        return grid->CommitEdit(col, row, text);
+    } catch (const std::exception &e) {
+        grid->CancelEdit();
+        MessageError(QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+void TStringGridView::toggleCheck(int col, int row)
+{
+    if (!CanEditCell(col, row))
+        return;
+    const bool now = !grid->CheckBoxState(col, row);
+    grid->SetCheckBoxState(col, row, now);
+    emit checkBoxClicked(col, row, now);
+}
+
+void TStringGridView::applyWidth(int col)
+{
+    if (col < 0 || col >= adapter->columnCount())
+        return;
+    syncing = true;
+    const int w = grid->ColWidth(col);
+    if (w <= 0) {
+        setColumnHidden(col, true);
+    } else {
+        setColumnHidden(col, false);
+        setColumnWidth(col, w);
+    }
+    syncing = false;
+    footer->update();
+}
+
+void TStringGridView::applyOrder()
+{
+    syncing = true;
+    const QList<int> order = grid->ColumnOrder();
+    for (int v = 0; v < order.size() && v < header->count(); ++v) {
+        const int from = header->visualIndex(order.at(v));
+        if (from != v && from >= 0)
+            header->moveSection(from, v);
+    }
+    syncing = false;
+    footer->update();
+}
+
+void TStringGridView::applySpans()
+{
+    clearSpans();
+    if (!grid->HasMergedCells())
+        return;
+    for (int r = grid->FirstDataRow(); r <= grid->LastDataRow(); ++r) {
+        for (int c = 0; c < grid->ColCount(); ++c) {
+            int cs = 1;
+            int rs = 1;
+            grid->CellSpan(c, r, &cs, &rs);
+            rs = std::min(rs, grid->LastDataRow() - r + 1);
+            if (cs > 1 || rs > 1)
+                setSpan(viewRowOf(r), c, rs, cs);
+        }
+    }
+}
+
+void TStringGridView::applyColumns()
+{
+    for (int c = 0; c < grid->ColCount(); ++c)
+        applyWidth(c);
+    applyOrder();
+    applySpans();
+    if (sortOnClick) {
+        if (grid->SortColumn() >= 0)
+            header->setSortIndicator(grid->SortColumn(),
+                                     grid->SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+        else
+            header->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    updateGeometries();
+    header->viewport()->update();
+    placeFooter();
+}
+
+void TStringGridView::placeFooter()
+{
+    const bool show = grid->FooterVisible();
+    if (show) {
+        const int spacer = adapter->rowCount() - 1;
+        if (spacer >= 0 && verticalHeader()->sectionSize(spacer) != rowHeight + 2)
+            verticalHeader()->resizeSection(spacer, rowHeight + 2);
+        const QRect vp = viewport()->geometry();
+        footer->setGeometry(vp.left(), vp.bottom() - rowHeight + 1, vp.width(), rowHeight);
+        footer->raise();
+    }
+    footer->setVisible(show);
+    footer->update();
+}
+
+void TStringGridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (footer)
+        placeFooter();
+}
+
+bool TStringGridView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *he = static_cast<QHelpEvent *>(event);
+        const QModelIndex i = indexAt(he->pos());
+        const QString tip = i.isValid() ? adapter->data(i, Qt::ToolTipRole).toString() : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void TStringGridView::headerClicked(int logical)
+{
+    if (!sortOnClick || logical < 0)
+        return;
+    const bool ascending = !(grid->SortColumn() == logical && grid->SortAscending());
+    CommitEditor();
+    grid->SortByColumn(logical, ascending);
+    header->setSortIndicator(logical, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TStringGridView::headerMoved(int, int oldVisual, int newVisual)
+{
+    if (syncing)
+        return;
+    syncing = true;
+    // Column 0 stays first: a move to or from its place is undone.
+    if (header->logicalIndex(0) != 0)
+        header->moveSection(newVisual, oldVisual);
+    QList<int> order;
+    for (int v = 0; v < header->count(); ++v)
+        order << header->logicalIndex(v);
+    grid->SetColumnOrder(order);
+    syncing = false;
+}
+
+void TStringGridView::headerResized(int logical, int, int newSize)
+{
+    if (syncing || newSize <= 0)
+        return;
+    syncing = true;
+    grid->SetColWidth(logical, newSize);
+    syncing = false;
+}
+
+} // namespace norix

@@ -1,0 +1,146 @@
+#pragma once
+// The grid widget: a table view over the core cell model (TStringGridPlus). It shows the
+// header rows (with merged cells) above the data, the footer row pinned at the bottom and
+// out of sorting, column 0 as the row-number column, hides width-0 columns while their
+// cells keep their texts, and edits cells with the editor of their column. Committed edits
+// go through the model's cell-validate protocol (TStringGridPlus::CommitEdit).
+//
+// With layout rules on (the default), columns loaded from a layout follow their TCols:
+// data alignment from falign, FReadOnly 0 makes the cells read-only and light grey, and
+// FEDITORTYPE picks the editor. The On... hooks get the rule's answer and may change it.
+#include "core/grid/TStringGridPlus.h"
+#include <QTableView>
+#include <functional>
+
+namespace norix {
+
+class GridItemModel;
+class GridHeaderView;
+class GridFooterBar;
+class GridDelegate;
+
+// Editors of a cell.
+enum class TGridEditor {
+    None,            // not editable
+    Normal,          // plain text
+    Float,           // number ("edFloat")
+    Numeric,         // whole number, may be negative
+    PositiveNumeric, // whole number >= 0
+    DateEdit,        // date picker, text yyyy-MM-dd ("edDateEdit")
+    EditBtn,         // text with an ellipsis button ("edEditBtn")
+    ComboEdit,       // editable drop-down ("edComboEdit"), list from OnGetEditorProp
+    ComboList,       // drop-down list, only its entries, list from OnGetEditorProp
+    ColorPicker,     // the sixteen basic colour names
+    CheckList,       // check list; the text lists the checked entries, joined by ","
+};
+// "edFloat", "edDateEdit", "edEditBtn", "edComboEdit"; anything else: Normal.
+TGridEditor GridEditorFromType(const QString &editorType);
+
+// How a cell is painted.
+struct TGridCellStyle {
+    TGridColor background;
+    TGridColor fontColor;
+    TGridFont font;
+};
+
+class TStringGridView : public QTableView {
+    Q_OBJECT
+public:
+    // Shows the given cell model, or a model of its own when none is given.
+    explicit TStringGridView(QWidget *parent = nullptr, TStringGridPlus *grid = nullptr);
+    ~TStringGridView() override;
+
+    TStringGridPlus &Grid() const { return *grid; }
+
+    // Options.
+    void SetEditing(bool on);            // cells may be edited (edit mode of a bill)
+    bool Editing() const { return editing; }
+    void SetRowSelect(bool on);          // whole-row selection
+    void SetColumnSizing(bool on);       // the user may resize columns
+    void SetColumnMoving(bool on);       // the user may drag columns (column 0 stays first)
+    void SetSortOnClick(bool on);        // a click on a caption sorts the data rows
+    void SetLayoutRules(bool on);
+    bool LayoutRules() const { return layoutRules; }
+    int DefaultRowHeight() const { return rowHeight; }
+
+    // Hooks (grid events). Each gets the default answer and may change it.
+    std::function<void(int col, int row, TGridAlign &align)> OnGetAlignment;
+    std::function<void(int col, int row, bool &canEdit)> OnCanEditCell;
+    std::function<void(int col, int row, TGridCellStyle &style)> OnGetCellColor;
+    std::function<void(int col, int row, TGridEditor &editor)> OnGetEditorType;
+    // Fills the list of a drop-down or check-list editor; runs each time the editor opens.
+    std::function<void(int col, int row, QStringList &items)> OnGetEditorProp;
+
+    // What the grid does with a cell (grid coordinates), hooks applied.
+    TGridAlign CellAlignmentAt(int col, int row) const;
+    bool CanEditCell(int col, int row) const;
+    TGridCellStyle CellStyleAt(int col, int row) const;
+    TGridEditor EditorTypeAt(int col, int row) const;
+
+    // Fits every column to its widest text (captions included), hidden columns too: callers
+    // set the widths of the columns to keep hidden afterwards.
+    void AutoSizeColumns();
+
+    // Current cell and selection, in grid coordinates.
+    int Col() const;
+    int Row() const;
+    void SetCurrentCell(int col, int row);
+    int SelectionTop() const;
+    int SelectionBottom() const;
+    void SelectRows(int top, int bottom);
+    // Opens the editor of a cell; false when it cannot be edited.
+    bool EditCell(int col, int row);
+    // The open cell editor, or nullptr.
+    QWidget *CurrentEditor() const;
+    // Commits the open editor, if any.
+    void CommitEditor();
+
+    // Ends an edit with a text: the cell-validate protocol of the model; an exception of
+    // the handler goes to the error box and leaves the cell as it was.
+    bool CommitCellEdit(int col, int row, const QString &text);
+
+    static TGridColor ReadOnlyColor();    // $EDECE9
+    static TGridColor DefaultFooterColor();
+
+signals:
+    void cellDblClicked(int col, int row);
+    void buttonClicked(int col, int row);
+    void ellipsisClicked(int col, int row);
+    void checkBoxClicked(int col, int row, bool checked);
+    void currentCellChanged(int col, int row);
+
+protected:
+    void updateGeometries() override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    friend class GridItemModel;
+    friend class GridHeaderView;
+    friend class GridFooterBar;
+    friend class GridDelegate;
+
+    void applyColumns();
+    void applyWidth(int col);
+    void applyOrder();
+    void applySpans();
+    void placeFooter();
+    void headerClicked(int logical);
+    void headerMoved(int logical, int oldVisual, int newVisual);
+    void headerResized(int logical, int oldSize, int newSize);
+    int gridRowOf(int viewRow) const;
+    int viewRowOf(int gridRow) const;
+    void toggleCheck(int col, int row);
+
+    TStringGridPlus *grid = nullptr;
+    GridItemModel *adapter = nullptr;
+    GridHeaderView *header = nullptr;
+    GridFooterBar *footer = nullptr;
+    GridDelegate *delegate = nullptr;
+    bool editing = false;
+    bool layoutRules = true;
+    bool sortOnClick = false;
+    bool syncing = false;
+    int rowHeight = 24;
+};
+
+} // namespace norix

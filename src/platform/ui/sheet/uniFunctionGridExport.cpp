@@ -1,0 +1,37 @@
+// ExportGridToExcel (declared with the grid layout routines): the spreadsheet writer lives
+// in the UI library.
+#include "core/uniFunctionGrid.h"
+#include "core/uniType.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ui/sheet/SheetIO.h"
+#include <QFileInfo>
+
+namespace norix {
+
+bool ExportGridToExcel(TStringGridPlus &grid, const TSAVEGRID &save, QObject *)
+{
+    QString file = save.FILENAME.trimmed();
+    bool chosen = false;
+    if (file.isEmpty()) {
+        const QString folder = SysParas.ExePath.isEmpty() ? ProgramFolder() : SysParas.ExePath;
+        file = ChooseSaveFile(QStringLiteral("保存"), folder, QStringLiteral("Excel文件（*.XLSX） (*.xlsx)"));
+        if (file.trimmed().isEmpty())
+            return false;
+        file = file.trimmed();
+        chosen = true;
+    }
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QStringLiteral(".xlsx");
+    if (QFileInfo::exists(file) && !AskYesNo(QStringLiteral("File %1 文件已经存在，是否覆盖文件 ?").arg(file)))
+        return false;
+    QString error;
+    if (!WriteGridToXlsx(grid, file, save.SHEETNAME, &error)) {
+        MessageError(error);
+        return false;
+    }
+    return chosen;
+}
+
+} // namespace norix

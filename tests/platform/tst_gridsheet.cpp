@@ -1,0 +1,387 @@
+#include "TestEnv.h"
+#include "XlsFixture.h"
+#include "core/uniFunction.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/ui/sheet/SheetIO.h"
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+using namespace norix;
+
+namespace {
+
+// Reads a workbook with a spreadsheet library that did not write it (Debian's openpyxl).
+const char *kReader = R"PY(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+out = {"sheets": wb.sheetnames, "cells": [], "types": [], "merged": []}
+ws = wb[wb.sheetnames[0]]
+for row in ws.iter_rows():
+    out["cells"].append(["" if c.value is None else str(c.value) for c in row])
+    out["types"].append([c.data_type for c in row])
+out["merged"] = sorted(str(r) for r in ws.merged_cells.ranges)
+print(json.dumps(out, ensure_ascii=False))
+)PY";
+
+// Writes a workbook with that library: sheets "二" then "一".
+const char *kWriter = R"PY(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "二"
+ws["A1"] = "名称"
+ws["C1"] = 4.35 + 2.30
+ws["A2"] = 3
+ws["B2"] = True
+ws["A3"] = 1234567.0
+ws["B3"] = 0.1 + 0.2
+one = wb.create_sheet("一")
+one["B2"] = "电缆"
+wb.save(sys.argv[1])
+)PY";
+
+QJsonObject readWithOtherProgram(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kReader), file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QList<QStringList> jsonRows(const QJsonArray &a)
+{
+    QList<QStringList> out;
+    for (const QJsonValue &row : a) {
+        QStringList line;
+        for (const QJsonValue &v : row.toArray())
+            line << v.toString();
+        out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestGridSheet : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestEnv> env;
+    QString chosen; // the answer of the save dialog
+    int dialogs = 0;
+
+    QString path(const QString &name) const { return env->folder() + name; }
+
+    // A report-like grid: two header rows, a hidden id column, a footer, merges.
+    static void fillReport(TStringGridPlus &g)
+    {
+        g.SetColCount(6);
+        g.SetFixedRows(2);
+        g.SetRowCount(2 + 3 + 1);
+        g.SetFooterVisible(true);
+        const QList<QStringList> rows = {
+            {"", "ID", "名称", "本期收入", "", "备注"},
+            {"", "", "", "数量", "金额", ""},
+            {"1", "17", "电力电缆", "100", "1,250.50", "  前后有空格 "},
+            {"2", "18", "控制电缆", "0012", "", "O'Neil, \"引号\""},
+            {"3", "19", "橡套电缆", "2.5", "-3.00", ""},
+            {"", "", "合计", "102.5", "1,247.50", ""},
+        };
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < 6; ++c)
+                g.SetCells(c, r, rows[r][c]);
+        g.MergeCells(2, 0, 1, 2);
+        g.MergeCells(3, 0, 2, 1);
+        g.MergeCells(5, 0, 1, 2);
+        g.SetColWidth(1, 0);
+        g.SetRowColor(4, TGridColor::FromBgr(0xFF80FF));
+        g.SetFooterColor(TGridColor::FromBgr(14206708));
+        g.SetCellFont(2, 2, TGridFont{QStringLiteral("宋体"), 11, true, false, true});
+        g.SetCellAlignment(4, 2, TGridAlign::Right);
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<test::TestEnv>();
+        dialogs = 0;
+        chosen.clear();
+        FileDialogHooks hooks;
+        hooks.saveFile = [this](const QString &caption, const QString &, const QString &filter) {
+            ++dialogs;
+            [&] {
+                QCOMPARE(caption, QStringLiteral("保存"));
+                QVERIFY(filter.contains(QStringLiteral("*.xlsx")));
+            }();
+            return chosen;
+        };
+        SetFileDialogHooks(hooks);
+    }
+    void cleanup()
+    {
+        SetFileDialogHooks({});
+        env.reset();
+    }
+
+    void exportedFileReadsBackTheSameTexts()
+    {
+        TStringGridPlus g;
+        fillReport(g);
+        g.MoveColumn(5, 2); // 备注 shown before 名称
+        const QString file = path(QStringLiteral("report.xlsx"));
+        QVERIFY(!ExportGridToExcel(g, {file, QStringLiteral("客户销售汇总表")}));
+        QVERIFY(QFile::exists(file));
+        QVERIFY(env->messages.all.isEmpty());
+
+        const QList<QStringList> expected = {
+            {"", "备注", "名称", "本期收入", ""},
+            {"", "", "", "数量", "金额"},
+            {"1", "  前后有空格 ", "电力电缆", "100", "1,250.50"},
+            {"2", "O'Neil, \"引号\"", "控制电缆", "0012", ""},
+            {"3", "", "橡套电缆", "2.5", "-3.00"},
+            {"", "", "合计", "102.5", "1,247.50"},
+        };
+        QCOMPARE(ReadSheetNames(file), QStringList{QStringLiteral("客户销售汇总表")});
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY2(ReadSheet(file, QStringLiteral("客户销售汇总表"), &rows, &error), qPrintable(error));
+        QCOMPARE(rows, expected);
+
+        // The same cells through a reader that did not write the file; texts stay texts.
+        const QJsonObject other = readWithOtherProgram(file);
+        QVERIFY(!other.isEmpty());
+        QCOMPARE(other.value(QStringLiteral("sheets")).toArray().first().toString(), QStringLiteral("客户销售汇总表"));
+        QCOMPARE(jsonRows(other.value(QStringLiteral("cells")).toArray()), expected);
+        for (const QJsonValue &row : other.value(QStringLiteral("types")).toArray())
+            for (const QJsonValue &t : row.toArray())
+                QVERIFY(t.toString() == QLatin1String("s") || t.toString() == QLatin1String("n"));
+        QCOMPARE(other.value(QStringLiteral("types")).toArray().at(3).toArray().at(3).toString(), QStringLiteral("s"));
+        QStringList merged;
+        for (const QJsonValue &m : other.value(QStringLiteral("merged")).toArray())
+            merged << m.toString();
+        QCOMPARE(merged, (QStringList{"B1:B2", "C1:C2", "D1:E1"}));
+
+        // Loaded into a grid: the sheet's first row and column land in row 0 and column 0.
+        TStringGridPlus back;
+        QVERIFY(LoadSheetIntoGrid(file, QStringLiteral("客户销售汇总表"), back, &error));
+        QCOMPARE(back.RowCount(), 6);
+        QCOMPARE(back.ColCount(), 5);
+        QCOMPARE(back.Cells(0, 2), QStringLiteral("1"));
+        QCOMPARE(back.Cells(2, 5), QStringLiteral("合计"));
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("given");   // FILENAME
+        QTest::addColumn<QString>("dialog");  // answer of the save dialog
+        QTest::addColumn<QString>("written"); // expected file, "" for none
+        QTest::addColumn<bool>("result");
+        QTest::newRow("given name gets the extension") << "a" << "" << "a.xlsx" << false;
+        QTest::newRow("given upper-case extension kept") << "B.XLSX" << "" << "B.XLSX" << false;
+        QTest::newRow("old extension is not the extension") << "c.xls" << "" << "c.xls.xlsx" << false;
+        QTest::newRow("blank name asks; chosen") << "  " << "d.xlsx" << "d.xlsx" << true;
+        QTest::newRow("chosen without extension") << "" << "e" << "e.xlsx" << true;
+        QTest::newRow("dialog cancelled") << "" << "" << "" << false;
+    }
+
+    void fileNames()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, dialog);
+        QFETCH(QString, written);
+        QFETCH(bool, result);
+        TStringGridPlus g;
+        fillReport(g);
+        if (!given.trimmed().isEmpty())
+            given = path(given);
+        chosen = dialog.isEmpty() ? QString() : path(dialog);
+        QCOMPARE(ExportGridToExcel(g, {given, QStringLiteral("单")}), result);
+        QCOMPARE(dialogs, given.trimmed().isEmpty() ? 1 : 0);
+        if (written.isEmpty())
+            QCOMPARE(QDir(env->folder()).entryList(QStringList{QStringLiteral("*.xls*")}, QDir::Files), QStringList());
+        else
+            QVERIFY(QFile::exists(path(written)));
+    }
+
+    void existingFileReplacedOnlyAfterYes()
+    {
+        TStringGridPlus g;
+        fillReport(g);
+        const QString file = path(QStringLiteral("old.xlsx"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+        f.close();
+        QVERIFY(!ExportGridToExcel(g, {file, QStringLiteral("单")}));
+        QCOMPARE(env->messages.all.size(), 1);
+        QVERIFY(env->messages.all.last().question);
+        QCOMPARE(env->messages.last(), QStringLiteral("File %1 文件已经存在，是否覆盖文件 ?").arg(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+        f.close();
+        env->messages.answers.push_back(true);
+        QVERIFY(!ExportGridToExcel(g, {file, QStringLiteral("单")}));
+        QCOMPARE(ReadSheetNames(file), QStringList{QStringLiteral("单")});
+    }
+
+    void writeErrorsGoToTheErrorBox()
+    {
+        TStringGridPlus g;
+        fillReport(g);
+        QVERIFY(!ExportGridToExcel(g, {path(QStringLiteral("no/such/folder/x.xlsx")), QStringLiteral("单")}));
+        QCOMPARE(env->messages.all.size(), 1);
+        QCOMPARE(env->messages.all.last().icon, int(MsgError));
+        QVERIFY(env->messages.last().startsWith(QStringLiteral("文件写入失败")));
+    }
+
+    void sheetNames_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("clean");
+        QTest::newRow("kept") << "销售(送货)单" << "销售(送货)单";
+        QTest::newRow("forbidden characters") << "a/b:c*d?[e]\\" << "a_b_c_d__e__";
+        QTest::newRow("quotes at the ends") << "'报表'" << "报表";
+        QTest::newRow("long") << QString(40, QChar(0x8868)) << QString(31, QChar(0x8868));
+        QTest::newRow("empty") << "  " << "Sheet1";
+        QTest::newRow("reserved") << "History" << "History_";
+    }
+
+    void sheetNames()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, clean);
+        QCOMPARE(CleanSheetName(given), clean);
+        TStringGridPlus g;
+        g.SetCells(1, 1, QStringLiteral("x"));
+        const QString file = path(QStringLiteral("n.xlsx"));
+        QString error;
+        QVERIFY2(WriteGridToXlsx(g, file, given, &error), qPrintable(error));
+        QCOMPARE(ReadSheetNames(file), QStringList{clean});
+    }
+
+    void readsLegacyWorkbooks()
+    {
+        const QString file = path(QStringLiteral("import.xls"));
+        test::XlsSheet first{QStringLiteral("产品"), {}};
+        first.rows = {
+            {QStringLiteral("产品编码"), QStringLiteral("型号"), QStringLiteral("单重")},
+            {QStringLiteral("A-01"), QStringLiteral("YJV"), 0.1 + 0.2},
+            {QVariant(), QStringLiteral("KVV"), 3.0},
+            {QStringLiteral("A-03"), QVariant(), 1234567.0},
+        };
+        test::XlsSheet second{QStringLiteral("Sheet2"), {{QStringLiteral("x")}}};
+        QVERIFY(test::WriteXlsWorkbook(file, {second, first}));
+        QString error;
+        QCOMPARE(ReadSheetNames(file, &error), (QStringList{"Sheet2", "产品"}));
+        QList<QStringList> rows;
+        QVERIFY2(ReadSheet(file, QStringLiteral("产品"), &rows, &error), qPrintable(error));
+        QCOMPARE(rows, (QList<QStringList>{{"产品编码", "型号", "单重"},
+                                           {"A-01", "YJV", "0.3"},
+                                           {"", "KVV", "3"},
+                                           {"A-03", "", "1234567"}}));
+        TStringGridPlus g;
+        QVERIFY(LoadSheetIntoGrid(file, QStringLiteral("产品"), g, &error));
+        QCOMPARE(g.Cells(0, 0), QStringLiteral("产品编码"));
+        QCOMPARE(g.Cells(2, 3), QStringLiteral("1234567"));
+        QVERIFY(!ReadSheet(file, QStringLiteral("没有"), &rows, &error));
+    }
+
+    void readsWorkbooksOfAnotherProgram()
+    {
+        const QString file = path(QStringLiteral("other.xlsx"));
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kWriter), file}),
+                 0);
+        QString error;
+        QCOMPARE(ReadSheetNames(file, &error), (QStringList{"二", "一"}));
+        QList<QStringList> rows;
+        QVERIFY2(ReadSheet(file, QStringLiteral("二"), &rows, &error), qPrintable(error));
+        QCOMPARE(rows, (QList<QStringList>{{"名称", "", "6.65"}, {"3", "TRUE", ""}, {"1234567", "0.3", ""}}));
+        QVERIFY(ReadSheet(file, QStringLiteral("一"), &rows, &error));
+        QCOMPARE(rows, (QList<QStringList>{{"", ""}, {"", "电缆"}}));
+    }
+
+    void unreadableFiles()
+    {
+        const QString file = path(QStringLiteral("note.txt"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("just text");
+        f.close();
+        QString error;
+        QVERIFY(ReadSheetNames(file, &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        QList<QStringList> rows;
+        QVERIFY(!ReadSheet(path(QStringLiteral("missing.xlsx")), QStringLiteral("a"), &rows, &error));
+        TStringGridPlus g;
+        g.SetCells(1, 1, QStringLiteral("keep"));
+        QVERIFY(!LoadSheetIntoGrid(file, QStringLiteral("a"), g, &error));
+        QCOMPARE(g.Cells(1, 1), QStringLiteral("keep"));
+    }
+
+    void layoutGridSumsSavesAndExports()
+    {
+        // The delivery-note layout of the created database.
+        const QString layout = QStringLiteral("cqsalebill");
+        QVERIFY(CountRows(QStringLiteral("picxGridsetting"), QStringLiteral("FItemID"), QStringLiteral("where ftablename=?"),
+                          {layout}) > 40);
+        SysParas.qtyround = QStringLiteral("#0.00");
+        SysParas.jineround = QStringLiteral("#,##0.00");
+        TStringGridPlus g;
+        LoadGridLayout(g, layout, 4);
+        const int qty = GridColumnOf(g, QStringLiteral("FQTY"));
+        const int amount = GridColumnOf(g, QStringLiteral("famount"));
+        QVERIFY(qty > 0 && amount > 0);
+        const QStringList q = {"10", "2.5", "1,000"};
+        const QStringList a = {"125.00", "8.00", "3,200.00"};
+        for (int r = 1; r <= 3; ++r) {
+            g.SetCellByField(QStringLiteral("FXinghao"), r, QStringLiteral("YJV"));
+            g.SetCellByField(QStringLiteral("FQty"), r, q[r - 1]);
+            g.SetCellByField(QStringLiteral("FAmount"), r, a[r - 1]);
+        }
+        g.Renumber();
+        QCOMPARE(SumGridColumn(g, qty, 1), QStringLiteral("1012.50"));
+        QCOMPARE(SumGridColumn(g, amount, 3), QStringLiteral("3,333.00"));
+
+        // Widths and order go back to the layout and come back with the next load.
+        g.MoveColumn(g.ColumnPosition(amount), 1);
+        g.SetColWidth(qty, 95);
+        SaveGridLayout(g);
+        TStringGridPlus again;
+        LoadGridLayout(again, layout, 2);
+        QCOMPARE(GridColumnOf(again, QStringLiteral("FAmount")), 1);
+        QCOMPARE(again.ColWidth(GridColumnOf(again, QStringLiteral("FQty"))), 95);
+
+        const QString file = path(QStringLiteral("bill.xlsx"));
+        QVERIFY(!ExportGridToExcel(g, {file, QStringLiteral("销售(送货)单")}));
+        QList<QStringList> expected;
+        for (int r = 0; r < g.RowCount(); ++r) {
+            QStringList line;
+            for (int c : g.ColumnOrder())
+                if (g.ColWidth(c) > 0)
+                    line << g.Cells(c, r);
+            expected << line;
+        }
+        // Trailing empty cells are not stored; compare without them.
+        auto trimmed = [](QList<QStringList> rows) {
+            for (QStringList &r : rows)
+                while (!r.isEmpty() && r.last().isEmpty())
+                    r.removeLast();
+            while (!rows.isEmpty() && rows.last().isEmpty())
+                rows.removeLast();
+            return rows;
+        };
+        const QJsonObject other = readWithOtherProgram(file);
+        QCOMPARE(trimmed(jsonRows(other.value(QStringLiteral("cells")).toArray())), trimmed(expected));
+        QCOMPARE(expected.first().first(), QString());
+        QCOMPARE(expected.first().at(1), g.Cells(amount, 0));
+    }
+};
+
+QTEST_MAIN(TestGridSheet)
+#include "tst_gridsheet.moc"

@@ -1,0 +1,469 @@
+#include "GridFixture.h"
+#include "TestEnv.h"
+#include "core/uniFunction.h"
+#include "platform/Messages.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace norix;
+
+namespace {
+
+// Pictures go to $NORIX_SHOTS when it is set (to look at them), else nowhere.
+void saveShot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("NORIX_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QVERIFY(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+const QString kLayout = QStringLiteral("测试-送货单");
+
+void addBillLayout()
+{
+    test::AddLayoutRows(kLayout, {
+                                     QStringLiteral("FInterID|单据号|0|-1|0"),
+                                     QStringLiteral("FBianma|产品编码|80|-1|-1|edEditBtn"),
+                                     QStringLiteral("FName|产品描述|90|-1|-1|edComboEdit"),
+                                     QStringLiteral("FXinghao|产品名称|90|-1|-1|edComboEdit"),
+                                     QStringLiteral("FGuige|规格|70|-1|-1|edComboEdit"),
+                                     QStringLiteral("FQty|数量|70|1|-1|edFloat"),
+                                     QStringLiteral("FUnit|单位|50|0|-1|edComboEdit"),
+                                     QStringLiteral("FPrice|单价|70|1|-1|edFloat"),
+                                     QStringLiteral("FAmount|金额|80|1|0|edFloat"),
+                                     QStringLiteral("FJHDate|交货日期|90|0|-1|edDateEdit"),
+                                     QStringLiteral("FDescription|表格备注|120"),
+                                 });
+}
+
+} // namespace
+
+class TestGridView : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<TStringGridView> view;
+
+    TStringGridPlus &g() { return view->Grid(); }
+    int col(const char *field) { return GridColumnOf(g(), QString::fromLatin1(field)); }
+
+    void loadBill()
+    {
+        addBillLayout();
+        view = std::make_unique<TStringGridView>();
+        view->resize(900, 300);
+        LoadGridLayout(g(), kLayout, 2);
+        const QList<QStringList> lines = {
+            {"1", "1001", "电力电缆", "YJV", "3*4+1*2.5", "100", "米", "12.50", "1250.00", "2024-03-01", ""},
+            {"1", "1002", "控制电缆", "KVV", "4*1.5", "200", "米", "3.20", "640.00", "", "加急"},
+            {"1", "1003", "橡套电缆", "YC", "3*2.5", "50.5", "米", "8.00", "404.00", "", ""},
+        };
+        g().SetRowCount(1 + lines.size());
+        const QStringList fields = {"FInterID", "FBianma", "FName", "FXinghao", "FGuige", "FQty",
+                                    "FUnit",    "FPrice",  "FAmount", "FJHDate", "FDescription"};
+        for (int r = 0; r < lines.size(); ++r)
+            for (int i = 0; i < fields.size(); ++i)
+                g().SetCellByField(fields[i], r + 1, lines[r][i]);
+        g().Renumber();
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<test::TestEnv>();
+        SysParas.qtyround = QStringLiteral("#0.00");
+        SysParas.jineround = QStringLiteral("#,##0.00");
+    }
+    void cleanup()
+    {
+        view.reset();
+        env.reset();
+    }
+
+    void configuredGridFollowsItsLayout()
+    {
+        loadBill();
+        // As the lists do it: one more row, then the footer shows it as the total row.
+        g().AddRow();
+        g().SetFooterVisible(true);
+        g().SetFooterColor(TGridColor::FromBgr(14206708));
+        QCOMPARE(g().FooterRow(), 4); // rows: caption, three lines, then the footer
+        g().SetCellByField(QStringLiteral("FName"), g().FooterRow(), QStringLiteral("合计"));
+        g().SetCellByField(QStringLiteral("FQty"), g().FooterRow(), SumGridColumn(g(), col("FQty"), 1));
+        g().SetCellByField(QStringLiteral("FAmount"), g().FooterRow(), SumGridColumn(g(), col("FAmount"), 3));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+
+        // The width-0 column is hidden but keeps its cells.
+        QVERIFY(view->isColumnHidden(col("FInterID")));
+        QCOMPARE(g().CellByField(QStringLiteral("FInterID"), 2), QStringLiteral("1"));
+        QCOMPARE(view->columnWidth(col("FQty")), 70);
+        // Footer: after the lines, not a table row, summed without itself.
+        QCOMPARE(view->model()->rowCount(), 4); // three lines and the spacer under the footer bar
+        QCOMPARE(g().CellByField(QStringLiteral("FQty"), g().FooterRow()), QStringLiteral("350.50"));
+        QCOMPARE(g().CellByField(QStringLiteral("FAmount"), g().FooterRow()), QStringLiteral("2,294.00"));
+        // Alignment: captions centred, data by falign.
+        QCOMPARE(view->CellAlignmentAt(col("FQty"), 0), TGridAlign::Center);
+        QCOMPARE(view->CellAlignmentAt(col("FQty"), 1), TGridAlign::Right);
+        QCOMPARE(view->CellAlignmentAt(col("FUnit"), 1), TGridAlign::Center);
+        QCOMPARE(view->CellAlignmentAt(col("FName"), 1), TGridAlign::Left);
+        const QModelIndex qty = view->model()->index(0, col("FQty"));
+        QCOMPARE(view->model()->data(qty, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+        // Read-only columns are grey and never editable; editors follow FEDITORTYPE.
+        view->SetEditing(true);
+        QVERIFY(!view->CanEditCell(col("FAmount"), 1));
+        QCOMPARE(view->CellStyleAt(col("FAmount"), 1).background, TStringGridView::ReadOnlyColor());
+        QVERIFY(!(view->model()->flags(view->model()->index(0, col("FAmount"))) & Qt::ItemIsEditable));
+        QVERIFY(view->CanEditCell(col("FQty"), 1));
+        QVERIFY(!view->CanEditCell(0, 1));
+        QVERIFY(!view->CanEditCell(col("FQty"), 0));
+        QVERIFY(!view->CanEditCell(col("FQty"), g().FooterRow()));
+        QCOMPARE(view->EditorTypeAt(col("FQty"), 1), TGridEditor::Float);
+        QCOMPARE(view->EditorTypeAt(col("FJHDate"), 1), TGridEditor::DateEdit);
+        QCOMPARE(view->EditorTypeAt(col("FBianma"), 1), TGridEditor::EditBtn);
+        QCOMPARE(view->EditorTypeAt(col("FName"), 1), TGridEditor::ComboEdit);
+        QCOMPARE(view->EditorTypeAt(col("FDescription"), 1), TGridEditor::Normal);
+        // Out of edit mode nothing is editable.
+        view->SetEditing(false);
+        QVERIFY(!view->CanEditCell(col("FQty"), 1));
+        // A hook sees the rule's answer and may change it.
+        view->SetEditing(true);
+        view->OnCanEditCell = [](int, int row, bool &can) { can = can && row != 2; };
+        QVERIFY(!view->CanEditCell(col("FQty"), 2));
+        QVERIFY(view->CanEditCell(col("FQty"), 3));
+        view->OnCanEditCell = nullptr;
+        view->SetCurrentCell(col("FXinghao"), 2);
+        saveShot(view.get(), QStringLiteral("grid-configured-footer"));
+    }
+
+    void editorsCommitThroughCellValidate()
+    {
+        loadBill();
+        view->SetEditing(true);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QStringList calls;
+        g().OnCellValidate = [&](int c, int r, QString &value, bool &) {
+            calls << QStringLiteral("%1,%2:%3->%4").arg(c).arg(r).arg(g().Cells(c, r), value);
+            if (c == col("FQty")) {
+                const double q = CellNumber(value);
+                value = FormatFloat(SysParas.qtyround, q);
+                // Writing other cells never runs the handler again.
+                g().SetCellByField(QStringLiteral("FAmount"), r,
+                                   FormatFloat(SysParas.jineround, q * CellNumber(g().CellByField(QStringLiteral("FPrice"), r))));
+            }
+        };
+
+        // Number editor: typed text, committed, reformatted by the handler.
+        QVERIFY(view->EditCell(col("FQty"), 1));
+        auto *edit = qobject_cast<QLineEdit *>(view->CurrentEditor());
+        QVERIFY(edit);
+        QVERIFY(edit->validator());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("1,200"));
+        QCOMPARE(edit->text(), QStringLiteral("1,200"));
+        QTest::keyClicks(edit, QStringLiteral("x")); // not a number character
+        QCOMPARE(edit->text(), QStringLiteral("1,200"));
+        view->CommitEditor();
+        QCOMPARE(calls, QStringList{QStringLiteral("%1,1:100->1,200").arg(col("FQty"))});
+        QCOMPARE(g().CellByField(QStringLiteral("FQty"), 1), QStringLiteral("1200.00"));
+        QCOMPARE(g().CellByField(QStringLiteral("FAmount"), 1), QStringLiteral("15,000.00"));
+
+        // Leaving a cell with its text unchanged runs nothing.
+        calls.clear();
+        QVERIFY(view->EditCell(col("FQty"), 2));
+        view->CommitEditor();
+        QVERIFY(calls.isEmpty());
+
+        // Escape drops the edit.
+        QVERIFY(view->EditCell(col("FDescription"), 1));
+        edit = qobject_cast<QLineEdit *>(view->CurrentEditor());
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(calls.isEmpty());
+        QCOMPARE(g().CellByField(QStringLiteral("FDescription"), 1), QString());
+
+        // Date editor: a picked date is stored as yyyy-MM-dd.
+        QVERIFY(view->EditCell(col("FJHDate"), 1));
+        auto *date = qobject_cast<QDateEdit *>(view->CurrentEditor());
+        QVERIFY(date);
+        QCOMPARE(date->date(), QDate(2024, 3, 1));
+        date->setDate(QDate(2024, 12, 31));
+        view->CommitEditor();
+        QCOMPARE(g().CellByField(QStringLiteral("FJHDate"), 1), QStringLiteral("2024-12-31"));
+
+        // Drop-down: the list is asked for each time the editor opens.
+        int asked = 0;
+        view->OnGetEditorProp = [&](int c, int, QStringList &items) {
+            ++asked;
+            if (c == col("FUnit"))
+                items << QStringLiteral("米") << QStringLiteral("KM") << QStringLiteral("扎");
+        };
+        QVERIFY(view->EditCell(col("FUnit"), 3));
+        auto *combo = qobject_cast<QComboBox *>(view->CurrentEditor());
+        QVERIFY(combo && combo->isEditable());
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->currentText(), QStringLiteral("米"));
+        saveShot(view.get(), QStringLiteral("grid-editor-combo"));
+        combo->setCurrentIndex(2);
+        view->CommitEditor();
+        QCOMPARE(g().CellByField(QStringLiteral("FUnit"), 3), QStringLiteral("扎"));
+        QVERIFY(view->EditCell(col("FUnit"), 2));
+        view->CommitEditor();
+        QCOMPARE(asked, 2);
+
+        // Button editor: its button reports the cell.
+        QSignalSpy ellipsis(view.get(), &TStringGridView::ellipsisClicked);
+        QVERIFY(view->EditCell(col("FBianma"), 2));
+        edit = qobject_cast<QLineEdit *>(view->CurrentEditor());
+        QVERIFY(edit);
+        QAction *button = edit->findChild<QAction *>(QStringLiteral("ellipsis"));
+        QVERIFY(button);
+        saveShot(view.get(), QStringLiteral("grid-editor-button"));
+        button->trigger();
+        QCOMPARE(ellipsis.count(), 1);
+        QCOMPARE(ellipsis.at(0).at(0).toInt(), col("FBianma"));
+        QCOMPARE(ellipsis.at(0).at(1).toInt(), 2);
+        view->CommitEditor();
+
+        // A refused edit leaves the cell; an exception goes to the error box.
+        g().OnCellValidate = [](int, int, QString &, bool &valid) { valid = false; };
+        QVERIFY(!view->CommitCellEdit(col("FDescription"), 2, QStringLiteral("new")));
+        QCOMPARE(g().CellByField(QStringLiteral("FDescription"), 2), QStringLiteral("加急"));
+        g().OnCellValidate = [](int, int, QString &, bool &) { throw DbError(QStringLiteral("no such column: x")); };
+        QVERIFY(!view->CommitCellEdit(col("FDescription"), 2, QStringLiteral("new")));
+        QCOMPARE(g().CellByField(QStringLiteral("FDescription"), 2), QStringLiteral("加急"));
+        QCOMPARE(env->messages.all.size(), 1);
+        QCOMPARE(env->messages.all.last().icon, int(MsgError));
+    }
+
+    void sortingKeepsFooterAndRowNumbers()
+    {
+        loadBill();
+        g().AddRow();
+        g().SetFooterVisible(true);
+        g().SetCellByField(QStringLiteral("FName"), g().FooterRow(), QStringLiteral("合计"));
+        view->SetSortOnClick(true);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QHeaderView *h = view->horizontalHeader();
+        const int qty = col("FQty");
+        const QPoint at(h->sectionViewportPosition(qty) + 10, 5);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(g().SortColumn(), qty);
+        QStringList order;
+        for (int r = 1; r <= 3; ++r)
+            order << g().CellByField(QStringLiteral("FQty"), r);
+        QCOMPARE(order, (QStringList{"50.5", "100", "200"}));
+        QCOMPARE(g().Cells(0, 1), QStringLiteral("1"));
+        QCOMPARE(g().CellByField(QStringLiteral("FName"), g().FooterRow()), QStringLiteral("合计"));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(g().CellByField(QStringLiteral("FQty"), 1), QStringLiteral("200"));
+        QCOMPARE(g().CellByField(QStringLiteral("FName"), g().FooterRow()), QStringLiteral("合计"));
+        QCOMPARE(g().RowCount(), 5);
+    }
+
+    void movedColumnsAndWidthsGoBackToTheLayout()
+    {
+        loadBill();
+        view->SetColumnMoving(true);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QHeaderView *h = view->horizontalHeader();
+        // Drag FGuige (position 5) before FName (position 3); column 0 can never move.
+        h->moveSection(5, 3);
+        h->moveSection(4, 0);
+        QCOMPARE(h->logicalIndex(0), 0);
+        QCOMPARE(g().ColumnOrder().value(3), col("FGuige"));
+        h->resizeSection(col("FPrice"), 111);
+        QCOMPARE(g().ColWidth(col("FPrice")), 111);
+        SaveGridLayout(g());
+        QCOMPARE(GridSettingList(kLayout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname")),
+                 QStringLiteral("FInterID,FBianma,FGuige,FName,FXinghao,FQty,FUnit,FPrice,FAmount,FJHDate,FDescription"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select fwidth from picxGridsetting where ftablename=? and ffieldname='FPrice'"),
+                                 {kLayout}),
+                 QStringLiteral("111"));
+        // A width of 0 hides the column and keeps its texts; a width shows it again.
+        g().SetColWidth(col("FXinghao"), 0);
+        QVERIFY(view->isColumnHidden(col("FXinghao")));
+        QCOMPARE(g().CellByField(QStringLiteral("FXinghao"), 1), QStringLiteral("YJV"));
+        g().SetColWidth(col("FXinghao"), 60);
+        QVERIFY(!view->isColumnHidden(col("FXinghao")));
+        QCOMPARE(view->columnWidth(col("FXinghao")), 60);
+    }
+
+    void twoHeaderRowsButtonsAndCheckBoxes()
+    {
+        view = std::make_unique<TStringGridView>();
+        view->resize(760, 260);
+        TStringGridPlus &grid = g();
+        grid.SetColCount(8);
+        grid.SetFixedRows(2);
+        grid.SetFooterVisible(true);
+        grid.SetRowCount(2 + 4 + 1);
+        const QStringList top = {"", "选择", "物料名称", "型号", "本期收入", "", "本期发出", ""};
+        const QStringList sub = {"", "", "", "", "数量", "金额", "数量", "金额"};
+        for (int c = 0; c < 8; ++c) {
+            grid.SetCells(c, 0, top[c]);
+            grid.SetCells(c, 1, sub[c]);
+        }
+        for (int c : {0, 1, 2, 3})
+            grid.MergeCells(c, 0, 1, 2);
+        grid.MergeCells(4, 0, 2, 1);
+        grid.MergeCells(6, 0, 2, 1);
+        const QList<QStringList> lines = {
+            {"电力电缆", "YJV", "100", "1250.00", "20", "250.00"},
+            {"控制电缆", "KVV", "200", "640.00", "", ""},
+            {"", "", "", "", "", ""},
+            {"橡套电缆", "YC", "50", "400.00", "10", "80.00"},
+        };
+        for (int r = 0; r < lines.size(); ++r) {
+            grid.AddCheckBox(1, r + 2, false);
+            for (int i = 0; i < 6; ++i)
+                grid.SetCells(i + 2, r + 2, lines[r][i]);
+        }
+        grid.RemoveCheckBox(1, 4);
+        grid.SetRowColor(4, TGridColor::FromBgr(0xFF80FF));
+        grid.SetCells(3, 4, QStringLiteral("本单小计"));
+        grid.AddButton(2, 5, QStringLiteral("点击查看"));
+        grid.SetCells(2, 5, QString());
+        for (int c = 4; c < 8; ++c)
+            grid.SetColAlignment(c, TGridAlign::Right);
+        grid.Renumber();
+        const int f = grid.FooterRow();
+        QCOMPARE(f, 6);
+        grid.MergeCells(2, f, 2, 1);
+        grid.SetCells(2, f, QStringLiteral("合计"));
+        grid.SetCellAlignment(2, f, TGridAlign::Center);
+        grid.SetFooterColor(TGridColor::FromBgr(14206708));
+        grid.SetFooterFormat(TStringGridPlus::FooterFormatFor(QStringLiteral("#0.00"), QStringLiteral("#0.00")));
+        for (int c = 4; c < 8; ++c)
+            grid.CalcFooterSum(c);
+        QCOMPARE(grid.Cells(4, f), QStringLiteral("350.000"));
+        QCOMPARE(grid.Cells(7, f), QStringLiteral("330.000"));
+        grid.SetCellFont(3, 2, TGridFont{QString(), 0, true, false, false});
+        grid.SetCellFontColor(3, 2, TGridColor::Rgb(0x80, 0, 0));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QCOMPARE(view->horizontalHeader()->height(), 2 * view->DefaultRowHeight());
+        QCOMPARE(view->model()->rowCount(), 5);
+
+        // Button cells report their cell.
+        QSignalSpy buttons(view.get(), &TStringGridView::buttonClicked);
+        const QRect br = view->visualRect(view->model()->index(3, 2));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, br.center());
+        QCOMPARE(buttons.count(), 1);
+        QCOMPARE(buttons.at(0).at(0).toInt(), 2);
+        QCOMPARE(buttons.at(0).at(1).toInt(), 5);
+
+        // Check boxes toggle only where the cell may be edited.
+        QSignalSpy checks(view.get(), &TStringGridView::checkBoxClicked);
+        const QRect cr = view->visualRect(view->model()->index(0, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cr.center());
+        QVERIFY(!grid.CheckBoxState(1, 2));
+        view->SetEditing(true);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cr.center());
+        QVERIFY(grid.CheckBoxState(1, 2));
+        QCOMPARE(checks.count(), 1);
+        QCOMPARE(view->EditorTypeAt(1, 2), TGridEditor::None);
+        grid.SetCellReadOnly(1, 3, true);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
+        QVERIFY(!grid.CheckBoxState(1, 3));
+        QCOMPARE(view->CellStyleAt(5, 4).background, TGridColor::FromBgr(0xFF80FF));
+
+        // A double-click on a header row tells which row; merged captions report their base cell.
+        QSignalSpy dbl(view.get(), &TStringGridView::cellDblClicked);
+        QHeaderView *h = view->horizontalHeader();
+        QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(5) + 10, view->DefaultRowHeight() + 4));
+        QCOMPARE(dbl.count(), 1);
+        QCOMPARE(dbl.at(0).at(0).toInt(), 5);
+        QCOMPARE(dbl.at(0).at(1).toInt(), 1);
+        QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(5) + 10, 4));
+        QCOMPARE(dbl.at(1).at(0).toInt(), 4);
+        QCOMPARE(dbl.at(1).at(1).toInt(), 0);
+        saveShot(view.get(), QStringLiteral("grid-two-header-rows"));
+
+        // Columns fit their texts; a column kept hidden is set back to 0 afterwards.
+        grid.SetCells(3, 3, QStringLiteral("一个相当长的型号名称文字"));
+        view->AutoSizeColumns();
+        QVERIFY(grid.ColWidth(3) > grid.ColWidth(4));
+        QVERIFY(grid.ColWidth(3) >= view->fontMetrics().horizontalAdvance(grid.Cells(3, 3)));
+        QVERIFY(grid.ColWidth(2) >= view->fontMetrics().horizontalAdvance(QStringLiteral("点击查看")) + 16);
+        grid.SetColWidth(6, 0);
+        QVERIFY(view->isColumnHidden(6));
+    }
+
+    void shippedDeliveryNoteLayout()
+    {
+        // The delivery-note lines as the created database lays them out.
+        view = std::make_unique<TStringGridView>();
+        view->resize(1000, 280);
+        LoadGridLayout(g(), QStringLiteral("cqsalebill"), 5);
+        QVERIFY(g().ColCount() > 40);
+        const QList<QStringList> lines = {
+            {"1001", "电力电缆", "YJV", "3*4+1*2.5", "红", "盘装", "100", "米", "12.50", "", "1,250.00", "56.0"},
+            {"1002", "控制电缆", "KVV", "4*1.5", "黑", "", "200", "米", "3.20", "9.5", "608.00", "21.5"},
+            {"1003", "橡套电缆", "YC", "3*2.5", "", "卷装", "50.5", "KM", "8.00", "", "404.00", "18.25"},
+        };
+        const QStringList fields = {"FBianma", "FName", "FXinghao", "FGuige", "FColor", "FPack",
+                                    "FQty",    "FUnit", "FPrice",   "FZhekou", "FAmount", "FWeight"};
+        for (int r = 0; r < lines.size(); ++r)
+            for (int i = 0; i < fields.size(); ++i)
+                QVERIFY(g().SetCellByField(fields[i], r + 1, lines[r][i]));
+        g().SetFooterVisible(true);
+        g().Renumber();
+        const int f = g().FooterRow();
+        QCOMPARE(f, 4);
+        g().SetCellByField(QStringLiteral("FName"), f, QStringLiteral("合计"));
+        g().SetCellByField(QStringLiteral("FQty"), f, SumGridColumn(g(), col("FQty"), 1));
+        g().SetCellByField(QStringLiteral("FAmount"), f, SumGridColumn(g(), col("FAmount"), 3));
+        g().SetCellByField(QStringLiteral("FWeight"), f, SumGridColumn(g(), col("FWeight"), 1));
+        QCOMPARE(g().CellByField(QStringLiteral("FAmount"), f), QStringLiteral("2,262.00"));
+        view->SetEditing(true);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(view->isColumnHidden(col("FInterID")));
+        QVERIFY(view->isColumnHidden(col("FJIANQTY")));
+        QVERIFY(!view->CanEditCell(col("FAmount"), 1));
+        QCOMPARE(view->EditorTypeAt(col("FQty"), 1), TGridEditor::Float);
+        QCOMPARE(view->EditorTypeAt(col("FBianma"), 1), TGridEditor::EditBtn);
+        QCOMPARE(view->EditorTypeAt(col("FUnit"), 1), TGridEditor::ComboEdit);
+        QCOMPARE(view->CellAlignmentAt(col("FPrice"), 1), TGridAlign::Right);
+        QStringList saved = SavedColumnFields(g());
+        QVERIFY(!saved.contains(QStringLiteral("FInterID"), Qt::CaseInsensitive));
+        QVERIFY(saved.contains(QStringLiteral("FQty")));
+        view->SetCurrentCell(col("FQty"), 2);
+        saveShot(view.get(), QStringLiteral("grid-cqsalebill"));
+    }
+
+    void manyRowsScrollAboveTheFooter()
+    {
+        loadBill();
+        g().SetRowCount(1 + 200 + 1);
+        g().SetFooterVisible(true);
+        for (int r = 1; r <= 200; ++r)
+            g().SetCellByField(QStringLiteral("FQty"), r, QString::number(r));
+        g().Renumber();
+        g().SetCellByField(QStringLiteral("FQty"), g().FooterRow(), SumGridColumn(g(), col("FQty"), 1));
+        QCOMPARE(g().CellByField(QStringLiteral("FQty"), g().FooterRow()), QStringLiteral("20100.00"));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->scrollToBottom();
+        QCoreApplication::processEvents();
+        // The last line is fully visible above the footer bar.
+        const QRect last = view->visualRect(view->model()->index(199, 1));
+        const int footerTop = view->viewport()->height() - view->DefaultRowHeight();
+        QVERIFY2(last.bottom() <= footerTop, qPrintable(QStringLiteral("%1 > %2").arg(last.bottom()).arg(footerTop)));
+        saveShot(view.get(), QStringLiteral("grid-scrolled-footer"));
+    }
+};
+
+QTEST_MAIN(TestGridView)
+#include "tst_gridview.moc"
