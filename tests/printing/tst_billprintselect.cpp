@@ -133,6 +133,11 @@ void TestBillPrintSelect::emptyListAsksForATemplate()
     QCOMPARE(env.messages.last(), QStringLiteral("请选择一个打印模板！"));
     QCOMPARE(env.messages.all.last().icon, 48);
     QCOMPARE(ini(QStringLiteral("AUTOCLOSE")), QStringLiteral("<none>"));
+    // Esc closes the dialog, which frees itself and clears the global.
+    QCOMPARE(frmbillprintselect, d.d.data());
+    QTest::keyClick(d.d.data(), Qt::Key_Escape);
+    QVERIFY(d.closedAndFreed());
+    QCOMPARE(frmbillprintselect, nullptr);
 }
 
 void TestBillPrintSelect::printsDeliveryNoteWithLogoPrinterAndPreferences()
