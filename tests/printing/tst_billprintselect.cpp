@@ -71,7 +71,7 @@ QByteArray storedContent(const QString &name)
 
 QString param(Tfrmbillprintselect *d, const QString &name) { return d->ReportObj->ParameterByName(name).AsString(); }
 
-// The note of Part "a note of 1000 for a customer whose balance is 3000 with 200 taken".
+// A note of 1000 for a customer whose balance is 3000, with 200 taken on the note.
 void addBalanceFixture()
 {
     const QString sql = QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, FBillStatus,"

@@ -42,7 +42,7 @@ Col numCol(const QString &title, const QString &field, double w, const QString &
     return Col{title, field, w, HAlign::Right, fmt, sum, false};
 }
 
-struct Spec {
+struct BillForm {
     QString name;
     int kind = 0;
     QString description;
@@ -67,7 +67,7 @@ class Builder {
 public:
     ReportTemplate t;
 
-    explicit Builder(const Spec &s)
+    explicit Builder(const BillForm &s)
     {
         t.title = s.title;
         t.page = PageSetup{s.pageW, s.pageH, 8, 6, 8, 6};
@@ -114,7 +114,7 @@ public:
 };
 
 // The page header of a bill: logo and company, title and number, the bill's own header rows.
-double billHeader(Builder &b, const Spec &s)
+double billHeader(Builder &b, const BillForm &s)
 {
     ReportSection &ph = b.t.pageHeader;
     const double W = b.width();
@@ -149,7 +149,7 @@ double billHeader(Builder &b, const Spec &s)
     return ph.height;
 }
 
-void billGrid(Builder &b, const Spec &s)
+void billGrid(Builder &b, const BillForm &s)
 {
     DetailGrid &g = b.t.grid;
     g.present = true;
@@ -176,7 +176,7 @@ void billGrid(Builder &b, const Spec &s)
     }
 }
 
-void billFooter(Builder &b, const Spec &s)
+void billFooter(Builder &b, const BillForm &s)
 {
     ReportSection &rf = b.t.reportFooter;
     const double W = b.width();
@@ -238,7 +238,7 @@ void billFooter(Builder &b, const Spec &s)
     rf.height = y + 0.5;
 }
 
-void pageFooter(Builder &b, const Spec &s)
+void pageFooter(Builder &b, const BillForm &s)
 {
     if (!s.pageNumbers)
         return;
@@ -249,7 +249,7 @@ void pageFooter(Builder &b, const Spec &s)
     pn.font = font(kSong, 8);
 }
 
-DefaultPrintTemplate build(const Spec &s)
+DefaultPrintTemplate build(const BillForm &s)
 {
     Builder b(s);
     billHeader(b, s);
@@ -275,9 +275,9 @@ std::vector<Col> saleLines(const QString &amountTitle)
             textCol(QStringLiteral("备注"), QStringLiteral("fdescription"), 32, true)};
 }
 
-Spec deliveryNote()
+BillForm deliveryNote()
 {
-    Spec s;
+    BillForm s;
     s.name = QStringLiteral("标准销售送货单");
     s.kind = 103;
     s.description = QStringLiteral("默认模板：241×140毫米连续纸（二等分），含公司抬头、LOGO、大写金额与签收栏");
@@ -295,18 +295,18 @@ Spec deliveryNote()
     return s;
 }
 
-Spec deliveryNoteWithBalance()
+BillForm deliveryNoteWithBalance()
 {
-    Spec s = deliveryNote();
+    BillForm s = deliveryNote();
     s.name = QStringLiteral("销售送货单(含欠款)");
     s.description = QStringLiteral("送货单并列出上次欠款、本单金额、本次收款、累计欠款，金额分位填格");
     s.balances = true;
     return s;
 }
 
-Spec saleReturn()
+BillForm saleReturn()
 {
-    Spec s;
+    BillForm s;
     s.name = QStringLiteral("标准销售退货单");
     s.kind = 105;
     s.description = QStringLiteral("默认模板：241×140毫米连续纸，退货数量与金额按正数打印");
@@ -325,9 +325,9 @@ Spec saleReturn()
     return s;
 }
 
-Spec orderBill()
+BillForm orderBill()
 {
-    Spec s;
+    BillForm s;
     s.name = QStringLiteral("标准销售订单");
     s.kind = 102;
     s.description = QStringLiteral("默认模板：241×140毫米连续纸，含交货日期与客户确认栏");
@@ -357,9 +357,9 @@ Spec orderBill()
 
 // Stock bills: the finished-goods kinds print from pntStockBill (序号, company columns), the
 // material kinds from the stock table itself (FEntryID, no company, stock-out negated).
-Spec stockBill(int kind, const QString &title, bool view)
+BillForm stockBill(int kind, const QString &title, bool view)
 {
-    Spec s;
+    BillForm s;
     s.kind = kind;
     s.title = title;
     s.name = QStringLiteral("标准") + title;
@@ -391,9 +391,9 @@ Spec stockBill(int kind, const QString &title, bool view)
 }
 
 // Purchase bills and returns print the purchase table's own rows (returns negated).
-Spec purchaseBill(int kind, const QString &title)
+BillForm purchaseBill(int kind, const QString &title)
 {
-    Spec s;
+    BillForm s;
     s.kind = kind;
     s.title = title;
     s.name = QStringLiteral("标准") + title;
@@ -426,10 +426,10 @@ Spec purchaseBill(int kind, const QString &title)
 
 // Money bills: one record, printed as a one-line table under the bill's header, on a
 // 241×93 millimetre (three to a sheet) form.
-Spec moneyBill(int kind, const QString &title, const QString &name, bool company, std::vector<std::vector<Cell>> info,
+BillForm moneyBill(int kind, const QString &title, const QString &name, bool company, std::vector<std::vector<Cell>> info,
                std::vector<Col> cols, const QString &amountField, std::vector<Cell> footer, std::vector<Cell> signatures)
 {
-    Spec s;
+    BillForm s;
     s.kind = kind;
     s.title = title;
     s.name = name;
@@ -449,9 +449,9 @@ Spec moneyBill(int kind, const QString &title, const QString &name, bool company
     return s;
 }
 
-Spec statement()
+BillForm statement()
 {
-    Spec s;
+    BillForm s;
     s.name = QStringLiteral("标准客户对账单");
     s.kind = 1001;
     s.description = QStringLiteral("默认模板：A4纵向，按对账单查询结果逐行打印，退货为负数");
