@@ -24,7 +24,7 @@ bool KindHasPrintView(int kind);
 // True for a bill id that may stand in a query text (a whole number).
 bool IsBillIdText(const QString &id);
 
-// The data query of one bill: "select " + print text columns + the view part + the id
+// The data query of one bill: "select " + print text columns + the view + the id
 // (+ " order by 序号" on line views), the blank form, or "" where the kind has no query for
 // the option. Kinds without a view take dataSql unchanged. Throws std::invalid_argument
 // for an id that is not a whole number.
