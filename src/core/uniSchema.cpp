@@ -6,6 +6,7 @@
 #include "finance/core/schemaFinance.h"
 #include "masterdata/core/schemaMasterdata.h"
 #include "printing/core/schemaPrintViews.h"
+#include "printing/core/uniPrintTemplate.h"
 #include "procurement/core/schemaProcurement.h"
 #include "reports/core/schemaReports.h"
 #include "sales/core/schemaSales.h"
@@ -44,6 +45,7 @@ const std::vector<std::function<void()>> &PostCreateSteps()
     static const std::vector<std::function<void()>> steps = {
         UpgradeDatabase,
         RunDefaultLayoutSteps,
+        SeedDefaultPrintTemplates,
     };
     return steps;
 }

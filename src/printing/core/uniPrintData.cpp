@@ -1,0 +1,133 @@
+#include "printing/core/uniPrintData.h"
+#include "core/uniFunctionAmounts.h"
+#include "core/uniFunctionBalance.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
+#include "platform/Clock.h"
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace norix {
+
+namespace {
+
+struct KindViews {
+    int kind;
+    const char *view;          // option 0
+    const char *viewNoPrice;   // option 1
+    const char *viewNoAmount;  // option 2
+    bool blankForm;            // option 3 prints the blank delivery-note form
+    bool ordered;              // line view: " order by 序号"
+    const char *amountTable;
+    const char *amountKey;
+};
+
+const KindViews kViews[] = {
+    {103, "pntSaleBill", "pntSaleBillNoPrice", "pntSaleBillNoPriceNoAmount", true, true, "cqsalebill", "FInterID"},
+    {105, "pntSaleBill", "pntSaleBillNoPrice", "pntSaleBillNoPriceNoAmount", false, true, "cqsalebill", "FInterID"},
+    {102, "pntOrderBill", "pntOrderBillNoPrice", "pntOrderBillNoPriceNoAmount", false, true, "cqorderbill", "FInterID"},
+    {1, "pntStockBill", "pntStockBillNoPrice", "pntStockBillNoPriceNoAmount", false, true, "cqstockbill", "FInterID"},
+    {2, "pntStockBill", "pntStockBillNoPrice", "pntStockBillNoPriceNoAmount", false, true, "cqstockbill", "FInterID"},
+    {104, "pntSaleShouKuan", nullptr, nullptr, false, false, "cqsaleshoukuan", "FInterID"},
+    {150, "pntPiperFinance", nullptr, nullptr, false, false, "piperfinance", "fitemid"},
+    {151, "pntPiperFinance", nullptr, nullptr, false, false, "piperfinance", "fitemid"},
+};
+
+const KindViews *viewsOf(int kind)
+{
+    for (const KindViews &k : kViews)
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
+bool KindHasPrintView(int kind) { return viewsOf(kind) != nullptr; }
+
+bool IsBillIdText(const QString &id)
+{
+    static const QRegularExpression re(QStringLiteral("^-?\\d{1,18}$"));
+    return re.match(id.trimmed()).hasMatch();
+}
+
+QString PrintDataQuery(int kind, int option, const QString &id, const QString &paramColumns, const QString &dataSql)
+{
+    const KindViews *k = viewsOf(kind);
+    if (!k)
+        return dataSql;
+    if (!IsBillIdText(id))
+        throw std::invalid_argument(("bill id is not a whole number: " + id).toStdString());
+    const QString select = QStringLiteral("select ") + paramColumns;
+    const char *view = k->view;
+    if (k->viewNoPrice) { // line views: the option chooses the view
+        switch (option) {
+        case PrintNoPrice: view = k->viewNoPrice; break;
+        case PrintNoPriceAmount: view = k->viewNoAmount; break;
+        case PrintBlankForm:
+            return k->blankForm ? select + QStringLiteral(" * from piNullPntTable ") : QString();
+        default: break;
+        }
+    }
+    QString q = select + QStringLiteral(" * from ") + QLatin1String(view) + QStringLiteral(" where 单据内码=") + id.trimmed();
+    if (k->ordered)
+        q += QStringLiteral(" order by 序号");
+    return q;
+}
+
+QString PrintBillAmount(int kind, const QString &id)
+{
+    const KindViews *k = viewsOf(kind);
+    if (!k)
+        return {};
+    return QueryFirstValue(QStringLiteral("select sum(ABS(FAmount)) from ") + QLatin1String(k->amountTable) +
+                               QStringLiteral(" where ") + QLatin1String(k->amountKey) + QStringLiteral("=?"),
+                           {id.trimmed()});
+}
+
+const QStringList &AmountPositionNames()
+{
+    static const QStringList names = {QStringLiteral("分位"), QStringLiteral("角位"), QStringLiteral("个位"),
+                                      QStringLiteral("十位"), QStringLiteral("百位"), QStringLiteral("千位"),
+                                      QStringLiteral("万位"), QStringLiteral("十万位"), QStringLiteral("百万位"),
+                                      QStringLiteral("千万位"), QStringLiteral("亿位")};
+    return names;
+}
+
+QList<QPair<QString, QString>> AmountBoxValues(const QString &amountText)
+{
+    const QString a = amountText.trimmed().isEmpty() ? QStringLiteral("0.00") : amountText;
+    QList<QPair<QString, QString>> out;
+    for (const QString &entry : AmountDigitList(CellNumber(a))) {
+        const int comma = entry.indexOf(QLatin1Char(','));
+        if (comma < 0)
+            continue;
+        out.append({entry.mid(comma + 1), entry.left(comma)});
+    }
+    return out;
+}
+
+QList<QPair<QString, double>> DeliveryNoteBalanceValues(const QString &id)
+{
+    const SqlArgs args{id.trimmed()};
+    const QString where = QStringLiteral("where FInterID=?");
+    const QString customer = LookupField(QStringLiteral("cqsalebill"), QStringLiteral("FCS"), where, args);
+    auto orZero = [](const QString &s) { return s.trimmed().isEmpty() ? QStringLiteral("0.00") : s; };
+    const QString received = orZero(LookupField(QStringLiteral("cqsalebill"), QStringLiteral("FSelfShoukuanAmount"), where, args));
+    const QString total = orZero(LookupField(QStringLiteral("cqsalebill"), QStringLiteral("sum(FAmount)"), where, args));
+    const QString balance = orZero(ReceivableBalance(customer.trimmed(), BalanceByPartner, DateText(Today())));
+    // Texts may carry thousands separators: CellNumber removes every "," first.
+    const double R = CellNumber(received);
+    const double T = CellNumber(total);
+    const double B = CellNumber(balance);
+    return {
+        {QStringLiteral("本单总金额"), T},
+        {QStringLiteral("客户应收额"), B},
+        {QStringLiteral("不含本单客户应收额"), B - T},
+        {QStringLiteral("本次收款"), R},
+        {QStringLiteral("不含本次收款客户应收额"), B + R},
+        {QStringLiteral("不含本次收款不含本单客户应收额"), B - T + R},
+    };
+}
+
+} // namespace norix

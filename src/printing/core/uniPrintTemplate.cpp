@@ -1,0 +1,112 @@
+#include "printing/core/uniPrintTemplate.h"
+#include "core/uniData.h"
+#include "core/uniType.h"
+#include "platform/ProgramFolder.h"
+#include "printing/core/DefaultPrintTemplates.h"
+#include "printing/report/core/ReportTemplate.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace norix {
+
+QString PrintTemplateFolder()
+{
+    const QString base = SysParas.ExePath.isEmpty() ? ProgramFolder() : SysParas.ExePath;
+    return base + QStringLiteral("template/");
+}
+
+QString PrintTemplateFile(const QString &name) { return PrintTemplateFolder() + name + QStringLiteral(".grf"); }
+
+bool ExtractPrintTemplate(const QString &name, const QString &filePath)
+{
+    try {
+        QSqlQuery q = Data().Exec(QStringLiteral("select FName, FContent from cq_doc_template where upper(FName)=upper(?)"
+                                                 " order by FItemID"),
+                                  {name});
+        if (!q.next())
+            return false;
+        const QVariant v = q.value(1);
+        if (v.isNull())
+            return false;
+        const QByteArray content = v.toByteArray();
+        if (content.isEmpty())
+            return false;
+        QFile::remove(filePath);
+        QDir().mkpath(QFileInfo(filePath).absolutePath());
+        QSaveFile f(filePath);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(content);
+        return f.commit();
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+bool UploadPrintTemplate(const QString &name, const QString &filePath)
+{
+    QFile f(filePath);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = f.readAll();
+    f.close();
+    try {
+        QSqlQuery q = Data().Exec(QStringLiteral("update cq_doc_template set FContent=? where FItemID=("
+                                                 "select FItemID from cq_doc_template where upper(FName)=upper(?)"
+                                                 " order by FItemID limit 1)"),
+                                  {content, name});
+        return q.numRowsAffected() > 0;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+bool TemplateNameHasBadChars(const QString &name)
+{
+    static const QString bad = QStringLiteral("\\/:*?\"<>|");
+    for (QChar c : name)
+        if (bad.contains(c) || c.unicode() < 0x20)
+            return true;
+    return false;
+}
+
+bool TemplateNameUsed(const QString &name, const QString &exceptItemId)
+{
+    const QString except = exceptItemId.trimmed();
+    QSqlQuery q = Data().Exec(QStringLiteral("select FItemID from cq_doc_template where upper(FName)=upper(?)"), {name});
+    while (q.next())
+        if (except.isEmpty() || q.value(0).toString() != except)
+            return true;
+    return false;
+}
+
+bool IsPrintTemplateFile(const QString &filePath, QString *error)
+{
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("无法读取文件：") + filePath;
+        return false;
+    }
+    try {
+        report::TemplateFromJson(f.readAll());
+        return true;
+    } catch (const report::ReportError &e) {
+        if (error) *error = e.message();
+        return false;
+    }
+}
+
+void SeedDefaultPrintTemplates()
+{
+    for (const DefaultPrintTemplate &d : DefaultPrintTemplates()) {
+        if (TemplateNameUsed(d.name))
+            continue; // a second run adds nothing
+        Data().Exec(QStringLiteral("insert into cq_doc_template (FName, FGongneng, FDescription, FDefault, FContent)"
+                                   " values (?, ?, ?, '0', ?)"),
+                    {d.name, d.kind, d.description, report::TemplateToJson(d.report)});
+    }
+}
+
+} // namespace norix

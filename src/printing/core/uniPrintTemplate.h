@@ -1,0 +1,37 @@
+#pragma once
+// The print template store: templates live in cq_doc_template (one row per template, the
+// template file's bytes in FContent) and are extracted to working files under template/ of
+// the program folder before use, then stored back after a design or an upload.
+#include <QString>
+
+namespace norix {
+
+// <program folder>template/
+QString PrintTemplateFolder();
+// The working file of a template: <program folder>template/<name>.grf
+QString PrintTemplateFile(const QString &name);
+
+// Writes the content of the template found by its name (letter case ignored) to the file,
+// replacing it. True when the file was written; false (file left as it was) when no
+// template has that name, the template has no content, or the file cannot be written.
+bool ExtractPrintTemplate(const QString &name, const QString &filePath);
+
+// Stores the file as the content of the template found by its name (letter case ignored).
+// True when stored; false when the file is missing or unreadable or no template has that
+// name.
+bool UploadPrintTemplate(const QString &name, const QString &filePath);
+
+// Characters a template name may not hold (it names the working file): \ / : * ? " < > |
+bool TemplateNameHasBadChars(const QString &name);
+// True when another template (any FItemID but exceptItemId; "" or "0" for none) has this
+// name, letter case ignored.
+bool TemplateNameUsed(const QString &name, const QString &exceptItemId = {});
+
+// True when the file holds a print template of this engine; *error says why not.
+bool IsPrintTemplateFile(const QString &filePath, QString *error = nullptr);
+
+// Inserts the shipped default template of every print kind (post-creation step of the
+// shipped database); a template whose name is already stored is left as it is.
+void SeedDefaultPrintTemplates();
+
+} // namespace norix

@@ -1,0 +1,56 @@
+#pragma once
+// The records a report prints: the result of the detail grid's query, read once before
+// layout. Fields are found by name ignoring letter case.
+#include "printing/report/core/ReportTemplate.h"
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace norix::report {
+
+class ReportRecords {
+public:
+    ReportRecords() = default;
+    ReportRecords(const QStringList &fields, std::vector<std::vector<QVariant>> rows);
+
+    const QStringList &fields() const { return names; }
+    int rowCount() const { return int(data.size()); }
+    // Index of a field (letter case ignored), -1 when absent.
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    // The value of a field in a row; invalid for an unknown field or row.
+    QVariant value(int row, int field) const;
+    QVariant value(int row, const QString &name) const { return value(row, fieldIndex(name)); }
+    // The sum of a field over every row (texts read as numbers, "," removed); empty when
+    // no row holds a number.
+    std::optional<double> sum(int field, bool absolute = false) const;
+
+private:
+    QStringList names;
+    QHash<QString, int> index;
+    std::vector<std::vector<QVariant>> data;
+};
+
+// A value as a number: real and integer values, and texts that read as numbers.
+std::optional<double> ValueNumber(const QVariant &v);
+// A value as printed: NULL "", numbers through the pattern (FormatFloat) or FloatToText,
+// texts as stored (a text that reads as a number is formatted too when a pattern is given).
+QString ValueText(const QVariant &v, const QString &format, bool absolute = false);
+
+// Runs the query text on the database named by the connection string: the program's own
+// connection when it names the program's database (or is empty), else a connection of its
+// own, closed afterwards. An empty query gives no records. Throws ReportError.
+ReportRecords RunReportQuery(const QString &connectionString, const QString &queryText);
+
+// Sample records for the designer's preview: the grid's columns filled with made-up
+// values and every other field named by the template shown as "[name]".
+ReportRecords SampleRecords(const ReportTemplate &t, int rows = 5);
+
+// Every data field a template names (grid columns, field controls, text placeholders).
+QStringList TemplateFieldNames(const ReportTemplate &t);
+// The names between braces in a text ("{FCS}" gives FCS; "{FAmount:#0.00}" gives FAmount).
+QStringList PlaceholderNames(const QString &text);
+
+} // namespace norix::report
