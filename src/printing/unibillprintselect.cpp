@@ -283,21 +283,42 @@ bool Tfrmbillprintselect::SelectTemplate(const QString &name)
     return false;
 }
 
-void Tfrmbillprintselect::btnyesClick()
+bool Tfrmbillprintselect::extractSelected(QString &name, QString &file, const QString &missingText)
 {
     const QString itemId = SelectedItemID().trimmed();
-    const QString name = SelectedName().trimmed();
+    name = SelectedName().trimmed();
     if (itemId.isEmpty() || name.isEmpty()) {
         MessageWarning(QStringLiteral("请选择一个打印模板！"));
-        return;
+        return false;
     }
-    const QString file = PrintTemplateFile(name);
+    file = PrintTemplateFile(name);
     QFile::remove(file);
     ExtractPrintTemplate(name, file);
     if (!QFile::exists(file)) {
-        MessageWarning(QStringLiteral("打印模板不存在，请重新下载此打印模板！"));
-        return;
+        MessageWarning(missingText);
+        return false;
     }
+    return true;
+}
+
+void Tfrmbillprintselect::bindBill(const QString &query, const QString &amount, const QString &billId,
+                                   const QHash<QString, QVariant> &boxDefaults)
+{
+    TReportDetailGrid *grid = ReportObj->DetailGrid();
+    if (!grid)
+        return;
+    grid->Recordset().SetConnectionString(ConnString);
+    grid->Recordset().SetQueryText(query);
+    FillAmountBoxes(*ReportObj, amount, boxDefaults);
+    if (l_GongnengID == 103)
+        FillBalanceParameters(*ReportObj, billId);
+}
+
+void Tfrmbillprintselect::btnyesClick()
+{
+    QString name, file;
+    if (!extractSelected(name, file, QStringLiteral("打印模板不存在，请重新下载此打印模板！")))
+        return;
     if (cbprint->currentText().isEmpty())
         cbprint->setCurrentIndex(0);
     const int option = cbprint->currentIndex();
@@ -319,13 +340,7 @@ void Tfrmbillprintselect::btnyesClick()
         LoadCompanyLogo(*ReportObj);
 
         if (l_IDs.isEmpty()) {
-            if (TReportDetailGrid *grid = ReportObj->DetailGrid()) {
-                grid->Recordset().SetConnectionString(ConnString);
-                grid->Recordset().SetQueryText(query);
-                FillAmountBoxes(*ReportObj, amount, boxDefaults);
-                if (kind == 103)
-                    FillBalanceParameters(*ReportObj, l_InterID);
-            }
+            bindBill(query, amount, l_InterID, boxDefaults);
             if (l_IfPreview == 0)
                 ReportObj->Print(cbshowdialog->isChecked());
             else if (l_IfPreview == 1)
@@ -335,14 +350,8 @@ void Tfrmbillprintselect::btnyesClick()
             // never with the printer dialog.
             for (const QString &raw : SplitByComma(l_IDs)) {
                 const QString id = raw.trimmed();
-                if (TReportDetailGrid *grid = ReportObj->DetailGrid()) {
-                    grid->Recordset().SetConnectionString(ConnString);
-                    grid->Recordset().SetQueryText(option == PrintBlankForm ? QString()
-                                                                             : PrintDataQuery(103, option, id, params, QString()));
-                    FillAmountBoxes(*ReportObj, PrintBillAmount(103, id), boxDefaults);
-                    if (kind == 103)
-                        FillBalanceParameters(*ReportObj, id);
-                }
+                bindBill(option == PrintBlankForm ? QString() : PrintDataQuery(103, option, id, params, QString()),
+                         PrintBillAmount(103, id), id, boxDefaults);
                 ReportObj->Print(false);
             }
         }
@@ -373,19 +382,9 @@ void Tfrmbillprintselect::sbeditClick()
         MessageInfo(kNoPermissionText);
         return;
     }
-    const QString itemId = SelectedItemID().trimmed();
-    const QString name = SelectedName().trimmed();
-    if (itemId.isEmpty() || name.isEmpty()) {
-        MessageWarning(QStringLiteral("请选择一个打印模板！"));
+    QString name, file;
+    if (!extractSelected(name, file, QStringLiteral("此打印模板不存在，请检查！")))
         return;
-    }
-    const QString file = PrintTemplateFile(name);
-    QFile::remove(file);
-    ExtractPrintTemplate(name, file);
-    if (!QFile::exists(file)) {
-        MessageWarning(QStringLiteral("此打印模板不存在，请检查！"));
-        return;
-    }
     {
         TReportDesignForm form(this);
         ReportDesignForm = &form;

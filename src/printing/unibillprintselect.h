@@ -78,6 +78,12 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // Extracts the selected template to its working file. Warns and returns false when no
+    // template is selected or its file cannot be had (missingText).
+    bool extractSelected(QString &name, QString &file, const QString &missingText);
+    // Points the detail grid at one bill's query and fills its amount boxes and balances.
+    void bindBill(const QString &query, const QString &amount, const QString &billId,
+                  const QHash<QString, QVariant> &boxDefaults);
     bool shown = false;
 };
 
