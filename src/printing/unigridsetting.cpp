@@ -44,16 +44,12 @@ Tfrmgridsetting::Tfrmgridsetting(QWidget *parent) : QDialog(parent)
     advgrid->SetLayoutRules(false);
     advgrid->SetEditing(true);
     TStringGridPlus &g = advgrid->Grid();
-    g.SetColCount(10);
     g.SetRowCount(2);
     const QStringList heads = {QString(), QStringLiteral("ID"), QStringLiteral("名称"), QStringLiteral("宽度"),
                                QStringLiteral("只读"), QStringLiteral("对齐"), QStringLiteral("必填"),
                                QStringLiteral("数据类型"), QStringLiteral("原始名称"), QStringLiteral("COLID")};
     const QList<int> widths = {30, 0, 170, 70, 60, 80, 60, 0, 0, 0};
-    for (int c = 0; c < heads.size(); ++c) {
-        g.SetCells(c, 0, heads[c]);
-        g.SetColWidth(c, widths[c]);
-    }
+    g.SetHeaderRow(heads, widths);
 
     advgrid->OnCanEditCell = [this](int col, int row, bool &can) {
         const TStringGridPlus &grid = advgrid->Grid();

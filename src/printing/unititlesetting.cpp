@@ -44,16 +44,12 @@ Tfrmtitlesetting::Tfrmtitlesetting(QWidget *parent) : QDialog(parent)
     advgrid->SetLayoutRules(false);
     advgrid->SetEditing(true);
     TStringGridPlus &g = advgrid->Grid();
-    g.SetColCount(9);
     g.SetRowCount(2);
     const QStringList heads = {QString(), QStringLiteral("ID"), QStringLiteral("COLID"), QStringLiteral("名称"),
                                QStringLiteral("字体大小"), QStringLiteral("字体名称"), QStringLiteral("字体颜色"),
                                QStringLiteral("字体格式"), QStringLiteral("原始名称")};
     const QList<int> widths = {30, 0, 0, 170, 70, 110, 90, 170, 0};
-    for (int c = 0; c < heads.size(); ++c) {
-        g.SetCells(c, 0, heads[c]);
-        g.SetColWidth(c, widths[c]);
-    }
+    g.SetHeaderRow(heads, widths);
 
     advgrid->OnCanEditCell = [this](int col, int row, bool &can) {
         if (advgrid->Grid().Cells(colId, row).trimmed().isEmpty() || col < colName || col > colStyle)

@@ -15,16 +15,6 @@ using namespace norix;
 
 namespace {
 
-// Pictures go to $NORIX_SHOTS when it is set (to look at them), else nowhere.
-void saveShot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("NORIX_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QVERIFY(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
 const QString kLayout = QStringLiteral("测试-送货单");
 
 void addBillLayout()
@@ -140,7 +130,7 @@ private slots:
         QVERIFY(view->CanEditCell(col("FQty"), 3));
         view->OnCanEditCell = nullptr;
         view->SetCurrentCell(col("FXinghao"), 2);
-        saveShot(view.get(), QStringLiteral("grid-configured-footer"));
+        QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-configured-footer")));
     }
 
     void editorsCommitThroughCellValidate()
@@ -211,7 +201,7 @@ private slots:
         QVERIFY(combo && combo->isEditable());
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->currentText(), QStringLiteral("米"));
-        saveShot(view.get(), QStringLiteral("grid-editor-combo"));
+        QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-editor-combo")));
         combo->setCurrentIndex(2);
         view->CommitEditor();
         QCOMPARE(g().CellByField(QStringLiteral("FUnit"), 3), QStringLiteral("扎"));
@@ -226,7 +216,7 @@ private slots:
         QVERIFY(edit);
         QAction *button = edit->findChild<QAction *>(QStringLiteral("ellipsis"));
         QVERIFY(button);
-        saveShot(view.get(), QStringLiteral("grid-editor-button"));
+        QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-editor-button")));
         button->trigger();
         QCOMPARE(ellipsis.count(), 1);
         QCOMPARE(ellipsis.at(0).at(0).toInt(), col("FBianma"));
@@ -388,7 +378,7 @@ private slots:
         QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(5) + 10, 4));
         QCOMPARE(dbl.at(1).at(0).toInt(), 4);
         QCOMPARE(dbl.at(1).at(1).toInt(), 0);
-        saveShot(view.get(), QStringLiteral("grid-two-header-rows"));
+        QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-two-header-rows")));
 
         // Columns fit their texts; a column kept hidden is set back to 0 afterwards.
         grid.SetCells(3, 3, QStringLiteral("一个相当长的型号名称文字"));
@@ -440,7 +430,7 @@ private slots:
         QVERIFY(!saved.contains(QStringLiteral("FInterID"), Qt::CaseInsensitive));
         QVERIFY(saved.contains(QStringLiteral("FQty")));
         view->SetCurrentCell(col("FQty"), 2);
-        saveShot(view.get(), QStringLiteral("grid-cqsalebill"));
+        QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-cqsalebill")));
     }
 
     void manyRowsScrollAboveTheFooter()
@@ -461,7 +451,7 @@ private slots:
         const QRect last = view->visualRect(view->model()->index(199, 1));
         const int footerTop = view->viewport()->height() - view->DefaultRowHeight();
         QVERIFY2(last.bottom() <= footerTop, qPrintable(QStringLiteral("%1 > %2").arg(last.bottom()).arg(footerTop)));
-        saveShot(view.get(), QStringLiteral("grid-scrolled-footer"));
+        QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-scrolled-footer")));
     }
 };
 

@@ -14,15 +14,6 @@ using test::LayoutRow;
 
 namespace {
 
-void saveShot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("NORIX_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QVERIFY(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
 const QString kLayout = QStringLiteral("销售查单-送货单");
 
 QString stored(const QString &field, const QString &column)
@@ -120,14 +111,14 @@ private slots:
         QVERIFY(combo && !combo->isEditable());
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->currentText(), QStringLiteral("靠右"));
-        saveShot(dlg.get(), QStringLiteral("gridsetting"));
+        QVERIFY(test::SaveShot(dlg.get(), QStringLiteral("gridsetting")));
         dlg->advgrid->CommitEditor();
         QTest::mouseDClick(dlg.get(), Qt::LeftButton, {}, QPoint(5, dlg->height() - 5));
         QCOMPARE(dlg->advgrid->columnWidth(7), 80);
         QCOMPARE(dlg->advgrid->columnWidth(8), 100);
         QCOMPARE(dlg->advgrid->columnWidth(9), 50);
         QVERIFY(!dlg->advgrid->CanEditCell(8, qty));
-        saveShot(dlg.get(), QStringLiteral("gridsetting-details"));
+        QVERIFY(test::SaveShot(dlg.get(), QStringLiteral("gridsetting-details")));
     }
 
     void saveWritesEveryListedRow()

@@ -16,15 +16,6 @@ using namespace norix;
 
 namespace {
 
-void saveShot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("NORIX_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QVERIFY(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
 const QString kLayout = QStringLiteral("送货单表头文字");
 const QStringList kLabels = {"送货单号:", "客户名称:", "客户地址:", "联系电话:", "联系人:",   "自编单号:",
                              "订单号码:", "合同号码:", "发票号码:", "送货日期:", "出货仓库:", "单据备注:",
@@ -123,12 +114,12 @@ private slots:
         QVERIFY(items[0]->isChecked());
         items[2]->setChecked(true);
         QCOMPARE(styles->text(), QStringLiteral("fsBold,fsUnderline"));
-        saveShot(dlg.get(), QStringLiteral("titlesetting"));
+        QVERIFY(test::SaveShot(dlg.get(), QStringLiteral("titlesetting")));
         v->CommitEditor();
         QCOMPARE(g().Cells(Tfrmtitlesetting::colStyle, 1), QStringLiteral("fsBold,fsUnderline"));
         QTest::mouseDClick(dlg.get(), Qt::LeftButton, {}, QPoint(5, dlg->height() - 5));
         QCOMPARE(v->columnWidth(Tfrmtitlesetting::colDefault), 100);
-        saveShot(dlg.get(), QStringLiteral("titlesetting-defaults"));
+        QVERIFY(test::SaveShot(dlg.get(), QStringLiteral("titlesetting-defaults")));
     }
 
     void saveStoresWithDefaults()

@@ -290,6 +290,16 @@ int TStringGridPlus::ColWidth(int col) const
     return widths.at(col);
 }
 
+void TStringGridPlus::SetHeaderRow(const QStringList &captions, const QList<int> &widths)
+{
+    SetColCount(int(captions.size()));
+    for (int c = 0; c < captions.size(); ++c) {
+        SetCells(c, 0, captions.at(c));
+        if (c < widths.size())
+            SetColWidth(c, widths.at(c));
+    }
+}
+
 void TStringGridPlus::SetColWidth(int col, int width)
 {
     if (col < 0 || col >= colCount)

@@ -126,6 +126,9 @@ public:
     // Width 0 hides the column in the widget and in exports; its cells keep their texts.
     void SetColWidth(int col, int width);
     static constexpr int kDefaultColWidth = 64;
+    // Sets the column count to the number of captions and writes them into row 0 with
+    // their widths (a missing width keeps the default).
+    void SetHeaderRow(const QStringList &captions, const QList<int> &widths);
     // The columns in the order shown, left to right (column 0 always first).
     QList<int> ColumnOrder() const { return order; }
     // Moves the column shown at one position to another (positions from 1; column 0 stays).
