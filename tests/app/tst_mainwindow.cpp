@@ -349,21 +349,19 @@ private slots:
 
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("NORIX_SHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("set NORIX_SHOT_DIR to save pictures of the five pages");
+        if (qEnvironmentVariable("NORIX_SHOTS").isEmpty())
+            QSKIP("set NORIX_SHOTS to save pictures of the five pages");
         test::MainFixture fx;
         TfrmMain &w = *fx.main;
-        QDir().mkpath(dir);
         for (int i = 0; i < 5; ++i) {
             w.agb[i]->click();
             QApplication::processEvents();
-            QVERIFY(w.grab().save(dir + QStringLiteral("/page%1.png").arg(i + 1)));
+            QVERIFY(test::SaveShot(&w, QStringLiteral("page%1").arg(i + 1)));
         }
         openWindows(w, {"x1", "x3"});
         w.AutoShowTimerTimer();
         QApplication::processEvents();
-        QVERIFY(w.grab().save(dir + QStringLiteral("/child.png")));
+        QVERIFY(test::SaveShot(&w, QStringLiteral("child")));
     }
 };
 

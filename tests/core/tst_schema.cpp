@@ -122,8 +122,7 @@ private slots:
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(distinct FCaptionName) from cqStockBillType")),
                  QStringLiteral("14"));
         // Each numbering query takes the appended condition and finds only its own kind's bills.
-        if (!ColumnsOf(QStringLiteral("cqstockbill")).contains(QStringLiteral("FBILLNO")))
-            QSKIP("the stock-bill table is not complete yet");
+        QVERIFY(ColumnsOf(QStringLiteral("cqstockbill")).contains(QStringLiteral("FBILLNO")));
         Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, fbillno) values"
                                    " (1, 1, 1, 'JC-001'), (2, 1, 2, 'CC-001'), (3, 1, 1, 'JC-002'), (4, 1, 11, 'JK-001')"));
         const QString sql = LookupField(QStringLiteral("cqStockBillType"), QStringLiteral("FBillNoSQL"),
@@ -342,8 +341,7 @@ private slots:
                 QVERIFY2(columns.contains(f), qPrintable(QString::fromLatin1(u.layout) + ": " + f));
             }
         }
-        if (checked == 0)
-            QSKIP("the bill and master tables are not complete yet");
+        QVERIFY(checked > 0);
     }
 };
 

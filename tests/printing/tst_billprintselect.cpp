@@ -623,18 +623,18 @@ void TestBillPrintSelect::uploadAndDownload()
 
 void TestBillPrintSelect::dialogScreenshot()
 {
-    if (!qEnvironmentVariableIsSet("NORIX_KEEP_PDF"))
-        QSKIP("screenshots only when NORIX_KEEP_PDF names a folder");
+    if (qEnvironmentVariable("NORIX_SHOTS").isEmpty())
+        QSKIP("screenshots only when NORIX_SHOTS names a folder");
     TestEnv env;
     Dialog d(103, QStringLiteral("1"));
     QApplication::processEvents();
-    d->grab().save(qEnvironmentVariable("NORIX_KEEP_PDF") + QStringLiteral("/billprintselect.png"));
+    QVERIFY(test::SaveShot(d.d, QStringLiteral("billprintselect")));
     TfrmAddPrintModule rec;
     rec.l_IFNEW = true;
     rec.l_GongnengName = QStringLiteral("销售(送货)单");
     rec.show();
     QApplication::processEvents();
-    rec.grab().save(qEnvironmentVariable("NORIX_KEEP_PDF") + QStringLiteral("/addprintmodule.png"));
+    QVERIFY(test::SaveShot(&rec, QStringLiteral("addprintmodule")));
 }
 
 QTEST_MAIN(TestBillPrintSelect)

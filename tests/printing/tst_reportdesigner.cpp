@@ -500,8 +500,8 @@ void TestReportDesigner::formTemplateWithoutGridIgnoresSampleQuery()
 
 void TestReportDesigner::designerScreenshot()
 {
-    if (!qEnvironmentVariableIsSet("NORIX_KEEP_PDF"))
-        QSKIP("screenshots only when NORIX_KEEP_PDF names a folder");
+    if (qEnvironmentVariable("NORIX_SHOTS").isEmpty())
+        QSKIP("screenshots only when NORIX_SHOTS names a folder");
     TestEnv env;
     const QString folder = env.folder() + QStringLiteral("template/");
     QDir().mkpath(folder);
@@ -516,18 +516,18 @@ void TestReportDesigner::designerScreenshot()
     form.myGRDesigner->SelectControl({SectionKind::PageHeader, 1});
     form.myGRDesigner->SelectControl({SectionKind::PageHeader, 2}, true);
     QApplication::processEvents();
-    form.grab().save(qEnvironmentVariable("NORIX_KEEP_PDF") + QStringLiteral("/designer.png"));
+    QVERIFY(test::SaveShot(&form, QStringLiteral("designer")));
     form.myGRDesigner->SelectGrid();
     QApplication::processEvents();
-    form.grab().save(qEnvironmentVariable("NORIX_KEEP_PDF") + QStringLiteral("/designer-grid.png"));
+    QVERIFY(test::SaveShot(&form, QStringLiteral("designer-grid")));
     // The preview with sample data.
     SetModalRunner([](QDialog *dlg) {
         dlg->resize(1100, 700);
         dlg->show();
         QApplication::processEvents();
-        dlg->grab().save(qEnvironmentVariable("NORIX_KEEP_PDF") + QStringLiteral("/designer-preview.png"));
+        test::SaveShot(dlg, QStringLiteral("designer-preview"));
         if (auto *pv = qobject_cast<TReportPreviewDialog *>(dlg))
-            pv->ExportPdfTo(qEnvironmentVariable("NORIX_KEEP_PDF") + QStringLiteral("/designer-preview.pdf"));
+            pv->ExportPdfTo(qEnvironmentVariable("NORIX_SHOTS") + QStringLiteral("/designer-preview.pdf"));
         return 0;
     });
     form.myGRDesigner->PreviewCommand();
