@@ -3,7 +3,7 @@
 #include "core/uniFunction.h"
 #include "core/uniSchema.h"
 #include "platform/Clock.h"
-#include <QTemporaryDir>
+#include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +22,9 @@ QString customer(int i) { return QStringLiteral("客户%1").arg(i, 4, 10, QLatin
 // The database of the benchmark: the shipped schema, 100,000 delivery-note and return lines
 // spread over 1000 customers and three years, and 20,000 receipts.
 struct BenchDb {
-    QTemporaryDir dir;
     BenchDb()
     {
-        const QString file = dir.path() + QStringLiteral("/norix.db");
-        QString err;
-        if (!CreateDatabase(file, &err) || !Data().Open(file, &err)) {
-            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(err));
-            std::exit(1);
-        }
+        bench::OpenFreshDatabase();
         SysParas.jineround = QStringLiteral("#,##0.00");
         DbTransaction t;
         std::srand(7);

@@ -4,7 +4,7 @@
 #include "core/uniSchema.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
-#include <QTemporaryDir>
+#include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -31,15 +31,9 @@ QString cellText(int r, int c)
 
 // The shipped schema plus a 20-column layout and a table of 10,000 lines behind it.
 struct BenchDb {
-    QTemporaryDir dir;
     BenchDb()
     {
-        const QString file = dir.path() + QStringLiteral("/norix.db");
-        QString err;
-        if (!CreateDatabase(file, &err) || !Data().Open(file, &err)) {
-            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(err));
-            std::exit(1);
-        }
+        bench::OpenFreshDatabase();
         SysParas.qtyround = QStringLiteral("#0.00");
         SysParas.jineround = QStringLiteral("#,##0.00");
         DbTransaction t;

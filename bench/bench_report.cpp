@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -23,7 +23,6 @@ using namespace norix;
 namespace {
 
 constexpr int kLines = 500;
-QTemporaryDir *folder = nullptr;
 QString templateFile;
 
 double peakRssMb()
@@ -37,13 +36,7 @@ double peakRssMb()
 // template extracted to its working file.
 void setUp()
 {
-    folder = new QTemporaryDir;
-    SetProgramFolder(folder->path());
-    SysParas.ExePath = ProgramFolder();
-    const QString db = ProgramFolder() + QStringLiteral("data/norix.db");
-    QString err;
-    if (!CreateDatabase(db, &err) || !ConnectProgramDatabase(db, &err))
-        qFatal("cannot make the database: %s", qPrintable(err));
+    bench::OpenFreshDatabase();
     test::SetCompanyInfo();
     DbTransaction t;
     test::AddSaleBill(1, 1, kLines, QStringLiteral("XS-0500"));
@@ -103,6 +96,5 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Data().Close();
-    delete folder;
     return 0;
 }
