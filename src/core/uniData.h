@@ -5,20 +5,16 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
-#include <stdexcept>
+#include "core/NorixError.h"
 
 namespace norix {
 
 using SqlArgs = QVariantList;
 
 // A database error (malformed statement, missing table or column, constraint, I/O).
-class DbError : public std::runtime_error {
+class DbError : public NorixError {
 public:
-    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), msg(message) {}
-    QString message() const { return msg; }
-
-private:
-    QString msg;
+    using NorixError::NorixError;
 };
 
 // Connection string handed to the report engine and to plug-ins: names the driver and the file.

@@ -1,4 +1,5 @@
 #include "platform/Messages.h"
+#include "core/NorixError.h"
 #include <cstdio>
 
 namespace norix {
@@ -34,6 +35,17 @@ void ShowMessage(const QString &text, int icon, const QString &caption)
 bool AskYesNo(const QString &text, int icon, const QString &caption)
 {
     return sinkRef().ask ? sinkRef().ask(text, icon, caption) : false;
+}
+
+bool RunReported(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception &e) {
+        MessageError(ErrorText(e));
+    }
+    return false;
 }
 
 } // namespace norix

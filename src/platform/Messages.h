@@ -35,4 +35,8 @@ inline void MessageError(const QString &text) { ShowMessage(text, MsgError); }
 // Yes/No question without icon unless one is given; true on Yes.
 bool AskYesNo(const QString &text, int icon = MsgNone, const QString &caption = kMessageCaption);
 
+// Runs an action; an error it raises goes to the error box with its own text (ErrorText)
+// and never escapes. True when the action ran to its end.
+bool RunReported(const std::function<void()> &action);
+
 } // namespace norix

@@ -1,4 +1,5 @@
 #include "MainFixture.h"
+#include "ui/Shot.h"
 #include "app/uniFunctionTable.h"
 #include "app/uniImage.h"
 #include "platform/Clock.h"

@@ -7,7 +7,6 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include <QDir>
-#include <QWidget>
 #include <stdexcept>
 
 namespace norix::test {
@@ -67,15 +66,6 @@ TestEnv::~TestEnv()
     Data().Close();
     SetProgramFolder(QString());
     SetFixedNow(QDateTime());
-}
-
-bool SaveShot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("NORIX_SHOTS");
-    if (dir.isEmpty())
-        return true;
-    QDir().mkpath(dir);
-    return w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 QString TestEnv::folder() const { return QDir(dir.path()).absolutePath() + QLatin1Char('/'); }

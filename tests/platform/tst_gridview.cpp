@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 #include "TestEnv.h"
+#include "ui/Shot.h"
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"

@@ -4,6 +4,7 @@
 #include "PdfText.h"
 #include "PrintFixture.h"
 #include "TestEnv.h"
+#include "ui/Shot.h"
 #include "core/uniData.h"
 #include "core/uniFunctionAmounts.h"
 #include "core/uniFunctionIni.h"

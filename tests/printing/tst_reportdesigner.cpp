@@ -3,6 +3,7 @@
 // its close.
 #include "PdfText.h"
 #include "TestEnv.h"
+#include "ui/Shot.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
 #include "printing/FormReportDesign.h"

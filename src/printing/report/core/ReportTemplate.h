@@ -7,19 +7,15 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
-#include <stdexcept>
+#include "core/NorixError.h"
 #include <vector>
 
 namespace norix::report {
 
 // Every failing engine call raises this error in its caller.
-class ReportError : public std::runtime_error {
+class ReportError : public NorixError {
 public:
-    explicit ReportError(const QString &message) : std::runtime_error(message.toStdString()), msg(message) {}
-    QString message() const { return msg; }
-
-private:
-    QString msg;
+    using NorixError::NorixError;
 };
 
 struct FontSpec {
