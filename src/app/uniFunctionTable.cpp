@@ -1,5 +1,5 @@
 #include "app/uniFunctionTable.h"
-#include "app/uniMain.h"
+#include "platform/ui/MainHost.h"
 #include "core/uniData.h"
 #include "core/uniFunctionPerm.h"
 #include "platform/Messages.h"
@@ -15,25 +15,6 @@
 #include <memory>
 
 namespace norix {
-
-QList<TFormClass> &formClassList(); // uniFormClasses.cpp
-
-const QList<TFormClass> &FormClasses() { return formClassList(); }
-
-const TFormClass *FindFormClass(const QString &name)
-{
-    for (const TFormClass &c : formClassList())
-        if (c.name == name)
-            return &c;
-    return nullptr;
-}
-
-void SetFormFactory(const QString &name, const TFormFactory &create)
-{
-    for (TFormClass &c : formClassList())
-        if (c.name == name)
-            c.create = create;
-}
 
 namespace {
 const QString kEnter = QStringLiteral("进入功能");
@@ -125,49 +106,6 @@ const TFunctionEntry *FindFunctionEntry(const QString &control)
     return nullptr;
 }
 
-QString FormClassOf(const QWidget *form)
-{
-    if (!form)
-        return {};
-    const QVariant tagged = form->property("FormClass");
-    if (tagged.isValid())
-        return tagged.toString();
-    QString name = QString::fromLatin1(form->metaObject()->className());
-    const qsizetype colons = name.lastIndexOf(QLatin1String("::"));
-    return colons >= 0 ? name.mid(colons + 2) : name;
-}
-
-QPointer<QWidget> &FormVariable(const QString &formClass)
-{
-    static QHash<QString, QPointer<QWidget>> vars;
-    return vars[formClass];
-}
-
-QWidget *OpenChildForm(const QString &formClass, const TFormFactory &create, QPointer<QWidget> &var, TfrmMain *owner)
-{
-    QList<QMdiSubWindow *> windows = owner->mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
-    std::reverse(windows.begin(), windows.end()); // most recently active first
-    for (QMdiSubWindow *sub : windows) {
-        QWidget *form = sub->widget();
-        if (FormClassOf(form) != formClass)
-            continue;
-        if (sub->isMinimized())
-            sub->showMaximized();
-        if (!sub->isVisible())
-            sub->show();
-        owner->mdi->setActiveSubWindow(sub);
-        form->setFocus();
-        var = form;
-        sub->showMaximized();
-        sub->raise();
-        return form;
-    }
-    QWidget *form = create(owner);
-    var = form;
-    owner->AddChildWindow(form);
-    return form;
-}
-
 namespace {
 
 class TPlaceholderDialog : public QDialog {
@@ -225,16 +163,18 @@ QWidget *CreatePlaceholderForm(const TFormClass &cls, QWidget *owner)
     return placeholderChild(cls, owner);
 }
 
-bool RunFunctionEntry(const QString &control, TfrmMain *main)
+bool RunFunctionEntry(const QString &control, TMainHost *main)
 {
+    RegisterAllForms();
     const TFunctionEntry *entry = FindFunctionEntry(control);
     const TFormClass *cls = entry ? FindFormClass(entry->formClass) : nullptr;
     if (!cls)
         return false;
-    try {
+    bool opened = false;
+    RunReported([&] {
         if (entry->permission != kNoPermissionCheck && !HasPermission(entry->permission)) {
             MessageInfo(kNoPermissionText);
-            return false;
+            return;
         }
         const TFormClass klass = *cls; // the factory may be replaced while the form runs
         const TFormFactory create = klass.create ? klass.create
@@ -245,7 +185,7 @@ bool RunFunctionEntry(const QString &control, TfrmMain *main)
                 LogOperation(entry->logModule, entry->logFunction, QString());
             main->HideFunctionPage();
         } else {
-            std::unique_ptr<QWidget> form(create(main));
+            std::unique_ptr<QWidget> form(create(main->HostWidget()));
             auto *dialog = qobject_cast<QDialog *>(form.get());
             if (!dialog)
                 throw std::runtime_error("not a dialog: " + klass.name.toStdString());
@@ -257,13 +197,9 @@ bool RunFunctionEntry(const QString &control, TfrmMain *main)
             if (!entry->logFunction.isEmpty())
                 LogOperation(entry->logModule, entry->logFunction, QString());
         }
-        return true;
-    } catch (const DbError &e) {
-        MessageError(e.message());
-    } catch (const std::exception &e) {
-        MessageError(QString::fromStdString(e.what()));
-    }
-    return false;
+        opened = true;
+    });
+    return opened;
 }
 
 } // namespace norix

@@ -12,6 +12,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -209,19 +210,6 @@ protected:
     }
 };
 
-// Runs a handler; an error goes to the error box (handlers never let one escape).
-template <class F>
-void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        MessageError(e.message());
-    } catch (const std::exception &e) {
-        MessageError(QString::fromStdString(e.what()));
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -295,6 +283,7 @@ void TGroupButton::leaveEvent(QEvent *e)
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     frmMain = this;
+    RegisterAllForms();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kAppTitle);
     setMinimumSize(768, 625);
@@ -562,13 +551,13 @@ void TfrmMain::buildMenus()
     for (int i = 0; i < 9; ++i) {
         QAction *a = npifu->addAction(QString::fromUtf8(skins[i]));
         a->setObjectName(QStringLiteral("skin%1").arg(i + 1, 2, 10, QLatin1Char('0')));
-        connect(a, &QAction::triggered, this, [this, i]() { guarded([&] { skinClick(i); }); });
+        connect(a, &QAction::triggered, this, [this, i]() { RunReported([&] { skinClick(i); }); });
     }
     sys->addSeparator();
     nbackup = named(sys->addAction(QStringLiteral("数据备份")), "nbackup");
     nrestore = named(sys->addAction(QStringLiteral("数据恢复")), "nrestore");
-    connect(nbackup, &QAction::triggered, this, [this]() { guarded([&] { nbackupClick(); }); });
-    connect(nrestore, &QAction::triggered, this, [this]() { guarded([&] { nrestoreClick(); }); });
+    connect(nbackup, &QAction::triggered, this, [this]() { RunReported([&] { nbackupClick(); }); });
+    connect(nrestore, &QAction::triggered, this, [this]() { RunReported([&] { nrestoreClick(); }); });
     sys->addSeparator();
     nrizhi = named(sys->addAction(QStringLiteral("操作日志")), "nrizhi");
     connect(nrizhi, &QAction::triggered, this, [this]() { runEntry(QStringLiteral("nrizhi")); });
@@ -609,7 +598,7 @@ void TfrmMain::buildMenus()
     connect(nhelpfile, &QAction::triggered, this, &TfrmMain::nhelpfileClick);
     connect(nabout, &QAction::triggered, this, [this]() { runEntry(QStringLiteral("nabout")); });
     connect(ncalc, &QAction::triggered, this, &TfrmMain::ncalcClick);
-    connect(NUPDATE, &QAction::triggered, this, [this]() { guarded([&] { NUPDATEClick(); }); });
+    connect(NUPDATE, &QAction::triggered, this, [this]() { RunReported([&] { NUPDATEClick(); }); });
 
     NCJL = named(bar->addAction(QStringLiteral("|")), "NCJL");
     MenuExtplugins = bar->addMenu(QStringLiteral("插件"));
@@ -679,7 +668,7 @@ void TfrmMain::FormShow()
 
 bool TfrmMain::AfterLogin()
 {
-    try {
+    return RunReported([&] {
         // 3
         TodayText = Today().toString(QStringLiteral("MM/dd/yyyy"));
         // 4: the report engine is built in; a failed registration is ignored.
@@ -751,13 +740,7 @@ bool TfrmMain::AfterLogin()
         // 19
         SB->setVisible(ReadIniValue(SettingsFile(), QStringLiteral("FORMSHOW"), QStringLiteral("SHOWSTATUSBAR"), QStringLiteral("1"))
                            .trimmed() == QLatin1String("1"));
-        return true;
-    } catch (const DbError &e) {
-        MessageError(e.message());
-    } catch (const std::exception &e) {
-        MessageError(QString::fromStdString(e.what()));
-    }
-    return false;
+    });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -819,6 +802,24 @@ QMdiSubWindow *TfrmMain::AddChildWindow(QWidget *form)
     return sub;
 }
 
+QList<QMdiSubWindow *> TfrmMain::ChildWindows() const
+{
+    QList<QMdiSubWindow *> windows = mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(windows.begin(), windows.end()); // most recently active first
+    return windows;
+}
+
+void TfrmMain::ActivateChildWindow(QMdiSubWindow *sub)
+{
+    if (sub->isMinimized())
+        sub->showMaximized();
+    if (!sub->isVisible())
+        sub->show();
+    mdi->setActiveSubWindow(sub);
+    sub->showMaximized();
+    sub->raise();
+}
+
 void TfrmMain::runEntry(const QString &control) { RunFunctionEntry(control, this); }
 
 void TfrmMain::AutoShowTimerTimer()
@@ -833,12 +834,13 @@ void TfrmMain::AutoShowTimerTimer()
         NPRE->setVisible(!none);
         NNEX->setVisible(!none);
     } catch (...) {
+        // the check runs every 300 ms: an error (a SHOWFUNCTION that is no number) changes nothing
     }
 }
 
 void TfrmMain::nhideshowClick()
 {
-    guarded([&] {
+    RunReported([&] {
         const int c = CountFunctionWindows();
         const int s = showFunctionCount();
         if (c == s)
@@ -875,6 +877,7 @@ void navigate(TfrmMain *w, bool previous)
             w->ShowFunctionPage();
         }
     } catch (...) {
+        // the window keys ignore any error
     }
 }
 } // namespace
@@ -937,12 +940,12 @@ void TfrmMain::resizeEvent(QResizeEvent *e)
 void TfrmMain::closeEvent(QCloseEvent *e)
 {
     bool close = false;
-    guarded([&] { close = FormCloseQuery(); });
+    RunReported([&] { close = FormCloseQuery(); });
     if (!close) {
         e->ignore();
         return;
     }
-    guarded([&] { FormClose(); });
+    RunReported([&] { FormClose(); });
     e->accept();
 }
 
@@ -955,7 +958,7 @@ void TfrmMain::mshowstautsbarClick()
 
 void TfrmMain::changePicture(TImage *image, const QString &storedName)
 {
-    guarded([&] {
+    RunReported([&] {
         if (!HasPermission(0)) {
             MessageInfo(kNoPermissionText);
             return;

@@ -2,6 +2,7 @@
 // The main window: the parent of every function window. Its first show runs the login and
 // then the start-up of the signed-in program; afterwards it offers the five function pages,
 // the menus, the window navigation keys, the status bar and the three timers.
+#include "platform/ui/MainHost.h"
 #include <QAbstractButton>
 #include <QMainWindow>
 #include <QMap>
@@ -47,7 +48,7 @@ private:
     bool hovered = false;
 };
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public TMainHost {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget *parent = nullptr);
@@ -112,13 +113,16 @@ public:
 
     // Function page
     void ShowFunctionPage();
-    void HideFunctionPage();
+    void HideFunctionPage() override;
     bool FunctionPageShown() const;
 
     // Function windows
     int CountFunctionWindows() const;
-    // Puts a form into the MDI area as a new maximised child window, freed when closed.
-    QMdiSubWindow *AddChildWindow(QWidget *form);
+    // The child windows (TMainHost).
+    QWidget *HostWidget() override { return this; }
+    QMdiSubWindow *AddChildWindow(QWidget *form) override;
+    QList<QMdiSubWindow *> ChildWindows() const override;
+    void ActivateChildWindow(QMdiSubWindow *sub) override;
 
     // Handlers
     void agbClick(int index); // 0..4

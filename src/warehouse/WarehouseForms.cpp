@@ -1,0 +1,21 @@
+// A class without a factory opens as a stand-in that says the function is not yet
+// available; a built form gets its factory here (MakeForm<TfrmXxx>).
+#include "warehouse/WarehouseForms.h"
+#include "platform/ui/FormRegistry.h"
+
+namespace norix {
+
+void RegisterWarehouseForms()
+{
+    constexpr TFormKind Child = TFormKind::Child;
+    RegisterFormClasses({
+        {QStringLiteral("TfrmInStockBill"), QStringLiteral("产品进仓单"), Child, {}},
+        {QStringLiteral("TfrmOutStockBill"), QStringLiteral("产品出仓单"), Child, {}},
+        {QStringLiteral("TfrmMaterialInStockBill"), QStringLiteral("材料进库单"), Child, {}},
+        {QStringLiteral("TfrmMaterialOutStockBill"), QStringLiteral("材料出库单"), Child, {}},
+        {QStringLiteral("Tfrmquerystock"), QStringLiteral("仓库存货查询"), Child, {}},
+        {QStringLiteral("Tfrmckcpbillmanagement"), QStringLiteral("查找历史单据"), Child, {}},
+    });
+}
+
+} // namespace norix
