@@ -6,15 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class QObject;
-
 namespace norix {
-
-// Target of a spreadsheet export: the file (empty: ask the user) and the worksheet name.
-struct TSAVEGRID {
-    QString FILENAME;
-    QString SHEETNAME;
-};
 
 // Rebuilds the grid's columns from the layout's rows (fhide 0, by findex; rows with the
 // same findex keep the order they were stored in) and sets the row count. Each column
@@ -54,13 +46,6 @@ void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &l
 // that is not a number gives "0.00". A column the layout lacks (0 or outside the grid)
 // sums to 0.
 QString SumGridColumn(const TStringGridPlus &grid, int col, int kind);
-
-// Exports the grid to an .xlsx file (hidden columns left out). With an empty FILENAME the
-// user chooses the file (false when cancelled, true after the export); a name without the
-// extension gets ".xlsx"; an existing file is replaced only after a Yes. A given file name
-// returns false after exporting. File errors go to the error box. Lives in the UI library,
-// with the spreadsheet writer (platform/ui/sheet).
-bool ExportGridToExcel(TStringGridPlus &grid, const TSAVEGRID &save, QObject *owner = nullptr);
 
 // Two layout adjustments keyed on SysParas.COMPANYNAME.
 void ApplyCompanyGridFixes();
