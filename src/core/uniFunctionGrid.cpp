@@ -4,6 +4,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include <QSqlRecord>
+#include <optional>
 #include <vector>
 
 namespace norix {
@@ -60,6 +61,43 @@ struct UpdateBracket {
     TStringGridPlus &g;
     explicit UpdateBracket(TStringGridPlus &grid) : g(grid) { g.BeginUpdate(); }
     ~UpdateBracket() { g.EndUpdate(); }
+};
+
+// A stored flag as the layout editors read it: NULL (or a missing column) is the default.
+int storedFlag(const QSqlRecord &r, const char *name, int defaultValue)
+{
+    const QVariant v = r.value(QLatin1String(name));
+    return v.isNull() ? defaultValue : v.toInt();
+}
+
+// One pass of a settings save: the column of each row (by FItemID) := the value the row
+// gives; a row that gives none is left as it is.
+template <class Row, class ValueOf>
+void setEach(const QList<Row> &rows, const char *column, ValueOf valueOf)
+{
+    const QString sql = QStringLiteral("update picxGridsetting set %1=? where fitemid=?").arg(QLatin1String(column));
+    for (const Row &r : rows)
+        if (const std::optional<QVariant> v = valueOf(r))
+            Data().Exec(sql, {*v, r.itemId});
+}
+
+// Layout adjustments some firms asked for: for the firm, the column of the layout's rows
+// (every layout when none is named; every row of it when colId is 0) gets the value, or
+// with copy the value of the column named by value.
+struct CompanyGridFix {
+    const char *company;
+    const char *column;
+    const char *value;
+    bool copy;
+    const char *layout;
+    int colId;
+};
+
+const CompanyGridFix kCompanyGridFixes[] = {
+    // Every column's default caption becomes its current caption.
+    {"澄犀岚泰科技有限公司", "FStr1", "fshowname", true, nullptr, 0},
+    // The second line note of the delivery note (column 30) holds a date.
+    {"霁楠商贸有限公司", "FEDITORTYPE", "edDateEdit", false, "cqsalebill", 30},
 };
 
 QList<int> identityOrder(int count)
@@ -219,13 +257,77 @@ QString SumGridColumn(const TStringGridPlus &grid, int col, int kind)
     return FormatFloat(pattern, sum);
 }
 
+QList<GridSettingRow> LayoutSettingRows(const QString &layoutName)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select * from picxGridsetting where ftablename=? and fsethide=0") + kLayoutOrder,
+                              {layoutName});
+    QList<GridSettingRow> rows;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        GridSettingRow row;
+        row.itemId = text(r, "fitemid");
+        row.colId = text(r, "FCOLID");
+        row.caption = text(r, "fshowname");
+        row.defaultCaption = text(r, "FStr1");
+        row.width = text(r, "fwidth");
+        row.readOnly = storedFlag(r, "FReadOnly", -1);
+        row.align = storedFlag(r, "falign", -1);
+        row.required = storedFlag(r, "FNULL", 0);
+        row.editorType = text(r, "FEDITORTYPE");
+        row.fontSize = text(r, "FFONTSIZE");
+        row.fontName = text(r, "FFONTNAME");
+        row.fontColor = text(r, "FFONTCOLOR");
+        row.fontStyle = text(r, "FFONTSTYLE");
+        rows << row;
+    }
+    return rows;
+}
+
+void SaveGridColumnSettings(const QList<GridColumnSetting> &rows)
+{
+    using Value = std::optional<QVariant>;
+    DbTransaction t;
+    setEach(rows, "fwidth", [](const GridColumnSetting &r) { return Value(r.width); });
+    setEach(rows, "fshowname",
+            [](const GridColumnSetting &r) { return r.caption.isEmpty() ? Value() : Value(r.caption); });
+    setEach(rows, "FReadOnly", [](const GridColumnSetting &r) { return Value(r.readOnly); });
+    setEach(rows, "falign", [](const GridColumnSetting &r) { return r.align ? Value(*r.align) : Value(); });
+    setEach(rows, "FNULL", [](const GridColumnSetting &r) { return Value(r.required); });
+    t.commit();
+}
+
+void SaveGridTitleSettings(const QList<GridTitleSetting> &rows)
+{
+    using Value = std::optional<QVariant>;
+    DbTransaction t;
+    setEach(rows, "fshowname", [](const GridTitleSetting &r) { return Value(r.caption); });
+    setEach(rows, "FFONTSIZE", [](const GridTitleSetting &r) { return Value(r.fontSize); });
+    setEach(rows, "FFONTNAME", [](const GridTitleSetting &r) { return Value(r.fontName); });
+    setEach(rows, "FFONTCOLOR", [](const GridTitleSetting &r) { return Value(r.fontColor); });
+    setEach(rows, "FFONTSTYLE", [](const GridTitleSetting &r) { return Value(r.fontStyle); });
+    t.commit();
+}
+
 void ApplyCompanyGridFixes()
 {
-    if (SysParas.COMPANYNAME == QStringLiteral("澄犀岚泰科技有限公司")) {
-        Data().Exec(QStringLiteral("update picxGridsetting set FStr1=fshowname"));
-    } else if (SysParas.COMPANYNAME == QStringLiteral("霁楠商贸有限公司")) {
-        Data().Exec(QStringLiteral("update picxGridsetting set FEDITORTYPE=? where ftablename=? and FCOLID=30"),
-                    {QStringLiteral("edDateEdit"), QStringLiteral("cqsalebill")});
+    for (const CompanyGridFix &fix : kCompanyGridFixes) {
+        if (SysParas.COMPANYNAME != QString::fromUtf8(fix.company))
+            continue;
+        const QString value = QString::fromUtf8(fix.value);
+        QString sql = QStringLiteral("update picxGridsetting set %1=%2")
+                          .arg(QLatin1String(fix.column), fix.copy ? value : QStringLiteral("?"));
+        QVariantList params;
+        if (!fix.copy)
+            params << value;
+        if (fix.layout) {
+            sql += QStringLiteral(" where ftablename=?");
+            params << QString::fromUtf8(fix.layout);
+            if (fix.colId != 0) {
+                sql += QStringLiteral(" and FCOLID=?");
+                params << fix.colId;
+            }
+        }
+        Data().Exec(sql, params);
     }
 }
 

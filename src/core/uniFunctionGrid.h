@@ -5,16 +5,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
-
-class QObject;
+#include <optional>
 
 namespace norix {
-
-// Target of a spreadsheet export: the file (empty: ask the user) and the worksheet name.
-struct TSAVEGRID {
-    QString FILENAME;
-    QString SHEETNAME;
-};
 
 // Rebuilds the grid's columns from the layout's rows (fhide 0, by findex; rows with the
 // same findex keep the order they were stored in) and sets the row count. Each column
@@ -55,14 +48,56 @@ void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &l
 // sums to 0.
 QString SumGridColumn(const TStringGridPlus &grid, int col, int kind);
 
-// Exports the grid to an .xlsx file (hidden columns left out). With an empty FILENAME the
-// user chooses the file (false when cancelled, true after the export); a name without the
-// extension gets ".xlsx"; an existing file is replaced only after a Yes. A given file name
-// returns false after exporting. File errors go to the error box. Lives in the UI library,
-// with the spreadsheet writer (platform/ui/sheet).
-bool ExportGridToExcel(TStringGridPlus &grid, const TSAVEGRID &save, QObject *owner = nullptr);
+// One row of a layout as the layout editors list it (values as stored, as texts; the three
+// flags as numbers, a NULL read as the column's default).
+struct GridSettingRow {
+    QString itemId;         // FItemID
+    QString colId;          // FCOLID
+    QString caption;        // fshowname
+    QString defaultCaption; // FStr1
+    QString width;          // fwidth
+    int readOnly = -1;      // FReadOnly: 0 read-only, NULL -1
+    int align = -1;         // falign: -1 left, 0 centre, 1 right, NULL -1
+    int required = 0;       // FNULL: non-zero required, NULL 0
+    QString editorType;     // FEDITORTYPE
+    QString fontSize;       // FFONTSIZE
+    QString fontName;       // FFONTNAME
+    QString fontColor;      // FFONTCOLOR
+    QString fontStyle;      // FFONTSTYLE
+};
 
-// Two layout adjustments keyed on SysParas.COMPANYNAME.
+// The rows of a layout the layout editors list: fsethide 0 (hidden columns included), by
+// findex, rows with the same findex in stored order. Database errors propagate.
+QList<GridSettingRow> LayoutSettingRows(const QString &layoutName);
+
+// The values the column settings editor stores for one layout row.
+struct GridColumnSetting {
+    int itemId = 0;
+    int width = 0;
+    QString caption;          // empty: the stored caption is kept
+    int readOnly = -1;        // 0 read-only, -1 editable
+    std::optional<int> align; // none: the stored alignment is kept
+    int required = 0;         // -1 required, 0 not
+};
+// Writes the settings of every row (by FItemID) in one transaction: nothing is written when
+// a statement fails (DbError propagates).
+void SaveGridColumnSettings(const QList<GridColumnSetting> &rows);
+
+// The values the header titles editor stores for one layout row, written as given.
+struct GridTitleSetting {
+    int itemId = 0;
+    QString caption;
+    QString fontSize;
+    QString fontName;
+    QString fontColor;
+    QString fontStyle;
+};
+// Writes the caption and font of every row (by FItemID) in one transaction: nothing is
+// written when a statement fails (DbError propagates).
+void SaveGridTitleSettings(const QList<GridTitleSetting> &rows);
+
+// Layout adjustments some firms asked for, keyed on SysParas.COMPANYNAME (a table of fixes
+// in uniFunctionGrid.cpp); other firms get none.
 void ApplyCompanyGridFixes();
 
 } // namespace norix

@@ -153,20 +153,9 @@ void TfrmAddPrintModule::btnokClick()
     const QString kind = LookupField(QStringLiteral("cqStockBillType"), QStringLiteral("FTypeID"), QStringLiteral("where FName=?"),
                                      {cbgongneng->currentText()});
     const QString description = eddescription->text().trimmed();
-    {
-        DbTransaction t;
-        if (l_IFNEW) {
-            Data().Exec(QStringLiteral("insert into cq_doc_template (FName, FGongneng, FDescription, FDefault) values (?, ?, ?, '0')"),
-                        {name, kind.toInt(), description});
-        } else {
-            Data().Exec(QStringLiteral("update cq_doc_template set FName=?, FGongneng=?, FDescription=? where FItemID=?"),
-                        {name, kind.toInt(), description, l_ItemID});
-        }
-        if (withFile && !UploadPrintTemplate(name, path)) {
-            MessageWarning(QStringLiteral("模板文件上传失败，打印模板没有保存！"));
-            return; // the transaction rolls back: no record without its file
-        }
-        t.commit();
+    if (!SavePrintTemplateRecord({name, kind.toInt(), description}, l_IFNEW, l_ItemID, withFile ? path : QString())) {
+        MessageWarning(QStringLiteral("模板文件上传失败，打印模板没有保存！"));
+        return;
     }
     if (withFile || !l_IFNEW)
         ExtractPrintTemplate(name, PrintTemplateFile(name));

@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 #include "TestEnv.h"
+#include "dumpDatabase.h"
 #include "core/uniFunction.h"
 #include <QtTest>
 
@@ -11,6 +12,12 @@ class TestGridLayout : public QObject {
     std::unique_ptr<test::TestEnv> env;
 
     static QString L() { return QStringLiteral("测试布局"); }
+    static int idOf(const QString &field)
+    {
+        return LookupField(QStringLiteral("picxGridsetting"), QStringLiteral("FItemID"),
+                           QStringLiteral("where ftablename=? and ffieldname=?"), {L(), field})
+            .toInt();
+    }
 
 private slots:
     void init()
@@ -224,6 +231,123 @@ private slots:
         QCOMPARE(SumGridColumn(g, 2, kind), sum);
         QCOMPARE(SumGridColumn(g, 0, 3), QStringLiteral("0.00"));
         QCOMPARE(SumGridColumn(g, 7, 3), QStringLiteral("0.00"));
+    }
+
+    void editorRowsListWhatTheEditorsShow()
+    {
+        LayoutRow a;
+        a.field = QStringLiteral("FQty");
+        a.caption = QStringLiteral("件数");
+        a.defaultCaption = QStringLiteral("数量");
+        a.width = 70;
+        a.align = 1;
+        a.readOnly = 0;
+        a.required = -1;
+        a.editor = QStringLiteral("edFloat");
+        a.index = 2;
+        a.colId = 9;
+        const int qtyId = test::AddLayoutRow(L(), a);
+        LayoutRow b;
+        b.field = QStringLiteral("FName");
+        b.hide = 1; // hidden in grids, still listed
+        b.index = 1;
+        const int nameId = test::AddLayoutRow(L(), b);
+        LayoutRow same; // same findex as FQty, stored later: after it
+        same.field = QStringLiteral("FUnit");
+        same.index = 2;
+        const int unitId = test::AddLayoutRow(L(), same);
+        LayoutRow system;
+        system.field = QStringLiteral("FSys");
+        system.setHide = 1; // never listed
+        system.index = 0;
+        test::AddLayoutRow(L(), system);
+        Data().Exec(QStringLiteral("update picxGridsetting set FReadOnly=null, falign=null, FNULL=null,"
+                                   " FFONTSIZE='12', FFONTNAME='黑体', FFONTCOLOR='RED', FFONTSTYLE='fsBold' where FItemID=?"),
+                    {unitId});
+
+        const QList<GridSettingRow> rows = LayoutSettingRows(L());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].itemId, QString::number(nameId));
+        QCOMPARE(rows[1].itemId, QString::number(qtyId));
+        QCOMPARE(rows[2].itemId, QString::number(unitId));
+        const GridSettingRow &q = rows[1];
+        QCOMPARE(q.colId, QStringLiteral("9"));
+        QCOMPARE(q.caption, QStringLiteral("件数"));
+        QCOMPARE(q.defaultCaption, QStringLiteral("数量"));
+        QCOMPARE(q.width, QStringLiteral("70"));
+        QCOMPARE(q.readOnly, 0);
+        QCOMPARE(q.align, 1);
+        QCOMPARE(q.required, -1);
+        QCOMPARE(q.editorType, QStringLiteral("edFloat"));
+        // NULL flags read as the columns' defaults; the font columns as stored.
+        const GridSettingRow &u = rows[2];
+        QCOMPARE(u.readOnly, -1);
+        QCOMPARE(u.align, -1);
+        QCOMPARE(u.required, 0);
+        QCOMPARE(QStringList({u.fontSize, u.fontName, u.fontColor, u.fontStyle}),
+                 (QStringList{"12", "黑体", "RED", "fsBold"}));
+        QVERIFY(LayoutSettingRows(QStringLiteral("没有的布局")).isEmpty());
+    }
+
+    void settingSavesWriteTheListedRows()
+    {
+        test::AddLayoutRows(L(), {"FQty|数量|70|1", "FName|名称|90|5", "FOther|其他|60"});
+        const int qty = idOf(QStringLiteral("FQty"));
+        const int name = idOf(QStringLiteral("FName"));
+        const auto stored = [this](const char *columns) {
+            return test::DumpRows(QStringLiteral("select %1 from picxGridsetting where ftablename=? order by FItemID")
+                                      .arg(QLatin1String(columns)),
+                                  {L()});
+        };
+        const char *const flags = "fshowname, fwidth, FReadOnly, falign, FNULL";
+        const char *const fonts = "fshowname, FFONTSIZE, FFONTNAME, FFONTCOLOR, FFONTSTYLE";
+        const QStringList fontsBefore = stored(fonts);
+        // An empty caption and an alignment not given keep the stored ones; FOther is not listed.
+        SaveGridColumnSettings({{qty, 0, QStringLiteral("件数"), 0, 0, -1}, {name, 120, QString(), -1, std::nullopt, 0}});
+        QCOMPARE(stored(flags), (QStringList{"'件数'|'0'|'0'|'0'|'-1'", "'名称'|'120'|'-1'|'5'|'0'",
+                                             "'其他'|'60'|'-1'|'-1'|'0'"}));
+        SaveGridTitleSettings({{qty, QStringLiteral("数量:"), QStringLiteral("8"), QStringLiteral("Tahoma"),
+                                QStringLiteral("BLACK"), QStringLiteral("fsBold,fsItalic")}});
+        QStringList fontsAfter = fontsBefore;
+        fontsAfter[0] = QStringLiteral("'数量:'|'8'|'Tahoma'|'BLACK'|'fsBold,fsItalic'");
+        QCOMPARE(stored(fonts), fontsAfter);
+    }
+
+    void failingSaveWritesNothing_data()
+    {
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<QString>("lastColumn");
+        QTest::newRow("column settings") << false << "FNULL";
+        QTest::newRow("header titles") << true << "FFONTSTYLE";
+    }
+
+    void failingSaveWritesNothing()
+    {
+        QFETCH(bool, titles);
+        QFETCH(QString, lastColumn);
+        test::AddLayoutRows(L(), {"FQty|数量"});
+        const int id = idOf(QStringLiteral("FQty"));
+        const QString sql = QStringLiteral("select group_concat(fshowname||fwidth||FFONTSIZE, '|') from picxGridsetting");
+        const QString before = QueryFirstValue(sql);
+        // The last pass fails: the earlier ones are rolled back.
+        Data().Exec(QStringLiteral("create trigger locked before update of %1 on picxGridsetting"
+                                   " begin select raise(abort, 'the layout is locked'); end")
+                        .arg(lastColumn));
+        if (titles) {
+            GridTitleSetting t;
+            t.itemId = id;
+            t.caption = QStringLiteral("新");
+            t.fontSize = QStringLiteral("20");
+            QVERIFY_THROWS_EXCEPTION(DbError, SaveGridTitleSettings({t}));
+        } else {
+            GridColumnSetting c;
+            c.itemId = id;
+            c.width = 99;
+            c.caption = QStringLiteral("新");
+            QVERIFY_THROWS_EXCEPTION(DbError, SaveGridColumnSettings({c}));
+        }
+        QCOMPARE(QueryFirstValue(sql), before);
+        QCOMPARE(Data().TransactionDepth(), 0);
     }
 
     void companyFixes()

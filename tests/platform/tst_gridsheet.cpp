@@ -4,6 +4,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/ui/sheet/SheetIO.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -63,6 +63,22 @@ bool UploadPrintTemplate(const QString &name, const QString &filePath)
     }
 }
 
+bool SavePrintTemplateRecord(const PrintTemplateRecord &record, bool isNew, const QString &itemId,
+                             const QString &filePath)
+{
+    DbTransaction t;
+    if (isNew)
+        Data().Exec(QStringLiteral("insert into cq_doc_template (FName, FGongneng, FDescription, FDefault) values (?, ?, ?, '0')"),
+                    {record.name, record.kind, record.description});
+    else
+        Data().Exec(QStringLiteral("update cq_doc_template set FName=?, FGongneng=?, FDescription=? where FItemID=?"),
+                    {record.name, record.kind, record.description, itemId});
+    if (!filePath.isEmpty() && !UploadPrintTemplate(record.name, filePath))
+        return false; // rolled back: no record without its file
+    t.commit();
+    return true;
+}
+
 bool TemplateNameHasBadChars(const QString &name)
 {
     static const QString bad = QStringLiteral("\\/:*?\"<>|");

@@ -21,6 +21,19 @@ bool ExtractPrintTemplate(const QString &name, const QString &filePath);
 // name.
 bool UploadPrintTemplate(const QString &name, const QString &filePath);
 
+// A template record as the record dialog edits it.
+struct PrintTemplateRecord {
+    QString name;        // FName
+    int kind = 0;        // FGongneng: the FTypeID of its bill kind
+    QString description; // FDescription
+};
+// Adds a template record (isNew: FDefault '0', no content yet) or gives the record itemId
+// the name, kind and description; with a file path, that file then becomes the content
+// (UploadPrintTemplate). One transaction: false, nothing stored, when the file cannot be
+// stored; a database error propagates and stores nothing either.
+bool SavePrintTemplateRecord(const PrintTemplateRecord &record, bool isNew, const QString &itemId,
+                             const QString &filePath);
+
 // Characters a template name may not hold (it names the working file): \ / : * ? " < > |
 bool TemplateNameHasBadChars(const QString &name);
 // True when another template (any FItemID but exceptItemId; "" or "0" for none) has this

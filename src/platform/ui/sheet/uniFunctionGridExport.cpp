@@ -1,6 +1,4 @@
-// ExportGridToExcel (declared with the grid layout routines): the spreadsheet writer lives
-// in the UI library.
-#include "core/uniFunctionGrid.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "core/uniType.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"

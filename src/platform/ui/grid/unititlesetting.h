@@ -1,43 +1,32 @@
 #pragma once
 // Bill header titles: text and font of the header labels of the delivery note, stored as
 // picxGridsetting rows of one layout ("送货单表头文字"), one row per label (FCOLID 1..24).
-#include <QDialog>
-
-class QPushButton;
+#include "platform/ui/grid/GridLayoutDialog.h"
 
 namespace norix {
 
-class TStringGridView;
-
-class Tfrmtitlesetting : public QDialog {
+class Tfrmtitlesetting : public TGridLayoutDialog {
     Q_OBJECT
 public:
     explicit Tfrmtitlesetting(QWidget *parent = nullptr);
 
-    QString l_tn; // layout name of the header texts
-
-    TStringGridView *advgrid = nullptr;
     QPushButton *btndefault = nullptr;
-    QPushButton *btnsave = nullptr;
-    QPushButton *btncancel = nullptr;
 
     enum Col { colId = 1, colColId, colName, colSize, colFont, colColor, colStyle, colDefault };
 
     static QStringList FontNames();  // the fonts offered
     static QStringList StyleNames(); // fsBold, fsItalic, fsUnderline
 
-    void LoadTitleRows();
     // 恢复默认名称: every name := its default text (stored only by saving).
     void btndefaultClick();
-    // Checks every size and colour first, then writes all rows in one transaction, reports
-    // success and closes. A bad value or a failing statement writes nothing and keeps the
-    // dialog open.
-    bool btnsaveClick();
-    void ShowDefaultColumn();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void FillRow(int row, const GridSettingRow &setting) override;
+    // Checks every size and colour first (a bad one is refused), filling in the defaults;
+    // 保存 then writes every listed row (SaveGridTitleSettings).
+    std::function<void()> ReadRows() override;
+    // The default name column.
+    void ShowDetails() override;
 };
 
 } // namespace norix

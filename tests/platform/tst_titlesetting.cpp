@@ -5,7 +5,7 @@
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
-#include "printing/unititlesetting.h"
+#include "platform/ui/grid/unititlesetting.h"
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
@@ -125,7 +125,7 @@ private slots:
 
     void saveStoresWithDefaults()
     {
-        dlg->LoadTitleRows();
+        dlg->LoadRows();
         g().SetCells(Tfrmtitlesetting::colName, 2, QStringLiteral("  "));
         g().SetCells(Tfrmtitlesetting::colSize, 2, QStringLiteral("1"));
         g().SetCells(Tfrmtitlesetting::colSize, 3, QStringLiteral("0"));
@@ -155,7 +155,7 @@ private slots:
 
     void restoreDefaults()
     {
-        dlg->LoadTitleRows();
+        dlg->LoadRows();
         g().SetCells(Tfrmtitlesetting::colColor, 3, QString());
         dlg->btndefaultClick();
         QCOMPARE(g().Cells(Tfrmtitlesetting::colName, 1), QStringLiteral("送货单号:"));
@@ -181,7 +181,7 @@ private slots:
         QFETCH(int, col);
         QFETCH(QString, value);
         QFETCH(QString, mentioned);
-        dlg->LoadTitleRows();
+        dlg->LoadRows();
         g().SetCells(Tfrmtitlesetting::colColor, 3, QStringLiteral("Teal")); // the stored row 3 is bad
         g().SetCells(Tfrmtitlesetting::colName, 1, QStringLiteral("改了"));
         g().SetCells(col, 20, value);
@@ -200,7 +200,7 @@ private slots:
 
     void failingStatementRollsBack()
     {
-        dlg->LoadTitleRows();
+        dlg->LoadRows();
         g().SetCells(Tfrmtitlesetting::colColor, 3, QStringLiteral("Teal"));
         g().SetCells(Tfrmtitlesetting::colName, 1, QStringLiteral("改了"));
         Data().Exec(QStringLiteral("create trigger locked before update of FFONTSTYLE on picxGridsetting"

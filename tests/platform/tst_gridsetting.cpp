@@ -4,7 +4,7 @@
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
-#include "printing/unigridsetting.h"
+#include "platform/ui/grid/unigridsetting.h"
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
@@ -124,7 +124,7 @@ private slots:
 
     void saveWritesEveryListedRow()
     {
-        dlg->LoadSettingRows();
+        dlg->LoadRows();
         const int qty = rowOf(QStringLiteral("数量"));
         const int no = rowOf(QStringLiteral("单号"));
         const int memo = rowOf(QStringLiteral("备注"));
@@ -185,7 +185,7 @@ private slots:
     void emptyLayoutSavesNothing()
     {
         dlg->l_tn = QStringLiteral("没有这个布局");
-        dlg->LoadSettingRows();
+        dlg->LoadRows();
         QCOMPARE(g().RowCount(), 2);
         QVERIFY(!g().HasCheckBox(Tfrmgridsetting::colReadOnly, 1));
         QVERIFY(!dlg->advgrid->CanEditCell(Tfrmgridsetting::colName, 1));
@@ -197,7 +197,7 @@ private slots:
 
     void failedSaveWritesNothingAndStaysOpen()
     {
-        dlg->LoadSettingRows();
+        dlg->LoadRows();
         const int qty = rowOf(QStringLiteral("数量"));
         g().SetCells(Tfrmgridsetting::colWidth, qty, QStringLiteral("99"));
         g().SetCells(Tfrmgridsetting::colName, qty, QStringLiteral("新名"));
