@@ -1,6 +1,7 @@
 // Base rows of a new database: the administrator, the bill kinds, the module tree and the
 // permission catalogue, the system parameters, the company row and the tips.
 #include "core/schemaCoreSeed.h"
+#include "core/BillKind.h"
 #include "core/md5.h"
 #include "core/uniData.h"
 #include "core/uniUpgrade.h"
@@ -22,50 +23,18 @@ void SeedAdministrator()
 }
 
 // ---------------------------------------------------------------------------------------
-// Bill kinds. FBillNoSQL returns the id of the kind's latest bill and ends inside its
-// where clause, since the numbering appends its own condition on FBillNo.
-
-namespace {
-
-struct BillKind {
-    int id;
-    const char *name;
-    const char *prefix;
-    const char *table;
-    const char *idField;
-    const char *filter;
-    int index;
-};
-
-const BillKind kBillKinds[] = {
-    {103, "销售(送货)单", "XS-", "cqsalebill", "FInterID", "ftype=1", 1},
-    {105, "销售退货单", "TH-", "cqsalebill", "FInterID", "ftype=2", 2},
-    {102, "销售订单", "DD-", "cqorderbill", "FInterID", "1=1", 3},
-    {104, "销售回款单", "SK-", "cqsaleshoukuan", "FInterID", "ftype=1", 4},
-    {1, "产品进仓单", "JC-", "cqstockbill", "FInterID", "ftype=1", 5},
-    {2, "产品出仓单", "CC-", "cqstockbill", "FInterID", "ftype=2", 6},
-    {11, "材料进库单", "JK-", "cqstockbill", "FInterID", "ftype=11", 7},
-    {12, "材料出库单", "CK-", "cqstockbill", "FInterID", "ftype=12", 8},
-    {112, "采购进库单", "CG-", "cqcgbill", "FInterID", "ftype=1", 9},
-    {114, "采购退货单", "CT-", "cqcgbill", "FInterID", "ftype=2", 10},
-    {113, "采购付款单", "FK-", "cqcgfukuan", "FInterID", "ftype=1", 11},
-    {150, "收入单", "SR-", "piperfinance", "FItemID", "ftype=1", 12},
-    {151, "支出单", "ZC-", "piperfinance", "FItemID", "ftype=2", 13},
-    // The statement has no bills of its own; the row lets its templates be registered.
-    {1001, "销售对账单", "DZ-", "cqsalebill", "FInterID", "1=0", 14},
-};
-
-} // namespace
+// Bill kinds (core/BillKind.h). FBillNoSQL returns the id of the kind's latest bill and
+// ends inside its where clause, since the numbering appends its own condition on FBillNo.
 
 void SeedBillKinds()
 {
-    for (const BillKind &k : kBillKinds) {
+    for (const BillKind &k : BillKinds()) {
         const QString sql = QStringLiteral("select max(%1) from %2 where %3")
                                 .arg(QLatin1String(k.idField), QLatin1String(k.table), QLatin1String(k.filter));
         Data().Exec(QStringLiteral("insert into cqStockBillType (FTypeID, FName, FCaptionName, FPrefix, FDescription,"
                                    " FBillNoSQL, FTableName, FInterIDFieldByName, FHide, FIndex)"
                                    " values (?, ?, ?, ?, '', ?, ?, ?, 0, ?)"),
-                    {k.id, U(k.name), U(k.name), QLatin1String(k.prefix), sql, QLatin1String(k.table),
+                    {k.id, BillKindCaption(k), BillKindCaption(k), QLatin1String(k.prefix), sql, QLatin1String(k.table),
                      QLatin1String(k.idField), k.index});
     }
 }

@@ -1,4 +1,5 @@
 #include "core/uniFunctionParams.h"
+#include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionPictures.h"
 #include "core/uniFunctionQuery.h"
@@ -91,29 +92,6 @@ const QList<TSysParaName> &SystemParameterNames()
 
 namespace {
 
-// Bill kind id -> the two fields of the bill-kind record.
-struct BillKindFields {
-    int typeId;
-    QString TBillParas::*prefix;
-    QString TBillParas::*caption;
-};
-
-const BillKindFields kBillKinds[] = {
-    {102, &TBillParas::BillPrefix_sd, &TBillParas::BillName_sd},
-    {103, &TBillParas::BillPrefix_ss, &TBillParas::BillName_ss},
-    {105, &TBillParas::BillPrefix_st, &TBillParas::BillName_st},
-    {104, &TBillParas::BillPrefix_sk, &TBillParas::BillName_sk},
-    {1, &TBillParas::BillPrefix_pi, &TBillParas::BillName_pi},
-    {2, &TBillParas::BillPrefix_po, &TBillParas::BillName_po},
-    {150, &TBillParas::BillPrefix_fs, &TBillParas::BillName_fs},
-    {151, &TBillParas::BillPrefix_fz, &TBillParas::BillName_fz},
-    {11, &TBillParas::BillPrefix_ci, &TBillParas::BillName_ci},
-    {12, &TBillParas::BillPrefix_co, &TBillParas::BillName_co},
-    {112, &TBillParas::BillPrefix_cg, &TBillParas::BillName_cg},
-    {113, &TBillParas::BillPrefix_fk, &TBillParas::BillName_fk},
-    {114, &TBillParas::BillPrefix_ct, &TBillParas::BillName_ct},
-};
-
 QString fieldText(const QSqlQuery &q, const char *field)
 {
     return VariantToText(q.value(QString::fromLatin1(field)));
@@ -129,12 +107,11 @@ void LoadBillTypes()
         const int id = fieldText(q, "FTypeID").trimmed().toInt(&ok);
         if (!ok)
             continue;
-        for (const BillKindFields &k : kBillKinds) {
-            if (k.typeId != id)
-                continue;
-            BillParas.*(k.prefix) = fieldText(q, "FPrefix");
-            BillParas.*(k.caption) = fieldText(q, "FCaptionName");
-        }
+        const BillKind *k = FindBillKind(id);
+        if (!k || !k->prefixField)
+            continue;
+        BillParas.*(k->prefixField) = fieldText(q, "FPrefix");
+        BillParas.*(k->captionField) = fieldText(q, "FCaptionName");
     }
 }
 

@@ -29,8 +29,9 @@ inline const QString kDefaultUpdateInf = QStringLiteral("http://update.norix.exa
 // company logo to gif/COMLOGO.gif. Database errors propagate as DbError.
 void LoadSystemParameters();
 
-// Fills BillParas from cqStockBillType: prefix and caption of the thirteen bill kinds,
-// as stored. Rows of other kinds are ignored; a kind without a row keeps its texts.
+// Fills BillParas from cqStockBillType: prefix and caption of each bill kind that has
+// fields in the record (core/BillKind.h), as stored. Rows of other kinds are ignored; a
+// kind without a row keeps its texts.
 void LoadBillTypes();
 
 } // namespace norix

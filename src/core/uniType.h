@@ -100,8 +100,8 @@ struct TSysParas {
     QString AUTOSAVEWULIU;
 };
 
-// The bill-kind record: prefix and caption of each bill kind
-// (sd 102, ss 103, st 105, sk 104, pi 1, po 2, fs 150, fz 151, ci 11, co 12, cg 112, fk 113, ct 114).
+// The bill-kind record: prefix and caption of each bill kind (which kind fills which field
+// is told by the table of core/BillKind.h).
 struct TBillParas {
     QString BillPrefix_sd;
     QString BillPrefix_ss;

@@ -1,4 +1,5 @@
 #include "printing/unibillprintselect.h"
+#include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionNumbers.h"
@@ -28,7 +29,6 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 namespace norix {
 
@@ -84,8 +84,9 @@ void LoadCompanyLogo(TReportObject &report)
             if (c.Name().toUpper() == QLatin1String("LOGOIMAGE") && QFile::exists(logo))
                 c.LoadFromFile(logo);
         }
-    } catch (...) {
-        // Printing goes on without the logo.
+    } catch (const ReportError &) {
+        // Meant to be silent: the logo is decoration, so a LOGOIMAGE control that is no
+        // picture or a logo file that is no picture leaves the bill printing without it.
     }
 }
 
@@ -244,7 +245,7 @@ void Tfrmbillprintselect::FormShow()
     cbautoclose->setChecked(ReadIniValue(ini, kIniSection, QStringLiteral("AUTOCLOSE"), QStringLiteral("1")) == QLatin1String("1"));
     cbshowdialog->setChecked(ReadIniValue(ini, kIniSection, QStringLiteral("SHOWDIALOG"), QStringLiteral("1")) == QLatin1String("1"));
     cbprint->setCurrentIndex(0);
-    if (l_GongnengID == 103) {
+    if (l_GongnengID == BillKindId::SaleBill) {
         const QString option = ReadIniValue(ini, kIniSection, QStringLiteral("OPTIONPRICE"), QString()).trimmed();
         cbprint->setCurrentIndex(cbprint->findText(option, Qt::MatchExactly)); // no match: no option
         advgrid->setFocus();
@@ -310,7 +311,7 @@ void Tfrmbillprintselect::bindBill(const QString &query, const QString &amount, 
     grid->Recordset().SetConnectionString(ConnString);
     grid->Recordset().SetQueryText(query);
     FillAmountBoxes(*ReportObj, amount, boxDefaults);
-    if (l_GongnengID == 103)
+    if (l_GongnengID == BillKindId::SaleBill)
         FillBalanceParameters(*ReportObj, billId);
 }
 
@@ -323,7 +324,7 @@ void Tfrmbillprintselect::btnyesClick()
         cbprint->setCurrentIndex(0);
     const int option = cbprint->currentIndex();
     const int kind = l_GongnengID;
-    try {
+    const bool printed = RunReported([&] {
         const QString params = PrintParamColumns();
         QString query;
         QString amount;
@@ -350,23 +351,17 @@ void Tfrmbillprintselect::btnyesClick()
             // never with the printer dialog.
             for (const QString &raw : SplitByComma(l_IDs)) {
                 const QString id = raw.trimmed();
-                bindBill(option == PrintBlankForm ? QString() : PrintDataQuery(103, option, id, params, QString()),
-                         PrintBillAmount(103, id), id, boxDefaults);
+                const int note = BillKindId::SaleBill;
+                bindBill(option == PrintBlankForm ? QString() : PrintDataQuery(note, option, id, params, QString()),
+                         PrintBillAmount(note, id), id, boxDefaults);
                 ReportObj->Print(false);
             }
         }
-    } catch (const ReportError &e) {
-        MessageError(e.message());
+    });
+    if (!printed)
         return;
-    } catch (const DbError &e) {
-        MessageError(e.message());
-        return;
-    } catch (const std::exception &e) {
-        MessageError(QString::fromStdString(e.what()));
-        return;
-    }
     const QString ini = SettingsFile();
-    if (kind == 103) {
+    if (kind == BillKindId::SaleBill) {
         WriteIniValue(ini, kIniSection, QStringLiteral("OPTIONPRICE"), cbprint->currentText().trimmed());
         WriteIniValue(ini, kIniSection, QStringLiteral("TEMPLATENAME"), name);
     }
@@ -442,7 +437,7 @@ void Tfrmbillprintselect::neditClick()
     RunModal(&dlg);
     if (dlg.l_IFOK && l_GongnengID != 0) {
         LoadTemplateList();
-        if (l_GongnengID == 103) {
+        if (l_GongnengID == BillKindId::SaleBill) {
             advgrid->setFocus();
             SelectTemplate(name.trimmed());
         }

@@ -1,10 +1,14 @@
 #include "printing/core/DefaultPrintTemplates.h"
+#include "core/BillKind.h"
+#include <stdexcept>
 
 namespace norix {
 
 using namespace report;
 
 namespace {
+
+namespace K = BillKindId;
 
 const QString kSong = QStringLiteral("宋体");
 const QString kHei = QStringLiteral("黑体");
@@ -62,6 +66,19 @@ struct BillForm {
     bool fillBlankRows = true;
     bool pageNumbers = true;
 };
+
+// A form of a kind: the kind, and the name and title of its default template.
+BillForm formOf(int kind)
+{
+    const BillKind *k = FindBillKind(kind);
+    if (!k)
+        throw std::logic_error("no bill kind " + std::to_string(kind));
+    BillForm s;
+    s.kind = k->id;
+    s.name = DefaultTemplateName(*k);
+    s.title = DefaultTemplateTitle(*k);
+    return s;
+}
 
 class Builder {
 public:
@@ -277,11 +294,8 @@ std::vector<Col> saleLines(const QString &amountTitle)
 
 BillForm deliveryNote()
 {
-    BillForm s;
-    s.name = QStringLiteral("标准销售送货单");
-    s.kind = 103;
+    BillForm s = formOf(K::SaleBill);
     s.description = QStringLiteral("默认模板：241×140毫米连续纸（二等分），含公司抬头、LOGO、大写金额与签收栏");
-    s.title = QStringLiteral("销售送货单");
     s.billNo = QStringLiteral("{fbillno}");
     s.infoRows = {{{QStringLiteral("客户名称：{fcs}"), 0, 100}, {QStringLiteral("联系人：{fcslinker}"), 100, 50},
                    {QStringLiteral("日期：{FDate}"), 165, 60, HAlign::Right}},
@@ -306,11 +320,8 @@ BillForm deliveryNoteWithBalance()
 
 BillForm saleReturn()
 {
-    BillForm s;
-    s.name = QStringLiteral("标准销售退货单");
-    s.kind = 105;
+    BillForm s = formOf(K::SaleReturn);
     s.description = QStringLiteral("默认模板：241×140毫米连续纸，退货数量与金额按正数打印");
-    s.title = QStringLiteral("销售退货单");
     s.billNo = QStringLiteral("{fbillno}");
     s.infoRows = {{{QStringLiteral("退货单位：{fcs}"), 0, 100}, {QStringLiteral("联系人：{fcslinker}"), 100, 50},
                    {QStringLiteral("日期：{FDate}"), 165, 60, HAlign::Right}},
@@ -327,11 +338,8 @@ BillForm saleReturn()
 
 BillForm orderBill()
 {
-    BillForm s;
-    s.name = QStringLiteral("标准销售订单");
-    s.kind = 102;
+    BillForm s = formOf(K::Order);
     s.description = QStringLiteral("默认模板：241×140毫米连续纸，含交货日期与客户确认栏");
-    s.title = QStringLiteral("销售订单");
     s.billNo = QStringLiteral("{fbillno}");
     s.infoRows = {{{QStringLiteral("客户名称：{fcs}"), 0, 100}, {QStringLiteral("联系人：{fcslinker}"), 100, 50},
                    {QStringLiteral("订货日期：{FDate}"), 160, 65, HAlign::Right}},
@@ -355,20 +363,19 @@ BillForm orderBill()
     return s;
 }
 
-// Stock bills: the finished-goods kinds print from pntStockBill (序号, company columns), the
-// material kinds from the stock table itself (FEntryID, no company, stock-out negated).
-BillForm stockBill(int kind, const QString &title, bool view)
+// Stock bills: the finished-goods kinds print from their view, pntStockBill (序号, company
+// columns), the material kinds from the stock table itself (FEntryID, no company, stock-out
+// negated).
+BillForm stockBill(int kind)
 {
-    BillForm s;
-    s.kind = kind;
-    s.title = title;
-    s.name = QStringLiteral("标准") + title;
+    BillForm s = formOf(kind);
+    const bool view = FindBillKind(kind)->print.view != nullptr;
     s.description = view ? QStringLiteral("默认模板：241×140毫米连续纸，含仓库、批号、仓位")
                          : QStringLiteral("默认模板：241×140毫米连续纸，按单据数据打印（数量、金额按正数）");
     s.company = view;
     s.absolute = !view;
     s.billNo = QStringLiteral("{fbillno}");
-    const bool in = kind == 1 || kind == 11;
+    const bool in = kind == K::ProductIn || kind == K::MaterialIn;
     s.infoRows = {{{QStringLiteral("仓库：{fstock}"), 0, 70}, {QStringLiteral("部门：{fdepartment}"), 70, 60},
                    {QStringLiteral("类别：{FStyle}"), 130, 40}, {QStringLiteral("日期：{FDate}"), 170, 55, HAlign::Right}}};
     s.cols = {centerCol(QStringLiteral("序号"), view ? QStringLiteral("序号") : QStringLiteral("FEntryID"), 9),
@@ -391,12 +398,9 @@ BillForm stockBill(int kind, const QString &title, bool view)
 }
 
 // Purchase bills and returns print the purchase table's own rows (returns negated).
-BillForm purchaseBill(int kind, const QString &title)
+BillForm purchaseBill(int kind)
 {
-    BillForm s;
-    s.kind = kind;
-    s.title = title;
-    s.name = QStringLiteral("标准") + title;
+    BillForm s = formOf(kind);
     s.description = QStringLiteral("默认模板：241×140毫米连续纸，按单据数据打印（数量、金额按正数）");
     s.company = false;
     s.absolute = true;
@@ -420,19 +424,16 @@ BillForm purchaseBill(int kind, const QString &title)
     s.footerRows = {{QStringLiteral("备注：{FMemo}"), 0, 225}};
     s.signatures = {{QStringLiteral("制单：{fzhidan}"), 0, 56}, {QStringLiteral("经手人：{fjingshou}"), 56, 56},
                     {QStringLiteral("仓管员："), 112, 56},
-                    {kind == 112 ? QStringLiteral("供应商(签章)：") : QStringLiteral("供应商签收："), 168, 57}};
+                    {kind == K::Purchase ? QStringLiteral("供应商(签章)：") : QStringLiteral("供应商签收："), 168, 57}};
     return s;
 }
 
 // Money bills: one record, printed as a one-line table under the bill's header, on a
 // 241×93 millimetre (three to a sheet) form.
-BillForm moneyBill(int kind, const QString &title, const QString &name, bool company, std::vector<std::vector<Cell>> info,
-               std::vector<Col> cols, const QString &amountField, std::vector<Cell> footer, std::vector<Cell> signatures)
+BillForm moneyBill(int kind, bool company, std::vector<std::vector<Cell>> info, std::vector<Col> cols,
+                   const QString &amountField, std::vector<Cell> footer, std::vector<Cell> signatures)
 {
-    BillForm s;
-    s.kind = kind;
-    s.title = title;
-    s.name = name;
+    BillForm s = formOf(kind);
     s.description = QStringLiteral("默认模板：241×93毫米连续纸（三等分），含大写金额与签字栏");
     s.pageW = 241;
     s.pageH = 93;
@@ -451,11 +452,8 @@ BillForm moneyBill(int kind, const QString &title, const QString &name, bool com
 
 BillForm statement()
 {
-    BillForm s;
-    s.name = QStringLiteral("标准客户对账单");
-    s.kind = 1001;
+    BillForm s = formOf(K::Statement);
     s.description = QStringLiteral("默认模板：A4纵向，按对账单查询结果逐行打印，退货为负数");
-    s.title = QStringLiteral("客户对账单");
     s.pageW = 210;
     s.pageH = 297;
     s.company = false;
@@ -486,16 +484,14 @@ std::vector<DefaultPrintTemplate> buildAll()
     out.push_back(build(deliveryNoteWithBalance()));
     out.push_back(build(saleReturn()));
     out.push_back(build(orderBill()));
-    out.push_back(build(stockBill(1, QStringLiteral("产品进仓单"), true)));
-    out.push_back(build(stockBill(2, QStringLiteral("产品出仓单"), true)));
-    out.push_back(build(stockBill(11, QStringLiteral("材料进库单"), false)));
-    out.push_back(build(stockBill(12, QStringLiteral("材料出库单"), false)));
-    out.push_back(build(purchaseBill(112, QStringLiteral("采购进库单"))));
-    out.push_back(build(purchaseBill(114, QStringLiteral("采购退货单"))));
+    for (int kind : {K::ProductIn, K::ProductOut, K::MaterialIn, K::MaterialOut})
+        out.push_back(build(stockBill(kind)));
+    for (int kind : {K::Purchase, K::PurchaseReturn})
+        out.push_back(build(purchaseBill(kind)));
 
     const std::vector<Cell> receiptInfo = {{QStringLiteral("交款单位：{fcs}"), 0, 110}, {QStringLiteral("日期：{fdate}"), 150, 75, HAlign::Right}};
     out.push_back(build(moneyBill(
-        104, QStringLiteral("收款收据"), QStringLiteral("标准销售回款单"), true, {receiptInfo},
+        K::Receipt, true, {receiptInfo},
         {textCol(QStringLiteral("收款方式"), QStringLiteral("fstyle"), 28), textCol(QStringLiteral("收款账户"), QStringLiteral("faccount"), 38),
          textCol(QStringLiteral("送货单号"), QStringLiteral("foutstockno"), 34), textCol(QStringLiteral("发票号"), QStringLiteral("FInvoiceNo"), 30),
          numCol(QStringLiteral("金额"), QStringLiteral("famount"), 32, kMoney, false), textCol(QStringLiteral("备注"), QStringLiteral("fmemo"), 63, true)},
@@ -504,7 +500,7 @@ std::vector<DefaultPrintTemplate> buildAll()
          {QStringLiteral("业务员：{fyewuyuan}"), 112, 56}, {QStringLiteral("交款人："), 168, 57}})));
 
     out.push_back(build(moneyBill(
-        113, QStringLiteral("采购付款单"), QStringLiteral("标准采购付款单"), false,
+        K::Payment, false,
         {{{QStringLiteral("收款单位：{fcs}"), 0, 110}, {QStringLiteral("日期：{fdate}"), 150, 75, HAlign::Right}}},
         {textCol(QStringLiteral("付款方式"), QStringLiteral("fstyle"), 28), textCol(QStringLiteral("付款账户"), QStringLiteral("faccount"), 38),
          textCol(QStringLiteral("进货单号"), QStringLiteral("finstockno"), 34), textCol(QStringLiteral("发票号"), QStringLiteral("FInvoiceNo"), 30),
@@ -513,16 +509,17 @@ std::vector<DefaultPrintTemplate> buildAll()
         {{QStringLiteral("制单：{fzhidan}"), 0, 56}, {QStringLiteral("经手人：{fjingshou}"), 56, 56},
          {QStringLiteral("审批："), 112, 56}, {QStringLiteral("收款人签字："), 168, 57}})));
 
-    for (const auto &[kind, title] : {std::pair{150, QStringLiteral("收入单")}, std::pair{151, QStringLiteral("支出单")}}) {
+    for (int kind : {K::Income, K::Expense}) {
+        const bool income = kind == K::Income;
         out.push_back(build(moneyBill(
-            kind, title, QStringLiteral("标准") + title, true,
+            kind, true,
             {{{QStringLiteral("日期：{fdate}"), 150, 75, HAlign::Right}}},
-            {textCol(kind == 150 ? QStringLiteral("收入项目") : QStringLiteral("支出项目"), QStringLiteral("fstyle"), 50),
+            {textCol(income ? QStringLiteral("收入项目") : QStringLiteral("支出项目"), QStringLiteral("fstyle"), 50),
              textCol(QStringLiteral("账户"), QStringLiteral("faccount"), 45), numCol(QStringLiteral("金额"), QStringLiteral("famount"), 35, kMoney, false),
              textCol(QStringLiteral("摘要"), QStringLiteral("fmemo"), 95, true)},
             QStringLiteral("famount"), {},
             {{QStringLiteral("制单：{fzhidan}"), 0, 56}, {QStringLiteral("经手人：{fjingshou}"), 56, 56},
-             {QStringLiteral("审核："), 112, 56}, {kind == 150 ? QStringLiteral("交款人：") : QStringLiteral("领款人："), 168, 57}})));
+             {QStringLiteral("审核："), 112, 56}, {income ? QStringLiteral("交款人：") : QStringLiteral("领款人："), 168, 57}})));
     }
 
     out.push_back(build(statement()));

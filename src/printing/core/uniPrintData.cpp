@@ -1,4 +1,5 @@
 #include "printing/core/uniPrintData.h"
+#include "core/BillKind.h"
 #include "core/uniFunctionAmounts.h"
 #include "core/uniFunctionBalance.h"
 #include "core/uniFunctionNumbers.h"
@@ -11,34 +12,11 @@ namespace norix {
 
 namespace {
 
-struct KindViews {
-    int kind;
-    const char *view;          // option 0
-    const char *viewNoPrice;   // option 1
-    const char *viewNoAmount;  // option 2
-    bool blankForm;            // option 3 prints the blank delivery-note form
-    bool ordered;              // line view: " order by 序号"
-    const char *amountTable;
-    const char *amountKey;
-};
-
-const KindViews kViews[] = {
-    {103, "pntSaleBill", "pntSaleBillNoPrice", "pntSaleBillNoPriceNoAmount", true, true, "cqsalebill", "FInterID"},
-    {105, "pntSaleBill", "pntSaleBillNoPrice", "pntSaleBillNoPriceNoAmount", false, true, "cqsalebill", "FInterID"},
-    {102, "pntOrderBill", "pntOrderBillNoPrice", "pntOrderBillNoPriceNoAmount", false, true, "cqorderbill", "FInterID"},
-    {1, "pntStockBill", "pntStockBillNoPrice", "pntStockBillNoPriceNoAmount", false, true, "cqstockbill", "FInterID"},
-    {2, "pntStockBill", "pntStockBillNoPrice", "pntStockBillNoPriceNoAmount", false, true, "cqstockbill", "FInterID"},
-    {104, "pntSaleShouKuan", nullptr, nullptr, false, false, "cqsaleshoukuan", "FInterID"},
-    {150, "pntPiperFinance", nullptr, nullptr, false, false, "piperfinance", "fitemid"},
-    {151, "pntPiperFinance", nullptr, nullptr, false, false, "piperfinance", "fitemid"},
-};
-
-const KindViews *viewsOf(int kind)
+// The print facts of a kind that prints from a view of its own, else null.
+const BillKindViews *viewsOf(int kind)
 {
-    for (const KindViews &k : kViews)
-        if (k.kind == kind)
-            return &k;
-    return nullptr;
+    const BillKind *k = FindBillKind(kind);
+    return k && k->print.view ? &k->print : nullptr;
 }
 
 } // namespace
@@ -53,7 +31,7 @@ bool IsBillIdText(const QString &id)
 
 QString PrintDataQuery(int kind, int option, const QString &id, const QString &paramColumns, const QString &dataSql)
 {
-    const KindViews *k = viewsOf(kind);
+    const BillKindViews *k = viewsOf(kind);
     if (!k)
         return dataSql;
     if (!IsBillIdText(id))
@@ -77,7 +55,7 @@ QString PrintDataQuery(int kind, int option, const QString &id, const QString &p
 
 QString PrintBillAmount(int kind, const QString &id)
 {
-    const KindViews *k = viewsOf(kind);
+    const BillKindViews *k = viewsOf(kind);
     if (!k)
         return {};
     return QueryFirstValue(QStringLiteral("select sum(ABS(FAmount)) from ") + QLatin1String(k->amountTable) +

@@ -17,8 +17,8 @@ enum PrintOption {
     PrintBlankForm = 3,     // 打印空白单据 (delivery notes only)
 };
 
-// The kinds printed from a view of their own (103, 105, 102, 1, 2, 104, 150, 151); every
-// other kind prints the caller's query.
+// The kinds printed from a view of their own (those with print views in core/BillKind.h);
+// every other kind prints the caller's query.
 bool KindHasPrintView(int kind);
 
 // True for a bill id that may stand in a query text (a whole number).
