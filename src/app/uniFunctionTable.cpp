@@ -1,5 +1,6 @@
 #include "app/uniFunctionTable.h"
 #include "platform/ui/MainHost.h"
+#include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionPerm.h"
 #include "platform/Messages.h"
@@ -20,6 +21,8 @@ namespace {
 const QString kEnter = QStringLiteral("进入功能");
 const QString kReport = QStringLiteral("进入报表");
 constexpr int kNone = kNoPermissionCheck;
+// The "open" permission of a bill kind's window.
+int bill(int kind) { return BillKindPermission(kind, 10); }
 } // namespace
 
 const QList<TFunctionEntry> &FunctionEntries()
@@ -38,14 +41,14 @@ const QList<TFunctionEntry> &FunctionEntries()
         {"sys4", "修改登录用户密码", 0, true, kNone, "TfrmModPWD", "修改登录用户密码", kEnter},
         {"ini4", "清空系统内置的数据", 0, true, 0, "TfrmClearData", "清空系统内置的数据", kEnter},
         {"ini3", "应收应付余额初始化", 0, true, 170210, "TfrmINIyingshou", "应收应付余额初始化", kEnter},
-        {"ini1", "产品盘点数据初始化", 0, true, 130010, "TfrmInStockBill", "产品进仓", kEnter},
-        {"nin2", "材料盘点数据初始化", 0, true, 130210, "TfrmMaterialInStockBill", "材料进库", kEnter},
+        {"ini1", "产品盘点数据初始化", 0, true, bill(BillKindId::ProductIn), "TfrmInStockBill", "产品进仓", kEnter},
+        {"nin2", "材料盘点数据初始化", 0, true, bill(BillKindId::MaterialIn), "TfrmMaterialInStockBill", "材料进库", kEnter},
         // 销售管理 (ATS2)
-        {"x1", "开送货单", 1, false, 110210, "TfrmSaleBill", "开送货单", kEnter},
-        {"x2", "销售退货", 1, false, 110310, "TfrmSaleBillTuihuo", "销售退货", kEnter},
-        {"x3", "销售订单", 1, false, 110110, "TfrmOrderBill", "销售订单", kEnter},
+        {"x1", "开送货单", 1, false, bill(BillKindId::SaleBill), "TfrmSaleBill", "开送货单", kEnter},
+        {"x2", "销售退货", 1, false, bill(BillKindId::SaleReturn), "TfrmSaleBillTuihuo", "销售退货", kEnter},
+        {"x3", "销售订单", 1, false, bill(BillKindId::Order), "TfrmOrderBill", "销售订单", kEnter},
         {"x4", "销售查单", 1, false, kNone, "Tfrmsalebillmanagement", "销售查单", kEnter},
-        {"x11", "对账单", 1, false, 110510, "TfrmRptSale11", "对账单", kReport},
+        {"x11", "对账单", 1, false, bill(BillKindId::Statement), "TfrmRptSale11", "对账单", kReport},
         {"sr01", "客户销售汇总明细表", 1, true, 115010, "TfrmRptSale01", "客户销售汇总明细表", kReport},
         {"sr02", "产品销售汇总明细表", 1, true, 115110, "TfrmRptSale02", "产品销售汇总明细表", kReport},
         {"sr03", "客户-产品销售汇总表", 1, true, 115210, "TfrmRptSale03", "客户-产品销售汇总表", kReport},
@@ -59,12 +62,12 @@ const QList<TFunctionEntry> &FunctionEntries()
         {"sr21", "司机送货汇总明细表", 1, true, 116210, "TfrmRptSale21", "司机送货汇总明细表", kReport},
         {"sr22", "业务员提成统计报表", 1, true, 116010, "TfrmRptSale22", "业务员提成统计报表", kReport},
         // 仓存管理 (ATS3)
-        {"cpc1", "产品进仓", 2, false, 130010, "TfrmInStockBill", "产品进仓", kEnter},
-        {"cpc2", "产品出仓", 2, false, 130110, "TfrmOutStockBill", "产品出仓", kEnter},
+        {"cpc1", "产品进仓", 2, false, bill(BillKindId::ProductIn), "TfrmInStockBill", "产品进仓", kEnter},
+        {"cpc2", "产品出仓", 2, false, bill(BillKindId::ProductOut), "TfrmOutStockBill", "产品出仓", kEnter},
         {"cpc3", "存货查询", 2, false, 130710, "Tfrmquerystock", "存货查询", kEnter},
         {"cpc4", "仓存查单", 2, false, kNone, "Tfrmckcpbillmanagement", "仓存查单", kEnter},
-        {"cpc5", "材料进库", 2, false, 130210, "TfrmMaterialInStockBill", "材料进库", kEnter},
-        {"cpc6", "材料出库", 2, false, 130310, "TfrmMaterialOutStockBill", "材料出库", kEnter},
+        {"cpc5", "材料进库", 2, false, bill(BillKindId::MaterialIn), "TfrmMaterialInStockBill", "材料进库", kEnter},
+        {"cpc6", "材料出库", 2, false, bill(BillKindId::MaterialOut), "TfrmMaterialOutStockBill", "材料出库", kEnter},
         {"ckcp01", "物料收发存汇总表", 2, true, 135010, "TfrmRptCKCP01", "物料收发存汇总表", kReport},
         {"ckcp02", "产品进仓统计报表", 2, true, 135110, "TfrmRptCKCP02", "产品进仓统计报表", kReport},
         {"ckcp03", "产品出仓统计报表", 2, true, 135210, "TfrmRptCKCP03", "产品出仓统计报表", kReport},
@@ -72,19 +75,19 @@ const QList<TFunctionEntry> &FunctionEntries()
         {"ckcp05", "材料进库统计报表", 2, true, 135410, "TfrmRptCKCP05", "材料进库统计报表", kReport},
         {"ckcp06", "材料出库统计报表", 2, true, 135510, "TfrmRptCKCP06", "材料出库统计报表", kReport},
         // 财务管理 (ATS4)
-        {"f1", "收入单", 3, false, 160010, "TfrmShouRuDan", "收入单", kEnter},
-        {"f2", "支出单", 3, false, 160110, "TfrmZhiChuDan", "支出单", kEnter},
-        {"f3", "销售收款", 3, false, 110410, "TfrmSaleShoukuan", "销售收款", kEnter},
+        {"f1", "收入单", 3, false, bill(BillKindId::Income), "TfrmShouRuDan", "收入单", kEnter},
+        {"f2", "支出单", 3, false, bill(BillKindId::Expense), "TfrmZhiChuDan", "支出单", kEnter},
+        {"f3", "销售收款", 3, false, bill(BillKindId::Receipt), "TfrmSaleShoukuan", "销售收款", kEnter},
         {"f4", "财务查单", 3, false, kNone, "Tfrmfinancebillmanagement", "财务查单", kEnter},
-        {"f5", "采购付款", 3, false, 120410, "TfrmProcureFukuan", "采购付款", kEnter},
+        {"f5", "采购付款", 3, false, bill(BillKindId::Payment), "TfrmProcureFukuan", "采购付款", kEnter},
         {"fr01", "帐户余额统计报表", 3, true, 165010, "TfrmRptFinance01", "帐户余额统计报表", kReport},
         {"fr02", "收入统计分析报表", 3, true, 165110, "TfrmRptFinance02", "收入统计分析报表", kReport},
         {"fr03", "支出统计分析报表", 3, true, 165210, "TfrmRptFinance03", "支出统计分析报表", kReport},
         {"fr04", "客户应收款统计表", 3, true, 115710, "TfrmRptSale08", "客户应收款统计表", kReport},
         {"fr05", "供应商应付款统计", 3, true, 125610, "TfrmRptProcure1256", "供应商应付款统计", kEnter},
         // 采购管理 (ATS5)
-        {"c3", "采购进库", 4, false, 120210, "TfrmProcureBill", "采购进库", kEnter},
-        {"c4", "采购退货", 4, false, 120310, "TfrmProcureBillTuihuo", "采购退货", kEnter},
+        {"c3", "采购进库", 4, false, bill(BillKindId::Purchase), "TfrmProcureBill", "采购进库", kEnter},
+        {"c4", "采购退货", 4, false, bill(BillKindId::PurchaseReturn), "TfrmProcureBillTuihuo", "采购退货", kEnter},
         {"c5", "采购查单", 4, false, kNone, "TfrmProcureManagement", "采购查单", kEnter},
         {"cg1", "供应商供货统计表", 4, true, 125010, "TfrmRptProcure01", "供应商供货统计表", kEnter},
         {"cg2", "材料采购统计表", 4, true, 125110, "TfrmRptProcure02", "材料采购统计表", kEnter},
