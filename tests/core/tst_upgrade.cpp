@@ -2,8 +2,8 @@
 #include "TestEnv.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
-#include "core/uniSchema.h"
 #include "core/uniUpgrade.h"
+#include "schema/DatabaseComposer.h"
 #include "dumpDatabase.h"
 #include <QtTest>
 
