@@ -2,6 +2,7 @@
 #include "core/schemaCoreSeed.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
+#include "core/uniSchemaTable.h"
 #include <QSqlQuery>
 #include <QVariant>
 #include <vector>
@@ -10,18 +11,19 @@ namespace norix {
 
 namespace {
 
-// Declarations of the added columns: text of up to n characters (varchar(n)) and dates are
-// text compared without letter case; Float is a real number.
+// Declarations of the added columns, as a new database declares them: text of up to n
+// characters (varchar(n)) and dates are text compared without letter case; Float is a real
+// number.
 enum class ColType { Text, Float, Date };
 
 QString Declaration(ColType t)
 {
     switch (t) {
-    case ColType::Float: return QStringLiteral("real default 0");
+    case ColType::Float: return SchemaTable::RealDeclaration();
     case ColType::Text:
     case ColType::Date: break;
     }
-    return QStringLiteral("text collate nocase default ''");
+    return SchemaTable::TextDeclaration();
 }
 
 struct Step {
