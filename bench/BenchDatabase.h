@@ -2,9 +2,9 @@
 // A freshly created shipped database for a benchmark, in a temporary program folder that
 // lives until the process ends; the data module is connected to it.
 #include "core/uniLoginCheck.h"
-#include "core/uniSchema.h"
 #include "core/uniType.h"
 #include "platform/ProgramFolder.h"
+#include "schema/DatabaseComposer.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>

@@ -1,7 +1,6 @@
 // A customer's receivable over 100,000 bill rows, with and without the indexes on the
 // customer column (fcs) of the sales and receipt tables.
 #include "core/uniFunction.h"
-#include "core/uniSchema.h"
 #include "platform/Clock.h"
 #include "BenchDatabase.h"
 #include <benchmark/benchmark.h>

@@ -1,7 +1,6 @@
 // The grid with 10,000 lines: filling the cell model by cells and from a query under a
 // layout, with and without the grid widget showing it, summing a column, sorting.
 #include "core/uniFunction.h"
-#include "core/uniSchema.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
 #include "BenchDatabase.h"

@@ -5,7 +5,6 @@
 #include "core/uniData.h"
 #include "core/uniFunctionAmounts.h"
 #include "core/uniLoginCheck.h"
-#include "core/uniSchema.h"
 #include "core/uniType.h"
 #include "platform/ProgramFolder.h"
 #include "printing/core/uniPrintData.h"

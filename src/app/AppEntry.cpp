@@ -2,8 +2,8 @@
 #include "app/MultInst.h"
 #include "app/uniMain.h"
 #include "core/uniData.h"
-#include "core/uniSchema.h"
 #include "core/uniType.h"
+#include "schema/DatabaseComposer.h"
 #include "platform/ui/WidgetSeams.h"
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // operation log. Their base rows are in schemaCoreSeed.cpp and schemaCoreLayouts.cpp.
 #include "core/schemaCoreSeed.h"
 #include "core/uniData.h"
-#include "core/uniSchema.h"
+#include "core/schemaCore.h"
 
 namespace norix {
 

@@ -41,10 +41,14 @@ SchemaTable &SchemaTable::Key(const QString &name, bool autoIncrement)
                                    : QStringLiteral("integer primary key"));
 }
 
-SchemaTable &SchemaTable::Text(const QString &names)
+QString SchemaTable::TextDeclaration() { return QStringLiteral("text collate nocase default ''"); }
+
+QString SchemaTable::RealDeclaration(double defaultValue)
 {
-    return add(names, QStringLiteral("text collate nocase default ''"));
+    return QStringLiteral("real default ") + QString::number(defaultValue);
 }
+
+SchemaTable &SchemaTable::Text(const QString &names) { return add(names, TextDeclaration()); }
 
 SchemaTable &SchemaTable::Int(const QString &names) { return add(names, QStringLiteral("integer")); }
 
@@ -55,12 +59,23 @@ SchemaTable &SchemaTable::Int(const QString &names, int defaultValue)
 
 SchemaTable &SchemaTable::Real(const QString &names, double defaultValue)
 {
-    return add(names, QStringLiteral("real default ") + QString::number(defaultValue));
+    return add(names, RealDeclaration(defaultValue));
 }
 
 SchemaTable &SchemaTable::RealNoDefault(const QString &names) { return add(names, QStringLiteral("real")); }
 
 SchemaTable &SchemaTable::Blob(const QString &names) { return add(names, QStringLiteral("blob")); }
+
+SchemaTable &SchemaTable::LineProductColumns()
+{
+    return Text(QStringLiteral("fbianma fname fxinghao fguige fcolor fpack funit"));
+}
+
+SchemaTable &SchemaTable::LinePropertyColumns() { return Text(QStringLiteral("fguige1..5 FLinkProperty1..5")); }
+
+SchemaTable &SchemaTable::LineQuantityColumns() { return Real(QStringLiteral("fqty fprice famount")); }
+
+SchemaTable &SchemaTable::LineSegmentColumns() { return Real(QStringLiteral("FCQty1..10 FJIANQTY")); }
 
 QStringList SchemaTable::ColumnNames() const
 {

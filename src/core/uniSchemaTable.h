@@ -27,6 +27,22 @@ public:
     // real without a default: stays empty until written
     SchemaTable &RealNoDefault(const QString &names);
     SchemaTable &Blob(const QString &names);
+    // The declarations behind Text() and Real(), for columns added to a standing table.
+    static QString TextDeclaration();
+    static QString RealDeclaration(double defaultValue = 0);
+
+    // Runs of columns that the product lines of the bills share (delivery notes and sales
+    // returns, customer orders, stock bills, purchase bills), declared here once. A line
+    // table adds the runs it has, in its own order, with its own columns between them; a
+    // table whose names are spelled otherwise writes that run out itself.
+    // fbianma fname fxinghao fguige fcolor fpack funit (text): the product of the line
+    SchemaTable &LineProductColumns();
+    // fguige1..5 FLinkProperty1..5 (text): further sizes and related properties of the product
+    SchemaTable &LinePropertyColumns();
+    // fqty fprice famount (real, 0)
+    SchemaTable &LineQuantityColumns();
+    // FCQty1..10 FJIANQTY (real, 0): the segment quantities and the pieces
+    SchemaTable &LineSegmentColumns();
 
     QString Name() const { return tableName; }
     QStringList ColumnNames() const;

@@ -2,6 +2,7 @@
 #include "core/schemaCoreSeed.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
+#include "core/uniSchemaTable.h"
 #include <QSqlQuery>
 #include <QVariant>
 #include <vector>
@@ -10,129 +11,160 @@ namespace norix {
 
 namespace {
 
-// Declarations of the added columns: text of up to n characters (varchar(n)) and dates are
-// text compared without letter case; Float is a real number.
+// Declarations of the added columns, as a new database declares them: text of up to n
+// characters (varchar(n)) and dates are text compared without letter case; Float is a real
+// number.
 enum class ColType { Text, Float, Date };
 
 QString Declaration(ColType t)
 {
     switch (t) {
-    case ColType::Float: return QStringLiteral("real default 0");
+    case ColType::Float: return SchemaTable::RealDeclaration();
     case ColType::Text:
     case ColType::Date: break;
     }
-    return QStringLiteral("text collate nocase default ''");
+    return SchemaTable::TextDeclaration();
 }
 
-struct Step {
-    enum Kind { Parameter, Column, GridRow, Permission } kind;
-    QString table;   // parameter: its name; column: table; grid row: layout
-    QString name;    // column or field name
-    QString caption; // grid row caption
-    int number = 0;  // parameter id, grid row position
+// One change of a numbered step: a parameter row, a column, a grid-layout row or a
+// permission row that the step adds when it is missing.
+struct Change {
+    enum Kind { Parameter, Column, GridRow, Permission } kind = Parameter;
+    QString table = {};   // column: table; grid row: layout
+    QString name = {};    // column or field name
+    QString caption = {}; // grid row caption
+    int number = 0;       // parameter id, permission id, grid row position
     ColType type = ColType::Text;
-    QString editor;
+    QString editor = {};  // grid row editor
+    int step = 0;         // the number of its step
 };
 
-Step ParamStep(int id) { return {Step::Parameter, {}, {}, {}, id, ColType::Text, {}}; }
-Step ColumnStep(const char *table, const QString &column, ColType type)
-{
-    return {Step::Column, QLatin1String(table), column, {}, 0, type, {}};
-}
-Step GridStep(const char *layout, const QString &field, const QString &caption, int number, const QString &editor = {})
-{
-    return {Step::GridRow, QLatin1String(layout), field, caption, number, ColType::Text, editor};
-}
+// The steps in order, numbered 1, 2, 3 ... A database stores the number of the last step it
+// has had as its schema version, so a step keeps its number for good and a new one comes
+// last.
+class StepList {
+public:
+    // Starts step n, which must be the next number.
+    void Begin(int n)
+    {
+        if (n != last + 1)
+            throw DbError(QStringLiteral("upgrade step %1 follows step %2").arg(n).arg(last));
+        last = n;
+    }
+    void Parameters(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            add({.kind = Change::Parameter, .number = id});
+    }
+    void Column(const char *table, const QString &column, ColType type)
+    {
+        add({.kind = Change::Column, .table = QLatin1String(table), .name = column, .type = type});
+    }
+    // Columns "<base>from".."<base>to".
+    void Columns(const char *table, const char *base, int from, int to, ColType type)
+    {
+        for (int i = from; i <= to; ++i)
+            Column(table, QLatin1String(base) + QString::number(i), type);
+    }
+    void GridRow(const char *layout, const QString &field, const QString &caption, int number,
+                 const QString &editor = {})
+    {
+        add({.kind = Change::GridRow,
+             .table = QLatin1String(layout),
+             .name = field,
+             .caption = caption,
+             .number = number,
+             .editor = editor});
+    }
+    // Grid rows "<field>i" captioned "<caption>i" at positions first, first+1, ...
+    void GridRows(const char *layout, const char *field, const char *caption, int from, int to, int first)
+    {
+        for (int i = from; i <= to; ++i)
+            GridRow(layout, QLatin1String(field) + QString::number(i), QString::fromUtf8(caption) + QString::number(i),
+                    first + i - from);
+    }
+    void Permission(int id) { add({.kind = Change::Permission, .number = id}); }
 
-void AddParams(std::vector<Step> &s, std::initializer_list<int> ids)
-{
-    for (int id : ids)
-        s.push_back(ParamStep(id));
-}
+    const std::vector<Change> &Changes() const { return changes; }
+    int Last() const { return last; }
 
-// Columns "<base>1".."<base>n" (or from..to).
-void AddColumns(std::vector<Step> &s, const char *table, const char *base, int from, int to, ColType type)
-{
-    for (int i = from; i <= to; ++i)
-        s.push_back(ColumnStep(table, QLatin1String(base) + QString::number(i), type));
-}
+private:
+    void add(Change c)
+    {
+        c.step = last;
+        changes.push_back(std::move(c));
+    }
+    std::vector<Change> changes;
+    int last = 0;
+};
 
-// Grid rows "<field>i" captioned "<caption>i" at positions first, first+1, ...
-void AddGridRows(std::vector<Step> &s, const char *layout, const char *field, const char *caption, int from, int to,
-                 int first)
+const StepList &Steps()
 {
-    for (int i = from; i <= to; ++i)
-        s.push_back(GridStep(layout, QLatin1String(field) + QString::number(i),
-                             QString::fromUtf8(caption) + QString::number(i), first + i - from));
-}
-
-const std::vector<Step> &Steps()
-{
-    static const std::vector<Step> steps = [] {
-        std::vector<Step> s;
+    static const StepList steps = [] {
+        StepList s;
         const ColType text = ColType::Text, real = ColType::Float;
         const char *const link = "FLinkProperty";
         const char *const linkCaption = "关联属性";
         const char *const memoCaption = "表格备注";
-        // 1. parameter rows 104-110
-        AddParams(s, {104, 105, 106, 107, 108, 109, 110});
-        // 2. customer and supplier codes of receipts and payments
-        s.push_back(ColumnStep("cqsaleshoukuan", QStringLiteral("fcsbianma"), text));
-        s.push_back(ColumnStep("cqcgfukuan", QStringLiteral("fcsbianma"), text));
-        // 3. the permission to change the salesperson of a receipt
-        s.push_back({Step::Permission, {}, {}, {}, 110420, ColType::Text, {}});
-        // 4. related properties of the delivery-note lines
-        AddGridRows(s, "cqsalebill", link, linkCaption, 1, 5, 45);
-        // 5. product and partner columns
-        s.push_back(ColumnStep("cqproduct", QStringLiteral("FTCL"), text));
-        s.push_back(ColumnStep("picuslink", QStringLiteral("FYEWUYUAN"), text));
-        AddColumns(s, "cqproduct", link, 1, 5, text);
-        s.push_back(ColumnStep("cqproduct", QStringLiteral("FStockPrice"), text));
-        s.push_back(ColumnStep("cqproduct", QStringLiteral("FAveragePrice"), text));
-        // 6. sale-bill columns
-        s.push_back(ColumnStep("cqsalebill", QStringLiteral("FTCL"), text));
-        AddColumns(s, "cqsalebill", link, 1, 5, text);
-        s.push_back(ColumnStep("cqsalebill", QStringLiteral("FOrderQty"), real));
-        s.push_back(ColumnStep("cqsalebill", QStringLiteral("FOrderOutQty"), real));
-        s.push_back(ColumnStep("cqsalebill", QStringLiteral("FSelfShoukuanStyle"), text));
-        s.push_back(ColumnStep("cqsalebill", QStringLiteral("FSelfShoukuanAmount"), real));
-        s.push_back(ColumnStep("cqsalebill", QStringLiteral("FSelfShoukuanDate"), ColType::Date));
-        s.push_back(ColumnStep("cqsalebill", QStringLiteral("FJIANQTY"), real));
-        // 7. pieces of order lines and products
-        s.push_back(ColumnStep("cqorderbill", QStringLiteral("FJIANQTY"), real));
-        s.push_back(ColumnStep("cqproduct", QStringLiteral("FJIANQTY"), real));
-        // 8. related properties and line memos of orders and stock bills
-        AddColumns(s, "cqorderbill", link, 1, 5, text);
-        AddColumns(s, "cqstockbill", link, 1, 5, text);
-        AddColumns(s, "cqorderbill", "FDescription", 2, 5, text);
-        AddColumns(s, "cqstockbill", "FDescription", 2, 5, text);
-        // 9. their grid rows, and the pieces of sale and order lines
-        AddGridRows(s, "cqorderbill", link, linkCaption, 1, 5, 37);
-        AddGridRows(s, "cqorderbill", "FDescription", memoCaption, 2, 5, 42);
-        AddGridRows(s, "cqstockbill", link, linkCaption, 1, 5, 32);
-        AddGridRows(s, "cqstockbill", "FDescription", memoCaption, 2, 5, 40);
-        s.push_back(GridStep("cqsalebill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 60, QStringLiteral("edFloat")));
-        s.push_back(GridStep("cqorderbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 46, QStringLiteral("edFloat")));
-        // 10. delivered quantities and customer contacts of orders, second unit of products
-        s.push_back(ColumnStep("cqorderbill", QStringLiteral("FOutQty"), real));
-        s.push_back(ColumnStep("cqorderbill", QStringLiteral("FNoOutQty"), real));
-        s.push_back(ColumnStep("cqproduct", QStringLiteral("FUnit2"), text));
-        s.push_back(ColumnStep("cqorderbill", QStringLiteral("fcsphone"), text));
-        s.push_back(ColumnStep("cqorderbill", QStringLiteral("fcsfax"), text));
-        // 11. parameter rows 111-115
-        AddParams(s, {111, 112, 113, 114, 115});
-        // 12. fonts of header texts
+        s.Begin(1); // parameter rows 104-110
+        s.Parameters({104, 105, 106, 107, 108, 109, 110});
+        s.Begin(2); // customer and supplier codes of receipts and payments
+        s.Column("cqsaleshoukuan", QStringLiteral("fcsbianma"), text);
+        s.Column("cqcgfukuan", QStringLiteral("fcsbianma"), text);
+        s.Begin(3); // the permission to change the salesperson of a receipt
+        s.Permission(110420);
+        s.Begin(4); // related properties of the delivery-note lines
+        s.GridRows("cqsalebill", link, linkCaption, 1, 5, 45);
+        s.Begin(5); // product and partner columns
+        s.Column("cqproduct", QStringLiteral("FTCL"), text);
+        s.Column("picuslink", QStringLiteral("FYEWUYUAN"), text);
+        s.Columns("cqproduct", link, 1, 5, text);
+        s.Column("cqproduct", QStringLiteral("FStockPrice"), text);
+        s.Column("cqproduct", QStringLiteral("FAveragePrice"), text);
+        s.Begin(6); // sale-bill columns
+        s.Column("cqsalebill", QStringLiteral("FTCL"), text);
+        s.Columns("cqsalebill", link, 1, 5, text);
+        s.Column("cqsalebill", QStringLiteral("FOrderQty"), real);
+        s.Column("cqsalebill", QStringLiteral("FOrderOutQty"), real);
+        s.Column("cqsalebill", QStringLiteral("FSelfShoukuanStyle"), text);
+        s.Column("cqsalebill", QStringLiteral("FSelfShoukuanAmount"), real);
+        s.Column("cqsalebill", QStringLiteral("FSelfShoukuanDate"), ColType::Date);
+        s.Column("cqsalebill", QStringLiteral("FJIANQTY"), real);
+        s.Begin(7); // pieces of order lines and products
+        s.Column("cqorderbill", QStringLiteral("FJIANQTY"), real);
+        s.Column("cqproduct", QStringLiteral("FJIANQTY"), real);
+        s.Begin(8); // related properties and line memos of orders and stock bills
+        s.Columns("cqorderbill", link, 1, 5, text);
+        s.Columns("cqstockbill", link, 1, 5, text);
+        s.Columns("cqorderbill", "FDescription", 2, 5, text);
+        s.Columns("cqstockbill", "FDescription", 2, 5, text);
+        s.Begin(9); // their grid rows, and the pieces of sale and order lines
+        s.GridRows("cqorderbill", link, linkCaption, 1, 5, 37);
+        s.GridRows("cqorderbill", "FDescription", memoCaption, 2, 5, 42);
+        s.GridRows("cqstockbill", link, linkCaption, 1, 5, 32);
+        s.GridRows("cqstockbill", "FDescription", memoCaption, 2, 5, 40);
+        s.GridRow("cqsalebill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 60, QStringLiteral("edFloat"));
+        s.GridRow("cqorderbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 46, QStringLiteral("edFloat"));
+        s.Begin(10); // delivered quantities and customer contacts of orders, second unit of products
+        s.Column("cqorderbill", QStringLiteral("FOutQty"), real);
+        s.Column("cqorderbill", QStringLiteral("FNoOutQty"), real);
+        s.Column("cqproduct", QStringLiteral("FUnit2"), text);
+        s.Column("cqorderbill", QStringLiteral("fcsphone"), text);
+        s.Column("cqorderbill", QStringLiteral("fcsfax"), text);
+        s.Begin(11); // parameter rows 111-115
+        s.Parameters({111, 112, 113, 114, 115});
+        s.Begin(12); // fonts of header texts
         for (const char *c : {"FFONTSIZE", "FFONTSTYLE", "FFONTNAME", "FFONTCOLOR"})
-            s.push_back(ColumnStep("picxGridsetting", QLatin1String(c), text));
-        // 13. parameter rows 207 and 116
-        AddParams(s, {207, 116});
-        // 14. pieces of stock and purchase lines
-        s.push_back(ColumnStep("cqstockbill", QStringLiteral("FJIANQTY"), real));
-        s.push_back(ColumnStep("cqcgbill", QStringLiteral("FJIANQTY"), real));
-        // 15. their grid rows
-        s.push_back(GridStep("cqstockbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 44));
-        s.push_back(GridStep("cqstockbillYCL", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 40));
-        s.push_back(GridStep("cqcgbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 38));
+            s.Column("picxGridsetting", QLatin1String(c), text);
+        s.Begin(13); // parameter rows 207 and 116
+        s.Parameters({207, 116});
+        s.Begin(14); // pieces of stock and purchase lines
+        s.Column("cqstockbill", QStringLiteral("FJIANQTY"), real);
+        s.Column("cqcgbill", QStringLiteral("FJIANQTY"), real);
+        s.Begin(15); // their grid rows
+        s.GridRow("cqstockbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 44);
+        s.GridRow("cqstockbillYCL", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 40);
+        s.GridRow("cqcgbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 38);
         return s;
     }();
     return steps;
@@ -166,7 +198,7 @@ void UpgradeParameterRow(int id)
                 {itemId.toLongLong(), p.fname, p.fparameter, p.fbianliang, p.fitemid});
 }
 
-void UpgradeColumn(const Step &s)
+void UpgradeColumn(const Change &s)
 {
     if (TableHasColumn(s.table, s.name))
         return;
@@ -175,7 +207,7 @@ void UpgradeColumn(const Step &s)
     Data().Exec(QStringLiteral("alter table %1 add column %2 %3").arg(s.table, s.name, Declaration(s.type)));
 }
 
-void UpgradeGridRow(const Step &s)
+void UpgradeGridRow(const Change &s)
 {
     if (Exists(QStringLiteral("select fitemid from picxGridsetting where FTableName=? and FFieldName=?"), {s.table, s.name}))
         return;
@@ -226,17 +258,26 @@ bool TableHasColumn(const QString &table, const QString &column)
     return false;
 }
 
+int SchemaVersion() { return QueryFirstValue(QStringLiteral("pragma user_version")).toInt(); }
+
+int LatestSchemaVersion() { return Steps().Last(); }
+
 void UpgradeDatabase()
 {
     DbTransaction t;
-    for (const Step &s : Steps()) {
-        switch (s.kind) {
-        case Step::Parameter: UpgradeParameterRow(s.number); break;
-        case Step::Column: UpgradeColumn(s); break;
-        case Step::GridRow: UpgradeGridRow(s); break;
-        case Step::Permission: UpgradePermissionRow(); break;
+    const int stored = SchemaVersion();
+    for (const Change &c : Steps().Changes()) {
+        if (c.step <= stored)
+            continue;
+        switch (c.kind) {
+        case Change::Parameter: UpgradeParameterRow(c.number); break;
+        case Change::Column: UpgradeColumn(c); break;
+        case Change::GridRow: UpgradeGridRow(c); break;
+        case Change::Permission: UpgradePermissionRow(); break;
         }
     }
+    if (stored < LatestSchemaVersion())
+        Data().Exec(QStringLiteral("pragma user_version = %1").arg(LatestSchemaVersion()));
     t.commit();
 }
 

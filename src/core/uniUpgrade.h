@@ -7,12 +7,22 @@ namespace norix {
 
 // Brings a database made for an older release to the present columns and seed rows: adds
 // the missing columns of the bill, master and layout tables, and the missing parameter,
-// grid-layout and permission rows. Every step tests first, so a current database passes
-// unchanged and the routine can run any number of times. One run is one transaction: the
-// first failing statement raises DbError and leaves the database as it was.
-// Runs at start-up after login (before the parameters are loaded) and from the
-// database-upgrade command of the system parameters form.
+// grid-layout and permission rows. The changes come in numbered steps, and the database
+// stores the number of the last step it has had as its schema version (PRAGMA
+// user_version; 0 on a database of a release that stored none). A run makes the steps above
+// the stored version and then stores the latest; each change still tests first, so a
+// database at version 0 is brought up whatever it already has, and the routine can run any
+// number of times. A stored version above the latest is left alone. One run is one
+// transaction: the first failing statement raises DbError and leaves the database, its
+// version included, as it was.
+// Runs at start-up after login (before the parameters are loaded), on every new database
+// (which so ends at the latest version) and from the database-upgrade command of the
+// system parameters form.
 void UpgradeDatabase();
+
+// The schema version stored in the open database, and the number of the last upgrade step.
+int SchemaVersion();
+int LatestSchemaVersion();
 
 // A parameter row the upgrade adds when no row of its name exists. It goes in under its
 // fixed fitemid, or under the next free id when another row holds that one; findex is

@@ -147,7 +147,11 @@ private slots:
     void failedStartUp()
     {
         QFETCH(QString, drop);
-        test::MainFixture fx("admin", "", [&] { Data().Exec("drop table " + drop); });
+        // A database of a release that stored no schema version: the upgrade runs every step.
+        test::MainFixture fx("admin", "", [&] {
+            Data().Exec("drop table " + drop);
+            Data().Exec("pragma user_version = 0");
+        });
         TfrmMain &w = *fx.main;
         QVERIFY(fx.signedIn);
         QCOMPARE(fx.env.messages.all.size(), 1);

@@ -1,11 +1,11 @@
 #include "TestEnv.h"
 #include "core/uniData.h"
 #include "core/uniLoginCheck.h"
-#include "core/uniSchema.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "schema/DatabaseComposer.h"
 #include <QDir>
 #include <stdexcept>
 

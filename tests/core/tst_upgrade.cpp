@@ -2,8 +2,8 @@
 #include "TestEnv.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
-#include "core/uniSchema.h"
 #include "core/uniUpgrade.h"
+#include "schema/DatabaseComposer.h"
 #include "dumpDatabase.h"
 #include <QtTest>
 
@@ -113,7 +113,9 @@ private slots:
             columns[t] = ColumnsOf(t);
             before[t] = OldRows(t, columns[t]);
         }
+        QCOMPARE(SchemaVersion(), 0);
         UpgradeDatabase();
+        QCOMPARE(SchemaVersion(), LatestSchemaVersion());
         // Every old row is still there as it was (new rows may stand between them).
         for (const char *t : kOldTables) {
             const QStringList after = OldRows(t, columns[t]);
@@ -161,6 +163,42 @@ private slots:
         const QStringList upgraded = test::DumpDatabase();
         UpgradeDatabase();
         QCOMPARE(test::DumpDatabase(), upgraded);
+        QCOMPARE(SchemaVersion(), LatestSchemaVersion());
+    }
+
+    // The stored version tells which steps a database has had: a run makes only the steps
+    // above it and then stores the latest; a version above the latest is left alone.
+    void runsStepsAboveStoredVersion_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("fonts");  // step 12: the font columns of the layouts
+        QTest::addColumn<bool>("pieces"); // step 14: the pieces of stock lines
+        QTest::newRow("none stored") << 0 << true << true;
+        QTest::newRow("before the fonts") << 11 << true << true;
+        QTest::newRow("had the fonts") << 12 << false << true;
+        QTest::newRow("latest") << LatestSchemaVersion() << false << false;
+        QTest::newRow("newer release") << LatestSchemaVersion() + 1 << false << false;
+    }
+    void runsStepsAboveStoredVersion()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, fonts);
+        QFETCH(bool, pieces);
+        MakeOldDatabase();
+        Data().Exec(QStringLiteral("pragma user_version = %1").arg(stored));
+        QCOMPARE(SchemaVersion(), stored);
+        const QStringList before = test::DumpDatabase();
+        UpgradeDatabase();
+        QCOMPARE(TableHasColumn(QStringLiteral("picxGridsetting"), QStringLiteral("FFONTSIZE")), fonts);
+        QCOMPARE(TableHasColumn(QStringLiteral("cqstockbill"), QStringLiteral("FJIANQTY")), pieces);
+        QCOMPARE(SchemaVersion(), std::max(stored, LatestSchemaVersion()));
+        if (!pieces)
+            QCOMPARE(test::DumpDatabase(), before);
+        // A second run changes nothing.
+        const QStringList once = test::DumpDatabase();
+        UpgradeDatabase();
+        QCOMPARE(test::DumpDatabase(), once);
+        QCOMPARE(SchemaVersion(), std::max(stored, LatestSchemaVersion()));
     }
 
     void addedColumnsAreDeclaredAsInNewDatabase()
@@ -170,6 +208,9 @@ private slots:
         QString err;
         QVERIFY2(CreateDatabase(fresh, &err), qPrintable(err));
         QVERIFY(Data().Open(fresh));
+        // A new database has had every step.
+        QVERIFY(LatestSchemaVersion() > 0);
+        QCOMPARE(SchemaVersion(), LatestSchemaVersion());
         QHash<QString, QHash<QString, QString>> shipped;
         for (const char *t : kOldTables)
             shipped[t] = Declarations(QLatin1String(t));
@@ -287,12 +328,14 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, UpgradeDatabase());
         QCOMPARE(Data().TransactionDepth(), 0);
         QCOMPARE(test::DumpDatabase(), before);
+        QCOMPARE(SchemaVersion(), 0);
 
         // Once the table is there, the next run completes.
         Data().Exec(QStringLiteral("create table cqcgbill (FInterID integer, FEntryID integer, ftype integer)"));
         UpgradeDatabase();
         QVERIFY(TableHasColumn(QStringLiteral("cqcgbill"), QStringLiteral("fjianqty")));
         QVERIFY(TableHasColumn(QStringLiteral("cqsalebill"), QStringLiteral("FSelfShoukuanDate")));
+        QCOMPARE(SchemaVersion(), LatestSchemaVersion());
     }
 };
 

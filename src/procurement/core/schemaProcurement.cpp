@@ -9,9 +9,11 @@ const SchemaTable &PurchaseBillTable()
         s.Int(QStringLiteral("FInterID FEntryID FType"))
             .Text(QStringLiteral("FBillNo FZBBillNo fcheck FInvoiceNo FDate FCS fstock fzhidan fjingshou fyewuyuan "
                                  "FMemo FBillStatus"))
-            .Text(QStringLiteral("FBianma FName FXinghao FGuige fcolor fpack FUnit fbatchno fdescription fguige1..5 "
-                                 "FLinkProperty1..5"))
-            .Real(QStringLiteral("FQty FPrice FAmount FWeight FCQty1..10 FJIANQTY"))
+            // product, quantity, price and amount as this table spells them (FBianma, FQty ...)
+            .Text(QStringLiteral("FBianma FName FXinghao FGuige fcolor fpack FUnit fbatchno fdescription"))
+            .LinePropertyColumns()
+            .Real(QStringLiteral("FQty FPrice FAmount FWeight"))
+            .LineSegmentColumns()
             // written only with the generated material stock bill: empty until then
             .RealNoDefault(QStringLiteral("FOutQty"));
         return s;

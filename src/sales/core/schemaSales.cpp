@@ -15,10 +15,12 @@ const SchemaTable &SaleBillTable()
             .Real(QStringLiteral("FSelfShoukuanAmount"))
             .Text(QStringLiteral("FSelfShoukuanDate"))
             // lines
-            .Text(QStringLiteral("fbianma fname fxinghao fguige fcolor fpack funit funit2 ffenduan fcompany "
-                                 "FBatchNo fdescription fdescription2..9 fguige1..5 FLinkProperty1..5"))
-            .Real(QStringLiteral("fqty fprice famount FWeight FGRCB FZhekou FZhekouAmount FAmountBefore FShuilv "
-                                 "FQty2 FPrice2 FTDQty1..4 FCQty1..10 FJIANQTY"))
+            .LineProductColumns()
+            .Text(QStringLiteral("funit2 ffenduan fcompany FBatchNo fdescription fdescription2..9"))
+            .LinePropertyColumns()
+            .LineQuantityColumns()
+            .Real(QStringLiteral("FWeight FGRCB FZhekou FZhekouAmount FAmountBefore FShuilv FQty2 FPrice2 FTDQty1..4"))
+            .LineSegmentColumns()
             // the order line a delivery line was drawn from (0 when none)
             .Int(QStringLiteral("FQuoteInterID FQuoteEntryID"), 0)
             // kept up to date by the stock-out bills, the order links and the commission report
@@ -36,9 +38,12 @@ const SchemaTable &OrderBillTable()
         s.Int(QStringLiteral("FInterID FEntryID"))
             .Text(QStringLiteral("fbillno fzbbillno FDate fcs fcontractno faddress fcsphone fcsfax fcslinker "
                                  "fzhidan fyewuyuan fjingshou FBillStatus fmemo"))
-            .Text(QStringLiteral("fbianma fname fxinghao fguige fcolor fpack funit fjhdate ffenduan FBatchNo "
-                                 "fcompany fdescription FDescription2..5 fguige1..5 FLinkProperty1..5"))
-            .Real(QStringLiteral("fqty fprice famount FGRCB FWeight FCQty1..10 FJIANQTY"))
+            .LineProductColumns()
+            .Text(QStringLiteral("fjhdate ffenduan FBatchNo fcompany fdescription FDescription2..5"))
+            .LinePropertyColumns()
+            .LineQuantityColumns()
+            .Real(QStringLiteral("FGRCB FWeight"))
+            .LineSegmentColumns()
             .Int(QStringLiteral("FQuoteInterID FQuoteEntryID"), 0)
             // delivered and open quantity, recomputed from the delivery notes
             .Real(QStringLiteral("FOutQty FNoOutQty"));

@@ -11,9 +11,12 @@ const SchemaTable &StockBillTable()
                                  "FStyle fuse"))
             // source bill of a generated stock bill (0 on bills entered by hand)
             .Int(QStringLiteral("fautoid fautotypeid"), 0)
-            .Text(QStringLiteral("fbianma fname fxinghao fguige fcolor fpack funit fbatchno fstockplace fdescription "
-                                 "FDescription2..5 fguige1..5 FLinkProperty1..5"))
-            .Real(QStringLiteral("fqty fprice famount FWeight FCQTY1..10 FJIANQTY"))
+            .LineProductColumns()
+            .Text(QStringLiteral("fbatchno fstockplace fdescription FDescription2..5"))
+            .LinePropertyColumns()
+            .LineQuantityColumns()
+            // the segment quantities as this table spells them (FCQTY)
+            .Real(QStringLiteral("FWeight FCQTY1..10 FJIANQTY"))
             // the delivery-note or return line a stock line comes from
             .Int(QStringLiteral("FSaleInterID FSaleEntryID"), 0);
         return s;

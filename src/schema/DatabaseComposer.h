@@ -1,6 +1,9 @@
 #pragma once
 // Making the shipped database. Each subsystem contributes a schema part (its tables,
 // indexes, views and base seed rows); creation runs them in order inside one transaction.
+// This folder stands above every subsystem: it is the one place that knows them all. The
+// mechanisms it composes (the data module, SchemaTable, the core tables and the schema
+// upgrade) stay in core/.
 #include <QString>
 #include <functional>
 #include <vector>
@@ -28,9 +31,5 @@ bool CreateDatabase(const QString &path, QString *error = nullptr);
 // Runs every part and post-creation step on the open data module (no transaction of its
 // own); used by CreateDatabase.
 void BuildSchemaOnOpenDatabase();
-
-// Core part: access tables and the settings tables read at login.
-void CreateCoreTables();
-void SeedCoreRows();
 
 } // namespace norix

@@ -1,7 +1,9 @@
-#include "core/uniSchema.h"
+#include "schema/DatabaseComposer.h"
 #include "admin/core/adminDefaultLayouts.h"
-#include "core/uniData.h"
 #include "admin/core/schemaAdminWork.h"
+#include "core/schemaCore.h"
+#include "core/uniData.h"
+#include "core/uniUpgrade.h"
 #include "documents/core/schemaDocuments.h"
 #include "finance/core/schemaFinance.h"
 #include "masterdata/core/schemaMasterdata.h"
@@ -11,7 +13,6 @@
 #include "reports/core/schemaReports.h"
 #include "sales/core/schemaSales.h"
 #include "warehouse/core/schemaWarehouse.h"
-#include "core/uniUpgrade.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
