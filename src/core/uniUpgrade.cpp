@@ -265,10 +265,13 @@ int LatestSchemaVersion() { return Steps().Last(); }
 void UpgradeDatabase()
 {
     DbTransaction t;
+    // Every change tests first, so all of them run whatever the stored version says: a row
+    // an administrator deleted comes back as on any older database. A database of a newer
+    // release (a version above the latest) is left alone.
     const int stored = SchemaVersion();
+    if (stored > LatestSchemaVersion())
+        return;
     for (const Change &c : Steps().Changes()) {
-        if (c.step <= stored)
-            continue;
         switch (c.kind) {
         case Change::Parameter: UpgradeParameterRow(c.number); break;
         case Change::Column: UpgradeColumn(c); break;

@@ -9,10 +9,10 @@ namespace norix {
 // the missing columns of the bill, master and layout tables, and the missing parameter,
 // grid-layout and permission rows. The changes come in numbered steps, and the database
 // stores the number of the last step it has had as its schema version (PRAGMA
-// user_version; 0 on a database of a release that stored none). A run makes the steps above
-// the stored version and then stores the latest; each change still tests first, so a
-// database at version 0 is brought up whatever it already has, and the routine can run any
-// number of times. A stored version above the latest is left alone. One run is one
+// user_version; 0 on a database of a release that stored none). Each change tests first, so
+// a run makes every step and then stores the latest: a database is brought up whatever it
+// already has, and the routine can run any number of times. A stored version above the
+// latest (a newer release's database) is left alone. One run is one
 // transaction: the first failing statement raises DbError and leaves the database, its
 // version included, as it was.
 // Runs at start-up after login (before the parameters are loaded), on every new database

@@ -147,11 +147,7 @@ private slots:
     void failedStartUp()
     {
         QFETCH(QString, drop);
-        // A database of a release that stored no schema version: the upgrade runs every step.
-        test::MainFixture fx("admin", "", [&] {
-            Data().Exec("drop table " + drop);
-            Data().Exec("pragma user_version = 0");
-        });
+        test::MainFixture fx("admin", "", [&] { Data().Exec("drop table " + drop); });
         TfrmMain &w = *fx.main;
         QVERIFY(fx.signedIn);
         QCOMPARE(fx.env.messages.all.size(), 1);

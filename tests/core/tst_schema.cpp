@@ -41,12 +41,9 @@ private slots:
 
     void upgradeAndSeedsAgainChangeNothing()
     {
-        // As on a database that stored no schema version: every upgrade step runs its tests.
         const QStringList created = test::DumpDatabase();
-        Data().Exec(QStringLiteral("pragma user_version = 0"));
         UpgradeDatabase();
         RunDefaultLayoutSteps();
-        Data().Exec(QStringLiteral("pragma user_version = 0"));
         UpgradeDatabase();
         RunDefaultLayoutSteps();
         QCOMPARE(test::DumpDatabase(), created);
@@ -55,8 +52,7 @@ private slots:
     void upgradeAndSeedRowsComeBackAsShipped()
     {
         // Without the rows the upgrade and the administration seeds own, those routines give
-        // the database back exactly as created (row ids of layouts aside); the upgrade runs
-        // all its steps on a database at version 0.
+        // the database back exactly as created (row ids of layouts aside).
         const QString gridSql = QStringLiteral("select ftablename, ffieldname, fshowname, FStr1, FStr2, FStr3, FStr4, FStr5,"
                                                " fwidth, findex, FCOLID, ftype, falign, FIsSave, FReadOnly, FCalc, FHint,"
                                                " FEDITORTYPE, FNULL, fhide, fsethide, FFONTSIZE, FFONTSTYLE, FFONTNAME,"
@@ -78,7 +74,6 @@ private slots:
         QCOMPARE(CountRows(QStringLiteral("picxGridsetting"), QStringLiteral("FItemID")), grid.size() - 489 - 28);
         QCOMPARE(CountRows(QStringLiteral("cq_ModulePermission"), QStringLiteral("FPerssionID")), perms.size() - 14);
 
-        Data().Exec(QStringLiteral("pragma user_version = 0"));
         UpgradeDatabase();
         RunDefaultLayoutSteps();
         QCOMPARE(Rows(paramSql), params);

@@ -168,18 +168,19 @@ private slots:
 
     // The stored version tells which steps a database has had: a run makes only the steps
     // above it and then stores the latest; a version above the latest is left alone.
-    void runsStepsAboveStoredVersion_data()
+    // Every step tests first and runs whatever version is stored (a deleted row comes back);
+    // only a newer release's database is left alone.
+    void storedVersion_data()
     {
         QTest::addColumn<int>("stored");
         QTest::addColumn<bool>("fonts");  // step 12: the font columns of the layouts
         QTest::addColumn<bool>("pieces"); // step 14: the pieces of stock lines
         QTest::newRow("none stored") << 0 << true << true;
         QTest::newRow("before the fonts") << 11 << true << true;
-        QTest::newRow("had the fonts") << 12 << false << true;
-        QTest::newRow("latest") << LatestSchemaVersion() << false << false;
+        QTest::newRow("latest") << LatestSchemaVersion() << true << true;
         QTest::newRow("newer release") << LatestSchemaVersion() + 1 << false << false;
     }
-    void runsStepsAboveStoredVersion()
+    void storedVersion()
     {
         QFETCH(int, stored);
         QFETCH(bool, fonts);
