@@ -1,0 +1,189 @@
+#include "bills/core/LineBillKind.h"
+#include "core/uniSchemaTable.h"
+#include <QHash>
+#include <QSet>
+#include <stdexcept>
+
+namespace norix {
+
+namespace {
+
+namespace K = BillKindId;
+using P = TSysParas;
+using F = LoadFormat;
+
+// The delivery note's locks: audited and signed-back bills wait for 反审, a void bill is final.
+const std::vector<LineBillLock> kSaleBillLocks = {
+    {"已审核", "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑！",
+     "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑并保存！"},
+    {"已签回", "本单在【已签回】状态，并被锁定！请先反审本单才能继续编辑！",
+     "本单在【已签回】状态，并被锁定！请先反审本单才能继续编辑并保存！"},
+    {"已作废", "本单在【已作废】状态，不能再次编辑！", "本单在【已作废】状态，不能再次编辑并保存！"},
+};
+
+// A sales return is never signed back.
+const std::vector<LineBillLock> kReturnLocks = {
+    {"已审核", "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑！", nullptr},
+    {"已作废", "本单在【已作废】状态，不能再次编辑！", nullptr},
+};
+
+// The header of a sale-bill row as the save inserts it.
+constexpr const char *kSaleHeader =
+    "FInterID FEntryID ftype fbillno fzbbillno FDate fcs faddress fzhidan fyewuyuan fmemo fcsaddress fcsphone "
+    "fcsfax fcslinker forderno fcontractno finvoiceno fpaystyle fsiji fchepai fdayin FBillStatus fzhidantime "
+    "fstock fcsbianma FMemo2..5 FSelfShoukuanStyle FSelfShoukuanAmount FSelfShoukuanDate";
+
+// The numbers of a full line: written as numbers, an empty cell as 0.
+constexpr const char *kFullNumbers = "FQTY FPRICE FAMOUNT FWEIGHT FQUOTEINTERID FQUOTEENTRYID FGRCB FZHEKOU "
+                                     "FZHEKOUAMOUNT FAMOUNTBEFORE FSHUILV FQTY2 FPRICE2 FTDQTY1..4 FCQTY1..10 FJIANQTY";
+
+// How a sale-bill line is shown when loaded.
+const std::vector<LineLoadField> kSaleLoad = {
+    {"finterid fentryid fbianma fname fxinghao fguige fcolor fpack ffenduan funit fcompany fdescription "
+     "FQuoteInterID FQuoteEntryID FBatchNo fdescription2..9 fguige1..5 FLinkProperty1..5 FJIANQTY funit2",
+     F::Text},
+    {"fqty FQty2 FTDQty1..4", F::Qty},
+    {"fprice FGRCB FPrice2", F::Price},
+    {"famount FZhekou FZhekouAmount FAmountBefore", F::Amount},
+    {"FWeight", F::Weight},
+    {"FShuilv FCQty1..10", F::NonZeroText},
+};
+
+std::vector<LineBillKind> makeKinds()
+{
+    // Fields left out (null, empty) are not settled for a kind until its window is built.
+    std::vector<LineBillKind> k;
+    k.push_back({.kind = K::SaleBill, .ftype = 1, .storedNegated = false, .profile = LineProfile::Full,
+                 .failureReported = false, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
+                 .defaultStock = "成品仓库", .signBack = true, .importButton = true,
+                 .generatedKind = K::ProductOut, .generateSwitch = &P::SSHAUTO, .locks = kSaleBillLocks,
+                 .headerColumns = kSaleHeader, .numericLineFields = kFullNumbers,
+                 .numericHeaderFields = "FSelfShoukuanAmount", .loadFields = kSaleLoad});
+    k.push_back({.kind = K::SaleReturn, .ftype = 2, .storedNegated = true, .profile = LineProfile::Full,
+                 .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
+                 .defaultStock = "成品仓库", .signBack = false, .importButton = false,
+                 .generatedKind = K::ProductIn, .generateSwitch = &P::STHAUTO, .locks = kReturnLocks,
+                 .headerColumns = nullptr, .numericLineFields = kFullNumbers, .numericHeaderFields = nullptr,
+                 .loadFields = kSaleLoad});
+    k.push_back({.kind = K::Order, .ftype = 0, .storedNegated = false, .profile = LineProfile::Reduced,
+                 .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
+                 .defaultStock = nullptr, .signBack = false, .importButton = false, .generatedKind = 0,
+                 .generateSwitch = nullptr, .locks = {}, .headerColumns = nullptr, .numericLineFields = nullptr,
+                 .numericHeaderFields = nullptr, .loadFields = {}});
+    struct Stock {
+        int kind;
+        int ftype;
+        bool negated;
+        QString TSysParas::*priceSwitch;
+        const char *priceColumn;
+        const char *defaultStock;
+        bool import;
+        int generated;
+        QString TSysParas::*generateSwitch;
+    };
+    const Stock stock[] = {
+        {K::ProductIn, 1, false, &P::AutoFillPrice, "FCBPrice", "成品仓库", false, 0, nullptr},
+        {K::ProductOut, 2, true, &P::AutoFillPrice, "FCBPrice", "成品仓库", true, 0, nullptr},
+        {K::MaterialIn, 11, false, &P::AutoGetJH, "FProcurePrice", "原材仓库", false, 0, nullptr},
+        {K::MaterialOut, 12, true, &P::AutoGetJH, "FProcurePrice", "原材仓库", true, 0, nullptr},
+        {K::Purchase, 1, false, &P::AutoGetJH, "FProcurePrice", nullptr, false, K::MaterialIn, &P::CRKAUTO},
+        {K::PurchaseReturn, 2, true, &P::AutoGetJH, "FProcurePrice", nullptr, false, K::MaterialOut, &P::CTHAUTO},
+    };
+    for (const Stock &s : stock)
+        k.push_back({.kind = s.kind, .ftype = s.ftype, .storedNegated = s.negated,
+                     .profile = LineProfile::StockPurchase, .failureReported = true, .priceSwitch = s.priceSwitch,
+                     .priceColumn = s.priceColumn, .defaultStock = s.defaultStock, .signBack = false,
+                     .importButton = s.import, .generatedKind = s.generated, .generateSwitch = s.generateSwitch,
+                     .locks = {}, .headerColumns = nullptr, .numericLineFields = nullptr,
+                     .numericHeaderFields = nullptr, .loadFields = {}});
+    return k;
+}
+
+// Whether a field is in a list of column names (letter case ignored); each list is expanded once.
+bool inList(const char *list, const QString &field)
+{
+    if (!list)
+        return false;
+    static QHash<const char *, QSet<QString>> expanded;
+    auto it = expanded.find(list);
+    if (it == expanded.end()) {
+        QSet<QString> names;
+        for (const QString &n : ExpandColumnNames(QString::fromUtf8(list)))
+            names.insert(n.toUpper());
+        it = expanded.insert(list, names);
+    }
+    return it->contains(field.toUpper());
+}
+
+QString refusal(const std::vector<LineBillLock> &locks, const QString &status, bool save)
+{
+    for (const LineBillLock &l : locks)
+        if (status == QString::fromUtf8(l.status)) {
+            const char *text = save ? l.saveRefusal : l.editRefusal;
+            return QString::fromUtf8(text ? text : l.editRefusal);
+        }
+    return {};
+}
+
+} // namespace
+
+const std::vector<LineBillKind> &LineBillKinds()
+{
+    static const std::vector<LineBillKind> kinds = makeKinds();
+    return kinds;
+}
+
+const LineBillKind *FindLineBillKind(int kind)
+{
+    for (const LineBillKind &k : LineBillKinds())
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
+const LineBillKind *LineBillKindOfRows(const QString &table, int ftype)
+{
+    for (const LineBillKind &k : LineBillKinds())
+        if (k.Table().compare(table, Qt::CaseInsensitive) == 0 && (k.ftype == 0 || k.ftype == ftype))
+            return &k;
+    return nullptr;
+}
+
+const BillKind &LineBillKind::Base() const
+{
+    const BillKind *b = FindBillKind(kind);
+    if (!b)
+        throw std::logic_error("a line-bill kind without its row in the table of bill kinds");
+    return *b;
+}
+
+QString LineBillKind::Table() const { return QString::fromUtf8(Base().table); }
+QString LineBillKind::Layout() const { return QString::fromUtf8(Base().lineLayout); }
+
+QString LineBillKind::Caption() const
+{
+    const BillKind &b = Base();
+    return b.captionField ? BillParas.*(b.captionField) : BillKindCaption(b);
+}
+
+int LineBillKind::Permission(int action) const { return BillKindPermission(kind, action); }
+
+QString LineBillKind::KindCondition() const { return ftype ? QStringLiteral("ftype=?") : QStringLiteral("1=1"); }
+
+QStringList LineBillKind::HeaderColumns() const
+{
+    return headerColumns ? ExpandColumnNames(QString::fromUtf8(headerColumns)) : QStringList();
+}
+
+bool LineBillKind::IsNumericLineField(const QString &field) const { return inList(numericLineFields, field); }
+bool LineBillKind::IsNumericHeaderField(const QString &field) const { return inList(numericHeaderFields, field); }
+
+bool LineBillKind::IsNegatedColumn(const QString &field) const
+{
+    return storedNegated && inList("FQty FCQty1..10 FAmount FWeight", field);
+}
+
+QString LineBillKind::EditRefusal(const QString &status) const { return refusal(locks, status, false); }
+QString LineBillKind::SaveRefusal(const QString &status) const { return refusal(locks, status, true); }
+
+} // namespace norix

@@ -1,0 +1,390 @@
+// The line engine of the delivery note: one row per dispatch case and fall-back, on the
+// shipped layout of the delivery-note lines.
+#include "../BillFixture.h"
+#include "GridFixture.h"
+#include "TestEnv.h"
+#include "bills/core/LineEngine.h"
+#include "core/uniFunction.h"
+#include "platform/Messages.h"
+#include <QtTest>
+
+using namespace norix;
+using namespace norix::test;
+
+namespace {
+
+// "NAME=value;NAME2=value" -> pairs (a value may be empty).
+QList<QPair<QString, QString>> pairs(const QString &spec)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = int(part.indexOf(QLatin1Char('=')));
+        out.append({part.left(eq).trimmed(), part.mid(eq + 1)});
+    }
+    return out;
+}
+
+QString TSysParas::*settingField(const QString &name)
+{
+    static const QHash<QString, QString TSysParas::*> fields = {
+        {"AutoFillPrice", &TSysParas::AutoFillPrice}, {"PRICEZHEKOU", &TSysParas::PRICEZHEKOU},
+        {"CBPRICEFROM", &TSysParas::CBPRICEFROM},     {"GuigeToQty", &TSysParas::GuigeToQty},
+        {"GuigeToQtyFM", &TSysParas::GuigeToQtyFM},   {"TUIDAOSUANFA", &TSysParas::TUIDAOSUANFA},
+        {"PriceSource", &TSysParas::PriceSource},     {"TIAOMAINPUTQTY", &TSysParas::TIAOMAINPUTQTY},
+        {"qtyround", &TSysParas::qtyround},           {"weighrround", &TSysParas::weighrround},
+    };
+    return fields.value(name);
+}
+
+} // namespace
+
+class TestLineEngine : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    TStringGridPlus grid;
+    const LineBillKind &kind = *FindLineBillKind(BillKindId::SaleBill);
+
+    void fill(const QString &cells, int row = 1)
+    {
+        for (const auto &[f, v] : pairs(cells))
+            QVERIFY2(grid.SetCellByField(f, row, v), qPrintable(f));
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        AddBillProducts();
+        AddBillCustomers();
+        LoadBillSettings();
+        // Purchases of BV 2.5 at 9.5 on average; stock-in of BV 2.5 at 11; purchases of
+        // BVR 1.5 whose quantities sum to zero.
+        Data().Exec(QStringLiteral("insert into cqcgbill (FInterID, FEntryID, ftype, FXinghao, FGuige, FQty, FAmount)"
+                                   " values (1, 1, 1, 'BV', '2.5', 10, 90), (1, 2, 1, 'bv', '2.5', 10, 100),"
+                                   " (2, 1, 1, 'BVR', '1.5', 5, 50), (2, 2, 1, 'BVR', '1.5', -5, -40)"));
+        Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, FXinghao, FGuige, FQty, FAmount)"
+                                   " values (1, 1, 1, 'BV', '2.5', 4, 44)"));
+        LoadGridLayout(grid, QStringLiteral("cqsalebill"), 4);
+    }
+    void cleanup() { env.reset(); }
+
+    // One edit: settings, the line before, customer, edited field and typed text; then the
+    // edit text after the run, the cells after it, whether the totals ran, the message shown
+    // and the code the picker opened with.
+    void run_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("totals");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("picker");
+
+        // amounts
+        QTest::newRow("qty, full price and second unit")
+            << "" << "FPRICE=10;FQTY2=2;FPRICE2=5" << "" << "FQTY" << "3" << "3.00"
+            << "FAMOUNT=40.00;FAMOUNTBEFORE=40.00;FZHEKOUAMOUNT=0.00" << true << "" << "";
+        QTest::newRow("qty with discount 8")
+            << "" << "FPRICE=10;FZHEKOU=8;FQTY2=2;FPRICE2=5" << "" << "FQTY" << "3" << "3.00"
+            << "FAMOUNT=34.00;FAMOUNTBEFORE=40.00;FZHEKOUAMOUNT=6.00" << true << "" << "";
+        QTest::newRow("discount amount typed")
+            << "" << "FQTY=3.00;FPRICE=10;FZHEKOU=8;FQTY2=2;FPRICE2=5;FAMOUNTBEFORE=40.00;FAMOUNT=34.00" << ""
+            << "FZHEKOUAMOUNT" << "10" << "10.00" << "FAMOUNT=30.00;FAMOUNTBEFORE=40.00;FZHEKOU=8" << true << "" << "";
+        QTest::newRow("qty with thousands separator")
+            << "" << "FPRICE=2" << "" << "FQTY" << "1,200" << "1200.00" << "FAMOUNT=2400.00" << true << "" << "";
+        QTest::newRow("discount emptied: full price")
+            << "" << "FQTY=3;FPRICE=10;FZHEKOU=8" << "" << "FZHEKOU" << "" << ""
+            << "FAMOUNT=30.00;FAMOUNTBEFORE=30.00;FZHEKOUAMOUNT=0.00" << true << "" << "";
+        QTest::newRow("discount kept as typed")
+            << "" << "FQTY=3;FPRICE=10" << "" << "FZHEKOU" << "9.5" << "9.5" << "FAMOUNT=28.50" << true << "" << "";
+        QTest::newRow("price not a number: nothing changes")
+            << "" << "FQTY=3;FAMOUNT=1.00" << "" << "FPRICE" << "abc" << "abc" << "FAMOUNT=1.00" << false << "" << "";
+        QTest::newRow("price reformatted") << "" << "FQTY=2" << "" << "FPRICE" << "2.5" << "2.50" << "FAMOUNT=5.00"
+                                           << true << "" << "";
+        QTest::newRow("second qty: weight from the qty cell")
+            << "" << "FXINGHAO=BV;FGUIGE=2.5;FQTY=10;FPRICE=1;FPRICE2=3" << "" << "FQTY2" << "2" << "2"
+            << "FAMOUNT=16.00;FWEIGHT=0.50" << true << "" << "";
+        QTest::newRow("second price") << "" << "FQTY2=4" << "" << "FPRICE2" << "1.5" << "1.5" << "FAMOUNT=6.00"
+                                      << true << "" << "";
+        QTest::newRow("field outside the dispatch: totals only")
+            << "" << "FQTY=3;FPRICE=10" << "" << "FNAME" << "铜线" << "铜线" << "FAMOUNT=" << true << "" << "";
+
+        // weight
+        QTest::newRow("qty: weight per unit") << "" << "FXINGHAO=BV;FGUIGE=2.5" << "" << "FQTY" << "300" << "300.00"
+                                              << "FWEIGHT=15.00" << true << "" << "";
+        QTest::newRow("qty: product without weight empties it")
+            << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FWEIGHT=9" << "" << "FQTY" << "3" << "3.00" << "FWEIGHT=" << true
+            << "" << "";
+        QTest::newRow("qty: weight that is no number stays")
+            << "" << "FXINGHAO=BVV;FGUIGE=4;FWEIGHT=9" << "" << "FQTY" << "3" << "3.00" << "FWEIGHT=9" << true << ""
+            << "";
+
+        // product by code
+        QTest::newRow("code of one product")
+            << "" << "FQTY=2" << "" << "FBIANMA" << "A01" << "A01"
+            << "FNAME=铜芯线;FXINGHAO=BV;FGUIGE=2.5;FUNIT=米;FUNIT2=卷;FSHUILV=13;FLINKPROPERTY1=红;FGRCB=8.5;"
+               "FPRICE=12.5;FPRICE2=;FAMOUNT=25.00"
+            << true << "" << "";
+        QTest::newRow("code of two products opens the picker")
+            << "" << "FNAME=x" << "" << "FBIANMA" << "DUP" << "DUP" << "FNAME=x" << true << "" << "DUP";
+        QTest::newRow("code of no product opens the picker")
+            << "" << "" << "" << "FBIANMA" << "ZZZ" << "ZZZ" << "FNAME=" << true << "" << "ZZZ";
+        QTest::newRow("empty code ends the run") << "" << "" << "" << "FBIANMA" << " " << " " << "FNAME=" << false
+                                                 << "" << "";
+        QTest::newRow("code without automatic prices")
+            << "AutoFillPrice=0" << "FPRICE=7;FGRCB=1" << "" << "FBIANMA" << "A01" << "A01"
+            << "FNAME=铜芯线;FUNIT=米;FSHUILV=13;FPRICE=7;FGRCB=1" << true << "" << "";
+        QTest::newRow("code fills the second price under customer rates")
+            << "PRICEZHEKOU=1" << "" << "甲公司" << "FBIANMA" << "A01" << "A01" << "FPRICE=12.5" << true << "" << "";
+
+        // product by model and specification
+        QTest::newRow("model with an empty spec finds no product")
+            << "" << "FUNIT=x;FPRICE=3" << "" << "FXINGHAO" << "BV" << "BV" << "FUNIT=;FSHUILV=13;FPRICE=;FAMOUNT=0.00"
+            << true << "" << "";
+        QTest::newRow("spec completes the product")
+            << "" << "FXINGHAO=BV;FQTY=2" << "" << "FGUIGE" << "2.5" << "2.5"
+            << "FUNIT=米;FUNIT2=卷;FLINKPROPERTY1=红;FPRICE=12.5;FGRCB=8.5;FAMOUNT=25.00;FNAME=" << true << "" << "";
+        QTest::newRow("model emptied empties the prices")
+            << "" << "FXINGHAO=BV;FGUIGE=2.5;FPRICE=10;FPRICE2=5;FQTY=2;FQTY2=1" << "" << "FXINGHAO" << "" << ""
+            << "FPRICE=;FPRICE2=;FAMOUNT=0.00;FUNIT=" << true << "" << "";
+        QTest::newRow("customer rate without customer ends the run")
+            << "PRICEZHEKOU=1" << "FXINGHAO=BV;FPRICE=3" << "" << "FGUIGE" << "2.5" << "2.5" << "FUNIT=米;FPRICE=3"
+            << false << "" << "";
+        QTest::newRow("customer rate 0.9") << "PRICEZHEKOU=1" << "FXINGHAO=BV;FPRICE2=5" << "甲公司" << "FGUIGE"
+                                           << "2.5" << "2.5" << "FPRICE=11.25;FPRICE2=" << true << "" << "";
+        QTest::newRow("customer rate 0 counts 1") << "PRICEZHEKOU=1" << "FXINGHAO=BV" << "乙公司" << "FGUIGE"
+                                                  << "2.5" << "2.5" << "FPRICE=12.5" << true << "" << "";
+        QTest::newRow("unknown customer counts 1") << "PRICEZHEKOU=1" << "FXINGHAO=BV" << "丙" << "FGUIGE" << "2.5"
+                                                   << "2.5" << "FPRICE=12.5" << true << "" << "";
+        QTest::newRow("no price mode") << "PRICEZHEKOU=2" << "FXINGHAO=BV;FPRICE=3;FGRCB=1" << "" << "FGUIGE"
+                                       << "2.5" << "2.5" << "FPRICE=;FGRCB=1" << true << "" << "";
+        QTest::newRow("price source: latest sale price") << "PriceSource=最近该产品售价" << "FXINGHAO=BV" << ""
+                                                         << "FGUIGE" << "2.5" << "2.5" << "FPRICE=" << true << "" << "";
+
+        // cost sources
+        QTest::newRow("cost: average purchase price") << "CBPRICEFROM=1" << "FXINGHAO=BV" << "" << "FGUIGE" << "2.5"
+                                                      << "2.5" << "FGRCB=9.5" << true << "" << "";
+        QTest::newRow("cost: never purchased falls back")
+            << "CBPRICEFROM=1" << "FXINGHAO=RVV" << "" << "FGUIGE" << "3*1.5" << "3*1.5" << "FGRCB=6" << true << ""
+            << "";
+        QTest::newRow("cost: zero quantity sum falls back")
+            << "CBPRICEFROM=1" << "FXINGHAO=BVR" << "" << "FGUIGE" << "1.5" << "1.5" << "FGRCB=3" << true << "" << "";
+        QTest::newRow("cost: average stock-in price") << "CBPRICEFROM=2" << "" << "" << "FBIANMA" << "A01" << "A01"
+                                                      << "FGRCB=11" << true << "" << "";
+        QTest::newRow("cost: other source leaves it") << "CBPRICEFROM=9" << "FGRCB=1" << "" << "FBIANMA" << "A01"
+                                                      << "A01" << "FGRCB=1" << true << "" << "";
+
+        // pieces
+        QTest::newRow("pieces of 100 with weight")
+            << "" << "FXINGHAO=BV;FGUIGE=2.5;FPRICE=2" << "" << "FJIANQTY" << "3" << "3"
+            << "FQTY=300.00;FAMOUNT=600.00;FWEIGHT=15.00" << true << "" << "";
+        QTest::newRow("pieces of a product without content")
+            << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FPRICE=2" << "" << "FJIANQTY" << "3" << "3" << "FQTY=0.00;FAMOUNT=0.00"
+            << true << "" << "";
+        QTest::newRow("pieces not a number empty the amounts")
+            << "" << "FXINGHAO=BV;FGUIGE=2.5;FQTY=1;FQTY2=1;FAMOUNT=5" << "" << "FJIANQTY" << "x" << "x"
+            << "FQTY=;FQTY2=;FAMOUNT=;FAMOUNTBEFORE=;FZHEKOUAMOUNT=" << true << "" << "";
+
+        // segments
+        QTest::newRow("segments sum at full price")
+            << "" << "FCQTY1=100;FZHEKOU=8;FPRICE=2" << "" << "FCQTY2" << "50" << "50"
+            << "FQTY=150.00;FZHEKOU=;FAMOUNT=300.00;FAMOUNTBEFORE=300.00" << true << "" << "";
+        QTest::newRow("segment not a number") << "" << "FCQTY1=100;FQTY=5" << "" << "FCQTY2" << "y" << "y"
+                                              << "FQTY=" << false << "" << "";
+
+        // derived quantities
+        QTest::newRow("rule 0, other inputs count 1")
+            << "TUIDAOSUANFA=0" << "FPRICE=2;FQTY2=4;FZHEKOU=8" << "" << "FTDQTY1" << "3" << "3.00"
+            << "FQTY=3.00;FAMOUNT=6.00;FQTY2=;FZHEKOU=;FAMOUNTBEFORE=" << true << "" << "";
+        QTest::newRow("rule 2") << "TUIDAOSUANFA=2" << "FTDQTY2=3;FTDQTY3=2" << "" << "FTDQTY1" << "10" << "10.00"
+                                << "FQTY=5.00" << true << "" << "";
+        QTest::newRow("rule 4") << "TUIDAOSUANFA=4" << "FTDQTY1=2;FTDQTY2=3;FTDQTY3=4" << "" << "FTDQTY4" << "5"
+                                << "5.00" << "FQTY=26.00" << true << "" << "";
+        QTest::newRow("rule 1 with divisor") << "TUIDAOSUANFA=1;GuigeToQtyFM=2" << "FTDQTY2=3" << "" << "FTDQTY1"
+                                             << "5" << "5.00" << "FQTY=4.00" << true << "" << "";
+        QTest::newRow("rule 3") << "TUIDAOSUANFA=3" << "FTDQTY2=3;FTDQTY3=2;FTDQTY4=1" << "" << "FTDQTY1" << "10"
+                                << "10.00" << "FQTY=10.00" << true << "" << "";
+        QTest::newRow("empty divisor: cleared, no totals")
+            << "TUIDAOSUANFA=0;GuigeToQtyFM=" << "FQTY=9;FQTY2=4;FAMOUNT=9" << "" << "FTDQTY1" << "3" << "3"
+            << "FQTY=;FQTY2=;FAMOUNT=" << false << "" << "";
+        QTest::newRow("zero divisor: no inf") << "TUIDAOSUANFA=1;GuigeToQtyFM=0" << "" << "" << "FTDQTY1" << "3"
+                                              << "3" << "FQTY=;FAMOUNT=" << false << "" << "";
+        QTest::newRow("unknown rule") << "TUIDAOSUANFA=7" << "FQTY=9" << "" << "FTDQTY1" << "3" << "3" << "FQTY="
+                                      << false << "" << "";
+
+        // quantity from the specification
+        const QString specOn = QStringLiteral("GuigeToQty=1;AutoFillPrice=0");
+        const QString bad = QStringLiteral("规格必须由数字和分隔符号[*]组成！");
+        QTest::newRow("spec 2.5*100 over 1000")
+            << specOn + ";GuigeToQtyFM=1000" << "FXINGHAO=X;FZHEKOU=8;FQTY2=3" << "" << "FGUIGE" << "2.5*100"
+            << "2.5*100" << "FQTY=0.25;FGUIGE1=2.5;FGUIGE2=100;FZHEKOU=;FQTY2=3" << true << "" << "";
+        QTest::newRow("spec with price") << specOn << "FPRICE=1,000" << "" << "FGUIGE" << "2*3" << "2*3"
+                                         << "FQTY=6.00;FAMOUNT=6000.00;FAMOUNTBEFORE=" << true << "" << "";
+        QTest::newRow("spec ending with the separator") << specOn << "" << "" << "FGUIGE" << "2*3*" << "2*3*"
+                                                        << "FQTY=6.00;FGUIGE1=2;FGUIGE2=3;FGUIGE3=" << true << "" << "";
+        QTest::newRow("spec with an empty part") << specOn << "FQTY=4" << "" << "FGUIGE" << "2**3" << "2**3"
+                                                 << "FQTY=;FGUIGE1=" << false << bad << "";
+        QTest::newRow("spec starting with the separator")
+            << specOn << "" << "" << "FGUIGE" << "*2" << "*2" << "FQTY=" << false << bad << "";
+        QTest::newRow("spec 2x3") << specOn << "FAMOUNT=5" << "" << "FGUIGE" << "2x3" << "2x3" << "FAMOUNT=" << false
+                                  << bad << "";
+        QTest::newRow("spec emptied: 1 over the divisor")
+            << specOn + ";GuigeToQtyFM=4" << "FGUIGE1=7" << "" << "FGUIGE" << "" << "" << "FQTY=0.25;FGUIGE1=7"
+            << true << "" << "";
+        QTest::newRow("spec of six numbers") << specOn << "" << "" << "FGUIGE" << "1*2*3*4*5*6" << "1*2*3*4*5*6"
+                                             << "FQTY=720.00;FGUIGE5=5" << true << "" << "";
+        QTest::newRow("spec with divisor 0") << specOn + ";GuigeToQtyFM=0" << "" << "" << "FGUIGE" << "2*3" << "2*3"
+                                             << "FQTY=;FGUIGE1=" << false << bad << "";
+        QTest::newRow("spec: divisor not a number counts 1")
+            << specOn + ";GuigeToQtyFM=x" << "" << "" << "FGUIGE" << "2*3" << "2*3" << "FQTY=6.00" << true << ""
+            << "";
+        QTest::newRow("spec without customer under customer rates")
+            << "GuigeToQty=1;PRICEZHEKOU=1" << "FQTY=4" << "" << "FGUIGE" << "2*3" << "2*3" << "FQTY=4" << false << ""
+            << "";
+    }
+
+    void run()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, before);
+        QFETCH(QString, customer);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        QFETCH(bool, totals);
+        QFETCH(QString, message);
+        QFETCH(QString, picker);
+
+        for (const auto &[name, v] : pairs(settings)) {
+            QVERIFY2(settingField(name), qPrintable(name));
+            SysParas.*settingField(name) = v;
+        }
+        fill(before);
+        QString opened;
+        LineEditContext ctx;
+        ctx.customer = customer;
+        ctx.openProductPicker = [&](const QString &code) { opened = code; };
+        const int col = grid.ColumnOfField(field);
+        QVERIFY(col > 0);
+        QString edit = typed;
+        const LineRunResult r = TLineEngine(kind).Run(grid, col, 1, edit, ctx);
+
+        QCOMPARE(edit, value);
+        for (const auto &[f, v] : pairs(after))
+            QVERIFY2(grid.CellByField(f, 1) == v,
+                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, 1), v)));
+        QCOMPARE(r.totals, totals);
+        // A run that reaches its end stores the final text before the totals.
+        if (totals)
+            QCOMPARE(grid.Cells(col, 1), value);
+        QCOMPARE(env->messages.texts().join(QLatin1Char('|')), message);
+        if (!message.isEmpty())
+            QCOMPARE(env->messages.all.first().icon, int(MsgWarning));
+        QCOMPARE(opened, picker);
+    }
+
+    // The totals count the edited cell with its final text; an edit of column 0 runs nothing.
+    void totalsAfterTheEdit()
+    {
+        fill(QStringLiteral("FQTY=5.00;FAMOUNT=10.00;FWEIGHT=1.00"), 2);
+        fill(QStringLiteral("FPRICE=2;FXINGHAO=BV;FGUIGE=2.5"));
+        QString edit = QStringLiteral("1,200");
+        const LineRunResult r =
+            TLineEngine(kind).Run(grid, grid.ColumnOfField(QStringLiteral("FQTY")), 1, edit, LineEditContext());
+        QVERIFY(r.totals);
+        QCOMPARE(r.values.qty, QStringLiteral("1205.00"));
+        QCOMPARE(r.values.amount, QStringLiteral("2410.00"));
+        QCOMPARE(r.values.weight, QStringLiteral("61.00"));
+        QCOMPARE(r.values.inWords, QStringLiteral("贰仟肆佰壹拾元整"));
+
+        QString zero = QStringLiteral("9");
+        const LineRunResult none = TLineEngine(kind).Run(grid, 0, 1, zero, LineEditContext());
+        QVERIFY(!none.totals);
+        QCOMPARE(grid.Cells(0, 1), QString());
+    }
+
+    // The recent prices are asked for after the totals, only with a model or specification.
+    void recentPrices()
+    {
+        QStringList asked;
+        LineEditContext ctx;
+        ctx.showRecentPrices = [&](const QString &m, const QString &s, const QString &p) { asked << m + "|" + s + "|" + p; };
+        fill(QStringLiteral("FXINGHAO= BV ;FGUIGE=2.5;FPRICE= 3 "));
+        QString edit = QStringLiteral("2");
+        TLineEngine(kind).Run(grid, grid.ColumnOfField(QStringLiteral("FQTY")), 1, edit, ctx);
+        fill(QStringLiteral("FPRICE=1"), 2);
+        edit = QStringLiteral("2");
+        TLineEngine(kind).Run(grid, grid.ColumnOfField(QStringLiteral("FQTY")), 2, edit, ctx);
+        SysParas.IFSHOW5PRICE = QStringLiteral("0");
+        edit = QStringLiteral("3");
+        TLineEngine(kind).Run(grid, grid.ColumnOfField(QStringLiteral("FQTY")), 1, edit, ctx);
+        QCOMPARE(asked, QStringList{QStringLiteral("BV|2.5|3")});
+    }
+
+    // A layout without some fields: they read empty and take no writes, the row-number
+    // column included.
+    void missingFields()
+    {
+        AddLayoutRows(QStringLiteral("小表"), {QStringLiteral("FQTY|数量"), QStringLiteral("FPRICE|单价"),
+                                               QStringLiteral("FAMOUNT|金额")});
+        TStringGridPlus small;
+        LoadGridLayout(small, QStringLiteral("小表"), 3);
+        small.SetCells(0, 1, QStringLiteral("1"));
+        small.SetCellByField(QStringLiteral("FPRICE"), 1, QStringLiteral("4"));
+        QString edit = QStringLiteral("3");
+        const LineRunResult r =
+            TLineEngine(kind).Run(small, small.ColumnOfField(QStringLiteral("FQTY")), 1, edit, LineEditContext());
+        QVERIFY(r.totals);
+        QCOMPARE(small.CellByField(QStringLiteral("FAMOUNT"), 1), QStringLiteral("12.00"));
+        QCOMPARE(small.Cells(0, 1), QStringLiteral("1"));
+        QCOMPARE(r.values.weight, QStringLiteral("0.00"));
+    }
+
+    // A picked product goes into the line after the last line with a model or a
+    // specification, appending a line when needed.
+    void addProductLine_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QStringList>("models"); // models of the lines before
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("after the last filled line") << "" << QStringList{"X", "", "Y"} << 4
+                                                    << "FBIANMA=A01;FNAME=铜芯线;FPRICE=12.5;FQTY=;FAMOUNT=";
+        QTest::newRow("first line of an empty grid") << "" << QStringList{"", "", ""} << 1 << "FGRCB=8.5";
+        QTest::newRow("without automatic prices")
+            << "AutoFillPrice=0" << QStringList{"X", "", ""} << 2
+            << "FXINGHAO=BV;FUNIT=米;FUNIT2=卷;FSHUILV=13;FLINKPROPERTY1=红;FPRICE=;FGRCB=;FZHEKOU=";
+        QTest::newRow("scanned quantity") << "TIAOMAINPUTQTY=2" << QStringList{"", "", ""} << 1
+                                          << "FQTY=2.00;FAMOUNT=25.00;FAMOUNTBEFORE=25.00";
+        QTest::newRow("cost: average purchase price") << "CBPRICEFROM=1" << QStringList{"", "", ""} << 1 << "FGRCB=9.5";
+    }
+
+    void addProductLine()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QStringList, models);
+        QFETCH(int, line);
+        QFETCH(QString, after);
+        for (const auto &[name, v] : pairs(settings))
+            SysParas.*settingField(name) = v;
+        for (int i = 0; i < models.size(); ++i)
+            grid.SetCellByField(QStringLiteral("FXINGHAO"), i + 1, models.at(i));
+        grid.SetCellByField(QStringLiteral("FZHEKOU"), line <= 3 ? line : 1, QStringLiteral("8"));
+        const int rows = grid.DataRowCount();
+        QCOMPARE(TLineEngine(kind).AddProductLine(grid, ProductById(1), LineEditContext()), line);
+        QCOMPARE(grid.DataRowCount(), std::max(rows, line));
+        QCOMPARE(grid.Cells(0, line), line > rows ? QString::number(line) : QString());
+        for (const auto &[f, v] : pairs(after))
+            QVERIFY2(grid.CellByField(f, line) == v,
+                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, line), v)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineEngine)
+#include "tst_lineengine.moc"
