@@ -1,0 +1,215 @@
+#include "bills/core/BillStore.h"
+#include "core/uniData.h"
+#include "core/uniFunctionGrid.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniSchemaTable.h"
+#include "core/uniType.h"
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace norix {
+
+namespace {
+
+QString loadText(const QVariant &stored, LoadFormat format, bool negate)
+{
+    if (format == LoadFormat::Text && !negate)
+        return VariantToText(stored);
+    bool ok = false;
+    double v = stored.toDouble(&ok);
+    if (!ok || stored.isNull())
+        return format == LoadFormat::Text ? VariantToText(stored) : QString();
+    if (negate)
+        v = -v;
+    if (format == LoadFormat::Text)
+        return FloatToText(v);
+    if (v == 0)
+        return QString();
+    switch (format) {
+    case LoadFormat::Qty: return FormatFloat(SysParas.qtyround, v);
+    case LoadFormat::Price: return FormatFloat(SysParas.priceround, v);
+    case LoadFormat::Amount: return FormatFloat(SysParas.jineround, v);
+    case LoadFormat::Weight: return FormatFloat(SysParas.weighrround, v);
+    default: return FloatToText(v);
+    }
+}
+
+QString trimmedField(const TStringGridPlus &grid, const char *field, int row)
+{
+    return grid.CellByField(QString::fromLatin1(field), row).trimmed();
+}
+
+} // namespace
+
+LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGridPlus &grid)
+{
+    if (!IsPlainIdentifier(table))
+        throw DbError(QStringLiteral("表名无效：") + table);
+    QSqlQuery q = Data().Exec(QStringLiteral("select * from ") + table +
+                                  QStringLiteral(" where FInterID=? order by FEntryID asc"),
+                              {interId.trimmed()});
+    LoadedBill bill;
+    grid.BeginUpdate();
+    grid.ClearRows(grid.FirstDataRow(), grid.DataRowCount());
+    grid.SetRowCount(grid.FixedRows() + 1 + (grid.FooterVisible() ? 1 : 0));
+    // Where each load field of the kind goes: (record index, column, format).
+    struct Target {
+        int index;
+        int col;
+        LoadFormat format;
+        bool negate;
+    };
+    QList<Target> targets;
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        if (bill.lines == 0) {
+            for (int i = 0; i < rec.count(); ++i)
+                bill.header.insert(rec.fieldName(i).toLower(), VariantToText(q.value(i)));
+            bill.kind = LineBillKindOfRows(table, bill.header.value(QStringLiteral("ftype")).toInt());
+            if (bill.kind)
+                for (const LineLoadField &lf : bill.kind->loadFields)
+                    for (const QString &f : ExpandColumnNames(QString::fromUtf8(lf.field))) {
+                        const int col = grid.ColumnOfField(f);
+                        const int index = rec.indexOf(f);
+                        if (col > 0 && index >= 0)
+                            targets.append({index, col, lf.format, bill.kind->IsNegatedColumn(f)});
+                    }
+        }
+        ++bill.lines;
+        const int row = bill.lines == 1 ? grid.FirstDataRow() : grid.AddRow();
+        grid.SetCells(0, row, QString::number(bill.lines));
+        for (const Target &t : targets)
+            grid.SetCells(t.col, row, loadText(q.value(t.index), t.format, t.negate));
+    }
+    if (bill.lines == 0)
+        grid.SetCells(0, grid.FirstDataRow(), QStringLiteral("1"));
+    grid.EndUpdate();
+    return bill;
+}
+
+bool LineIsFilled(const TStringGridPlus &grid, int row)
+{
+    const QString rule = SysParas.savepanduan;
+    const bool model = !trimmedField(grid, "FXINGHAO", row).isEmpty();
+    const bool spec = !trimmedField(grid, "FGUIGE", row).isEmpty();
+    if (rule == QLatin1String("1"))
+        return model || spec;
+    if (rule == QLatin1String("2"))
+        return model && spec;
+    if (rule == QLatin1String("3"))
+        return model || spec || !trimmedField(grid, "FNAME", row).isEmpty();
+    return false;
+}
+
+int FilledLineCount(const TStringGridPlus &grid)
+{
+    int n = 0;
+    for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r)
+        if (LineIsFilled(grid, r))
+            ++n;
+    return n;
+}
+
+void RemoveUnfilledLines(TStringGridPlus &grid)
+{
+    for (int r = grid.LastDataRow(); r >= grid.FirstDataRow(); --r) {
+        if (LineIsFilled(grid, r))
+            continue;
+        grid.ClearRows(r, 1);
+        if (grid.DataRowCount() > 1)
+            grid.RemoveRows(r, 1);
+    }
+}
+
+QString RequiredColumnGap(const TStringGridPlus &grid)
+{
+    QString caption;
+    for (int col : grid.ColumnOrder()) {
+        const TCols *c = grid.Cols(col);
+        if (col == 0 || !c || c->FNULL == 0)
+            continue;
+        const bool number = c->FEDITORTYPE.trimmed().compare(QLatin1String("edFloat"), Qt::CaseInsensitive) == 0;
+        for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r) {
+            const QString text = grid.Cells(col, r).trimmed();
+            bool gap = text.isEmpty();
+            if (number && !gap) {
+                const auto v = TryCellNumber(text);
+                if (!v)
+                    return caption; // an unreadable number ends the examination
+                gap = *v == 0;
+            }
+            if (gap) {
+                caption = c->fshowname;
+                break;
+            }
+        }
+    }
+    return caption;
+}
+
+QString NumberGap(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &savedColumns)
+{
+    for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r)
+        for (const QString &f : savedColumns) {
+            if (!kind.IsNumericLineField(f))
+                continue;
+            const int col = grid.ColumnOfField(f);
+            if (!TryCellNumber(grid.Cells(col, r)))
+                return QStringLiteral("第%1行【%2】").arg(r - grid.FirstDataRow() + 1).arg(grid.Cols(col)->fshowname);
+        }
+    return {};
+}
+
+QStringList LineInsertColumns(const LineBillKind &kind, const TStringGridPlus &grid)
+{
+    QStringList header;
+    for (const QString &h : kind.HeaderColumns())
+        header << h.toUpper();
+    QStringList columns;
+    for (const QString &f : SavedColumnFields(grid)) {
+        const QString name = f.trimmed();
+        if (!IsPlainIdentifier(name))
+            throw DbError(QStringLiteral("表格列名无效：") + name);
+        if (!header.contains(name.toUpper()) && !columns.contains(name, Qt::CaseInsensitive))
+            columns << name;
+    }
+    return columns;
+}
+
+void LockForBillWrite(const QString &table)
+{
+    // A write that changes nothing; the lock it takes is held until the transaction ends.
+    Data().Exec(QStringLiteral("delete from ") + table + QStringLiteral(" where 0"));
+}
+
+QVariantList LineInsertValues(const LineBillKind &kind, const TStringGridPlus &grid, int row, const QStringList &columns)
+{
+    QVariantList values;
+    values.reserve(columns.size());
+    for (const QString &f : columns) {
+        const QString text = grid.CellByField(f, row);
+        if (!kind.IsNumericLineField(f)) {
+            values << text;
+            continue;
+        }
+        double v = CellNumber(text);
+        if (kind.IsNegatedColumn(f))
+            v = -v;
+        values << v;
+    }
+    return values;
+}
+
+void InsertBillRow(const LineBillKind &kind, const QVariantList &headerValues, const QStringList &lineColumns,
+                   const QVariantList &lineValues)
+{
+    const QStringList header = kind.HeaderColumns();
+    const QStringList all = header + lineColumns;
+    const QString marks = QStringLiteral("?,").repeated(int(all.size())).chopped(1);
+    Data().Exec(QStringLiteral("insert into ") + kind.Table() + QStringLiteral(" (") + all.join(QLatin1Char(',')) +
+                    QStringLiteral(") values (") + marks + QLatin1Char(')'),
+                headerValues + lineValues);
+}
+
+} // namespace norix

@@ -1,0 +1,202 @@
+#include "sales/core/uniSaleBillSave.h"
+#include "core/BillKind.h"
+#include "core/uniData.h"
+#include "core/uniFunctionBillNo.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniFunctionPrices.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace norix {
+
+namespace {
+
+const QString kTable = QStringLiteral("cqsalebill");
+
+SaleBillSaveResult refuse(const QString &text, SaleSaveFocus focus = SaleSaveFocus::None, int icon = MsgInfo)
+{
+    ShowMessage(text, icon);
+    SaleBillSaveResult r;
+    r.focus = focus;
+    return r;
+}
+
+bool numberUsed(const QString &billNo, const QString &otherThan)
+{
+    if (otherThan == QLatin1String("0"))
+        return CountRows(kTable, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=?"), {billNo}) > 0;
+    return CountRows(kTable, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=? and FInterID<>?"),
+                     {billNo, otherThan}) > 0;
+}
+
+const QString kUsedNumber = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
+
+} // namespace
+
+SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &header, TStringGridPlus &grid)
+{
+    const LineBillKind &kind = *FindLineBillKind(BillKindId::SaleBill);
+    const auto h = [&](const char *col) { return header.value(QString::fromLatin1(col).toLower()).trimmed(); };
+    const QString interId = interIdIn.trimmed().isEmpty() ? QStringLiteral("0") : interIdIn.trimmed();
+    const bool isNew = interId == QLatin1String("0");
+
+    // Checks, in their order; nothing is written before they all pass.
+    const auto lockedText = [&]() {
+        return kind.SaveRefusal(LookupField(kTable, QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"),
+                                            {interId})
+                                    .trimmed());
+    };
+    if (!isNew) {
+        const QString locked = lockedText();
+        if (!locked.isEmpty())
+            return refuse(locked);
+    }
+    const QString customer = h("fcs");
+    if (customer.isEmpty())
+        return refuse(QStringLiteral("必须输入【客户名称】！"), SaleSaveFocus::Customer);
+    if (h("fbillno").isEmpty())
+        return refuse(QStringLiteral("必须输入【单号】！"), SaleSaveFocus::BillNo);
+    if (!isNew && numberUsed(h("fbillno"), interId))
+        return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
+    const QStringList columns = LineInsertColumns(kind, grid);
+    if (FilledLineCount(grid) == 0)
+        return refuse(QStringLiteral("必须在表格至少录入一个产品！"));
+    RemoveUnfilledLines(grid);
+    const QString gap = RequiredColumnGap(grid);
+    if (!gap.isEmpty())
+        return refuse(QStringLiteral("【") + gap + QStringLiteral("】列数据录入不完整，请检查！"), SaleSaveFocus::None,
+                      MsgWarning);
+    const QString badNumber = NumberGap(kind, grid, columns);
+    if (!badNumber.isEmpty())
+        return refuse(badNumber + QStringLiteral("不是有效的数字，请检查！"), SaleSaveFocus::None, MsgWarning);
+    if (!TryCellNumber(h("fselfshoukuanamount")))
+        return refuse(QStringLiteral("【本次收款】不是有效的数字，请检查！"), SaleSaveFocus::ReceiptAmount, MsgWarning);
+
+    // The lines as they will be stored. A number field is prepared as trimmed text, "0" when
+    // empty, "," removed.
+    const auto prepared = [&](const char *f, int row) {
+        QString t = grid.CellByField(QString::fromLatin1(f), row).trimmed();
+        t.remove(QLatin1Char(','));
+        return t.isEmpty() ? QStringLiteral("0") : t;
+    };
+    const int first = grid.FirstDataRow();
+    const int lines = grid.DataRowCount();
+    const int costIndex = int(columns.indexOf(QRegularExpression(QStringLiteral("^FGRCB$"),
+                                                                 QRegularExpression::CaseInsensitiveOption)));
+    QList<QVariantList> lineValues;
+    QStringList costs;        // the prepared cost of each line
+    QList<int> costFromPrice; // lines whose cost takes the price (GRCBZERO)
+    for (int n = 0; n < lines; ++n) {
+        QVariantList v = LineInsertValues(kind, grid, first + n, columns);
+        QString cost = prepared("FGRCB", first + n);
+        if (SysParas.GRCBZERO == QLatin1String("1") && cost == QLatin1String("0")) {
+            cost = prepared("FPRICE", first + n);
+            if (costIndex >= 0) {
+                v[costIndex] = CellNumber(cost);
+                costFromPrice << n;
+            }
+        }
+        costs << cost;
+        lineValues << v;
+    }
+
+    SaleBillSaveResult r;
+    r.status = kStatusNew;
+    QString storedPrinter, storedPrintTime;
+    {
+        DbTransaction tx;
+        LockForBillWrite(kTable);
+        if (isNew) {
+            const QString code = LookupField(QStringLiteral("picuslink"), QStringLiteral("FBianma"),
+                                             QStringLiteral("where FName=?"), {customer});
+            r.billNo = NewBillNo(kind.kind, code);
+            if (numberUsed(r.billNo, interId))
+                return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
+            r.makeTime = DateTimeText(Now());
+            r.interId = NextId(kTable, QStringLiteral("FInterID"));
+            r.firstSave = true;
+        } else {
+            // Read again under the lock: another program may have changed the bill meanwhile.
+            const QString locked = lockedText();
+            if (!locked.isEmpty())
+                return refuse(locked);
+            r.billNo = h("fbillno");
+            if (numberUsed(r.billNo, interId))
+                return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
+            QSqlQuery stored = Data().Exec(
+                QStringLiteral("select fzhidantime, fdayin, fdayintime from cqsalebill where FInterID=? limit 1"), {interId});
+            if (stored.next()) {
+                r.makeTime = VariantToText(stored.value(0));
+                storedPrinter = VariantToText(stored.value(1));
+                storedPrintTime = VariantToText(stored.value(2));
+            }
+            stored.finish();
+            Data().Exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {interId});
+            r.interId = interId;
+        }
+
+        QVariantList head;
+        const qint64 id = r.interId.toLongLong();
+        for (const QString &c : kind.HeaderColumns()) {
+            const QString lc = c.toLower();
+            if (lc == QLatin1String("finterid"))
+                head << id;
+            else if (lc == QLatin1String("fentryid"))
+                head << 0;
+            else if (lc == QLatin1String("ftype"))
+                head << kind.ftype;
+            else if (lc == QLatin1String("fbillno"))
+                head << r.billNo;
+            else if (lc == QLatin1String("fbillstatus"))
+                head << r.status;
+            else if (lc == QLatin1String("fzhidantime"))
+                head << r.makeTime;
+            else if (kind.IsNumericHeaderField(c))
+                head << CellNumber(header.value(lc));
+            else
+                head << header.value(lc).trimmed();
+        }
+        const int entryAt = int(kind.HeaderColumns().indexOf(QStringLiteral("FEntryID")));
+        for (int n = 0; n < lines; ++n) {
+            head[entryAt] = n + 1;
+            InsertBillRow(kind, head, columns, lineValues.at(n));
+            const int row = first + n;
+            const auto cell = [&](const char *f) { return grid.CellByField(QString::fromLatin1(f), row).trimmed(); };
+            if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
+                AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"), cell("FUNIT"));
+            if (SysParas.AutoSaveCB == QLatin1String("1") && TryCellNumber(costs.at(n)).value_or(0) != 0)
+                Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
+                            {costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});
+        }
+        // A bill saved again keeps its printing stamp.
+        if (!storedPrintTime.isEmpty())
+            Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
+                        {storedPrinter, storedPrintTime, id});
+        if (SysParas.AUTOSAVECSINFO == QLatin1String("1"))
+            SaveCustomerInfo(customer, h("fcsbianma"), h("fcsaddress"), h("fcsphone"), h("fcsfax"), h("fcslinker"));
+        LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
+        tx.commit();
+    }
+
+    // The rows are stored: the grid shows what they hold.
+    grid.BeginUpdate();
+    grid.Renumber();
+    for (int n = 0; n < lines; ++n) {
+        grid.SetCellByField(QStringLiteral("finterid"), first + n, r.interId);
+        grid.SetCellByField(QStringLiteral("fentryid"), first + n, QString::number(n + 1));
+    }
+    for (int n : costFromPrice)
+        grid.SetCellByField(QStringLiteral("FGRCB"), first + n, costs.at(n));
+    grid.EndUpdate();
+    r.saved = true;
+    if (SysParas.savehint == QLatin1String("1"))
+        MessageInfo(kind.Caption() + QStringLiteral("保存成功。"));
+    return r;
+}
+
+} // namespace norix

@@ -1,0 +1,31 @@
+#pragma once
+// Saving a delivery note: the checks in their order, then one transaction that draws the id
+// and the number, writes one cqsalebill row per line and records new products, cost prices
+// and the customer's details. Messages go through platform/Messages.h.
+#include "bills/core/BillStore.h"
+#include "core/grid/TStringGridPlus.h"
+
+namespace norix {
+
+// The box a refused save puts the focus on.
+enum class SaleSaveFocus { None, Customer, BillNo, OwnNo, ReceiptAmount };
+
+struct SaleBillSaveResult {
+    bool saved = false;
+    SaleSaveFocus focus = SaleSaveFocus::None;
+    QString interId;   // the bill id (new for a first save)
+    QString billNo;    // the number stored (drawn anew for a first save)
+    QString makeTime;  // fzhidantime as stored
+    QString status;    // "未审核"
+    bool firstSave = false;
+};
+
+// Saves the delivery note shown: interId "0" for a new bill; header holds the header
+// columns of the insert (lower case) with the texts of their boxes. Lines that do not count
+// as filled are removed from the grid first; every other change to the grid (line numbers,
+// bill id, the cost filled from the price) is made only once the rows are stored.
+// A refusal shows its message and returns saved false; a database failure rolls everything
+// back and propagates as DbError.
+SaleBillSaveResult SaveSaleBill(const QString &interId, const BillHeader &header, TStringGridPlus &grid);
+
+} // namespace norix
