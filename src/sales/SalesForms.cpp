@@ -2,6 +2,7 @@
 // available; a built form gets its factory here (MakeForm<TfrmXxx>).
 #include "sales/SalesForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "sales/salebill/uniSaleBill.h"
 
 namespace norix {
 
@@ -10,7 +11,7 @@ void RegisterSalesForms()
     constexpr TFormKind Child = TFormKind::Child;
     RegisterFormClasses({
         // sale bill
-        {QStringLiteral("TfrmSaleBill"), QStringLiteral("销售(送货)单"), Child, {}},
+        {QStringLiteral("TfrmSaleBill"), QStringLiteral("销售(送货)单"), Child, MakeForm<TfrmSaleBill>},
         // sales returns and orders
         {QStringLiteral("TfrmSaleBillTuihuo"), QStringLiteral("销售退货单"), Child, {}},
         {QStringLiteral("TfrmOrderBill"), QStringLiteral("销售订单"), Child, {}},

@@ -2,7 +2,9 @@
 // A typed delivery note for the store tests: the header values of its boxes and two lines
 // in a grid of the shipped layout.
 #include "bills/core/BillStore.h"
+#include "core/uniData.h"
 #include "core/uniFunctionGrid.h"
+#include <QSqlQuery>
 
 namespace norix::test {
 
@@ -64,6 +66,33 @@ inline void SaleNoteLines(TStringGridPlus &grid, int rows = 5)
     set(2, "FAmount", "18.00");
     set(2, "FWeight", "0.40");
     set(2, "FCQty1", "2");
+}
+
+// The columns of the stored rows of a bill that the save does not write but that hold
+// something other than their default; empty when the save wrote only its own columns.
+inline QStringList ColumnsWrittenBeyond(const QStringList &written, int interId)
+{
+    QStringList upper;
+    for (const QString &c : written)
+        upper << c.toUpper();
+    QStringList bad;
+    QSqlQuery info = Data().Exec(QStringLiteral("pragma table_info(cqsalebill)"));
+    while (info.next()) {
+        const QString col = info.value(1).toString();
+        if (upper.contains(col.toUpper()))
+            continue;
+        const QString dflt = info.value(4).toString().remove(QLatin1Char('\''));
+        QSqlQuery q = Data().Exec(QStringLiteral("select ") + col + QStringLiteral(" from cqsalebill where FInterID=?"),
+                                  {interId});
+        while (q.next()) {
+            const QVariant v = q.value(0);
+            const bool same = v.isNull() ? info.value(4).isNull() || dflt.isEmpty()
+                                         : v.toString() == dflt || (!dflt.isEmpty() && v.toDouble() == dflt.toDouble());
+            if (!same && !bad.contains(col))
+                bad << col;
+        }
+    }
+    return bad;
 }
 
 } // namespace norix::test

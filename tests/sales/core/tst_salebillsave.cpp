@@ -135,22 +135,8 @@ private slots:
             written << c.toUpper();
         QVERIFY(written.contains(QStringLiteral("FQUOTEINTERID")));
         QVERIFY(!written.contains(QStringLiteral("FOUTQTY")));
-        QSqlQuery info = Data().Exec(QStringLiteral("pragma table_info(cqsalebill)"));
-        int others = 0;
-        while (info.next()) {
-            const QString col = info.value(1).toString();
-            if (written.contains(col.toUpper()))
-                continue;
-            ++others;
-            const QString dflt = info.value(4).toString();
-            for (int line = 1; line <= 2; ++line) {
-                const QVariant v = stored(col, 1, line);
-                const QString want = dflt.isEmpty() ? QString() : QString(dflt).remove(QLatin1Char('\''));
-                QVERIFY2(v.isNull() ? dflt.isEmpty() : v.toString() == want || v.toDouble() == want.toDouble(),
-                         qPrintable(col + QStringLiteral(" = ") + v.toString()));
-            }
-        }
-        QVERIFY(others > 0);
+        QCOMPARE(ColumnsWrittenBeyond(written, 1), QStringList());
+        QVERIFY(written.size() < QueryFirstValue(QStringLiteral("select count(*) from pragma_table_info('cqsalebill')")).toInt());
 
         // The grid shows the id and the line numbers; the operation log has the save.
         QCOMPARE(grid.CellByField(QStringLiteral("FInterID"), 2), QStringLiteral("1"));

@@ -1,0 +1,519 @@
+#include "bills/LineBillFrame.h"
+#include "bills/BillPickers.h"
+#include "core/uniFunctionGrid.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniFunctionQuery.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace norix {
+
+TBillPickers &BillPickers()
+{
+    static TBillPickers pickers;
+    return pickers;
+}
+
+namespace {
+
+// Heights of the header panel by tier: 3, 5 and 6 rows of boxes.
+constexpr int kTierHeight[] = {0, 100, 156, 188};
+constexpr int kBoxHeight = 24;
+
+QLabel *totalLabel(const QString &caption, QWidget *parent, QHBoxLayout *row)
+{
+    auto *cap = new QLabel(caption, parent);
+    cap->setStyleSheet(QStringLiteral("color: #33475b;"));
+    auto *value = new QLabel(parent);
+    value->setMinimumWidth(90);
+    value->setContentsMargins(4, 0, 12, 0);
+    value->setStyleSheet(QStringLiteral("font-weight: bold; color: #1d3f72;"));
+    row->addWidget(cap);
+    row->addWidget(value);
+    return value;
+}
+
+} // namespace
+
+TLineBillFrame::TLineBillFrame(const LineBillKind &k, QWidget *parent)
+    : QWidget(parent), kind(k), shownKind(&k), engine(k)
+{
+    setProperty("HelpKeyword", kFunctionKeyword);
+    setMinimumSize(900, 550);
+    setWindowTitle(BillKindCaption(k.Base()));
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    qApp->installEventFilter(this);
+}
+
+TLineBillFrame::~TLineBillFrame() { qApp->removeEventFilter(this); }
+
+TStringGridPlus &TLineBillFrame::Grid() const { return *lines; }
+
+QAbstractButton *TLineBillFrame::Button(const QString &name) const { return buttons.value(name); }
+QAction *TLineBillFrame::MenuItem(const QString &name) const { return actions.value(name); }
+QWidget *TLineBillFrame::Box(const QString &name) const { return boxes.value(name); }
+QLabel *TLineBillFrame::HeaderLabel(const QString &name) const { return labels.value(name); }
+
+void TLineBillFrame::BuildTitleBar(const std::vector<TTitleButton> &list, const std::vector<TMenuEntry> &more)
+{
+    aptitle = new QWidget(this);
+    aptitle->setObjectName(QStringLiteral("aptitle"));
+    aptitle->setAttribute(Qt::WA_StyledBackground);
+    aptitle->setStyleSheet(QStringLiteral(
+        "#aptitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d6fb0, stop:1 #24508c); }"
+        "#aptitle QToolButton { color: white; background: transparent; border: 1px solid transparent;"
+        " border-radius: 3px; padding: 3px 8px; }"
+        "#aptitle QToolButton:hover { background: rgba(255,255,255,40); border-color: rgba(255,255,255,90); }"
+        "#aptitle QToolButton:pressed { background: rgba(0,0,0,40); }"));
+    aptitle->setFixedHeight(40);
+    auto *row = new QHBoxLayout(aptitle);
+    row->setContentsMargins(10, 0, 8, 0);
+    pResult = new QLabel(aptitle);
+    pResult->setObjectName(QStringLiteral("pResult"));
+    pResult->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: bold;"));
+    pResult->setText(QStringLiteral(" ") + BillKindCaption(kind.Base()));
+    row->addWidget(pResult);
+    row->addStretch(1);
+    aptitlechild = new QWidget(aptitle);
+    aptitlechild->setObjectName(QStringLiteral("aptitlechild"));
+    titleButtons = new QHBoxLayout(aptitlechild);
+    titleButtons->setContentsMargins(0, 0, 0, 0);
+    titleButtons->setSpacing(2);
+    for (const TTitleButton &b : list) {
+        auto *btn = new QToolButton(aptitlechild);
+        btn->setObjectName(QString::fromLatin1(b.name));
+        btn->setText(QString::fromUtf8(b.text));
+        if (b.hint)
+            btn->setToolTip(QString::fromUtf8(b.hint));
+        btn->setFocusPolicy(Qt::NoFocus);
+        titleButtons->addWidget(btn);
+        buttons.insert(btn->objectName(), btn);
+    }
+    row->addWidget(aptitlechild);
+    layout()->addWidget(aptitle);
+
+    pm1 = BuildMenu(QStringLiteral("pm1"), more);
+    if (QAbstractButton *m = Button(QStringLiteral("spmore")))
+        connect(m, &QAbstractButton::clicked, this, [this] { pm1->popup(QCursor::pos()); });
+}
+
+QMenu *TLineBillFrame::BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(name);
+    for (const TMenuEntry &e : entries) {
+        if (!e.name || !*e.name) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *a = menu->addAction(QString::fromUtf8(e.text));
+        a->setObjectName(QString::fromLatin1(e.name));
+        actions.insert(a->objectName(), a);
+    }
+    return menu;
+}
+
+void TLineBillFrame::BuildHeader(const std::vector<THeaderBox> &list, int columns)
+{
+    ptitle = new QFrame(this);
+    ptitle->setObjectName(QStringLiteral("ptitle"));
+    ptitle->setAttribute(Qt::WA_StyledBackground);
+    ptitle->setStyleSheet(QStringLiteral("#ptitle { background: #eef3f9; border-bottom: 1px solid #c5d3e4; }"));
+    headerGrid = new QGridLayout(ptitle);
+    headerGrid->setContentsMargins(8, 6, 8, 6);
+    headerGrid->setHorizontalSpacing(6);
+    headerGrid->setVerticalSpacing(4);
+    for (int c = 0; c < columns; ++c)
+        headerGrid->setColumnStretch(c, c % 2 ? 1 : 0);
+    QWidget *previous = nullptr;
+    for (const THeaderBox &b : list) {
+        const QString name = QString::fromLatin1(b.name);
+        QWidget *w = nullptr;
+        switch (b.kind) {
+        case TBoxKind::Edit: w = new QLineEdit(ptitle); break;
+        case TBoxKind::Combo: {
+            auto *cb = new QComboBox(ptitle);
+            cb->setEditable(true);
+            cb->setInsertPolicy(QComboBox::NoInsert);
+            w = cb;
+            break;
+        }
+        case TBoxKind::List: w = new QComboBox(ptitle); break;
+        case TBoxKind::Date: {
+            auto *d = new QDateEdit(ptitle);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            d->setDate(Today());
+            w = d;
+            break;
+        }
+        case TBoxKind::Label: w = new QLabel(ptitle); break;
+        }
+        w->setObjectName(name);
+        if (b.kind != TBoxKind::Label)
+            w->setFixedHeight(kBoxHeight);
+        w->setMinimumWidth(60);
+        boxes.insert(name, w);
+        if (b.column)
+            boxColumns.insert(name, QString::fromLatin1(b.column).toLower());
+        boxTiers.insert(name, b.tier);
+        if (b.col < 0 && previous) {
+            // Beside the previous box, in its cell.
+            const int idx = headerGrid->indexOf(previous);
+            int r = 0, c = 0, rs = 0, cs = 0;
+            headerGrid->getItemPosition(idx, &r, &c, &rs, &cs);
+            headerGrid->removeWidget(previous);
+            auto *cell = new QWidget(ptitle);
+            auto *pair = new QHBoxLayout(cell);
+            pair->setContentsMargins(0, 0, 0, 0);
+            pair->setSpacing(4);
+            pair->addWidget(previous, 1);
+            pair->addWidget(w);
+            w->setFixedWidth(90);
+            headerGrid->addWidget(cell, r, c, rs, cs);
+            continue;
+        }
+        previous = w;
+        int boxCol = b.col;
+        if (b.label) {
+            auto *l = new QLabel(QString::fromUtf8(b.labelText), ptitle);
+            l->setObjectName(QString::fromLatin1(b.label));
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            labels.insert(l->objectName(), l);
+            boxLabels.insert(name, l);
+            headerGrid->addWidget(l, b.row, b.col);
+            ++boxCol;
+        }
+        headerGrid->addWidget(w, b.row, boxCol, 1, b.span);
+    }
+    layout()->addWidget(ptitle);
+    ShowHeaderTier(3);
+}
+
+void TLineBillFrame::ShowHeaderTier(int t)
+{
+    tier = std::clamp(t, 1, 3);
+    for (auto it = boxTiers.begin(); it != boxTiers.end(); ++it) {
+        const bool shown = it.value() <= tier;
+        const bool on = shown && !hiddenBoxes.contains(it.key());
+        boxes.value(it.key())->setVisible(on);
+        if (QLabel *l = boxLabels.value(it.key()))
+            l->setVisible(on);
+    }
+    ptitle->setFixedHeight(kTierHeight[tier]);
+}
+
+void TLineBillFrame::AddHeaderWidget(QWidget *w, int row, int col, int rowSpan, int colSpan)
+{
+    headerGrid->addWidget(w, row, col, rowSpan, colSpan);
+}
+
+void TLineBillFrame::RegisterBox(const QString &name, QWidget *w, const QString &column)
+{
+    w->setObjectName(name);
+    boxes.insert(name, w);
+    if (!column.isEmpty())
+        boxColumns.insert(name, column.toLower());
+}
+
+void TLineBillFrame::SetBoxShown(const QString &name, bool shown)
+{
+    if (shown)
+        hiddenBoxes.remove(name);
+    else
+        hiddenBoxes.insert(name);
+    ShowHeaderTier(tier);
+}
+
+void TLineBillFrame::BuildGrid(int rowCount)
+{
+    advgrid = new TStringGridView(this);
+    advgrid->setObjectName(QStringLiteral("advgrid"));
+    lines = &advgrid->Grid();
+    LoadGridLayout(*lines, kind.Layout(), rowCount);
+    lines->SetColWidth(0, 0);
+    advgrid->SetColumnSizing(true);
+    advgrid->SetColumnMoving(true);
+    advgrid->SetEditing(b_IfEdit);
+    lines->OnCellValidate = [this](int col, int row, QString &value, bool &) {
+        const LineRunResult r = engine.Run(*lines, col, row, value, EditContext());
+        if (r.totals)
+            ShowTotals(r.values);
+    };
+    pmgrid = BuildMenu(QStringLiteral("pmgrid"), {{"N7", "增加行"}, {"N8", "删除当前行"}, {"mni1", "复制上一格"},
+                                                    {"mni2", "复制上一行"}});
+    advgrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(advgrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { pmgrid->popup(advgrid->viewport()->mapToGlobal(p)); });
+    layout()->addWidget(advgrid);
+}
+
+void TLineBillFrame::BuildBottom(QWidget *right)
+{
+    apbottom = new QWidget(this);
+    apbottom->setObjectName(QStringLiteral("apbottom"));
+    apbottom->setAttribute(Qt::WA_StyledBackground);
+    apbottom->setStyleSheet(QStringLiteral("#apbottom { background: #eef3f9; border-top: 1px solid #c5d3e4; }"));
+    auto *row = new QHBoxLayout(apbottom);
+    row->setContentsMargins(10, 6, 10, 6);
+    auto *totals = new QWidget(apbottom);
+    auto *grid = new QGridLayout(totals);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(4);
+    auto *first = new QHBoxLayout;
+    pqty = totalLabel(QStringLiteral("合计数量:"), totals, first);
+    pqty->setObjectName(QStringLiteral("pqty"));
+    pamount = totalLabel(QStringLiteral("合计金额:"), totals, first);
+    pamount->setObjectName(QStringLiteral("pamount"));
+    pweightparent = new QWidget(totals);
+    pweightparent->setObjectName(QStringLiteral("pweightparent"));
+    auto *w = new QHBoxLayout(pweightparent);
+    w->setContentsMargins(0, 0, 0, 0);
+    pweight = totalLabel(QStringLiteral("合计重量:"), pweightparent, w);
+    pweight->setObjectName(QStringLiteral("pweight"));
+    first->addWidget(pweightparent);
+    first->addStretch(1);
+    grid->addLayout(first, 0, 0);
+    pdaxieparent = new QWidget(totals);
+    pdaxieparent->setObjectName(QStringLiteral("pdaxieparent"));
+    auto *d = new QHBoxLayout(pdaxieparent);
+    d->setContentsMargins(0, 0, 0, 0);
+    pdaxie = totalLabel(QStringLiteral("大写金额:"), pdaxieparent, d);
+    pdaxie->setObjectName(QStringLiteral("pdaxie"));
+    pdaxie->setMinimumWidth(260);
+    d->addStretch(1);
+    grid->addWidget(pdaxieparent, 1, 0);
+    row->addWidget(totals, 1);
+    if (right)
+        row->addWidget(right);
+    layout()->addWidget(apbottom);
+}
+
+void TLineBillFrame::SetCaptionWord(const QString &word)
+{
+    captionWord = word;
+    pResult->setText(QStringLiteral(" ") + shownKind->Caption() + QStringLiteral(" - ") + word);
+}
+
+bool TLineBillFrame::Allowed(int action)
+{
+    if (HasPermission(kind.Permission(action)))
+        return true;
+    MessageInfo(kNoPermissionText);
+    return false;
+}
+
+bool TLineBillFrame::RefuseOtherKind()
+{
+    if (shownKind == &kind)
+        return false;
+    MessageInfo(QStringLiteral("本单是【") + shownKind->Caption() + QStringLiteral("】，在【") + kind.Caption() +
+                QStringLiteral("】窗口中只能查看，不能修改！"));
+    return true;
+}
+
+bool TLineBillFrame::SetEditMode(int mode)
+{
+    const bool edit = mode == 0;
+    if (edit && l_InterID != QLatin1String("0")) {
+        if (RefuseOtherKind())
+            return false;
+        const QString status = LookupField(kind.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"),
+                                           {l_InterID})
+                                   .trimmed();
+        const QString refusal = kind.EditRefusal(status);
+        if (!refusal.isEmpty()) {
+            MessageInfo(refusal);
+            return false;
+        }
+    }
+    b_IfEdit = edit;
+    advgrid->SetEditing(edit);
+    ApplyEditMode(edit);
+    SetCaptionWord(edit ? QStringLiteral("编辑") : QStringLiteral("查看"));
+    return true;
+}
+
+void TLineBillFrame::SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit)
+{
+    for (const QString &n : disabledInView)
+        if (QWidget *w = Box(n))
+            w->setEnabled(edit);
+    for (const QString &n : readOnlyInView)
+        if (auto *e = qobject_cast<QLineEdit *>(Box(n)))
+            e->setReadOnly(!edit);
+}
+
+QString TLineBillFrame::BoxText(const QString &name) const
+{
+    QWidget *w = Box(name);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *d = qobject_cast<QDateEdit *>(w))
+        return DateText(d->date());
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    return {};
+}
+
+void TLineBillFrame::SetBoxText(const QString &name, const QString &text)
+{
+    QWidget *w = Box(name);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        e->setText(text);
+        e->setCursorPosition(0);
+    } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        d->setDate(date.isValid() ? date : Today());
+    } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        if (c->isEditable()) {
+            c->setEditText(text);
+        } else {
+            c->setCurrentIndex(c->findText(text));
+        }
+    } else if (auto *l = qobject_cast<QLabel *>(w)) {
+        l->setText(text);
+    }
+}
+
+QHash<QString, QString> TLineBillFrame::HeaderValues() const
+{
+    QHash<QString, QString> v;
+    for (auto it = boxColumns.begin(); it != boxColumns.end(); ++it)
+        v.insert(it.value(), BoxText(it.key()).trimmed());
+    return v;
+}
+
+void TLineBillFrame::ShowHeaderValues(const QHash<QString, QString> &values)
+{
+    for (auto it = boxColumns.begin(); it != boxColumns.end(); ++it)
+        SetBoxText(it.key(), values.value(it.value()));
+}
+
+void TLineBillFrame::ShowTotals(const BillTotals &t)
+{
+    pqty->setText(t.qty);
+    pamount->setText(t.amount);
+    pweight->setText(t.weight);
+    pdaxie->setText(t.inWords);
+}
+
+void TLineBillFrame::RefreshTotals() { ShowTotals(ComputeBillTotals(*lines)); }
+
+void TLineBillFrame::ClearTotals() { ShowTotals({}); }
+
+LineEditContext TLineBillFrame::EditContext() { return {}; }
+
+void TLineBillFrame::OnNewBillKey()
+{
+    if (QAbstractButton *b = Button(QStringLiteral("spnewbill")))
+        b->click();
+}
+
+bool TLineBillFrame::insideGrid(QObject *o) const
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    return w && advgrid && (w == advgrid || advgrid->isAncestorOf(w));
+}
+
+// Enter in the grid: right to the next column at least 5 pixels wide; from the last column
+// to the next line (a new line after the last), at position 4, or 5 when 4 is hidden.
+void TLineBillFrame::gridEnter()
+{
+    TStringGridPlus &g = *lines;
+    advgrid->CommitEditor();
+    int row = advgrid->Row();
+    const int col = advgrid->Col();
+    if (row < 0 || col < 0)
+        return;
+    const QList<int> order = g.ColumnOrder();
+    const int last = int(order.size()) - 1;
+    int pos = g.ColumnPosition(col);
+    if (pos < last) {
+        do
+            ++pos;
+        while (pos < last && g.ColWidth(order.at(pos)) < 5);
+        advgrid->SetCurrentCell(order.at(pos), row);
+        return;
+    }
+    if (row >= g.LastDataRow()) {
+        row = g.AddRow();
+        g.Renumber();
+    } else {
+        ++row;
+    }
+    pos = std::min(4, last);
+    if (g.ColWidth(order.at(pos)) < 5 && pos + 1 <= last)
+        ++pos;
+    advgrid->SetCurrentCell(order.at(pos), row);
+}
+
+bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease)
+        pressSeen = nullptr;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || (w != this && !isAncestorOf(w)))
+        return false;
+    // A key the receiver does not take goes on to its parents: the form acts on it once.
+    if (pressSeen == event)
+        return false;
+    pressSeen = event;
+    auto *ke = static_cast<QKeyEvent *>(event);
+    const auto click = [this](const char *name) {
+        if (QAbstractButton *b = Button(QString::fromLatin1(name)))
+            b->click();
+        return true;
+    };
+    switch (ke->key()) {
+    case Qt::Key_F2: return click("spnewbill");
+    case Qt::Key_F3:
+        if (advgrid)
+            advgrid->CommitEditor();
+        return click("spsavebill");
+    case Qt::Key_F7: return click("sppreviewbill");
+    case Qt::Key_F8: return click("sbprintbill");
+    case Qt::Key_F9: OnKeyF9(); return true;
+    default: break;
+    }
+    if (ke->text() == QLatin1String("{")) {
+        OnNewBillKey();
+        return false; // the character still reaches the box
+    }
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    if (insideGrid(w)) {
+        if (enter) {
+            gridEnter();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Down && b_IfEdit && !advgrid->CurrentEditor() &&
+            advgrid->Row() == lines->LastDataRow())
+            lines->AddRow();
+        return false;
+    }
+    if (enter && !qobject_cast<QAbstractButton *>(w)) {
+        focusNextChild();
+        return true;
+    }
+    return false;
+}
+
+} // namespace norix

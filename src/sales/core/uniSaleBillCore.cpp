@@ -1,0 +1,193 @@
+#include "sales/core/uniSaleBillCore.h"
+#include "bills/core/BillStore.h"
+#include "core/BillKind.h"
+#include "core/uniData.h"
+#include "core/uniFunctionBalance.h"
+#include "core/uniFunctionBillNo.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include <QSqlQuery>
+
+namespace norix {
+
+QString RecentPricesText(const QString &model, const QString &spec, const QString &price, const QString &customer)
+{
+    const QString mode = SysParas.SHOW5CUSPRICE;
+    if (mode != QLatin1String("0") && mode != QLatin1String("1"))
+        return {};
+    QString sql = QStringLiteral("select distinct fdate, fprice from cqsalebill where fxinghao=? and fguige=?");
+    SqlArgs args{model, spec};
+    if (mode == QLatin1String("1")) {
+        sql += QStringLiteral(" and fcs=?");
+        args << customer;
+    }
+    QSqlQuery q = Data().Exec(sql + QStringLiteral(" order by fdate desc limit 5"), args);
+    QString text;
+    QString latest;
+    while (q.next()) {
+        const QString p = VariantToText(q.value(1));
+        if (latest.isNull())
+            latest = p;
+        text += VariantToText(q.value(0)) + QStringLiteral("【") + p + QStringLiteral("】") + QLatin1Char('\r');
+    }
+    const QString given = price.trimmed();
+    const auto p = TryCellNumber(given);
+    const auto l = TryCellNumber(latest.trimmed());
+    if (!given.isEmpty() && given != QLatin1String("0") && !latest.trimmed().isEmpty() &&
+        latest.trimmed() != QLatin1String("0") && p && l && *l != 0)
+        text += QLatin1Char('\r') + QStringLiteral("价格比率【") + FormatFloat(SysParas.priceround, (*p - *l) / *l * 100) +
+                QStringLiteral("%】");
+    return text;
+}
+
+namespace {
+
+// The latest non-empty value of a column on the customer's lines (key column fcs or fcsbianma).
+QString latestOf(const QString &keyColumn, const QString &key, const QString &column)
+{
+    return LookupField(QStringLiteral("cqsalebill"), column,
+                       QStringLiteral("where ") + keyColumn + QStringLiteral("=? and ") + column +
+                           QStringLiteral("<>'' order by FInterID desc, FEntryID desc"),
+                       {key});
+}
+
+CustomerDetails details(const QString &key, bool byCode)
+{
+    CustomerDetails d;
+    const QString saleKey = byCode ? QStringLiteral("fcsbianma") : QStringLiteral("fcs");
+    const QString partnerKey = byCode ? QStringLiteral("where FBianma=?") : QStringLiteral("where FName=?");
+    const QString partner = QStringLiteral("picuslink");
+    const auto set = [&](const char *column, const QString &v) { d.values.insert(QString::fromLatin1(column), v); };
+    if (!byCode)
+        set("fyewuyuan", LookupField(partner, QStringLiteral("FYEWUYUAN"), partnerKey, {key}));
+    QSqlQuery a = Data().Exec(QStringLiteral("select distinct faddress from cqsalebill where ") + saleKey +
+                                  QStringLiteral("=? and faddress<>''"),
+                              {key});
+    while (a.next())
+        d.addresses << a.value(0).toString();
+    const int n = CountRows(partner, byCode ? QStringLiteral("FBianma") : QStringLiteral("FName"), partnerKey, {key});
+    const QString source = SysParas.CSINFOSOURCE;
+    const bool logistics = SysParas.AUTOSAVEWULIU == QLatin1String("1");
+    const QString memoOn[] = {SysParas.AUTOSAVEMEMO1, SysParas.AUTOSAVEMEMO2, SysParas.AUTOSAVEMEMO3,
+                              SysParas.AUTOSAVEMEMO4};
+    if (source == QStringLiteral("客户资料")) {
+        set("fcsaddress", LookupField(partner, QStringLiteral("faddress"), partnerKey, {key}));
+        set("fcsphone", LookupField(partner, QStringLiteral("fphone"), partnerKey, {key}));
+        set("fcsfax", LookupField(partner, QStringLiteral("ffax"), partnerKey, {key}));
+        set("fcslinker", LookupField(partner, QStringLiteral("flinker"), partnerKey, {key}));
+        if (byCode)
+            set("fyewuyuan", LookupField(partner, QStringLiteral("fyewuyuan"), partnerKey, {key}));
+        set("fpaystyle", latestOf(saleKey, key, QStringLiteral("fpaystyle")));
+        if (logistics)
+            for (const char *c : {"fchepai", "fsiji", "faddress"})
+                set(c, latestOf(saleKey, key, QString::fromLatin1(c)));
+        for (int i = 0; i < 4; ++i)
+            if (memoOn[i] == QLatin1String("1"))
+                set(qPrintable(QStringLiteral("fmemo%1").arg(i + 2)), latestOf(saleKey, key, QStringLiteral("fmemo%1").arg(i + 2)));
+        if (n > 0) {
+            if (byCode)
+                set("fcs", LookupField(partner, QStringLiteral("FName"), partnerKey, {key}));
+            else
+                set("fcsbianma", LookupField(partner, QStringLiteral("fbianma"), partnerKey, {key}));
+        }
+    } else if (source == QStringLiteral("最近单据")) {
+        QString id = QueryFirstValue(QStringLiteral("select max(FInterID) from cqsalebill where ") + saleKey +
+                                         QStringLiteral("=?"),
+                                     {key});
+        if (id.isEmpty())
+            id = QStringLiteral("-100");
+        QSqlQuery q = Data().Exec(QStringLiteral("select * from cqsalebill where FInterID=? order by FEntryID limit 1"), {id});
+        const bool found = q.next();
+        const auto col = [&](const char *c) { return found ? VariantToText(q.value(QString::fromLatin1(c))) : QString(); };
+        for (const char *c : {"fcsaddress", "fcsphone", "fcsfax", "fcslinker", "fpaystyle"})
+            set(c, col(c));
+        if (byCode)
+            set("fyewuyuan", col("fyewuyuan"));
+        if (logistics)
+            for (const char *c : {"fchepai", "fsiji", "faddress"})
+                set(c, col(c));
+        for (int i = 0; i < 4; ++i)
+            if (memoOn[i] == QLatin1String("1"))
+                set(qPrintable(QStringLiteral("fmemo%1").arg(i + 2)), col(qPrintable(QStringLiteral("fmemo%1").arg(i + 2))));
+        if (id != QLatin1String("-100")) {
+            if (byCode)
+                set("fcs", col("fcs"));
+            else
+                set("fcsbianma", col("fcsbianma"));
+        }
+    }
+    return d;
+}
+
+} // namespace
+
+CustomerDetails CustomerDetailsByName(const QString &name) { return details(name.trimmed(), false); }
+CustomerDetails CustomerDetailsByCode(const QString &code) { return details(code.trimmed(), true); }
+
+bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QString &amountText, const QString &style,
+                       bool *focusAmount)
+{
+    const auto focus = [&](bool f) {
+        if (focusAmount)
+            *focusAmount = f;
+        return false;
+    };
+    focus(false);
+    if (interId.trimmed().isEmpty() || interId.trimmed() == QLatin1String("0")) {
+        MessageInfo(QStringLiteral("单据保存后才能进行收款！"));
+        return false;
+    }
+    const QString typed = amountText.trimmed();
+    if (typed.isEmpty()) {
+        MessageInfo(QStringLiteral("必须输入【收款金额】！"));
+        return focus(true);
+    }
+    const auto amount = TryCellNumber(typed);
+    if (!amount) {
+        MessageInfo(QStringLiteral("【收款金额】输入错误！"));
+        return focus(true);
+    }
+    if (*amount <= 0) {
+        MessageInfo(QStringLiteral("【收款金额】必须大于零！"));
+        return focus(true);
+    }
+    const auto unpaid = [&] {
+        return TryCellNumber(ReceivableBalance(billNo.trimmed(), BalanceByBill, DateText(Today()))).value_or(0);
+    };
+    const double open = unpaid();
+    if (open <= 0) {
+        MessageInfo(QStringLiteral("此单已经收款完毕，不能继续收款了！"));
+        return false;
+    }
+    if (*amount > open && !AskYesNo(QStringLiteral("本次收款金额过大，已超出本单剩余未收款，继续吗?")))
+        return focus(true);
+    try {
+        DbTransaction tx;
+        LockForBillWrite(QStringLiteral("cqsaleshoukuan"));
+        const auto stored = [&](const char *c) {
+            return LookupField(QStringLiteral("cqsalebill"), QString::fromLatin1(c), QStringLiteral("where FInterID=?"),
+                               {interId.trimmed()});
+        };
+        Data().Exec(QStringLiteral("insert into cqsaleshoukuan (finterid, fdate, fbillno, foutstockno, fcs, fcontractno,"
+                                   " famount, fzhidan, fyewuyuan, fmemo, FInvoiceNo, ftype, FBillStatus, fstyle)"
+                                   " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+                    {NextId(QStringLiteral("cqsaleshoukuan"), QStringLiteral("FInterID")).toLongLong(),
+                     DateText(Today()), NewBillNo(BillKindId::Receipt), stored("fbillno"), stored("fcs"),
+                     stored("fcontractno"), *amount, SysParas.UserName, stored("fyewuyuan"),
+                     QStringLiteral("由送货单生成"), stored("FInvoiceNo"), QStringLiteral("未审核"), style.trimmed()});
+        tx.commit();
+    } catch (const std::exception &) {
+        MessageInfo(QStringLiteral("收款失败！"));
+        return false;
+    }
+    MessageInfo(QStringLiteral("成功收款！本次收款后，本单剩余未收款:") +
+                ReceivableBalance(billNo.trimmed(), BalanceByBill, DateText(Today())));
+    LogOperation(BillParas.BillName_ss, QStringLiteral("其它"), QStringLiteral("送货单界面收款操作"));
+    return true;
+}
+
+} // namespace norix

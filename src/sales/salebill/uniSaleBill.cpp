@@ -1,0 +1,992 @@
+#include "sales/salebill/uniSaleBill.h"
+#include "bills/BillPickers.h"
+#include "bills/core/BillStore.h"
+#include "core/BillKind.h"
+#include "core/uniFunction.h"
+#include "platform/Clock.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/grid/unigridsetting.h"
+#include "platform/ui/grid/unititlesetting.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include "sales/core/uniSaleBillCore.h"
+#include "sales/core/uniSaleBillSave.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace norix {
+
+namespace {
+
+const LineBillKind &saleKind() { return *FindLineBillKind(BillKindId::SaleBill); }
+
+using B = TBoxKind;
+// The header of the delivery note: three rows shown at height 100, two more at 156, the four
+// remarks at 188. Labels L1 .. L24 take the stored header titles.
+const std::vector<THeaderBox> kHeader = {
+    {"edBillNo", B::Edit, "L1", "送货单号:", "fbillno", 0, 0, 1, 1},
+    {"edcs", B::Combo, "L2", "客户名称:", "fcs", 0, 2, 3, 1},
+    {"edcsbianma", B::Combo, nullptr, nullptr, "fcsbianma", 0, -1, 1, 1},
+    {"edcsaddress", B::Edit, "L3", "客户地址:", "fcsaddress", 0, 6, 1, 1},
+    {"eddate", B::Date, "L10", "送货日期:", "fdate", 0, 8, 1, 1},
+    {"edcsphone", B::Edit, "L4", "联系电话:", "fcsphone", 1, 0, 1, 1},
+    {"edcslinker", B::Edit, "L5", "联系人:", "fcslinker", 1, 2, 1, 1},
+    {"edzbbillno", B::Edit, "L6", "自编单号:", "fzbbillno", 1, 4, 1, 1},
+    {"edorderno", B::Edit, "L7", "订单号码:", "forderno", 1, 6, 1, 1},
+    {"edcontractno", B::Edit, "L8", "合同号码:", "fcontractno", 1, 8, 1, 1},
+    {"edinvoiceno", B::Edit, "L9", "发票号码:", "finvoiceno", 2, 0, 1, 1},
+    {"edstock", B::List, "L11", "出货仓库:", "fstock", 2, 2, 1, 1},
+    {"edmemo", B::Edit, "L12", "单据备注:", "fmemo", 2, 4, 3, 1},
+    {"eddayin", B::Edit, "L13", "打印人员:", "fdayin", 2, 8, 1, 1},
+    {"lBillStatus", B::Label, nullptr, nullptr, "FBillStatus", 0, 10, 2, 1},
+    {"lzhidantime", B::Label, nullptr, nullptr, "fzhidantime", 1, 10, 2, 1},
+    {"edtiaoma", B::Edit, "ltiaoma", "条码(F9):", nullptr, 2, 10, 1, 1},
+    {"edcsfax", B::Edit, "L14", "客户传真:", "fcsfax", 3, 0, 1, 2},
+    {"edzhidan", B::Edit, "L15", "制单人员:", "fzhidan", 3, 2, 1, 2},
+    {"edpaystyle", B::Combo, "L16", "付款方式:", "fpaystyle", 3, 4, 1, 2},
+    {"edyewuyuan", B::Combo, "L17", "业务人员:", "fyewuyuan", 3, 6, 1, 2},
+    {"edsiji", B::Combo, "L18", "送货司机:", "fsiji", 3, 8, 1, 2},
+    {"ldayintime", B::Label, nullptr, nullptr, "fdayintime", 3, 10, 2, 2},
+    {"edaddress", B::Combo, "L19", "送货地址:", "faddress", 4, 0, 5, 2},
+    {"edchepai", B::Combo, "L20", "车牌:", "fchepai", 4, 6, 1, 2},
+    {"edmemo2", B::Edit, "L21", "备注1:", "FMemo2", 5, 0, 1, 3},
+    {"edmemo3", B::Edit, "L22", "备注2:", "FMemo3", 5, 2, 1, 3},
+    {"edmemo4", B::Edit, "L23", "备注3:", "FMemo4", 5, 4, 1, 3},
+    {"edmemo5", B::Edit, "L24", "备注4:", "FMemo5", 5, 6, 1, 3},
+};
+
+// The boxes view mode disables, and those it makes read-only.
+const QStringList kDisabledInView = {"edcs",     "edcsbianma", "eddate",  "edpaystyle", "edyewuyuan",
+                                     "edsiji",   "edchepai",   "edaddress", "edstock"};
+const QStringList kReadOnlyInView = {"edcsaddress", "edcsphone", "edcslinker", "edzbbillno", "edorderno",
+                                     "edcontractno", "edinvoiceno", "edmemo", "edtiaoma", "edcsfax",
+                                     "edmemo2", "edmemo3", "edmemo4", "edmemo5"};
+
+QComboBox *combo(QWidget *w) { return qobject_cast<QComboBox *>(w); }
+
+void fillCombo(QComboBox *c, const QString &sql)
+{
+    const QString text = c->currentText();
+    c->clear();
+    QSqlQuery q = Data().Exec(sql);
+    while (q.next())
+        c->addItem(q.value(0).toString());
+    if (c->isEditable())
+        c->setEditText(text);
+}
+
+bool on(const QString &sw) { return sw == QLatin1String("1"); }
+
+} // namespace
+
+TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
+{
+    setObjectName(QStringLiteral("frmSaleBill"));
+    setWindowTitle(QStringLiteral("销售(送货)单"));
+    BuildTitleBar({{"spImport", "引入", "从订单引入"},
+                   {"spnewbill", "新增F2", nullptr},
+                   {"speditbill", "编辑", nullptr},
+                   {"spsavebill", "保存F3", nullptr},
+                   {"sppreviewbill", "预览F7", nullptr},
+                   {"sbprintbill", "打印F8", nullptr},
+                   {"spaudit", "审核", nullptr},
+                   {"sbqianhui", "签回", "送货单签回"},
+                   {"spmore", "更多...", nullptr}},
+                  {{"naddrow", "增加行(&A)"},
+                   {"ndeleterow", "删除当前行(&D)"},
+                   {"nmoveup", "上移当前行(&S)"},
+                   {"nmovedown", "下移当前行(&X)"},
+                   {"", ""},
+                   {"mniN5", "复制上一格(&F)"},
+                   {"mniN4", "复制上一行(&H)"},
+                   {"", ""},
+                   {"nexcel", "导出表格数据"},
+                   {"ngripropertyset", "表格属性设置"},
+                   {"nsavegridproperty", "保存表格宽度和列顺序"},
+                   {"N5", "单据标题文字设置"},
+                   {"", ""},
+                   {"ncopy", "拷贝"},
+                   {"", ""},
+                   {"nfanshen", "反审本单"},
+                   {"nzuofei", "作废本单"}});
+    BuildHeader(kHeader, 12);
+    auto *bill = qobject_cast<QLineEdit *>(Box(QStringLiteral("edBillNo")));
+    bill->setReadOnly(true);
+    bill->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold; font-size: 14px; background: #fffbe6;"));
+    Box(QStringLiteral("edBillNo"))->setFixedHeight(26);
+    Box(QStringLiteral("edcsbianma"))->setToolTip(QStringLiteral("客户编码"));
+    Box(QStringLiteral("eddayin"))->setEnabled(false);
+    Box(QStringLiteral("edzhidan"))->setEnabled(false);
+    Box(QStringLiteral("lBillStatus"))->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold; font-size: 14px;"));
+    auto *tiaoma = qobject_cast<QLineEdit *>(Box(QStringLiteral("edtiaoma")));
+    tiaoma->setToolTip(QStringLiteral("请录入或扫入条码"));
+    tiaoma->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    HeaderLabel(QStringLiteral("ltiaoma"))->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    sbmore = new QToolButton(ptitle);
+    sbmore->setObjectName(QStringLiteral("sbmore"));
+    sbmore->setToolTip(QStringLiteral("更多项目"));
+    sbmore->setText(QStringLiteral("▼"));
+    sbmore->setAutoRaise(true);
+    AddHeaderWidget(sbmore, 2, 12);
+    sbmore2 = new QToolButton(ptitle);
+    sbmore2->setObjectName(QStringLiteral("sbmore2"));
+    sbmore2->setToolTip(QStringLiteral("更多项目"));
+    sbmore2->setText(QStringLiteral("▼"));
+    sbmore2->setAutoRaise(true);
+    AddHeaderWidget(sbmore2, 4, 12);
+
+    BuildGrid(2);
+
+    // Money panel: receipt method, amount and date, and the receipt button.
+    pkuan = new QWidget(this);
+    pkuan->setObjectName(QStringLiteral("pkuan"));
+    auto *money = new QGridLayout(pkuan);
+    money->setContentsMargins(0, 0, 0, 0);
+    money->setHorizontalSpacing(6);
+    money->setVerticalSpacing(4);
+    edstyle = new QComboBox(pkuan);
+    edstyle->setEditable(true);
+    edstyle->addItems({QStringLiteral("现金"), QStringLiteral("转账"), QStringLiteral("电汇")});
+    RegisterBox(QStringLiteral("edstyle"), edstyle, QStringLiteral("FSelfShoukuanStyle"));
+    edwei = new QLineEdit(QStringLiteral("0.00"), pkuan);
+    edwei->setToolTip(QStringLiteral("双击获取本单未收款金额"));
+    RegisterBox(QStringLiteral("edwei"), edwei, QStringLiteral("FSelfShoukuanAmount"));
+    edskdate = new QDateEdit(Today(), pkuan);
+    edskdate->setCalendarPopup(true);
+    edskdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    RegisterBox(QStringLiteral("edskdate"), edskdate, QStringLiteral("FSelfShoukuanDate"));
+    btnshoukuan = new QPushButton(QStringLiteral("点击手动收款"), pkuan);
+    btnshoukuan->setObjectName(QStringLiteral("btnshoukuan"));
+    money->addWidget(new QLabel(QStringLiteral("收款方式:"), pkuan), 0, 0, Qt::AlignRight);
+    money->addWidget(edstyle, 0, 1);
+    money->addWidget(new QLabel(QStringLiteral("本次收款:"), pkuan), 0, 2, Qt::AlignRight);
+    money->addWidget(edwei, 0, 3);
+    money->addWidget(new QLabel(QStringLiteral("日期:"), pkuan), 1, 0, Qt::AlignRight);
+    money->addWidget(edskdate, 1, 1);
+    money->addWidget(btnshoukuan, 1, 2, 1, 2);
+    for (QWidget *w : {static_cast<QWidget *>(edstyle), static_cast<QWidget *>(edwei), static_cast<QWidget *>(edskdate)})
+        w->setMinimumWidth(100);
+    BuildBottom(pkuan);
+
+    // The recent prices float over the grid.
+    pjinqijiage = new QFrame(advgrid);
+    pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
+    pjinqijiage->setFrameShape(QFrame::StyledPanel);
+    pjinqijiage->setAutoFillBackground(true);
+    pjinqijiage->setStyleSheet(QStringLiteral("#pjinqijiage { background: #fffdf0; border: 1px solid #b9a96a; }"));
+    auto *pv = new QVBoxLayout(pjinqijiage);
+    pv->setContentsMargins(0, 0, 0, 4);
+    pv->setSpacing(2);
+    auto *cap = new QWidget(pjinqijiage);
+    cap->setObjectName(QStringLiteral("pjinqijiagecaption"));
+    cap->setAttribute(Qt::WA_StyledBackground);
+    cap->setStyleSheet(QStringLiteral("background: #e9dfb4;"));
+    auto *ch = new QHBoxLayout(cap);
+    ch->setContentsMargins(6, 1, 2, 1);
+    ch->addWidget(new QLabel(QStringLiteral("近5次售价"), cap), 1);
+    auto *minimise = new QToolButton(cap);
+    minimise->setText(QStringLiteral("–"));
+    minimise->setAutoRaise(true);
+    auto *close = new QToolButton(cap);
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    ch->addWidget(minimise);
+    ch->addWidget(close);
+    pv->addWidget(cap);
+    l5price = new QLabel(pjinqijiage);
+    l5price->setObjectName(QStringLiteral("l5price"));
+    l5price->setContentsMargins(6, 0, 6, 0);
+    l5price->setToolTip(kRecentPriceHint);
+    pv->addWidget(l5price, 1);
+    pjinqijiage->resize(190, 130);
+    connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
+    connect(minimise, &QToolButton::clicked, this, [this, cap] {
+        l5price->setVisible(!l5price->isVisible());
+        pjinqijiage->resize(190, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
+        placeRecentPrices();
+    });
+    cap->installEventFilter(this);
+
+    // Commands.
+    const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, f] { RunReported([this, f] { (this->*f)(); }); });
+    };
+    const auto bindAction = [this](const char *name, void (TfrmSaleBill::*f)()) {
+        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, f] { RunReported([this, f] { (this->*f)(); }); });
+    };
+    bind(Button(QStringLiteral("spnewbill")), &TfrmSaleBill::spnewbillClick);
+    bind(Button(QStringLiteral("speditbill")), &TfrmSaleBill::speditbillClick);
+    bind(Button(QStringLiteral("spsavebill")), &TfrmSaleBill::spsavebillClick);
+    bind(btnshoukuan, &TfrmSaleBill::btnshoukuanClick);
+    bind(sbmore, &TfrmSaleBill::sbmoreClick);
+    bind(sbmore2, &TfrmSaleBill::sbmore2Click);
+    bindAction("naddrow", &TfrmSaleBill::naddrowClick);
+    bindAction("ndeleterow", &TfrmSaleBill::ndeleterowClick);
+    bindAction("nmoveup", &TfrmSaleBill::nmoveupClick);
+    bindAction("nmovedown", &TfrmSaleBill::nmovedownClick);
+    bindAction("mniN5", &TfrmSaleBill::mni1Click);
+    bindAction("mniN4", &TfrmSaleBill::mni2Click);
+    bindAction("N7", &TfrmSaleBill::naddrowClick);
+    bindAction("N8", &TfrmSaleBill::ndeleterowClick);
+    bindAction("mni1", &TfrmSaleBill::mni1Click);
+    bindAction("mni2", &TfrmSaleBill::mni2Click);
+    bindAction("nexcel", &TfrmSaleBill::nexcelClick);
+    bindAction("ngripropertyset", &TfrmSaleBill::ngripropertysetClick);
+    bindAction("nsavegridproperty", &TfrmSaleBill::nsavegridpropertyClick);
+    bindAction("N5", &TfrmSaleBill::N5Click);
+    // Status changes and copy.
+    const auto status = [this](int action) {
+        return [this, action] { RunReported([this, action] { statusAction(action); }); };
+    };
+    connect(Button(QStringLiteral("spaudit")), &QAbstractButton::clicked, this, status(LineAction::Audit));
+    connect(Button(QStringLiteral("sbqianhui")), &QAbstractButton::clicked, this, status(LineAction::SignBack));
+    connect(MenuItem(QStringLiteral("nfanshen")), &QAction::triggered, this, status(LineAction::UnAudit));
+    connect(MenuItem(QStringLiteral("nzuofei")), &QAction::triggered, this, status(LineAction::Void));
+    connect(MenuItem(QStringLiteral("ncopy")), &QAction::triggered, this, status(LineAction::Edit));
+    connect(Button(QStringLiteral("spImport")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("从订单引入")); });
+    connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("预览")); });
+    connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("打印")); });
+
+    connect(tiaoma, &QLineEdit::textChanged, this, [this](const QString &t) { RunReported([this, t] { tiaomasearch(t.trimmed()); }); });
+    connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
+        RunReported([this, col] {
+            if (!Allowed(LineAction::Edit))
+                return;
+            const TCols *c = Grid().Cols(col);
+            if (c && c->ffieldname.trimmed().toUpper() == QLatin1String("FBIANMA"))
+                openProductPicker(QString());
+        });
+    });
+    connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
+        try {
+            if (row < Grid().FirstDataRow()) {
+                if (!HasPermission(0)) {
+                    MessageInfo(kNoPermissionText);
+                    return;
+                }
+                ngripropertysetClick();
+                return;
+            }
+            if (!HasPermission(130710) || !on(SysParas.EJECTSTOCKINFO) || !BillPickers().stockView)
+                return;
+            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
+            if (!(model + spec).isEmpty())
+                BillPickers().stockView(this, model, spec);
+        } catch (const std::exception &) {
+        }
+    });
+    connect(advgrid, &TStringGridView::currentCellChanged, this, [this](int, int row) {
+        if (!on(SysParas.IFSHOW5PRICE))
+            return;
+        try {
+            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
+            if (!model.isEmpty() || !spec.isEmpty())
+                ShowRecentPrices(model, spec, Grid().CellByField(QStringLiteral("FPRICE"), row).trimmed());
+        } catch (const std::exception &) {
+        }
+    });
+    advgrid->OnGetEditorProp = [this](int col, int row, QStringList &items) {
+        try {
+            const TCols *c = Grid().Cols(col);
+            if (!c)
+                return;
+            const QString f = c->ffieldname.trimmed().toUpper();
+            const QString src = SysParas.xsdqslzy;
+            const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
+                                  : src == QLatin1String("2") ? QStringLiteral("cqsalebill")
+                                                              : QString();
+            QString sql;
+            SqlArgs args;
+            if (f == QLatin1String("FNAME") && !table.isEmpty()) {
+                sql = QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
+            } else if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
+                const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
+                sql = QStringLiteral("select distinct fxinghao from ") + table +
+                      (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) +
+                      QStringLiteral(" order by fxinghao");
+                if (!name.isEmpty())
+                    args << QStringLiteral("%") + name + QStringLiteral("%");
+            } else if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
+                const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+                sql = QStringLiteral("select distinct fguige from ") + table +
+                      (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
+                      QStringLiteral(" order by fguige");
+                if (!model.isEmpty())
+                    args << model;
+            } else if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2")) {
+                sql = QStringLiteral("select FName from cqUnit order by FItemID");
+            } else if (f == QLatin1String("FCOLOR")) {
+                sql = QStringLiteral("select FName from cqColor order by FItemID");
+            } else if (f == QLatin1String("FPACK")) {
+                sql = QStringLiteral("select FName from cqPack order by FItemID");
+            } else if (f == QLatin1String("FCOMPANY")) {
+                sql = QStringLiteral("select distinct fcompany from cqsalebill");
+            } else if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO)) {
+                sql = QStringLiteral("select distinct ") + c->ffieldname.trimmed() +
+                      QStringLiteral(" from cqsalebill order by 1");
+            }
+            if (sql.isEmpty())
+                return;
+            QSqlQuery q = Data().Exec(sql, args);
+            while (q.next())
+                items << q.value(0).toString();
+        } catch (const std::exception &) {
+            // The editor shows what was filled.
+        }
+    };
+    advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
+        const TCols *c = Grid().Cols(col);
+        if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
+            return;
+        const QString f = c->ffieldname.trimmed().toUpper();
+        if (f == QLatin1String("FDESCRIPTION") || (f.startsWith(QLatin1String("FDESCRIPTION")) &&
+                                                   QStringLiteral("23456789").contains(f.mid(12)) && f.size() == 13))
+            e = TGridEditor::ComboEdit;
+    };
+
+    FormShow();
+}
+
+TfrmSaleBill::~TfrmSaleBill() = default;
+
+int TfrmSaleBill::defRowCount() const
+{
+    bool ok = false;
+    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
+    return ok && n >= 2 ? n : 2;
+}
+
+void TfrmSaleBill::FormShow()
+{
+    ShowBillTitle();
+    // The dates show today, the status and time labels nothing.
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    edskdate->setDate(Today());
+    for (const char *l : {"lBillStatus", "ldayintime", "lzhidantime"})
+        SetBoxText(QString::fromLatin1(l), QString());
+    // The header panel height as the user left it.
+    const QString ini = SettingsFile();
+    if (ReadIniValue(ini, QStringLiteral("FORMSHOW"), QStringLiteral("SALEBILLPANEL"), QStringLiteral("1")) == QLatin1String("1"))
+        ShowHeaderTier(1);
+    else
+        ShowHeaderTier(ReadIniValue(ini, QStringLiteral("FORMSHOW"), QStringLiteral("SALEBILLPANEL2"), QStringLiteral("1")) ==
+                               QLatin1String("2")
+                           ? 3
+                           : 2);
+    sbmore2->setVisible(HeaderTier() >= 2);
+    const QString picture = ProgramFolder() + QStringLiteral("resource/billtop.jpg");
+    if (QFile::exists(picture))
+        aptitle->setStyleSheet(aptitle->styleSheet() + QStringLiteral("#aptitle { border-image: url(") + picture +
+                               QStringLiteral(") 0 0 0 0 stretch stretch; }"));
+    fillLists();
+    Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
+    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
+    pdaxieparent->setVisible(on(SysParas.showdaxie));
+    pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
+    SetBoxShown(QStringLiteral("edtiaoma"), on(SysParas.tiaomastart));
+    Grid().SetRowCount(defRowCount());
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    GetBillStatus();
+    pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
+    edwei->setText(QStringLiteral("0.00"));
+}
+
+void TfrmSaleBill::fillLists()
+{
+    auto *stock = combo(Box(QStringLiteral("edstock")));
+    fillCombo(stock, QStringLiteral("select fname from cqstock"));
+    stock->setCurrentIndex(stock->count() ? 0 : -1);
+    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
+                                            QString::fromUtf8(saleKind().defaultStock))
+                                   .trimmed();
+    if (!remembered.isEmpty())
+        stock->setCurrentIndex(stock->findText(remembered));
+    fillCombo(combo(Box(QStringLiteral("edyewuyuan"))),
+              QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
+    fillCombo(combo(Box(QStringLiteral("edcs"))),
+              QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    fillCombo(combo(Box(QStringLiteral("edcsbianma"))),
+              QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    fillCombo(combo(Box(QStringLiteral("edpaystyle"))),
+              QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>''"));
+    fillCombo(combo(Box(QStringLiteral("edsiji"))), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
+    fillCombo(combo(Box(QStringLiteral("edchepai"))),
+              QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>''"));
+}
+
+QString TfrmSaleBill::customerCode() const
+{
+    const QString cs = BoxText(QStringLiteral("edcs")).trimmed();
+    return cs.isEmpty() ? QString()
+                        : LookupField(QStringLiteral("picuslink"), QStringLiteral("FBianma"), QStringLiteral("where FName=?"),
+                                      {cs});
+}
+
+void TfrmSaleBill::newNumber() { SetBoxText(QStringLiteral("edBillNo"), NewBillNo(BillKindId::SaleBill, customerCode())); }
+
+void TfrmSaleBill::GetBillStatus()
+{
+    if (l_InterID != QLatin1String("0")) {
+        SetCaptionWord(QStringLiteral("查看"));
+        LoadBill();
+        Box(QStringLiteral("edzbbillno"))->setFocus();
+        b_IfFirstSave = false;
+        SetEditMode(1);
+        return;
+    }
+    SetShownKind(saleKind());
+    newNumber();
+    SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
+    Box(QStringLiteral("edcs"))->setFocus();
+    SetCaptionWord(QStringLiteral("新增"));
+    b_IfFirstSave = true;
+    SetEditMode(0);
+}
+
+void TfrmSaleBill::LoadBill()
+{
+    const LoadedBill bill = LoadLineBill(saleKind().Table(), l_InterID, Grid());
+    SetShownKind(bill.kind ? *bill.kind : saleKind());
+    ShowHeaderValues(bill.header);
+    // The receipt amount reads as it was typed: in the amount pattern.
+    edwei->setText(FormatFloat(SysParas.jineround,
+                               TryCellNumber(bill.header.value(QStringLiteral("fselfshoukuanamount"))).value_or(0)));
+    RefreshTotals();
+    pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
+}
+
+void TfrmSaleBill::ApplyEditMode(bool edit)
+{
+    SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit);
+    // The salesperson changes only with its permission.
+    if (edit)
+        Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
+    if (pkuan->isVisible() || !edit)
+        pkuan->setEnabled(edit);
+}
+
+void TfrmSaleBill::spnewbillClick()
+{
+    if (!Allowed(LineAction::Edit))
+        return;
+    l_InterID = QStringLiteral("0");
+    SetShownKind(saleKind());
+    SetEditMode(0);
+    Box(QStringLiteral("edcs"))->setFocus();
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    for (const char *b : {"lzhidantime", "eddayin", "ldayintime"})
+        SetBoxText(QString::fromLatin1(b), QString());
+    SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
+    SetCaptionWord(QStringLiteral("新增"));
+    TStringGridPlus &g = Grid();
+    g.BeginUpdate();
+    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
+    g.SetRowCount(defRowCount());
+    g.Renumber();
+    g.EndUpdate();
+    SetBoxText(QStringLiteral("edzbbillno"), QString());
+    SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
+    SetBoxText(QStringLiteral("edcsbianma"), QString());
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    for (const char *b : {"edaddress", "edmemo", "edmemo2", "edmemo3", "edmemo4", "edmemo5", "edyewuyuan", "edcsaddress",
+                          "edcsphone", "edcsfax", "edcslinker", "edorderno", "edcontractno", "edinvoiceno", "edpaystyle",
+                          "edsiji", "edchepai"})
+        SetBoxText(QString::fromLatin1(b), QString());
+    newNumber();
+    ClearTotals();
+    edwei->setText(QStringLiteral("0.00"));
+    edskdate->setDate(Today());
+}
+
+void TfrmSaleBill::speditbillClick()
+{
+    if (!Allowed(LineAction::Edit))
+        return;
+    SetEditMode(0);
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+}
+
+bool TfrmSaleBill::SaveBill()
+{
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+    QHash<QString, QString> header = HeaderValues();
+    header.insert(QStringLiteral("fbillno"), BoxText(QStringLiteral("edBillNo")).trimmed());
+    const SaleBillSaveResult r = SaveSaleBill(l_InterID, header, Grid());
+    if (!r.saved) {
+        switch (r.focus) {
+        case SaleSaveFocus::Customer: Box(QStringLiteral("edcs"))->setFocus(); break;
+        case SaleSaveFocus::BillNo: Box(QStringLiteral("edBillNo"))->setFocus(); break;
+        case SaleSaveFocus::OwnNo: Box(QStringLiteral("edzbbillno"))->setFocus(); break;
+        case SaleSaveFocus::ReceiptAmount: edwei->setFocus(); break;
+        case SaleSaveFocus::None: break;
+        }
+        return false;
+    }
+    if (r.firstSave)
+        SetCaptionWord(QStringLiteral("查看"));
+    l_InterID = r.interId;
+    b_IfFirstSave = r.firstSave;
+    SetBoxText(QStringLiteral("edBillNo"), r.billNo);
+    SetBoxText(QStringLiteral("lzhidantime"), r.makeTime);
+    SetBoxText(QStringLiteral("lBillStatus"), r.status);
+    pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
+    RefreshTotals();
+    return true;
+}
+
+void TfrmSaleBill::spsavebillClick()
+{
+    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
+        return;
+    if (!b_IfEdit) {
+        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
+        return;
+    }
+    advgrid->CommitEditor();
+    if (!SaveBill())
+        return;
+    if (edwei->text().isEmpty())
+        edwei->setText(QStringLiteral("0.00"));
+    const QString mode = SysParas.AUTOHINTSKOUKUAN;
+    if (mode == QLatin1String("1") || mode == QLatin1String("2")) {
+        if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
+            MessageInfo(QStringLiteral("您没有收款的权限，收款失败！"));
+        } else {
+            if (mode == QLatin1String("2"))
+                edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill,
+                                                 DateText(Today())));
+            const QString amount = edwei->text().trimmed();
+            if (!amount.isEmpty() && amount != QLatin1String("0.00") && amount != QLatin1String("0") &&
+                HasPermission(saleKind().Permission(LineAction::MoneyPanel)) && b_IfFirstSave &&
+                AskYesNo(QStringLiteral("本次收款金额【") + amount + QStringLiteral("】，继续吗?")))
+                ReceivePayment();
+        }
+    }
+    SetEditMode(1);
+    if (on(SysParas.AutoNewBill))
+        spnewbillClick();
+}
+
+void TfrmSaleBill::btnshoukuanClick()
+{
+    if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    ReceivePayment();
+}
+
+void TfrmSaleBill::ReceivePayment()
+{
+    bool focusAmount = false;
+    ReceiveOnSaleBill(l_InterID, BoxText(QStringLiteral("edBillNo")), edwei->text(), edstyle->currentText(), &focusAmount);
+    if (focusAmount)
+        edwei->setFocus();
+}
+
+void TfrmSaleBill::edweiDblClick()
+{
+    edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
+}
+
+bool TfrmSaleBill::gridCommandAllowed()
+{
+    if (!b_IfEdit)
+        return false;
+    return Allowed(LineAction::Edit);
+}
+
+void TfrmSaleBill::naddrowClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    Grid().AddRow();
+    Grid().Renumber();
+}
+
+void TfrmSaleBill::ndeleterowClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    if (row < g.FirstDataRow() || row > g.LastDataRow())
+        return;
+    g.ClearRows(row, 1);
+    if (g.DataRowCount() > 1) {
+        g.RemoveRows(row, 1);
+        g.Renumber();
+    }
+    RefreshTotals();
+}
+
+void TfrmSaleBill::nmoveupClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (top <= Grid().FirstDataRow() || bottom < top)
+        return;
+    Grid().MoveRow(top - 1, bottom);
+    advgrid->SelectRows(top - 1, bottom - 1);
+}
+
+void TfrmSaleBill::nmovedownClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
+        return;
+    Grid().MoveRow(bottom + 1, top);
+    advgrid->SelectRows(top + 1, bottom + 1);
+}
+
+void TfrmSaleBill::mni1Click()
+{
+    if (!b_IfEdit || !Allowed(LineAction::Edit))
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    const int col = advgrid->Col();
+    if (row < g.FirstDataRow() || col < 0)
+        return;
+    if (row == g.LastDataRow())
+        g.AddRow();
+    g.SetCells(col, row + 1, g.Cells(col, row));
+}
+
+void TfrmSaleBill::mni2Click()
+{
+    if (!b_IfEdit || !Allowed(LineAction::Edit))
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    if (row < g.FirstDataRow())
+        return;
+    if (row == g.LastDataRow())
+        g.AddRow();
+    for (int c = 1; c < g.ColCount(); ++c)
+        g.SetCells(c, row + 1, g.Cells(c, row));
+}
+
+void TfrmSaleBill::nexcelClick()
+{
+    if (!Allowed(LineAction::Print))
+        return;
+    advgrid->setEnabled(false);
+    struct Enable {
+        QWidget *w;
+        ~Enable() { w->setEnabled(true); }
+    } enable{advgrid};
+    ExportGridToExcel(Grid(), {QString(), saleKind().Caption()}, this);
+    LogOperation(saleKind().Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
+}
+
+void TfrmSaleBill::nsavegridpropertyClick()
+{
+    try {
+        SaveGridLayout(Grid());
+        LogOperation(saleKind().Caption(), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
+    } catch (const std::exception &) {
+        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
+        return;
+    }
+    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
+}
+
+void TfrmSaleBill::ngripropertysetClick()
+{
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    Tfrmgridsetting dlg(this);
+    dlg.setWindowTitle(QStringLiteral("表格设置-") + saleKind().Caption());
+    dlg.l_tn = saleKind().Layout();
+    RunModal(&dlg);
+}
+
+void TfrmSaleBill::N5Click()
+{
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    Tfrmtitlesetting dlg(this);
+    dlg.setWindowTitle(QStringLiteral("单据标题文字设置-") + saleKind().Caption());
+    dlg.l_tn = QStringLiteral("送货单表头文字");
+    RunModal(&dlg);
+    ShowBillTitle();
+}
+
+void TfrmSaleBill::ShowBillTitle()
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select FColID, fshowname, FFONTSIZE, FFONTSTYLE, FFONTNAME, FFONTCOLOR, FStr1"
+                                             " from picxGridsetting where ftablename='送货单表头文字'"));
+    while (q.next()) {
+        QString text = q.value(1).toString().trimmed();
+        if (text.isEmpty())
+            text = q.value(6).toString();
+        QLabel *label = HeaderLabel(QStringLiteral("L") + q.value(0).toString());
+        if (!label || text.isEmpty())
+            continue;
+        QFont f = font();
+        const QString name = q.value(4).toString().trimmed();
+        f.setFamily(name.isEmpty() ? QStringLiteral("Tahoma") : name);
+        bool ok = false;
+        int size = q.value(2).toString().trimmed().toInt(&ok);
+        if (!ok || size < 2)
+            size = 8;
+        // The stored sizes are points of the old screen; a size of 8 reads as the form's own.
+        f.setPointSizeF(std::max<double>(size, font().pointSizeF()));
+        const QString style = QStringLiteral("[") + q.value(3).toString() + QStringLiteral("]");
+        f.setBold(style.contains(QLatin1String("fsBold")));
+        f.setItalic(style.contains(QLatin1String("fsItalic")));
+        f.setUnderline(style.contains(QLatin1String("fsUnderline")));
+        QString colour = q.value(5).toString().trimmed();
+        if (colour.isEmpty())
+            colour = QStringLiteral("BLACK");
+        const QColor c(colour.toLower());
+        if (!c.isValid())
+            throw NorixError(QStringLiteral("“cl%1”不是有效的颜色。").arg(colour));
+        label->setText(text);
+        label->setFont(f);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, c);
+        label->setPalette(p);
+    }
+}
+
+void TfrmSaleBill::sbmoreClick()
+{
+    const QString ini = SettingsFile();
+    if (HeaderTier() == 1) {
+        WriteIniValue(ini, QStringLiteral("FORMSHOW"), QStringLiteral("SALEBILLPANEL"), QStringLiteral("2"));
+        ShowHeaderTier(ReadIniValue(ini, QStringLiteral("FORMSHOW"), QStringLiteral("SALEBILLPANEL2"), QStringLiteral("1")) ==
+                               QLatin1String("2")
+                           ? 3
+                           : 2);
+    } else {
+        ShowHeaderTier(1);
+        WriteIniValue(ini, QStringLiteral("FORMSHOW"), QStringLiteral("SALEBILLPANEL"), QStringLiteral("1"));
+    }
+    sbmore2->setVisible(HeaderTier() >= 2);
+}
+
+void TfrmSaleBill::sbmore2Click()
+{
+    const QString ini = SettingsFile();
+    if (HeaderTier() == 2) {
+        ShowHeaderTier(3);
+        WriteIniValue(ini, QStringLiteral("FORMSHOW"), QStringLiteral("SALEBILLPANEL2"), QStringLiteral("2"));
+    } else {
+        ShowHeaderTier(2);
+        WriteIniValue(ini, QStringLiteral("FORMSHOW"), QStringLiteral("SALEBILLPANEL2"), QStringLiteral("1"));
+    }
+    sbmore2->setVisible(HeaderTier() >= 2);
+}
+
+LineEditContext TfrmSaleBill::EditContext()
+{
+    LineEditContext ctx;
+    ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
+    ctx.openProductPicker = [this](const QString &code) { openProductPicker(code); };
+    ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
+        try {
+            ShowRecentPrices(m, s, p);
+        } catch (const std::exception &) {
+        }
+    };
+    return ctx;
+}
+
+void TfrmSaleBill::openProductPicker(const QString &code)
+{
+    if (!BillPickers().product)
+        return;
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+    advgrid->setFocus();
+    QPointer<TfrmSaleBill> self(this);
+    BillPickers().product(this, code, [self](qint64 id) {
+        if (self)
+            RunReported([&] { self->AddProductLine(id); });
+    });
+}
+
+void TfrmSaleBill::AddProductLine(qint64 modelId)
+{
+    const ProductValues p = ProductById(modelId);
+    if (p.isEmpty())
+        return;
+    TLineEngine(saleKind()).AddProductLine(Grid(), p, EditContext());
+}
+
+void TfrmSaleBill::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
+{
+    l5price->clear();
+    l5price->setToolTip(kRecentPriceHint);
+    l5price->setText(RecentPricesText(model, spec, price, BoxText(QStringLiteral("edcs")).trimmed()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void TfrmSaleBill::tiaomasearch(const QString &code)
+{
+    if (!on(SysParas.tiaomastart) || code.isEmpty())
+        return;
+    if (!HasPermission(saleKind().Permission(LineAction::Edit))) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    bool ok = false;
+    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
+    if (ok && code.size() < shortest)
+        return;
+    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return;
+    auto *box = qobject_cast<QLineEdit *>(Box(QStringLiteral("edtiaoma")));
+    // The product goes in after the box has been emptied, as a posted message would.
+    QTimer::singleShot(0, this, [this, id] { RunReported([this, id] { AddProductLine(id.toLongLong()); }); });
+    QSignalBlocker block(box);
+    box->clear();
+    box->setFocus();
+}
+
+void TfrmSaleBill::edcsDblClick()
+{
+    if (!b_IfEdit || !BillPickers().customer)
+        return;
+    const QString name = BillPickers().customer(this, BoxText(QStringLiteral("edcs")).trimmed());
+    if (!name.isEmpty())
+        SetBoxText(QStringLiteral("edcs"), name);
+}
+
+void TfrmSaleBill::edcsExit()
+{
+    const QString cs = BoxText(QStringLiteral("edcs")).trimmed();
+    if (!b_IfEdit || cs.isEmpty())
+        return;
+    if (l_InterID == QLatin1String("0"))
+        newNumber();
+    const CustomerDetails d = CustomerDetailsByName(cs);
+    auto *address = combo(Box(QStringLiteral("edaddress")));
+    const QString typed = address->currentText();
+    address->clear();
+    address->addItems(d.addresses);
+    address->setEditText(typed);
+    for (auto it = d.values.begin(); it != d.values.end(); ++it)
+        for (const THeaderBox &b : kHeader)
+            if (b.column && QString::fromLatin1(b.column).toLower() == it.key())
+                SetBoxText(QString::fromLatin1(b.name), it.value());
+}
+
+void TfrmSaleBill::edcsbianmaExit()
+{
+    const QString code = BoxText(QStringLiteral("edcsbianma")).trimmed();
+    if (!b_IfEdit || code.isEmpty())
+        return;
+    const CustomerDetails d = CustomerDetailsByCode(code);
+    auto *address = combo(Box(QStringLiteral("edaddress")));
+    const QString typed = address->currentText();
+    address->clear();
+    address->addItems(d.addresses);
+    address->setEditText(typed);
+    for (auto it = d.values.begin(); it != d.values.end(); ++it)
+        for (const THeaderBox &b : kHeader)
+            if (b.column && QString::fromLatin1(b.column).toLower() == it.key())
+                SetBoxText(QString::fromLatin1(b.name), it.value());
+}
+
+void TfrmSaleBill::statusAction(int action)
+{
+    if (!Allowed(action) || RefuseOtherKind())
+        return;
+    unbuilt(action == LineAction::Edit ? QStringLiteral("拷贝") : QStringLiteral("单据状态"));
+}
+
+void TfrmSaleBill::unbuilt(const QString &what)
+{
+    if (RefuseOtherKind())
+        return;
+    MessageInfo(QStringLiteral("“%1”功能尚未提供。").arg(what));
+}
+
+void TfrmSaleBill::OnKeyF9()
+{
+    if (Box(QStringLiteral("edtiaoma"))->isVisible())
+        Box(QStringLiteral("edtiaoma"))->setFocus();
+}
+
+void TfrmSaleBill::placeRecentPrices()
+{
+    if (!on(SysParas.IFSHOW5PRICE))
+        return;
+    const QRect vp = advgrid->viewport()->geometry();
+    pjinqijiage->move(vp.right() - pjinqijiage->width() - 5, vp.bottom() - pjinqijiage->height() - 20);
+    pjinqijiage->raise();
+}
+
+void TfrmSaleBill::resizeEvent(QResizeEvent *event)
+{
+    TLineBillFrame::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
+}
+
+void TfrmSaleBill::closeEvent(QCloseEvent *event)
+{
+    WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
+                  BoxText(QStringLiteral("edstock")).trimmed());
+    TLineBillFrame::closeEvent(event);
+}
+
+bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        if (watched == Box(QStringLiteral("edcs")))
+            RunReported([this] { edcsExit(); });
+        else if (watched == Box(QStringLiteral("edcsbianma")))
+            RunReported([this] { edcsbianmaExit(); });
+    } else if (t == QEvent::MouseButtonDblClick) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w == Box(QStringLiteral("edcs")) || Box(QStringLiteral("edcs"))->isAncestorOf(w)))
+            RunReported([this] { edcsDblClick(); });
+        else if (w == edwei)
+            RunReported([this] { edweiDblClick(); });
+    } else if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove) && watched->objectName() == QLatin1String("pjinqijiagecaption")) {
+        // The recent-price panel moves with its caption.
+        auto *me = static_cast<QMouseEvent *>(event);
+        static QPoint grab;
+        if (t == QEvent::MouseButtonPress)
+            grab = me->position().toPoint();
+        else if (me->buttons() & Qt::LeftButton)
+            pjinqijiage->move(pjinqijiage->pos() + me->position().toPoint() - grab);
+        return true;
+    }
+    return TLineBillFrame::eventFilter(watched, event);
+}
+
+} // namespace norix
