@@ -133,7 +133,11 @@ bool AddProductIfNew(const QString &code, const QString &name, const QString &mo
     const QString k = code.trimmed();
     const QString m = model.trimmed();
     const QString s = specification.trimmed();
-    // Known model and specification (both empty counts as known).
+    // Known model and specification (both empty counts as known). A product with exactly this
+    // pair is found through the index; only a new pair needs the joined texts compared.
+    if (!QueryFirstValue(QStringLiteral("select 1 from cqproduct where FXinghao=? and FGuige=? limit 1"), {val(m), val(s)})
+             .isEmpty())
+        return false;
     const QString ms = m + s;
     const QString found = QueryFirstValue(
         QStringLiteral("select ifnull(FXinghao,'')||ifnull(FGuige,'') from cqproduct"

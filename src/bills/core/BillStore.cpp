@@ -6,6 +6,7 @@
 #include "core/uniSchemaTable.h"
 #include "core/uniType.h"
 #include <QSqlQuery>
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace norix {
@@ -150,14 +151,14 @@ QString RequiredColumnGap(const TStringGridPlus &grid)
 
 QString NumberGap(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &savedColumns)
 {
+    QList<int> numeric;
+    for (const QString &f : savedColumns)
+        if (kind.IsNumericLineField(f))
+            numeric << grid.ColumnOfField(f);
     for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r)
-        for (const QString &f : savedColumns) {
-            if (!kind.IsNumericLineField(f))
-                continue;
-            const int col = grid.ColumnOfField(f);
-            if (!TryCellNumber(grid.Cells(col, r)))
+        for (int col : numeric)
+            if (col > 0 && !TryCellNumber(grid.Cells(col, r)))
                 return QStringLiteral("第%1行【%2】").arg(r - grid.FirstDataRow() + 1).arg(grid.Cols(col)->fshowname);
-        }
     return {};
 }
 
@@ -183,33 +184,60 @@ void LockForBillWrite(const QString &table)
     Data().Exec(QStringLiteral("delete from ") + table + QStringLiteral(" where 0"));
 }
 
-QVariantList LineInsertValues(const LineBillKind &kind, const TStringGridPlus &grid, int row, const QStringList &columns)
+QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &columns)
 {
-    QVariantList values;
-    values.reserve(columns.size());
-    for (const QString &f : columns) {
-        const QString text = grid.CellByField(f, row);
-        if (!kind.IsNumericLineField(f)) {
-            values << text;
-            continue;
+    struct Column {
+        int col;
+        bool number;
+        bool negate;
+    };
+    QList<Column> cols;
+    for (const QString &f : columns)
+        cols.append({grid.ColumnOfField(f), kind.IsNumericLineField(f), kind.IsNegatedColumn(f)});
+    QList<QVariantList> lines;
+    for (int row = grid.FirstDataRow(); row <= grid.LastDataRow(); ++row) {
+        QVariantList values;
+        values.reserve(cols.size());
+        for (const Column &c : cols) {
+            const QString text = c.col > 0 ? grid.Cells(c.col, row) : QString();
+            if (!c.number) {
+                values << text;
+                continue;
+            }
+            const double v = CellNumber(text);
+            values << (c.negate ? -v : v);
         }
-        double v = CellNumber(text);
-        if (kind.IsNegatedColumn(f))
-            v = -v;
-        values << v;
+        lines << values;
     }
-    return values;
+    return lines;
 }
 
-void InsertBillRow(const LineBillKind &kind, const QVariantList &headerValues, const QStringList &lineColumns,
-                   const QVariantList &lineValues)
+struct TBillRowWriter::Impl {
+    QSqlQuery query;
+    QString sql;
+};
+
+TBillRowWriter::TBillRowWriter(const LineBillKind &kind, const QStringList &lineColumns) : d(std::make_unique<Impl>())
 {
-    const QStringList header = kind.HeaderColumns();
-    const QStringList all = header + lineColumns;
-    const QString marks = QStringLiteral("?,").repeated(int(all.size())).chopped(1);
-    Data().Exec(QStringLiteral("insert into ") + kind.Table() + QStringLiteral(" (") + all.join(QLatin1Char(',')) +
-                    QStringLiteral(") values (") + marks + QLatin1Char(')'),
-                headerValues + lineValues);
+    const QStringList all = kind.HeaderColumns() + lineColumns;
+    d->sql = QStringLiteral("insert into ") + kind.Table() + QStringLiteral(" (") + all.join(QLatin1Char(',')) +
+             QStringLiteral(") values (") + QStringLiteral("?,").repeated(int(all.size())).chopped(1) + QLatin1Char(')');
+    d->query = QSqlQuery(Data().Db());
+    if (!d->query.prepare(d->sql))
+        throw DbError(d->query.lastError().text() + QStringLiteral(" -- ") + d->sql);
+}
+
+TBillRowWriter::~TBillRowWriter() = default;
+
+void TBillRowWriter::Write(const QVariantList &headerValues, const QVariantList &lineValues)
+{
+    int i = 0;
+    for (const QVariant &v : headerValues)
+        d->query.bindValue(i++, v);
+    for (const QVariant &v : lineValues)
+        d->query.bindValue(i++, v);
+    if (!d->query.exec())
+        throw DbError(d->query.lastError().text() + QStringLiteral(" -- ") + d->sql);
 }
 
 } // namespace norix

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace norix {
 
@@ -52,13 +53,24 @@ QStringList LineInsertColumns(const LineBillKind &kind, const TStringGridPlus &g
 // what the first wrote.
 void LockForBillWrite(const QString &table);
 
-// One line as the insert writes it: the numeric fields of the kind as numbers (an empty
-// cell is 0, "," removed), every other saved column as its cell text.
-QVariantList LineInsertValues(const LineBillKind &kind, const TStringGridPlus &grid, int row,
-                              const QStringList &columns);
+// The lines as the insert writes them: the numeric fields of the kind as numbers (an empty
+// cell is 0, "," removed; negated where the kind stores them so), every other saved column as
+// its cell text. Every numeric cell must read as a number (NumberGap).
+QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &columns);
 
-// Inserts one row: header values (by the kind's header columns) and line values.
-void InsertBillRow(const LineBillKind &kind, const QVariantList &headerValues, const QStringList &lineColumns,
-                   const QVariantList &lineValues);
+// Writes the rows of one bill: one statement prepared once, one row per call of Write with
+// the header values (by the kind's header columns) and the line values. Throws DbError.
+class TBillRowWriter {
+public:
+    TBillRowWriter(const LineBillKind &kind, const QStringList &lineColumns);
+    ~TBillRowWriter();
+    TBillRowWriter(const TBillRowWriter &) = delete;
+    TBillRowWriter &operator=(const TBillRowWriter &) = delete;
+    void Write(const QVariantList &headerValues, const QVariantList &lineValues);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 } // namespace norix

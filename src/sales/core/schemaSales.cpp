@@ -62,6 +62,9 @@ void CreateSalesTables()
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_cs"), QStringLiteral("cqsalebill"), QStringLiteral("fcs"));
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_quote"), QStringLiteral("cqsalebill"),
                       QStringLiteral("FQuoteInterID, FQuoteEntryID"));
+    // a product's sale lines: the recent prices beside a line, the latest price of a product
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_product"), QStringLiteral("cqsalebill"),
+                      QStringLiteral("FXinghao, FGuige, FDate"));
 
     OrderBillTable().Create();
     CreateSchemaIndex(QStringLiteral("ix_cqorderbill_id"), QStringLiteral("cqorderbill"),

@@ -88,11 +88,11 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     const int lines = grid.DataRowCount();
     const int costIndex = int(columns.indexOf(QRegularExpression(QStringLiteral("^FGRCB$"),
                                                                  QRegularExpression::CaseInsensitiveOption)));
-    QList<QVariantList> lineValues;
+    QList<QVariantList> lineValues = LineInsertValues(kind, grid, columns);
     QStringList costs;        // the prepared cost of each line
     QList<int> costFromPrice; // lines whose cost takes the price (GRCBZERO)
     for (int n = 0; n < lines; ++n) {
-        QVariantList v = LineInsertValues(kind, grid, first + n, columns);
+        QVariantList &v = lineValues[n];
         QString cost = prepared("FGRCB", first + n);
         if (SysParas.GRCBZERO == QLatin1String("1") && cost == QLatin1String("0")) {
             cost = prepared("FPRICE", first + n);
@@ -102,7 +102,6 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
             }
         }
         costs << cost;
-        lineValues << v;
     }
 
     SaleBillSaveResult r;
@@ -162,9 +161,10 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
                 head << header.value(lc).trimmed();
         }
         const int entryAt = int(kind.HeaderColumns().indexOf(QStringLiteral("FEntryID")));
+        TBillRowWriter writer(kind, columns);
         for (int n = 0; n < lines; ++n) {
             head[entryAt] = n + 1;
-            InsertBillRow(kind, head, columns, lineValues.at(n));
+            writer.Write(head, lineValues.at(n));
             const int row = first + n;
             const auto cell = [&](const char *f) { return grid.CellByField(QString::fromLatin1(f), row).trimmed(); };
             if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
