@@ -398,6 +398,43 @@ private slots:
         QVERIFY(env->messages.all.isEmpty());
     }
 
+    // After a first save the receipt question, on Yes a receipt; then a new bill.
+    void receiptQuestionAndNewBill()
+    {
+        SysParas.AUTOHINTSKOUKUAN = QStringLiteral("1");
+        SysParas.AutoNewBill = QStringLiteral("1");
+        typeNote();
+        form->edwei->setText(QStringLiteral("100"));
+        env->messages.clear();
+        env->messages.answers = {true};
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(env->messages.texts(), (QStringList{QStringLiteral("销售(送货)单保存成功。"),
+                                                     QStringLiteral("本次收款金额【100】，继续吗?"),
+                                                     QStringLiteral("成功收款！本次收款后，本单剩余未收款:12419.00")}));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select famount from cqsaleshoukuan where foutstockno='XS-20240507001'")),
+                 QStringLiteral("100"));
+        QCOMPARE(form->l_InterID, QStringLiteral("0"));
+        QCOMPARE(form->pResult->text(), QStringLiteral(" 销售(送货)单 - 新增"));
+        QCOMPARE(form->BoxText(QStringLiteral("edBillNo")), QStringLiteral("XS-20240507002"));
+        QCOMPARE(form->edwei->text(), QStringLiteral("0.00"));
+    }
+
+    // The stored header titles; the warehouse the next note starts with.
+    void titlesAndWarehouse()
+    {
+        Data().Exec(QStringLiteral("update picxGridsetting set fshowname='客户:', FFONTCOLOR='RED', FFONTSTYLE='fsBold'"
+                                   " where ftablename='送货单表头文字' and FCOLID=2"));
+        auto *stock = qobject_cast<QComboBox *>(form->Box(QStringLiteral("edstock")));
+        stock->setCurrentIndex(stock->findText(QStringLiteral("原材仓库")));
+        form->close();
+        form.reset(open());
+        QLabel *l2 = form->HeaderLabel(QStringLiteral("L2"));
+        QCOMPARE(l2->text(), QStringLiteral("客户:"));
+        QVERIFY(l2->font().bold());
+        QCOMPARE(l2->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(form->BoxText(QStringLiteral("edstock")), QStringLiteral("原材仓库"));
+    }
+
     // The header panel's three heights, remembered in setting.ini.
     void headerHeights()
     {
