@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtEndian>
 #include <cstring>
+#include <zlib.h>
 
 namespace norix::test {
 
@@ -121,9 +122,9 @@ QByteArray BuildXlsWorkbook(const QList<XlsSheet> &sheets)
             cols = std::max(cols, int(row.size()));
         QByteArray dim;
         put32(dim, 0);
-        put32(dim, quint32(s.rows.size()));
+        put32(dim, s.claimedRows ? s.claimedRows : quint32(s.rows.size()));
         put16(dim, 0);
-        put16(dim, quint16(cols));
+        put16(dim, s.claimedCols ? s.claimedCols : quint16(cols));
         put16(dim, 0);
         record(b, 0x0200, dim);
         for (int r = 0; r < s.rows.size(); ++r) {
@@ -269,6 +270,143 @@ bool WriteXlsWorkbook(const QString &file, const QList<XlsSheet> &sheets)
         return false;
     const QByteArray data = BuildXlsWorkbook(sheets);
     return f.write(data) == data.size();
+}
+
+namespace {
+
+// Raw deflate of one piece, ended by a full flush (so the piece stands alone and its output
+// may be repeated) or by the stream's end.
+QByteArray deflatePiece(z_stream &z, const QByteArray &in, int flush)
+{
+    QByteArray out;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    z.avail_in = uInt(in.size());
+    char buf[65536];
+    do {
+        z.next_out = reinterpret_cast<Bytef *>(buf);
+        z.avail_out = sizeof buf;
+        deflate(&z, flush);
+        out.append(buf, qsizetype(sizeof buf - z.avail_out));
+    } while (z.avail_out == 0);
+    return out;
+}
+
+} // namespace
+
+QByteArray BuildZip(const QList<ZipPart> &parts)
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const ZipPart &p : parts) {
+        z_stream z{};
+        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+        QByteArray packed = deflatePiece(z, p.head, Z_FULL_FLUSH);
+        const QByteArray chunk = p.repeat > 0 ? deflatePiece(z, p.chunk, Z_FULL_FLUSH) : QByteArray();
+        for (qint64 i = 0; i < p.repeat; ++i)
+            packed.append(chunk);
+        packed.append(deflatePiece(z, p.tail, Z_FINISH));
+        deflateEnd(&z);
+
+        auto crcOf = [](const QByteArray &b) { return crc32(0, reinterpret_cast<const Bytef *>(b.constData()), uInt(b.size())); };
+        uLong crc = crcOf(p.head);
+        const uLong chunkCrc = crcOf(p.chunk);
+        for (qint64 i = 0; i < p.repeat; ++i)
+            crc = crc32_combine(crc, chunkCrc, z_off_t(p.chunk.size()));
+        crc = crc32_combine(crc, crcOf(p.tail), z_off_t(p.tail.size()));
+        const qint64 size = p.head.size() + p.repeat * p.chunk.size() + p.tail.size();
+        const quint32 claimed = quint32(p.claimedSize >= 0 ? p.claimedSize : size);
+        const QByteArray name = p.name.toUtf8();
+
+        auto common = [&](QByteArray &h) {
+            put16(h, 20);   // version needed
+            put16(h, 0x0800); // names in UTF-8
+            put16(h, 8);    // deflated
+            put16(h, 0);    // time
+            put16(h, 0x21); // date
+            put32(h, quint32(crc));
+            put32(h, quint32(packed.size()));
+            put32(h, claimed);
+            put16(h, quint16(name.size()));
+            put16(h, 0);
+        };
+        const quint32 offset = quint32(out.size());
+        put32(out, 0x04034b50);
+        common(out);
+        out.append(name);
+        out.append(packed);
+
+        put32(directory, 0x02014b50);
+        put16(directory, 20); // made by
+        common(directory);
+        put16(directory, 0); // comment
+        put16(directory, 0); // disk
+        put16(directory, 0); // internal attributes
+        put32(directory, 0); // external attributes
+        put32(directory, offset);
+        directory.append(name);
+    }
+    const quint32 dirOffset = quint32(out.size());
+    out.append(directory);
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint16(parts.size()));
+    put16(out, quint16(parts.size()));
+    put32(out, quint32(directory.size()));
+    put32(out, dirOffset);
+    put16(out, 0);
+    return out;
+}
+
+bool WriteZip(const QString &file, const QList<ZipPart> &parts)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray data = BuildZip(parts);
+    return f.write(data) == data.size();
+}
+
+QList<ZipPart> XlsxParts(const QByteArray &sheetData, const QByteArray &sharedStrings)
+{
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    const bool withStrings = !sharedStrings.isNull();
+    auto part = [](const QString &name, const QByteArray &content) {
+        ZipPart p;
+        p.name = name;
+        p.head = content;
+        return p;
+    };
+    QList<ZipPart> parts;
+    parts << part(QStringLiteral("[Content_Types].xml"),
+                  xml + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>" +
+                      (withStrings ? QByteArray("<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>")
+                                   : QByteArray()) +
+                      "</Types>");
+    parts << part(QStringLiteral("_rels/.rels"),
+                  xml + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                        "</Relationships>");
+    parts << part(QStringLiteral("xl/workbook.xml"),
+                  xml + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheets>"
+                        "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    parts << part(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                  xml + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
+                      (withStrings ? "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                                   : QByteArray()) +
+                      "</Relationships>");
+    parts << part(QStringLiteral("xl/worksheets/sheet1.xml"),
+                  xml + "<worksheet xmlns=\"" + main + "\">" + sheetData + "</worksheet>");
+    if (withStrings)
+        parts << part(QStringLiteral("xl/sharedStrings.xml"), xml + "<sst xmlns=\"" + main + "\">" + sharedStrings + "</sst>");
+    return parts;
 }
 
 } // namespace norix::test
