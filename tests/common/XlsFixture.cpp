@@ -95,7 +95,7 @@ QByteArray font()
 
 } // namespace
 
-QByteArray BuildXlsWorkbook(const QList<XlsSheet> &sheets)
+QByteArray BuildXlsWorkbook(const QList<XlsSheet> &sheets, bool miniStream)
 {
     // Shared strings.
     QStringList sst;
@@ -190,13 +190,20 @@ QByteArray BuildXlsWorkbook(const QList<XlsSheet> &sheets)
     QByteArray stream = globals(offsets);
     for (const QByteArray &b : bodies)
         stream.append(b);
-    // Streams under 4096 bytes would live in the mini stream; pad past it.
-    if (stream.size() < 4096)
+    // A stream under 4096 bytes lives in the mini stream (64-byte sectors inside the root
+    // entry's stream); unless asked for that, pad past it.
+    const bool mini = miniStream && stream.size() < 4096;
+    if (!mini && stream.size() < 4096)
         stream.append(QByteArray(4096 - stream.size(), '\0'));
+    const int miniSectors = mini ? int((stream.size() + 63) / 64) : 0;
+    QByteArray body = stream; // the sectors after the tables: the stream, or the root's mini stream
+    body.append(QByteArray((mini ? miniSectors * 64 : stream.size()) - stream.size(), '\0'));
 
-    // Compound file: sector 0 the allocation table, then the stream, then the directory.
-    const int streamSectors = int((stream.size() + 511) / 512);
-    const quint32 dirSector = quint32(1 + streamSectors);
+    // Compound file: sector 0 the allocation table, [sector 1 the mini allocation table,]
+    // then the body, then the directory.
+    const int first = mini ? 2 : 1;
+    const int bodySectors = int((body.size() + 511) / 512);
+    const quint32 dirSector = quint32(first + bodySectors);
     QByteArray header;
     header.append(QByteArray::fromHex("D0CF11E0A1B11AE1"));
     header.append(QByteArray(16, '\0'));
@@ -206,14 +213,14 @@ QByteArray BuildXlsWorkbook(const QList<XlsSheet> &sheets)
     put16(header, 0x0009);
     put16(header, 0x0006);
     header.append(QByteArray(6, '\0'));
-    put32(header, 0);          // directory sectors (version 3)
-    put32(header, 1);          // allocation table sectors
-    put32(header, dirSector);  // first directory sector
+    put32(header, 0);                        // directory sectors (version 3)
+    put32(header, 1);                        // allocation table sectors
+    put32(header, dirSector);                // first directory sector
     put32(header, 0);
-    put32(header, 0x1000);     // mini stream cutoff
-    put32(header, 0xFFFFFFFE); // no mini allocation table
-    put32(header, 0);
-    put32(header, 0xFFFFFFFE); // no further table of tables
+    put32(header, 0x1000);                   // mini stream cutoff
+    put32(header, mini ? 1 : 0xFFFFFFFE);    // mini allocation table
+    put32(header, mini ? 1 : 0);
+    put32(header, 0xFFFFFFFE);               // no further table of tables
     put32(header, 0);
     put32(header, 0); // the allocation table is sector 0
     for (int i = 1; i < 109; ++i)
@@ -221,11 +228,18 @@ QByteArray BuildXlsWorkbook(const QList<XlsSheet> &sheets)
 
     QByteArray fat;
     put32(fat, 0xFFFFFFFD);
-    for (int i = 1; i <= streamSectors; ++i)
-        put32(fat, i == streamSectors ? 0xFFFFFFFE : quint32(i + 1));
+    if (mini)
+        put32(fat, 0xFFFFFFFE);
+    for (int i = 0; i < bodySectors; ++i)
+        put32(fat, i == bodySectors - 1 ? 0xFFFFFFFE : quint32(first + i + 1));
     put32(fat, 0xFFFFFFFE); // the directory
     while (fat.size() < 512)
         put32(fat, 0xFFFFFFFF);
+    QByteArray miniFat;
+    for (int i = 0; i < miniSectors; ++i)
+        put32(miniFat, i == miniSectors - 1 ? 0xFFFFFFFE : quint32(i + 1));
+    while (mini && miniFat.size() < 512)
+        put32(miniFat, 0xFFFFFFFF);
 
     auto dirEntry = [](const QString &name, quint8 type, quint32 child, quint32 start, quint32 size) {
         QByteArray e;
@@ -249,26 +263,26 @@ QByteArray BuildXlsWorkbook(const QList<XlsSheet> &sheets)
         return e;
     };
     QByteArray dir;
-    dir.append(dirEntry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0));
-    dir.append(dirEntry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 1, quint32(stream.size())));
+    dir.append(dirEntry(QStringLiteral("Root Entry"), 5, 1, mini ? quint32(first) : 0xFFFFFFFE, quint32(miniSectors * 64)));
+    dir.append(dirEntry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, mini ? 0 : quint32(first), quint32(stream.size())));
     dir.append(dirEntry(QString(), 0, 0xFFFFFFFF, 0, 0));
     dir.append(dirEntry(QString(), 0, 0xFFFFFFFF, 0, 0));
 
     QByteArray file = header;
     file.append(fat);
-    QByteArray padded = stream;
-    padded.append(QByteArray(streamSectors * 512 - stream.size(), '\0'));
-    file.append(padded);
+    file.append(miniFat);
+    body.append(QByteArray(bodySectors * 512 - body.size(), '\0'));
+    file.append(body);
     file.append(dir);
     return file;
 }
 
-bool WriteXlsWorkbook(const QString &file, const QList<XlsSheet> &sheets)
+bool WriteXlsWorkbook(const QString &file, const QList<XlsSheet> &sheets, bool miniStream)
 {
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray data = BuildXlsWorkbook(sheets);
+    const QByteArray data = BuildXlsWorkbook(sheets, miniStream);
     return f.write(data) == data.size();
 }
 

@@ -18,8 +18,10 @@ struct XlsSheet {
     quint16 claimedCols = 0;
 };
 
-QByteArray BuildXlsWorkbook(const QList<XlsSheet> &sheets);
-bool WriteXlsWorkbook(const QString &file, const QList<XlsSheet> &sheets);
+// miniStream: a workbook stream under 4096 bytes is kept in the compound file's mini stream
+// (as writers do) instead of being padded past it.
+QByteArray BuildXlsWorkbook(const QList<XlsSheet> &sheets, bool miniStream = false);
+bool WriteXlsWorkbook(const QString &file, const QList<XlsSheet> &sheets, bool miniStream = false);
 
 // One member of a zip package, deflated. Its content is head, then chunk `repeat` times,
 // then tail; the repeats are never held in memory, so a small package can unpack to

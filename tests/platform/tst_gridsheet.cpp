@@ -467,7 +467,7 @@ private slots:
         for (int i = 1; i <= 4; ++i)
             big << test::XlsSheet{QStringLiteral("Sheet%1").arg(i), {{QStringLiteral("x")}}, 65536, 256};
         QTest::newRow(".xls claiming 4 x 65536 x 256 cells")
-            << "big.xls" << test::BuildXlsWorkbook(big) << QStringList{"67108864", "4000000"};
+            << "big.xls" << test::BuildXlsWorkbook(big, true) << QStringList{"67108864", "4000000"};
     }
 
     void hostileWorkbooks()
@@ -565,6 +565,13 @@ private slots:
         QCOMPARE(g.Cells(0, 0), QStringLiteral("产品编码"));
         QCOMPARE(g.Cells(2, 3), QStringLiteral("1234567"));
         QVERIFY(!ReadSheet(file, QStringLiteral("没有"), &rows, &error));
+
+        // A small workbook whose stream lives in the compound file's mini stream.
+        const QString small = path(QStringLiteral("small.xls"));
+        QVERIFY(test::WriteXlsWorkbook(small, {first}, true));
+        const QList<QStringList> big = rows;
+        QVERIFY2(ReadSheet(small, QStringLiteral("产品"), &rows, &error), qPrintable(error));
+        QCOMPARE(rows, big);
     }
 
     void readsWorkbooksOfAnotherProgram()

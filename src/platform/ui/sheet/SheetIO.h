@@ -16,7 +16,7 @@ QString CleanSheetName(const QString &name);
 // format's own bounds. The cells (rows x columns: of the sheet read, up to its last
 // non-empty cell, in an .xlsx; of all sheets, as they claim, in an .xls) and the bytes (the
 // XML unpacked from an .xlsx, the size of an .xls) are bounded so that memory stays bounded:
-// 4,000,000 cells take about 100 MB as texts, as much again once loaded into a grid.
+// 4,000,000 cells of short texts take about 250 MB as read, and more once loaded into a grid.
 inline constexpr int kSheetMaxRows = 1048576;
 inline constexpr int kSheetMaxCols = 16384;
 inline constexpr int kSheetMaxCellText = 32767;
