@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -16,6 +17,18 @@ QString SettingsFile() { return ProgramFolder() + QStringLiteral("setting.ini");
 
 namespace {
 QString iniKey(const QString &section, const QString &key) { return section + QLatin1Char('/') + key; }
+
+// QSettings guards its file with "<file>.lock" and waits for a lock whose owner it cannot
+// tell (an empty or cut lock file, left by a process killed as it took the lock) until the
+// file is 30 s old. Such a lock is taken over here after a second. A live owner keeps its
+// lock whatever its age: it holds the file locked, and QLockFile removes only unlocked ones.
+void takeOverStaleLock(const QString &file)
+{
+    QLockFile lock(file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(1000);
+    if (lock.tryLock(2000))
+        lock.unlock();
+}
 } // namespace
 
 QString ReadIniValue(const QString &file, const QString &section, const QString &key, const QString &defaultValue)
@@ -34,6 +47,7 @@ QString ReadIniValue(const QString &file, const QString &section, const QString 
 
 bool WriteIniValue(const QString &file, const QString &section, const QString &key, const QString &value)
 {
+    takeOverStaleLock(file);
     QSettings ini(file, QSettings::IniFormat);
     ini.setValue(iniKey(section, key), value);
     ini.sync();

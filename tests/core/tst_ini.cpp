@@ -1,6 +1,8 @@
 #include "TestEnv.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 
 using namespace norix;
@@ -33,6 +35,41 @@ private slots:
         f.write("[HAND]\nV=1,2,3\n");
         f.close();
         QCOMPARE(ReadIniValue(ini, "HAND", "V", ""), QStringLiteral("1,2,3"));
+    }
+
+    // A process killed while it writes the settings file leaves "setting.ini.lock" behind:
+    // empty or cut short when killed as it took the lock, whole when killed later. The next
+    // write takes such a lock over at once instead of waiting for it to age (about 30 s).
+    void staleLockTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("lock");
+        QProcess gone;
+        gone.start(QStringLiteral("/bin/true"));
+        QVERIFY(gone.waitForStarted());
+        const QByteArray pid = QByteArray::number(gone.processId());
+        QVERIFY(gone.waitForFinished());
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << pid + "\n";
+        QTest::newRow("owner no longer runs")
+            << pid + "\ntst_ini\n" + QSysInfo::machineHostName().toUtf8() + "\n" + QSysInfo::machineUniqueId() + "\n" +
+                   QSysInfo::bootUniqueId() + "\n";
+    }
+
+    void staleLockTakenOver()
+    {
+        QFETCH(QByteArray, lock);
+        const QString ini = SettingsFile();
+        QVERIFY(WriteIniValue(ini, "DATA", "USERNAME", QStringLiteral("张三")));
+        QFile f(ini + ".lock");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(lock);
+        f.close();
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(WriteIniValue(ini, "DATA", "USERNAME", QStringLiteral("admin")));
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed()))); // a hang guard only
+        QCOMPARE(ReadIniValue(ini, "DATA", "USERNAME", ""), QStringLiteral("admin"));
+        QVERIFY(!QFile::exists(ini + ".lock"));
     }
 
     void clearFolder()

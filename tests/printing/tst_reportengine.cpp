@@ -6,6 +6,7 @@
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include "platform/FileDialogs.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
 #include "printing/report/ReportObject.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtTest>
 
@@ -378,6 +380,7 @@ void TestReportEngine::previewIsModalAndExports()
     r.DetailGrid()->Recordset().SetQueryText(QStringLiteral("select * from tbill order by 序号"));
     int shown = 0;
     int pages = 0;
+    bool replaced = false; // after the one question about the existing file
     const QString pdf = env.folder() + QStringLiteral("preview.pdf");
     SetModalRunner([&](QDialog *d) {
         ++shown;
@@ -386,11 +389,24 @@ void TestReportEngine::previewIsModalAndExports()
             return 0;
         pages = pv->Laid().pageCount();
         pv->ExportPdfTo(pdf);
+        // The dialog does not ask about an existing file: the export does, about the name it
+        // writes (here with ".pdf" added).
+        FileDialogHooks hooks;
+        hooks.saveFile = [&](const QString &, const QString &, const QString &) { return pdf.chopped(4); };
+        SetFileDialogHooks(hooks);
+        QFile::resize(pdf, 10);
+        if (!pv->ExportPdf() && env.messages.all.size() == 1 && env.messages.all.last().question &&
+            QFileInfo(pdf).size() == 10) {
+            env.messages.answers.push_back(true);
+            replaced = pv->ExportPdf();
+        }
+        SetFileDialogHooks({});
         return 0;
     });
     r.PrintPreview(true);
     SetModalRunner({});
     QCOMPARE(shown, 1);
+    QVERIFY(replaced);
     QVERIFY(pages >= 4);
     QCOMPARE(test::PdfPageCount(pdf), pages);
 }
