@@ -4,11 +4,15 @@
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -73,12 +77,13 @@ void TLineBillFrame::BuildTitleBar(const std::vector<TTitleButton> &list, const 
     aptitle = new QWidget(this);
     aptitle->setObjectName(QStringLiteral("aptitle"));
     aptitle->setAttribute(Qt::WA_StyledBackground);
-    aptitle->setStyleSheet(QStringLiteral(
+    titleStyle = QStringLiteral(
         "#aptitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d6fb0, stop:1 #24508c); }"
         "#aptitle QToolButton { color: white; background: transparent; border: 1px solid transparent;"
         " border-radius: 3px; padding: 3px 8px; }"
         "#aptitle QToolButton:hover { background: rgba(255,255,255,40); border-color: rgba(255,255,255,90); }"
-        "#aptitle QToolButton:pressed { background: rgba(0,0,0,40); }"));
+        "#aptitle QToolButton:pressed { background: rgba(0,0,0,40); }");
+    aptitle->setStyleSheet(titleStyle);
     aptitle->setFixedHeight(40);
     auto *row = new QHBoxLayout(aptitle);
     row->setContentsMargins(10, 0, 8, 0);
@@ -136,7 +141,7 @@ void TLineBillFrame::BuildHeader(const std::vector<THeaderBox> &list, int column
     headerGrid = new QGridLayout(ptitle);
     headerGrid->setContentsMargins(8, 6, 8, 6);
     headerGrid->setHorizontalSpacing(6);
-    headerGrid->setVerticalSpacing(4);
+    headerGrid->setVerticalSpacing(3);
     for (int c = 0; c < columns; ++c)
         headerGrid->setColumnStretch(c, c % 2 ? 1 : 0);
     QWidget *previous = nullptr;
@@ -164,8 +169,7 @@ void TLineBillFrame::BuildHeader(const std::vector<THeaderBox> &list, int column
         case TBoxKind::Label: w = new QLabel(ptitle); break;
         }
         w->setObjectName(name);
-        if (b.kind != TBoxKind::Label)
-            w->setFixedHeight(kBoxHeight);
+        w->setFixedHeight(kBoxHeight);
         w->setMinimumWidth(60);
         boxes.insert(name, w);
         if (b.column)
@@ -193,6 +197,7 @@ void TLineBillFrame::BuildHeader(const std::vector<THeaderBox> &list, int column
             auto *l = new QLabel(QString::fromUtf8(b.labelText), ptitle);
             l->setObjectName(QString::fromLatin1(b.label));
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setFixedHeight(kBoxHeight);
             labels.insert(l->objectName(), l);
             boxLabels.insert(name, l);
             headerGrid->addWidget(l, b.row, b.col);
@@ -214,12 +219,18 @@ void TLineBillFrame::ShowHeaderTier(int t)
         if (QLabel *l = boxLabels.value(it.key()))
             l->setVisible(on);
     }
-    ptitle->setFixedHeight(kTierHeight[tier]);
+    for (auto it = widgetTiers.begin(); it != widgetTiers.end(); ++it)
+        it.key()->setVisible(it.value() <= tier);
+    // The panel heights of the three tiers, never cutting a row of boxes.
+    headerGrid->invalidate();
+    ptitle->setFixedHeight(std::max(kTierHeight[tier], headerGrid->sizeHint().height()));
 }
 
-void TLineBillFrame::AddHeaderWidget(QWidget *w, int row, int col, int rowSpan, int colSpan)
+void TLineBillFrame::AddHeaderWidget(QWidget *w, int row, int col, int tierOfWidget)
 {
-    headerGrid->addWidget(w, row, col, rowSpan, colSpan);
+    headerGrid->addWidget(w, row, col);
+    widgetTiers.insert(w, tierOfWidget);
+    ShowHeaderTier(tier);
 }
 
 void TLineBillFrame::RegisterBox(const QString &name, QWidget *w, const QString &column)
@@ -301,6 +312,35 @@ void TLineBillFrame::BuildBottom(QWidget *right)
     if (right)
         row->addWidget(right);
     layout()->addWidget(apbottom);
+}
+
+void TLineBillFrame::LoadTitlePicture()
+{
+    const QString picture = ProgramFolder() + QStringLiteral("resource/billtop.jpg");
+    if (QFile::exists(picture))
+        aptitle->setStyleSheet(titleStyle + QStringLiteral("#aptitle { border-image: url(") + picture +
+                               QStringLiteral(") 0 0 0 0 stretch stretch; }"));
+}
+
+void TLineBillFrame::aptitleDblClick()
+{
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    const QString file = ChooseOpenFile(QString(), QString(), QStringLiteral("JPG图片格式 (*.jpg *.JPG)"));
+    if (file.isEmpty() || !QFile::exists(file))
+        return;
+    const QString folder = ProgramFolder() + QStringLiteral("resource/");
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("billtop.jpg");
+    if (QFile::exists(target)) {
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        QFile::remove(target);
+    }
+    if (!QFile::copy(file, target))
+        throw NorixError(QStringLiteral("无法复制图片到 ") + target);
+    LoadTitlePicture();
 }
 
 void TLineBillFrame::SetCaptionWord(const QString &word)
@@ -466,6 +506,10 @@ void TLineBillFrame::gridEnter()
 
 bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == aptitle || watched == pResult)) {
+        RunReported([this] { aptitleDblClick(); });
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease)
         pressSeen = nullptr;
     if (event->type() != QEvent::KeyPress)

@@ -111,6 +111,12 @@ public:
     // Fills the header boxes from stored values (column in lower case -> text).
     void ShowHeaderValues(const QHash<QString, QString> &values);
 
+    // The title picture: resource/billtop.jpg of the program folder behind the title bar,
+    // when that file exists. A double click on the title bar lets an administrator choose a
+    // JPEG file, which becomes the picture and replaces billtop.jpg.
+    void LoadTitlePicture();
+    void aptitleDblClick();
+
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
@@ -130,7 +136,8 @@ protected:
     // The header panel shows the tiers up to `tier` (1, 2 or 3).
     void ShowHeaderTier(int tier);
     int HeaderTier() const { return tier; }
-    void AddHeaderWidget(QWidget *w, int row, int col, int rowSpan = 1, int colSpan = 1);
+    // A widget of the header outside the table of boxes, shown from the given tier on.
+    void AddHeaderWidget(QWidget *w, int row, int col, int tier);
     // A box outside the header table (a money panel) that holds a column of the bill.
     void RegisterBox(const QString &name, QWidget *w, const QString &column);
     // A box (and its label) the form shows or hides whatever the tier.
@@ -175,11 +182,13 @@ private:
     QHash<QString, QLabel *> labels;
     QHash<QString, QLabel *> boxLabels; // box name -> its label
     QSet<QString> hiddenBoxes;          // boxes the form hides whatever the tier
+    QHash<QWidget *, int> widgetTiers;  // other widgets of the header and their tiers
     QHash<QString, QString> boxColumns; // box name -> column
     QHash<QString, int> boxTiers;
     int tier = 3;
     QString captionWord;
     const QEvent *pressSeen = nullptr;
+    QString titleStyle;
 };
 
 } // namespace norix

@@ -6,12 +6,14 @@
 #include "bills/BillPickers.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "sales/salebill/uniSaleBill.h"
 #include "ui/Shot.h"
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -435,6 +437,30 @@ private slots:
         QCOMPARE(form->BoxText(QStringLiteral("edstock")), QStringLiteral("原材仓库"));
     }
 
+    // A double click on the title bar sets the title picture (administrators only).
+    void titlePicture()
+    {
+        const QString jpg = env->folder() + QStringLiteral("top.jpg");
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(jpg, "JPG"));
+        FileDialogHooks hooks;
+        hooks.openFile = [&](const QString &, const QString &, const QString &filter) {
+            return filter.contains(QLatin1String("*.jpg")) ? jpg : QString();
+        };
+        SetFileDialogHooks(hooks);
+        QTest::mouseDClick(form->aptitle, Qt::LeftButton);
+        QVERIFY(QFile::exists(env->folder() + QStringLiteral("resource/billtop.jpg")));
+        QVERIFY(form->aptitle->styleSheet().contains(QLatin1String("billtop.jpg")));
+        std::unique_ptr<TfrmSaleBill> again(open());
+        QVERIFY(again->aptitle->styleSheet().contains(QLatin1String("billtop.jpg")));
+        SysParas.IfAdmin = QStringLiteral("0");
+        env->messages.clear();
+        QTest::mouseDClick(form->aptitle, Qt::LeftButton);
+        QCOMPARE(env->messages.texts(), QStringList{kNoPermissionText});
+        SetFileDialogHooks({});
+    }
+
     // The header panel's three heights, remembered in setting.ini.
     void headerHeights()
     {
@@ -445,6 +471,8 @@ private slots:
         form->sbmore2->click();
         QCOMPARE(form->ptitle->height(), 188);
         QVERIFY(form->Box(QStringLiteral("edmemo5"))->isVisible());
+        QApplication::processEvents();
+        QVERIFY(SaveShot(form.get(), QStringLiteral("salebill-header-full")));
         std::unique_ptr<TfrmSaleBill> again(open());
         QCOMPARE(again->ptitle->height(), 188);
         again->sbmore->click();

@@ -145,13 +145,13 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     sbmore->setToolTip(QStringLiteral("更多项目"));
     sbmore->setText(QStringLiteral("▼"));
     sbmore->setAutoRaise(true);
-    AddHeaderWidget(sbmore, 2, 12);
+    AddHeaderWidget(sbmore, 2, 12, 1);
     sbmore2 = new QToolButton(ptitle);
     sbmore2->setObjectName(QStringLiteral("sbmore2"));
     sbmore2->setToolTip(QStringLiteral("更多项目"));
     sbmore2->setText(QStringLiteral("▼"));
     sbmore2->setAutoRaise(true);
-    AddHeaderWidget(sbmore2, 4, 12);
+    AddHeaderWidget(sbmore2, 4, 12, 2);
 
     BuildGrid(2);
 
@@ -394,11 +394,7 @@ void TfrmSaleBill::FormShow()
                                QLatin1String("2")
                            ? 3
                            : 2);
-    sbmore2->setVisible(HeaderTier() >= 2);
-    const QString picture = ProgramFolder() + QStringLiteral("resource/billtop.jpg");
-    if (QFile::exists(picture))
-        aptitle->setStyleSheet(aptitle->styleSheet() + QStringLiteral("#aptitle { border-image: url(") + picture +
-                               QStringLiteral(") 0 0 0 0 stretch stretch; }"));
+    LoadTitlePicture();
     fillLists();
     Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
     pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
@@ -794,7 +790,6 @@ void TfrmSaleBill::sbmoreClick()
         ShowHeaderTier(1);
         WriteIniValue(ini, QStringLiteral("FORMSHOW"), QStringLiteral("SALEBILLPANEL"), QStringLiteral("1"));
     }
-    sbmore2->setVisible(HeaderTier() >= 2);
 }
 
 void TfrmSaleBill::sbmore2Click()
@@ -807,7 +802,6 @@ void TfrmSaleBill::sbmore2Click()
         ShowHeaderTier(2);
         WriteIniValue(ini, QStringLiteral("FORMSHOW"), QStringLiteral("SALEBILLPANEL2"), QStringLiteral("1"));
     }
-    sbmore2->setVisible(HeaderTier() >= 2);
 }
 
 LineEditContext TfrmSaleBill::EditContext()
@@ -965,6 +959,8 @@ void TfrmSaleBill::closeEvent(QCloseEvent *event)
 bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
+    if (t == QEvent::Resize && watched == advgrid)
+        QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
     if (t == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         if (watched == Box(QStringLiteral("edcs")))
             RunReported([this] { edcsExit(); });
