@@ -440,10 +440,11 @@ QHash<QString, QString> TLineBillFrame::HeaderValues() const
     return v;
 }
 
-void TLineBillFrame::ShowHeaderValues(const QHash<QString, QString> &values)
+void TLineBillFrame::ShowHeaderValues(const QHash<QString, QString> &values, bool onlyGiven)
 {
     for (auto it = boxColumns.begin(); it != boxColumns.end(); ++it)
-        SetBoxText(it.key(), values.value(it.value()));
+        if (!onlyGiven || values.contains(it.value()))
+            SetBoxText(it.key(), values.value(it.value()));
 }
 
 void TLineBillFrame::ShowTotals(const BillTotals &t)

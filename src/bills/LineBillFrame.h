@@ -108,8 +108,9 @@ public:
     void SetBoxText(const QString &name, const QString &text);
     // Column (lower case) -> trimmed text of every header box that holds a column.
     QHash<QString, QString> HeaderValues() const;
-    // Fills the header boxes from stored values (column in lower case -> text).
-    void ShowHeaderValues(const QHash<QString, QString> &values);
+    // Fills the header boxes from stored values (column in lower case -> text); every box
+    // that holds a column, or with `onlyGiven` only those whose column is among the values.
+    void ShowHeaderValues(const QHash<QString, QString> &values, bool onlyGiven = false);
 
     // The title picture: resource/billtop.jpg of the program folder behind the title bar,
     // when that file exists. A double click on the title bar lets an administrator choose a

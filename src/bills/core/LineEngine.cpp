@@ -136,34 +136,15 @@ public:
 
     void AddProduct(const ProductValues &p)
     {
-        const auto pv = [&](const char *c) { return p.value(QString::fromLatin1(c).toUpper()); };
-        set(QStringLiteral("FBIANMA"), pv("FBianma"));
-        set(QStringLiteral("FNAME"), pv("FName"));
-        set(QStringLiteral("FXINGHAO"), pv("FXinghao"));
-        set(QStringLiteral("FGUIGE"), pv("FGuige"));
-        set(QStringLiteral("FUNIT"), pv("FUnit"));
-        set(QStringLiteral("FUNIT2"), pv("FUnit2"));
-        set(QStringLiteral("FSHUILV"), SysParas.DEFAULTSHUILV);
-        for (int i = 1; i <= 5; ++i)
-            set(QStringLiteral("FLINKPROPERTY%1").arg(i), p.value(QStringLiteral("FLINKPROPERTY%1").arg(i)));
-        for (const char *f : {"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"})
-            set(QString::fromLatin1(f), QString());
+        set(QStringLiteral("FBIANMA"), p.value(QStringLiteral("FBIANMA")));
+        WriteProduct(p);
+        clear({"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"});
         if (!on(SysParas.*(kind.priceSwitch)))
             return;
-        const QString model = cell(QStringLiteral("FXINGHAO")).trimmed();
-        const QString spec = cell(QStringLiteral("FGUIGE")).trimmed();
-        FillCostPrice(pv("FCBPrice"), model, spec);
-        QString price, price2;
-        if (!model.isEmpty() || !spec.isEmpty()) {
-            price = LookupAutoFillPrice(model, spec, ctx.customer);
-            price2 = LookupLastPrice2(model, spec);
-        }
-        set(QStringLiteral("FPRICE"), price);
-        set(QStringLiteral("FPRICE2"), price2);
+        const QString price = FillPrices(p.value(QStringLiteral("FCBPRICE")));
         const QString qty = SysParas.TIAOMAINPUTQTY;
         if (qty.isEmpty()) {
-            for (const char *f : {"FQTY", "FAMOUNT", "FAMOUNTBEFORE"})
-                set(QString::fromLatin1(f), QString());
+            clear({"FQTY", "FAMOUNT", "FAMOUNTBEFORE"});
             return;
         }
         const double q = CellNumber(qty);
@@ -258,20 +239,31 @@ private:
             return;
         }
         const ProductValues p = productWhere(where, {code});
-        const auto pv = [&](const char *c) { return p.value(QString::fromLatin1(c).toUpper()); };
-        set(QStringLiteral("FNAME"), pv("FName"));
-        set(QStringLiteral("FXINGHAO"), pv("FXinghao"));
-        set(QStringLiteral("FGUIGE"), pv("FGuige"));
-        set(QStringLiteral("FUNIT"), pv("FUnit"));
-        set(QStringLiteral("FUNIT2"), pv("FUnit2"));
+        WriteProduct(p);
+        if (!on(SysParas.*(kind.priceSwitch)))
+            return;
+        FillPrices(p.value(QStringLiteral("FCBPRICE")));
+        CalcLineAmounts();
+    }
+
+    // The product's data into the line: name, model, specification, units, the default tax
+    // rate, the linked properties.
+    void WriteProduct(const ProductValues &p)
+    {
+        for (const char *f : {"FNAME", "FXINGHAO", "FGUIGE", "FUNIT", "FUNIT2"})
+            set(QString::fromLatin1(f), p.value(QString::fromLatin1(f)));
         set(QStringLiteral("FSHUILV"), SysParas.DEFAULTSHUILV);
         for (int i = 1; i <= 5; ++i)
             set(QStringLiteral("FLINKPROPERTY%1").arg(i), p.value(QStringLiteral("FLINKPROPERTY%1").arg(i)));
-        if (!on(SysParas.*(kind.priceSwitch)))
-            return;
+    }
+
+    // The cost and the two prices of a product just written into the line (model and
+    // specification from its cells); returns the price.
+    QString FillPrices(const QString &ownCost)
+    {
         const QString model = cell(QStringLiteral("FXINGHAO")).trimmed();
         const QString spec = cell(QStringLiteral("FGUIGE")).trimmed();
-        FillCostPrice(pv("FCBPrice"), model, spec);
+        FillCostPrice(ownCost, model, spec);
         QString price, price2;
         if (!model.isEmpty() || !spec.isEmpty()) {
             price = LookupAutoFillPrice(model, spec, ctx.customer);
@@ -279,7 +271,7 @@ private:
         }
         set(QStringLiteral("FPRICE"), price);
         set(QStringLiteral("FPRICE2"), price2);
-        CalcLineAmounts();
+        return price;
     }
 
     void FillProductByModel()

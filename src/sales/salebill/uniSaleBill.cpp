@@ -885,16 +885,7 @@ void TfrmSaleBill::edcsExit()
         return;
     if (l_InterID == QLatin1String("0"))
         newNumber();
-    const CustomerDetails d = CustomerDetailsByName(cs);
-    auto *address = combo(Box(QStringLiteral("edaddress")));
-    const QString typed = address->currentText();
-    address->clear();
-    address->addItems(d.addresses);
-    address->setEditText(typed);
-    for (auto it = d.values.begin(); it != d.values.end(); ++it)
-        for (const THeaderBox &b : kHeader)
-            if (b.column && QString::fromLatin1(b.column).toLower() == it.key())
-                SetBoxText(QString::fromLatin1(b.name), it.value());
+    showCustomerDetails(CustomerDetailsByName(cs));
 }
 
 void TfrmSaleBill::edcsbianmaExit()
@@ -902,16 +893,17 @@ void TfrmSaleBill::edcsbianmaExit()
     const QString code = BoxText(QStringLiteral("edcsbianma")).trimmed();
     if (!b_IfEdit || code.isEmpty())
         return;
-    const CustomerDetails d = CustomerDetailsByCode(code);
+    showCustomerDetails(CustomerDetailsByCode(code));
+}
+
+void TfrmSaleBill::showCustomerDetails(const CustomerDetails &d)
+{
     auto *address = combo(Box(QStringLiteral("edaddress")));
     const QString typed = address->currentText();
     address->clear();
     address->addItems(d.addresses);
     address->setEditText(typed);
-    for (auto it = d.values.begin(); it != d.values.end(); ++it)
-        for (const THeaderBox &b : kHeader)
-            if (b.column && QString::fromLatin1(b.column).toLower() == it.key())
-                SetBoxText(QString::fromLatin1(b.name), it.value());
+    ShowHeaderValues(d.values, true);
 }
 
 void TfrmSaleBill::statusAction(int action)

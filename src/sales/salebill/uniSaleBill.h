@@ -12,6 +12,8 @@ class QToolButton;
 
 namespace norix {
 
+struct CustomerDetails;
+
 class TfrmSaleBill : public TLineBillFrame {
     Q_OBJECT
 public:
@@ -77,6 +79,7 @@ private:
     QString customerCode() const;
     void openProductPicker(const QString &code);
     void placeRecentPrices();
+    void showCustomerDetails(const CustomerDetails &d);
     void unbuilt(const QString &what);
     void statusAction(int action);
     bool gridCommandAllowed();
