@@ -70,7 +70,7 @@ void TestStockViewWindow::whenABillLineOpensIt()
 void TestStockViewWindow::window()
 {
     TestEnv env;
-    SysParas.qtyround = "#,##0.00";
+    SysParas.qtyround = "#0.00";
     SysParas.jineround = "#0.00";
     addFixture();
     TfrmCPCStock v;
@@ -88,7 +88,7 @@ void TestStockViewWindow::window()
     QCOMPARE(v.edxinghao->count(), 2);
     // Colour and packing ignored: 3*4 summed over both colours.
     QCOMPARE(Column(v.advgrid, "FGUIGE"), (QStringList{"3*4", "3*6"}));
-    QCOMPARE(Column(v.advgrid, "FQTY"), (QStringList{"1,500.00", "80.00"}));
+    QCOMPARE(Column(v.advgrid, "FQTY"), (QStringList{"1500.00", "80.00"}));
     QCOMPARE(v.advgrid->Grid().ColWidth(v.advgrid->Grid().ColumnOfField("FCOLOR")), 0);
     QCOMPARE(LogRows(), QStringList{"仓库存货查询|查询|库存查询"});
     QVERIFY(v.width() >= 794);
@@ -101,6 +101,7 @@ void TestStockViewWindow::window()
     QCOMPARE(v.advgrid->CellAlignmentAt(6, 1), TGridAlign::Right);
     QCOMPARE(v.advgrid->CellAlignmentAt(7, 1), TGridAlign::Center);
     QCOMPARE(v.advgrid->CellAlignmentAt(4, 0), TGridAlign::Center);
+    QCOMPARE(g.Cells(g.ColumnOfField("FQTY"), g.FooterRow()), QString("1580.000"));
     SaveShot(&v, "stock_view");
 
     // Leaving the model box empties the specification and lists the model's ones.
