@@ -1,7 +1,7 @@
 // The product library with 10,000 products: a search by two words shown in the library
 // window (query, grid, paint), against the bare SQL of the same search (query and reading
-// every value) in the same run. Case 0 is a narrow search (about 60 products), case 1 a broad
-// one (about 2,000).
+// every value) in the same run. Case 0 is a narrow search (about 290 products), case 1 a broad
+// one (about 1,800). Goal: under 50 ms for the shown search.
 #include "core/uniFunction.h"
 #include "masterdata/ProductListFrame.h"
 #include "masterdata/core/MasterList.h"
@@ -93,6 +93,18 @@ static void BM_SearchBareSql(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SearchBareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The list filled from the same statement into the grid's cells, no widget: the part of
+// the shown search that is not painting.
+static void BM_SearchFilledNoWidget(benchmark::State &state)
+{
+    db();
+    const TSqlText q = MasterSearchQuery(ProductListSpec(), QString::fromUtf8(kSearches[state.range(0)]));
+    TStringGridPlus g;
+    for (auto _ : state)
+        FillMasterGrid(g, ProductListSpec(), q);
+}
+BENCHMARK(BM_SearchFilledNoWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
