@@ -233,10 +233,10 @@ QString TMasterListFrame::CurrentField(const QString &field) const
 
 int TMasterListFrame::CurrentKey() const { return CurrentField(config.spec.keyField).toInt(); }
 
-void TMasterListFrame::Export(QToolButton *button, const QString &sheetName, const QString &logFunction)
+bool ExportShownGrid(QWidget *button, TStringGridView *grid, const QString &sheetName)
 {
     button->setEnabled(false);
-    advgrid->setEnabled(false);
+    grid->setEnabled(false);
     struct Enable {
         QWidget *a;
         QWidget *b;
@@ -245,9 +245,14 @@ void TMasterListFrame::Export(QToolButton *button, const QString &sheetName, con
             a->setEnabled(true);
             b->setEnabled(true);
         }
-    } enable{button, advgrid};
+    } enable{button, grid};
+    return ExportGridToExcel(grid->Grid(), TSAVEGRID{QString(), sheetName}, grid);
+}
+
+void TMasterListFrame::Export(QToolButton *button, const QString &sheetName, const QString &logFunction)
+{
     // A cancelled or failed export is not logged as done.
-    if (ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), sheetName}, this) && !logFunction.isEmpty())
+    if (ExportShownGrid(button, advgrid, sheetName) && !logFunction.isEmpty())
         LogOperation(config.logModule, logFunction);
 }
 

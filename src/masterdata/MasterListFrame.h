@@ -21,6 +21,11 @@ namespace norix {
 
 class TStringGridView;
 
+// Exports a shown grid to a spreadsheet file the user names (ExportGridToExcel), with the
+// export button and the grid disabled meanwhile and enabled again however it ends. True
+// when the file was written.
+bool ExportShownGrid(QWidget *button, TStringGridView *grid, const QString &sheetName);
+
 struct TMasterListConfig {
     TMasterListSpec spec;
     QString treeName;                        // object name of the tree ("tvproduct")

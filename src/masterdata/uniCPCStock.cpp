@@ -1,6 +1,7 @@
 #include "masterdata/uniCPCStock.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
+#include "masterdata/MasterListFrame.h"
 #include "masterdata/core/ProductStockView.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
-#include "platform/ui/sheet/uniFunctionGridExport.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -216,20 +216,7 @@ void TfrmCPCStock::edxinghaoExit()
 
 void TfrmCPCStock::edguigeExit() { sbsearchClick(); }
 
-void TfrmCPCStock::sbexcelClick()
-{
-    sbexcel->setEnabled(false);
-    advgrid->setEnabled(false);
-    struct Enable {
-        TfrmCPCStock *f;
-        ~Enable()
-        {
-            f->sbexcel->setEnabled(true);
-            f->advgrid->setEnabled(true);
-        }
-    } enable{this};
-    ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), QStringLiteral("仓库存货表")}, this);
-}
+void TfrmCPCStock::sbexcelClick() { ExportShownGrid(sbexcel, advgrid, QStringLiteral("仓库存货表")); }
 
 bool ShowProductStock(QWidget *parent, const QString &model, const QString &spec)
 {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 namespace norix {
@@ -36,6 +37,7 @@ TfrmProduct::TfrmProduct(QWidget *parent) : TProductListFrame(ProductLibraryText
     N2->setObjectName(QStringLiteral("N2"));
     connect(N2, &QAction::triggered, this, [this] { RunReported([this] { N2Click(); }); });
     // A right click opens the menu without changing the selection.
+    tree->viewport()->installEventFilter(this);
     connect(tree, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { pm->popup(tree->viewport()->mapToGlobal(p)); });
 }
@@ -47,6 +49,15 @@ void TfrmProduct::showEvent(QShowEvent *e)
         shown = true;
         RunReported([this] { FormShow(); });
     }
+}
+
+bool TfrmProduct::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tree->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        return true;
+    return TProductListFrame::eventFilter(watched, event);
 }
 
 void TfrmProduct::SetClassUnit(const QString &unit)

@@ -296,8 +296,14 @@ void TestProductWindows::libraryTreeMenuAndMore()
     w.show();
     QCoreApplication::processEvents();
 
-    // The unit of every product filed directly under the selected class, after a Yes.
+    // A right click opens the tree menu and leaves the selection as it is.
     w.tree->setCurrentItem(node(w.tree, "默认分类"));
+    const QPoint other = w.tree->visualItemRect(node(w.tree, "电缆")).center();
+    QTest::mouseClick(w.tree->viewport(), Qt::RightButton, {}, other);
+    QCOMPARE(w.tree->currentItem()->text(0), QString("默认分类"));
+    w.pm->hide();
+
+    // The unit of every product filed directly under the selected class, after a Yes.
     env.messages.answers = {true};
     w.tokm->trigger();
     QCOMPARE(env.messages.last(), QString("物料分类【默认分类】下所有物料的计量单位将被更改为【KM】，确认继续吗？"));

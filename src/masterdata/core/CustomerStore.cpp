@@ -110,8 +110,11 @@ TCheckResult SaveCustomer(const TFieldTexts &input, bool isNew, int itemId, int 
         QStringList sets;
         for (const QString &f : fields)
             sets << f + QStringLiteral("=?");
-        Data().Exec(QStringLiteral("update picuslink set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where FItemID=?"),
-                    args + SqlArgs{itemId});
+        if (Data().Exec(QStringLiteral("update picuslink set ") + sets.join(QLatin1Char(',')) +
+                            QStringLiteral(" where FItemID=? and FParentID<>0"),
+                        args + SqlArgs{itemId})
+                .numRowsAffected() != 1)
+            throw DbError(QStringLiteral("此商户已不存在（可能已被删除），没有保存。"));
     }
     t.commit();
     if (savedId)

@@ -26,7 +26,8 @@ const QStringList &CustomerBoxFields();
 //  4. a discount rate that is not a number (focus FZHEKOU); empty means 0.
 // A new partner is filed under parentId with the next FIndex of that class, today's date
 // in fadddate and FHide 0; an edited one keeps its class, fadddate, FHide and FIndex. One
-// transaction. Returns the partner's FItemID through *itemId when given.
+// transaction; an edited partner that is no longer there throws DbError. Returns the
+// partner's FItemID through *savedId when given.
 TCheckResult SaveCustomer(const TFieldTexts &values, bool isNew, int itemId, int parentId, int *savedId = nullptr);
 
 // Asks "确实要删除商户分类【name】吗？"; on Yes refuses a class that holds partners (hidden

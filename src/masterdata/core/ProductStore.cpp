@@ -161,8 +161,9 @@ int SaveProduct(const TFieldTexts &values, bool isNew, int modelId, int classId)
         for (const QString &f : fields)
             sets << f + QStringLiteral("=?");
         args << modelId;
-        Data().Exec(QStringLiteral("update cqproduct set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where FModelID=?"),
-                    args);
+        if (Data().Exec(QStringLiteral("update cqproduct set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where FModelID=?"),
+                        args).numRowsAffected() != 1)
+            throw DbError(QStringLiteral("此物料已不存在（可能已被删除），没有保存。"));
     }
     t.commit();
     return modelId;

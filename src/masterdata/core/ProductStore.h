@@ -21,7 +21,8 @@ TCheckResult CheckProduct(TFieldTexts &values, bool isNew, int modelId);
 // Writes a checked product in one transaction and returns its id. A new product takes the
 // next FModelID and the next FIndex of its class, FHide 0; an edited one keeps its class,
 // position, hide flag and picture. An empty or "0" minimum or maximum stock is stored as -1,
-// empty pieces as 0. Database errors propagate and nothing is written.
+// empty pieces as 0. Database errors propagate and nothing is written; so does an edited
+// product that is no longer there (DbError).
 int SaveProduct(const TFieldTexts &values, bool isNew, int modelId, int classId);
 
 // Removes the product row (bills that name it are not touched).

@@ -173,6 +173,9 @@ void TestCustomerStore::newAndEditedRecord()
     QCOMPARE(row(first, "FParentID||'|'||FZHEKOU||'|'||FTYPE||'|'||fphone||'|'||fadddate||'|'||FHide||'|'||FIndex"),
              QString("1|0.9|供应商|020-1234|2024-05-18|1|1"));
     QVERIFY(env.messages.all.isEmpty());
+    DeleteCustomer(first);
+    QVERIFY_THROWS_EXCEPTION(DbError, SaveCustomer(e, false, first, 1)); // deleted meanwhile
+    QCOMPARE(CountRows("picuslink", "FItemID", "where FItemID=?", {first}), 0);
     QCOMPARE(CustomerGroups(), QStringList{""});
     QCOMPARE(CountRows("picuslink", "FItemID", "where fgroup is null or fhttp is null"), 0); // empty texts are '', never NULL
 }

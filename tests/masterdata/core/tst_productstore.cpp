@@ -247,6 +247,11 @@ void TestProductStore::editedProductKeepsItsPlace()
     // Editing into another product's model and specification collides.
     v.Set("FGuige", "3*6");
     QVERIFY(!CheckProduct(v, false, id).ok);
+    // A product deleted meanwhile is not saved (and not said to be).
+    DeleteProduct(id);
+    v.Set("FGuige", "3*4");
+    QVERIFY_THROWS_EXCEPTION(DbError, SaveProduct(v, false, id, 7));
+    QCOMPARE(CountRows("cqproduct", "FModelID"), 1);
 }
 
 void TestProductStore::classNumbering()
