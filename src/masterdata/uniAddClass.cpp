@@ -12,6 +12,7 @@ namespace norix {
 
 TfrmAddClass::TfrmAddClass(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmAddClass"));
     setWindowTitle(QStringLiteral("物料大类"));
     setProperty("HelpKeyword", kFunctionKeyword);
     auto *box = new QVBoxLayout(this);

@@ -12,6 +12,7 @@ namespace norix {
 
 TfrmAddCustomerClass::TfrmAddCustomerClass(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmAddCustomerClass"));
     setWindowTitle(QStringLiteral("商户分类"));
     setProperty("HelpKeyword", kFunctionKeyword);
     auto *box = new QVBoxLayout(this);

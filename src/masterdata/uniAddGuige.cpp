@@ -66,6 +66,7 @@ QString iniValue()
 
 TfrmAddGuige::TfrmAddGuige(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmAddGuige"));
     setWindowTitle(QStringLiteral("新增物料规格"));
     setProperty("HelpKeyword", kFunctionKeyword);
     auto *root = new QVBoxLayout(this);

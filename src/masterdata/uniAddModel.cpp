@@ -14,6 +14,7 @@ namespace norix {
 
 TfrmAddModel::TfrmAddModel(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmAddModel"));
     setWindowTitle(QStringLiteral("物料分类"));
     setProperty("HelpKeyword", kFunctionKeyword);
     auto *box = new QHBoxLayout(this);

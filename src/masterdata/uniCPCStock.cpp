@@ -30,6 +30,7 @@ constexpr int kMinWidth = 794;
 
 TfrmCPCStock::TfrmCPCStock(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmCPCStock"));
     setWindowTitle(QStringLiteral("仓库存货查询"));
     setProperty("HelpKeyword", kFunctionKeyword);
     auto *root = new QVBoxLayout(this);

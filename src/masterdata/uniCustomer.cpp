@@ -57,6 +57,7 @@ TMasterListSpec CustomerListSpec(const QString &kind)
 
 TfrmCustomer::TfrmCustomer(QWidget *parent) : TMasterListFrame(customerConfig(), parent)
 {
+    setObjectName(QStringLiteral("frmCustomer"));
     setWindowTitle(kCaption);
     setProperty("HelpKeyword", kFunctionKeyword);
     QStyle *s = style();

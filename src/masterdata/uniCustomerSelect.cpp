@@ -20,6 +20,7 @@ const QString kCaption = QStringLiteral("客户资料 - 选择");
 
 TfrmCustomerSelect::TfrmCustomerSelect(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmCustomerSelect"));
     setWindowTitle(kCaption);
     setProperty("HelpKeyword", kFunctionKeyword);
     TMasterListConfig c;

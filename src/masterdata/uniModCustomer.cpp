@@ -41,6 +41,7 @@ const Box kDetail[] = {
 
 TfrmModCustomer::TfrmModCustomer(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmModCustomer"));
     setWindowTitle(QStringLiteral("商户资料"));
     setProperty("HelpKeyword", kFunctionKeyword);
     auto *root = new QVBoxLayout(this);

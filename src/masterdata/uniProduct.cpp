@@ -13,6 +13,7 @@ namespace norix {
 
 TfrmProduct::TfrmProduct(QWidget *parent) : TProductListFrame(ProductLibraryTexts(), parent)
 {
+    setObjectName(QStringLiteral("frmProduct"));
     setWindowTitle(Texts().caption);
     setProperty("HelpKeyword", kFunctionKeyword);
     AddMoreMenu(QStringLiteral("表格设置-物料资料"));

@@ -28,6 +28,7 @@ void PostProductPicked(QObject *receiver, const TProductPickHandler &handler, in
 
 TfrmProductSelect::TfrmProductSelect(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmProductSelect"));
     setWindowTitle(QStringLiteral("产品库"));
     setAttribute(Qt::WA_DeleteOnClose);
     frmProductSelect = this;
