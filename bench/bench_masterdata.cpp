@@ -33,12 +33,12 @@ struct BenchDb {
             Data().Exec("insert into cqproductclass (FClassID, FParentID, FName, FHide, FIndex) values (?, 1, ?, 0, ?)",
                         {c, QStringLiteral("分类%1").arg(c), c});
         for (int i = 1; i <= kProducts; ++i) {
-            const QString spec = QStringLiteral("%1*%2").arg(i % 5 + 1).arg(QList<int>{1, 2, 4, 6, 10, 16, 25}.at(i % 7));
+            const QString guige = QStringLiteral("%1*%2").arg(i % 5 + 1).arg(QList<int>{1, 2, 4, 6, 10, 16, 25}.at(i % 7));
             Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FHide, FBianma, ftiaoma, FName, FXinghao, FGuige,"
                         " FUnit, FSalePrice1, FWeight) values (?, ?, ?, 0, ?, ?, ?, ?, ?, '米', ?, ?)",
                         {i, i % 20 + 1, i, QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')),
                          QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')), names.at(i % names.size()),
-                         models.at((i / 7) % models.size()) + QStringLiteral("-%1").arg(i % 50), spec,
+                         models.at((i / 7) % models.size()) + QStringLiteral("-%1").arg(i % 50), guige,
                          QString::number(10 + i % 300), QString::number(0.05 + (i % 9) * 0.01)});
         }
         t.commit();
@@ -76,7 +76,7 @@ BENCHMARK(BM_SearchShownInLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 static void BM_SearchBareSql(benchmark::State &state)
 {
     db();
-    const TSqlText q = MasterSearchQuery(ProductListSpec(), QString::fromUtf8(kSearches[state.range(0)]));
+    const TSqlText q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[state.range(0)]));
     int rows = 0;
     for (auto _ : state) {
         QSqlQuery r = Data().Exec(q.sql, q.args);
@@ -99,10 +99,10 @@ BENCHMARK(BM_SearchBareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 static void BM_SearchFilledNoWidget(benchmark::State &state)
 {
     db();
-    const TSqlText q = MasterSearchQuery(ProductListSpec(), QString::fromUtf8(kSearches[state.range(0)]));
+    const TSqlText q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[state.range(0)]));
     TStringGridPlus g;
     for (auto _ : state)
-        FillMasterGrid(g, ProductListSpec(), q);
+        FillMasterGrid(g, ProductListSetup(), q);
 }
 BENCHMARK(BM_SearchFilledNoWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -156,7 +156,7 @@ void TMasterListFrame::mgridsettingClick()
         return;
     Tfrmgridsetting d(this);
     d.setWindowTitle(gridSettingsCaption);
-    d.l_tn = config.spec.layout;
+    d.l_tn = config.setup.layout;
     d.l_flag = QStringLiteral("BASE");
     RunModal(&d);
 }
@@ -170,7 +170,7 @@ void TMasterListFrame::FormShow()
     if (nodes > 1)
         tree->setCurrentItem(tree->topLevelItem(0));
     else
-        fill(MasterEmptyQuery(config.spec)); // the columns, no rows, until a class is chosen
+        fill(MasterEmptyQuery(config.setup)); // the columns, no rows, until a class is chosen
     advgrid->setFocus();
 }
 
@@ -195,12 +195,12 @@ void TMasterListFrame::ListClass()
     edsearch->clear();
     if (!HasClass())
         return;
-    fill(MasterClassQuery(config.spec, SelectedClass().FClassID));
+    fill(MasterClassQuery(config.setup, SelectedClass().FClassID));
 }
 
 bool TMasterListFrame::Search()
 {
-    const TSqlText q = MasterSearchQuery(config.spec, edsearch->text().trimmed());
+    const TSqlText q = MasterSearchQuery(config.setup, edsearch->text().trimmed());
     if (q.IsEmpty())
         return false;
     fill(q);
@@ -218,7 +218,7 @@ void TMasterListFrame::Refresh()
 
 void TMasterListFrame::fill(const TSqlText &query)
 {
-    FillMasterGrid(advgrid->Grid(), config.spec, query);
+    FillMasterGrid(advgrid->Grid(), config.setup, query);
     advgrid->SetCurrentCell(1, advgrid->Grid().FirstDataRow());
 }
 
@@ -231,7 +231,7 @@ QString TMasterListFrame::CurrentField(const QString &field) const
     return g.CellByField(field, row).trimmed();
 }
 
-int TMasterListFrame::CurrentKey() const { return CurrentField(config.spec.keyField).toInt(); }
+int TMasterListFrame::CurrentKey() const { return CurrentField(config.setup.keyField).toInt(); }
 
 bool ExportShownGrid(QWidget *button, TStringGridView *grid, const QString &sheetName)
 {

@@ -2,7 +2,7 @@
 // The master-data list window: a class tree on the left, a search box and the records of
 // the chosen class (or of a search over all classes) in a configured grid on the right, with
 // tool buttons above each. The product library, the customer list, their pickers and the
-// further master lists are this frame with their own spec, texts and commands.
+// further master lists are this frame with their own setup, texts and commands.
 #include "core/uniFunctionTree.h"
 #include "masterdata/core/MasterList.h"
 #include <QWidget>
@@ -27,7 +27,7 @@ class TStringGridView;
 bool ExportShownGrid(QWidget *button, TStringGridView *grid, const QString &sheetName);
 
 struct TMasterListConfig {
-    TMasterListSpec spec;
+    TMasterListSetup setup;
     QString treeName;                        // object name of the tree ("tvproduct")
     std::function<void(QTreeWidget *)> loadTree; // fills the tree (loader and expander)
     QString heading;                         // top bar ("  管理物料资料"); empty: none
@@ -80,7 +80,7 @@ public:
 
     // The current row's text of a field (trimmed), found by field name; "" when none.
     QString CurrentField(const QString &field) const;
-    // The current row's key (spec.keyField); 0 when the row has none.
+    // The current row's key (setup.keyField); 0 when the row has none.
     int CurrentKey() const;
 
     // Grid export: button and grid disabled while ExportGridToExcel writes (the user names

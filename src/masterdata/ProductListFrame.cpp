@@ -73,10 +73,10 @@ const TProductListTexts &ProductPickerTexts()
     return t;
 }
 
-const TMasterListSpec &ProductListSpec()
+const TMasterListSetup &ProductListSetup()
 {
-    static const TMasterListSpec spec = [] {
-        TMasterListSpec s;
+    static const TMasterListSetup setup = [] {
+        TMasterListSetup s;
         s.table = QStringLiteral("cqproduct");
         s.layout = QStringLiteral("cqproduct");
         s.filter = QStringLiteral("fhide=0");
@@ -88,14 +88,14 @@ const TMasterListSpec &ProductListSpec()
         s.keyField = QStringLiteral("FModelID");
         return s;
     }();
-    return spec;
+    return setup;
 }
 
 namespace {
 TMasterListConfig productConfig(const TProductListTexts &t)
 {
     TMasterListConfig c;
-    c.spec = ProductListSpec();
+    c.setup = ProductListSetup();
     c.treeName = QStringLiteral("tvproduct");
     c.loadTree = [](QTreeWidget *tree) {
         LoadProductClassTree(tree);

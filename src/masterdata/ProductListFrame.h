@@ -17,17 +17,17 @@ struct TProductListTexts {
     QString hintEdit, logEditTop, logEditSub;
     QString hintDelete, logDeleteClass;
     QString captionAddGuige, hintAddGuige, logAddProduct;
-    QString hintDeleteGuige, askDeleteProduct, logDeleteProduct; // askDeleteProduct: "%1" = name model spec
+    QString hintDeleteGuige, askDeleteProduct, logDeleteProduct; // askDeleteProduct: "%1" = name, model and specification
     QString hintExcel, sheetName, logExport;
     const TProductClassDeleteTexts *classDelete = nullptr;
 };
 const TProductListTexts &ProductLibraryTexts();
 const TProductListTexts &ProductPickerTexts();
 
-// The list spec of products: cqproduct under the layout cqproduct, rows with fhide 0, a
+// The list setup of products: cqproduct under the layout cqproduct, rows with fhide 0, a
 // class's rows by findex, search results by model and specification, searched in name,
 // code, barcode, model and specification.
-const TMasterListSpec &ProductListSpec();
+const TMasterListSetup &ProductListSetup();
 
 class TProductListFrame : public TMasterListFrame {
     Q_OBJECT

@@ -178,12 +178,12 @@ void TfrmCPCStock::FormShow()
                                            "font-size: 16px; font-weight: bold; }"));
     // The caller's texts stay while the lists fill.
     const QString model = edxinghao->currentText();
-    const QString spec = edguige->currentText();
+    const QString guige = edguige->currentText();
     edxinghao->clear();
     edxinghao->addItems(StockViewModels());
     edxinghao->setCurrentIndex(-1);
     edxinghao->setEditText(model);
-    edguige->setEditText(spec);
+    edguige->setEditText(guige);
     edstock->clear();
     edstock->addItems(StockViewWarehouses());
     edstock->insertItem(0, QString());
@@ -195,7 +195,7 @@ void TfrmCPCStock::sbsearchClick()
 {
     TStockViewFilter f;
     f.model = edxinghao->currentText();
-    f.spec = edguige->currentText();
+    f.guige = edguige->currentText();
     f.warehouse = edstock->currentText();
     f.option = edxx->currentIndex();
     f.hideZero = cb21->isChecked();
@@ -219,15 +219,15 @@ void TfrmCPCStock::edguigeExit() { sbsearchClick(); }
 
 void TfrmCPCStock::sbexcelClick() { ExportShownGrid(sbexcel, advgrid, QStringLiteral("仓库存货表")); }
 
-bool ShowProductStock(QWidget *parent, const QString &model, const QString &spec)
+bool ShowProductStock(QWidget *parent, const QString &model, const QString &guige)
 {
-    if (model.trimmed().isEmpty() && spec.trimmed().isEmpty())
+    if (model.trimmed().isEmpty() && guige.trimmed().isEmpty())
         return false;
     if (SysParas.EJECTSTOCKINFO != QLatin1String("1") || !HasPermission(130710))
         return false;
     std::unique_ptr<TfrmCPCStock> view(new TfrmCPCStock(parent));
     view->edxinghao->setEditText(model.trimmed());
-    view->edguige->setEditText(spec.trimmed());
+    view->edguige->setEditText(guige.trimmed());
     RunModal(view.get());
     return true;
 }

@@ -6,7 +6,7 @@
 //     ShowProductStock(this, line model, line specification);
 // which checks permission 130710, the parameter EJECTSTOCKINFO and that model and
 // specification are not both empty, then shows the window modally and frees it.
-// By hand: create it, set edxinghao->setEditText(model) and edguige->setEditText(spec),
+// By hand: create it, set edxinghao->setEditText(model) and edguige->setEditText(guige),
 // RunModal it and free it.
 #include <QDialog>
 
@@ -52,6 +52,6 @@ private:
 
 // Opens the stock view for a bill line when the user has permission 130710, EJECTSTOCKINFO
 // is "1" and the trimmed model and specification are not both empty; true when it was shown.
-bool ShowProductStock(QWidget *parent, const QString &model, const QString &spec);
+bool ShowProductStock(QWidget *parent, const QString &model, const QString &guige);
 
 } // namespace norix

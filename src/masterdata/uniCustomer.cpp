@@ -23,7 +23,7 @@ constexpr int kExport = 100313;
 TMasterListConfig customerConfig()
 {
     TMasterListConfig c;
-    c.spec = CustomerListSpec();
+    c.setup = CustomerListSetup();
     c.treeName = QStringLiteral("tvcustomer");
     c.loadTree = [](QTreeWidget *tree) { LoadCustomerClassTree(tree); };
     c.heading = QStringLiteral("  管理商户资料");
@@ -34,9 +34,9 @@ TMasterListConfig customerConfig()
 }
 } // namespace
 
-TMasterListSpec CustomerListSpec(const QString &kind)
+TMasterListSetup CustomerListSetup(const QString &kind)
 {
-    TMasterListSpec s;
+    TMasterListSetup s;
     s.table = QStringLiteral("picuslink");
     s.layout = QStringLiteral("picuslink");
     s.filter = QStringLiteral("FParentID<>0 and fhide=0");

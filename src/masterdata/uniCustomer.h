@@ -5,11 +5,11 @@
 
 namespace norix {
 
-// The partner list spec: picuslink under the layout picuslink, partner rows shown
+// The partner list setup: picuslink under the layout picuslink, partner rows shown
 // (FParentID<>0, fhide=0), a class's rows by findex, search results by FItemID, searched
 // in name, phone, code, address, city, province, country, contact, fax and contact phone.
 // With a kind ("客户"), only partners of that kind.
-TMasterListSpec CustomerListSpec(const QString &kind = {});
+TMasterListSetup CustomerListSetup(const QString &kind = {});
 
 class TfrmCustomer : public TMasterListFrame {
     Q_OBJECT

@@ -24,7 +24,7 @@ TfrmCustomerSelect::TfrmCustomerSelect(QWidget *parent) : QDialog(parent)
     setWindowTitle(kCaption);
     setProperty("HelpKeyword", kFunctionKeyword);
     TMasterListConfig c;
-    c.spec = CustomerListSpec(kCustomerKind);
+    c.setup = CustomerListSetup(kCustomerKind);
     c.treeName = QStringLiteral("tvcustomer");
     c.loadTree = [](QTreeWidget *tree) { LoadCustomerClassTree(tree); };
     c.heading = QStringLiteral("  选择客户资料");

@@ -12,12 +12,12 @@ using namespace norix::test;
 
 namespace {
 
-void stockRow(int id, const QString &model, const QString &spec, const QString &color, const QString &stock, double qty,
+void stockRow(int id, const QString &model, const QString &guige, const QString &color, const QString &stock, double qty,
               const QString &status = QStringLiteral("已审核"))
 {
     Data().Exec("insert into cqstockbill (FInterID, FEntryID, ftype, fname, fxinghao, fguige, fcolor, fpack, funit, fbatchno,"
                 " fstock, fstockplace, fqty, FBillStatus) values (?, 1, 1, '电力电缆', ?, ?, ?, '盘', '米', 'B1', ?, 'A1', ?, ?)",
-                {id, model, spec, color, stock, qty, status});
+                {id, model, guige, color, stock, qty, status});
 }
 
 void addFixture()

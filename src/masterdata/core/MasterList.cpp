@@ -25,57 +25,57 @@ TSqlText WordSearchCondition(const QString &text, const QStringList &columns)
     return out;
 }
 
-QString MasterListColumns(const TMasterListSpec &spec)
+QString MasterListColumns(const TMasterListSetup &setup)
 {
-    const QStringList fields = GridSettingValues(spec.layout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname"));
+    const QStringList fields = GridSettingValues(setup.layout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname"));
     QStringList names;
     for (const QString &f : fields) {
         const QString name = f.trimmed();
         if (!IsPlainIdentifier(name))
-            throw DbError(QStringLiteral("the layout %1 names the field '%2', which is not a column name").arg(spec.layout, f));
+            throw DbError(QStringLiteral("the layout %1 names the field '%2', which is not a column name").arg(setup.layout, f));
         names << name;
     }
     if (names.isEmpty())
-        throw DbError(QStringLiteral("the layout %1 has no columns").arg(spec.layout));
+        throw DbError(QStringLiteral("the layout %1 has no columns").arg(setup.layout));
     return names.join(QLatin1Char(','));
 }
 
 namespace {
-QString listHead(const TMasterListSpec &spec)
+QString listHead(const TMasterListSetup &setup)
 {
-    return QStringLiteral("select ") + MasterListColumns(spec) + QStringLiteral(" from ") + spec.table +
-           QStringLiteral(" where ") + spec.filter;
+    return QStringLiteral("select ") + MasterListColumns(setup) + QStringLiteral(" from ") + setup.table +
+           QStringLiteral(" where ") + setup.filter;
 }
 } // namespace
 
-TSqlText MasterClassQuery(const TMasterListSpec &spec, int classId)
+TSqlText MasterClassQuery(const TMasterListSetup &setup, int classId)
 {
     TSqlText q;
-    q.sql = listHead(spec) + QStringLiteral(" and ") + spec.classField + QStringLiteral("=? order by ") + spec.classOrder;
-    q.args = spec.filterArgs;
+    q.sql = listHead(setup) + QStringLiteral(" and ") + setup.classField + QStringLiteral("=? order by ") + setup.classOrder;
+    q.args = setup.filterArgs;
     q.args << classId;
     return q;
 }
 
-TSqlText MasterEmptyQuery(const TMasterListSpec &spec)
+TSqlText MasterEmptyQuery(const TMasterListSetup &setup)
 {
-    return {QStringLiteral("select ") + MasterListColumns(spec) + QStringLiteral(" from ") + spec.table +
+    return {QStringLiteral("select ") + MasterListColumns(setup) + QStringLiteral(" from ") + setup.table +
                 QStringLiteral(" where 0"),
             {}};
 }
 
-TSqlText MasterSearchQuery(const TMasterListSpec &spec, const QString &text)
+TSqlText MasterSearchQuery(const TMasterListSetup &setup, const QString &text)
 {
-    const TSqlText cond = WordSearchCondition(text, spec.searchColumns);
+    const TSqlText cond = WordSearchCondition(text, setup.searchColumns);
     if (cond.IsEmpty())
         return {};
     TSqlText q;
-    q.sql = listHead(spec) + QStringLiteral(" and") + cond.sql + QStringLiteral(" order by ") + spec.searchOrder;
-    q.args = spec.filterArgs + cond.args;
+    q.sql = listHead(setup) + QStringLiteral(" and") + cond.sql + QStringLiteral(" order by ") + setup.searchOrder;
+    q.args = setup.filterArgs + cond.args;
     return q;
 }
 
-void FillMasterGrid(TStringGridPlus &grid, const TMasterListSpec &spec, const TSqlText &query)
+void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const TSqlText &query)
 {
     QSqlQuery q = Data().Exec(query.sql, query.args);
     const QSqlRecord rec = q.record();
@@ -85,7 +85,7 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSpec &spec, const TS
         explicit Bracket(TStringGridPlus &grid) : g(grid) { g.BeginUpdate(); }
         ~Bracket() { g.EndUpdate(); }
     } bracket(grid);
-    FillGridFromQuery(grid, q, spec.layout);
+    FillGridFromQuery(grid, q, setup.layout);
     for (int i = 0; i < rec.count() && i + 1 < grid.ColCount(); ++i) {
         auto col = std::make_unique<TCols>();
         col->FCOLID = i + 1;

@@ -2,7 +2,7 @@
 // The master-data list: the rows of one class, or of a multi-word search over all classes,
 // shown in a grid whose columns are a stored grid layout. Products, customers and suppliers,
 // the pickers, contacts and the auxiliary lists are members of it; each gives its table,
-// layout, filter, orders and search columns as a TMasterListSpec.
+// layout, filter, orders and search columns as a TMasterListSetup.
 #include "core/grid/TStringGridPlus.h"
 #include "core/uniData.h"
 #include <QString>
@@ -24,7 +24,7 @@ struct TSqlText {
 // as typed (bound, never joined into the statement). Empty for a text of blanks only.
 TSqlText WordSearchCondition(const QString &text, const QStringList &columns);
 
-struct TMasterListSpec {
+struct TMasterListSetup {
     QString table;               // "cqproduct"
     QString layout;              // grid layout name (ftablename) of the list
     QString filter;              // rows the list ever shows: "fhide=0", "FParentID<>0 and fhide=0" ...
@@ -38,20 +38,20 @@ struct TMasterListSpec {
 
 // The select list of the list: the field names of the layout's visible rows, in order,
 // joined by ",". A name that is not a plain identifier throws DbError.
-QString MasterListColumns(const TMasterListSpec &spec);
+QString MasterListColumns(const TMasterListSetup &setup);
 
 // "select <columns> from <table> where <filter> and <classField>=? order by <classOrder>"
-TSqlText MasterClassQuery(const TMasterListSpec &spec, int classId);
+TSqlText MasterClassQuery(const TMasterListSetup &setup, int classId);
 // "select <columns> from <table> where <filter> and <WordSearchCondition> order by
 // <searchOrder>" over all classes; empty when the text holds no word.
-TSqlText MasterSearchQuery(const TMasterListSpec &spec, const QString &text);
+TSqlText MasterSearchQuery(const TMasterListSetup &setup, const QString &text);
 
 // The list's columns without rows (what the list shows before a class is chosen).
-TSqlText MasterEmptyQuery(const TMasterListSpec &spec);
+TSqlText MasterEmptyQuery(const TMasterListSetup &setup);
 
-// Runs a list query and shows it in the grid under the spec's layout (FillGridFromQuery);
+// Runs a list query and shows it in the grid under the setup's layout (FillGridFromQuery);
 // each column then carries its field name, so callers find cells by field name
 // (TStringGridPlus::CellByField). Database errors propagate; the grid stays as it was.
-void FillMasterGrid(TStringGridPlus &grid, const TMasterListSpec &spec, const TSqlText &query);
+void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const TSqlText &query);
 
 } // namespace norix

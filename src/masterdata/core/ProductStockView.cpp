@@ -50,7 +50,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
                                   group + QStringLiteral(" order by fxinghao asc,fguige asc"),
                               {QLatin1Char('%') + f.warehouse.trimmed() + QLatin1Char('%'),
                                QLatin1Char('%') + f.model.trimmed() + QLatin1Char('%'),
-                               QLatin1Char('%') + f.spec.trimmed() + QLatin1Char('%')});
+                               QLatin1Char('%') + f.guige.trimmed() + QLatin1Char('%')});
 
     grid.BeginUpdate();
     struct End {

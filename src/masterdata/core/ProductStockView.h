@@ -24,7 +24,7 @@ int DefaultStockViewOption();
 
 struct TStockViewFilter {
     QString model;     // matched as a part of fxinghao ("" matches all)
-    QString spec;      // matched as a part of fguige
+    QString guige;      // matched as a part of fguige
     QString warehouse; // matched as a part of fstock
     int option = DefaultStockViewOption();
     bool hideZero = true; // "存货数量为零不显示"

@@ -85,12 +85,12 @@ TCheckResult CheckProduct(TFieldTexts &values, bool isNew, int modelId)
     for (const QString &f : ProductBoxFields())
         values.Set(f, values.Value(f).trimmed());
     const QString model = values.Value(QStringLiteral("FXinghao"));
-    const QString spec = values.Value(QStringLiteral("FGuige"));
+    const QString guige = values.Value(QStringLiteral("FGuige"));
     auto refuse = [](const QString &message, const QString &field) {
         MessageInfo(message);
         return TCheckResult::Fail(field);
     };
-    if (model.isEmpty() && spec.isEmpty())
+    if (model.isEmpty() && guige.isEmpty())
         return refuse(QStringLiteral("【物料型号】和 【规格】必须录入一个！"), QStringLiteral("FXinghao"));
     if (values.Value(QStringLiteral("FUnit")).isEmpty())
         return refuse(QStringLiteral("必须输入【单位】！"), QStringLiteral("FUnit"));
@@ -105,7 +105,7 @@ TCheckResult CheckProduct(TFieldTexts &values, bool isNew, int modelId)
     }
 
     // Model and specification are tested joined, as one text.
-    const QString joined = model + spec;
+    const QString joined = model + guige;
     const QString found =
         firstOther(QStringLiteral("(ifnull(FXinghao,'')||ifnull(FGuige,'') collate nocase)"), joined, isNew, modelId);
     if (!found.isEmpty() && found.toUpper() == joined.toUpper()) {

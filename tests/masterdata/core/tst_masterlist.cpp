@@ -10,9 +10,9 @@ using norix::test::TestEnv;
 
 namespace {
 
-TMasterListSpec productSpec()
+TMasterListSetup productSetup()
 {
-    TMasterListSpec s;
+    TMasterListSetup s;
     s.table = "cqproduct";
     s.layout = "cqproduct";
     s.filter = "fhide=0";
@@ -24,9 +24,9 @@ TMasterListSpec productSpec()
     return s;
 }
 
-TMasterListSpec customerSpec()
+TMasterListSetup customerSetup()
 {
-    TMasterListSpec s;
+    TMasterListSetup s;
     s.table = "picuslink";
     s.layout = "picuslink";
     s.filter = "FTYPE=? and FParentID<>0 and fhide=0";
@@ -45,7 +45,7 @@ void addProducts()
 {
     Data().Exec("insert into cqproductclass (FClassID, FParentID, FName, FHide, FIndex) values (5, 1, '电缆', 0, 1)");
     const char *rows[][7] = {
-        // id, class, index, name, code, model, spec
+        // id, class, index, name, code, model, guige
         {"1", "1", "2", "铜芯线", "BV-15", "BV", "1.5"},
         {"2", "1", "1", "铜芯线", "BV-25", "BV", "2.5"},
         {"3", "5", "1", "电力电缆", "YJV-34", "YJV", "3*4"},
@@ -100,7 +100,7 @@ void TestMasterList::productsByClassAndWords_data()
     QTest::newRow("empty class: one empty row") << "class 9" << QStringList{""};
     QTest::newRow("two words, both must match") << "电缆 3*6" << QStringList{"4"};
     QTest::newRow("words in different columns") << "铜芯 25" << QStringList{"2"};
-    QTest::newRow("one word over all classes, by model and spec") << "V" << QStringList{"1", "2", "5", "3", "4"};
+    QTest::newRow("one word over all classes, by model and guige") << "V" << QStringList{"1", "2", "5", "3", "4"};
     QTest::newRow("barcode is searched") << "6901" << QStringList{"5"};
     QTest::newRow("letter case ignored") << "yjv-3" << QStringList{"3", "4"};
     QTest::newRow("no match") << "BV 3*4" << QStringList{""};
@@ -113,10 +113,10 @@ void TestMasterList::productsByClassAndWords()
     TestEnv env;
     addProducts();
     Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FName, FXinghao, FGuige, FHide) values (9, 1, 9, '铜芯线', 'BV', '4', 1)");
-    const TMasterListSpec spec = productSpec();
-    const TSqlText q = text.startsWith("class ") ? MasterClassQuery(spec, text.mid(6).toInt()) : MasterSearchQuery(spec, text);
+    const TMasterListSetup setup = productSetup();
+    const TSqlText q = text.startsWith("class ") ? MasterClassQuery(setup, text.mid(6).toInt()) : MasterSearchQuery(setup, text);
     TStringGridPlus g;
-    FillMasterGrid(g, spec, q);
+    FillMasterGrid(g, setup, q);
     QCOMPARE(keys(g, "FModelID"), ids);
     // The columns are the layout's, found by field name.
     QCOMPARE(g.ColumnOfField("FModelID"), 1);
@@ -139,12 +139,12 @@ void TestMasterList::customersOnly()
         Data().Exec("insert into picuslink (FItemID, FParentID, FName, FTYPE, fphone, fcity, FIndex) values (?, ?, ?, ?, ?, ?, ?)",
                     {r[0], r[1], QString::fromUtf8(r[2]), QString::fromUtf8(r[3]), r[4], QString::fromUtf8(r[5]), 1});
     Data().Exec("update picuslink set FHide=1 where FItemID=13");
-    const TMasterListSpec spec = customerSpec();
+    const TMasterListSetup setup = customerSetup();
     TStringGridPlus g;
-    FillMasterGrid(g, spec, MasterSearchQuery(spec, "广州 020"));
+    FillMasterGrid(g, setup, MasterSearchQuery(setup, "广州 020"));
     QCOMPARE(keys(g, "FItemID"), (QStringList{"10", "11"})); // suppliers and hidden rows never
     QCOMPARE(keys(g, "FName"), (QStringList{"东方电器厂", "广州线缆"}));
-    FillMasterGrid(g, spec, MasterClassQuery(spec, 2));
+    FillMasterGrid(g, setup, MasterClassQuery(setup, 2));
     QCOMPARE(keys(g, "FItemID"), QStringList{""});
 }
 
@@ -153,7 +153,7 @@ void TestMasterList::layoutNamesAreChecked()
     TestEnv env;
     Data().Exec("update picxGridsetting set ffieldname='FName;drop' where ftablename='cqproduct' and ffieldname='FName'");
     TStringGridPlus g;
-    QVERIFY_THROWS_EXCEPTION(DbError, MasterClassQuery(productSpec(), 1));
+    QVERIFY_THROWS_EXCEPTION(DbError, MasterClassQuery(productSetup(), 1));
 }
 
 QTEST_GUILESS_MAIN(TestMasterList)

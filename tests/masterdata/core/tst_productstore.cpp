@@ -14,21 +14,21 @@ using norix::test::TestEnv;
 namespace {
 
 // A product as the editor's boxes hold it: a model, a specification and a unit.
-TFieldTexts product(const QString &model, const QString &spec, const QString &unit = QStringLiteral("米"))
+TFieldTexts product(const QString &model, const QString &guige, const QString &unit = QStringLiteral("米"))
 {
     TFieldTexts v;
     for (const QString &f : ProductBoxFields())
         v.Set(f, QString());
     v.Set("FXinghao", model);
-    v.Set("FGuige", spec);
+    v.Set("FGuige", guige);
     v.Set("FUnit", unit);
     return v;
 }
 
-int addProduct(const QString &model, const QString &spec, int classId = 1, const QString &code = {},
+int addProduct(const QString &model, const QString &guige, int classId = 1, const QString &code = {},
                const QString &barcode = {})
 {
-    TFieldTexts v = product(model, spec);
+    TFieldTexts v = product(model, guige);
     v.Set("FBianma", code);
     v.Set("ftiaoma", barcode);
     return SaveProduct(v, true, 0, classId);
@@ -124,13 +124,13 @@ void TestProductStore::newProductDefaults()
 
 void TestProductStore::fieldChecks_data()
 {
-    QTest::addColumn<QStringList>("boxes"); // "field=value" set on top of model YJV, spec 3*4, unit 米
+    QTest::addColumn<QStringList>("boxes"); // "field=value" set on top of model YJV, guige 3*4, unit 米
     QTest::addColumn<QString>("message");   // "" when the checks pass
     QTest::addColumn<QString>("focus");
 
-    QTest::newRow("model and spec empty") << QStringList{"FXinghao=", "FGuige= "} << "【物料型号】和 【规格】必须录入一个！"
+    QTest::newRow("model and guige empty") << QStringList{"FXinghao=", "FGuige= "} << "【物料型号】和 【规格】必须录入一个！"
                                           << "FXinghao";
-    QTest::newRow("spec alone is enough") << QStringList{"FXinghao="} << "" << "";
+    QTest::newRow("guige alone is enough") << QStringList{"FXinghao="} << "" << "";
     QTest::newRow("model alone is enough") << QStringList{"FGuige="} << "" << "";
     QTest::newRow("unit empty") << QStringList{"FUnit=  "} << "必须输入【单位】！" << "FUnit";
     QTest::newRow("model before unit") << QStringList{"FXinghao=", "FGuige=", "FUnit="} << "【物料型号】和 【规格】必须录入一个！"
@@ -181,7 +181,7 @@ void TestProductStore::inUseTests_data()
     QTest::addColumn<bool>("passes");
 
     // Stored: "A"/"BC" code "ab" barcode "TM-1"; "yjv"/"3*4" (lower case model).
-    QTest::newRow("joined model and spec collide") << "1" << QStringList{"FXinghao=AB", "FGuige=C"} << QList<bool>{}
+    QTest::newRow("joined model and guige collide") << "1" << QStringList{"FXinghao=AB", "FGuige=C"} << QList<bool>{}
                                                    << "【物料型号+规格】已经使用，系统不允许有重复的物料型号+规格存在，请重新输入！" << false;
     QTest::newRow("letter case ignored") << "1" << QStringList{} << QList<bool>{}
                                          << "【物料型号+规格】已经使用，系统不允许有重复的物料型号+规格存在，请重新输入！" << false;

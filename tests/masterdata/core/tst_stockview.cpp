@@ -13,15 +13,15 @@ using norix::test::TestEnv;
 
 namespace {
 
-// One stock row: model, spec, colour, pack, batch, warehouse, place, quantity, status.
-void stockRow(const QString &model, const QString &spec, const QString &color, const QString &batch,
+// One stock row: model, guige, colour, pack, batch, warehouse, place, quantity, status.
+void stockRow(const QString &model, const QString &guige, const QString &color, const QString &batch,
               const QString &stock, double qty, const QString &status = QStringLiteral("已审核"), double seg1 = 0)
 {
     static int id = 0;
     ++id;
     Data().Exec("insert into cqstockbill (FInterID, FEntryID, ftype, fname, fxinghao, fguige, fcolor, fpack, funit, fbatchno,"
                 " fstock, fstockplace, fqty, FCQTY1, FBillStatus) values (?, 1, 1, '电缆', ?, ?, ?, '盘', '米', ?, ?, 'A1', ?, ?, ?)",
-                {id, model, spec, color, batch, stock, qty, seg1, status});
+                {id, model, guige, color, batch, stock, qty, seg1, status});
 }
 
 void fixture()
@@ -37,7 +37,7 @@ void fixture()
 }
 
 struct Line {
-    QString model, spec, color, batch, stock, qty;
+    QString model, guige, color, batch, stock, qty;
     bool operator==(const Line &o) const = default;
 };
 
@@ -52,7 +52,7 @@ QList<Line> lines(const TStringGridPlus &g)
 
 char *toString(const Line &l)
 {
-    return QTest::toString(QStringList{l.model, l.spec, l.color, l.batch, l.stock, l.qty}.join('|'));
+    return QTest::toString(QStringList{l.model, l.guige, l.color, l.batch, l.stock, l.qty}.join('|'));
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void TestStockView::options_data()
 {
     QTest::addColumn<int>("option");
     QTest::addColumn<QString>("model");
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("guige");
     QTest::addColumn<QString>("warehouse");
     QTest::addColumn<QList<Line>>("expected");
 
@@ -103,7 +103,7 @@ void TestStockView::options()
 {
     QFETCH(int, option);
     QFETCH(QString, model);
-    QFETCH(QString, spec);
+    QFETCH(QString, guige);
     QFETCH(QString, warehouse);
     QFETCH(QList<Line>, expected);
     TestEnv env;
@@ -114,14 +114,14 @@ void TestStockView::options()
     TStockViewFilter f;
     f.option = option;
     f.model = model;
-    f.spec = spec;
+    f.guige = guige;
     f.warehouse = warehouse;
     FillProductStock(g, f);
     // Lines come by model and specification; within one product their order is open.
     QList<Line> got = lines(g);
     for (int i = 1; i < got.size(); ++i)
-        QVERIFY(std::make_pair(got[i - 1].model, got[i - 1].spec) <= std::make_pair(got[i].model, got[i].spec));
-    auto key = [](const Line &l) { return QStringList{l.model, l.spec, l.color, l.batch, l.stock, l.qty}.join('|'); };
+        QVERIFY(std::make_pair(got[i - 1].model, got[i - 1].guige) <= std::make_pair(got[i].model, got[i].guige));
+    auto key = [](const Line &l) { return QStringList{l.model, l.guige, l.color, l.batch, l.stock, l.qty}.join('|'); };
     std::sort(got.begin(), got.end(), [&](const Line &a, const Line &b) { return key(a) < key(b); });
     std::sort(expected.begin(), expected.end(), [&](const Line &a, const Line &b) { return key(a) < key(b); });
     QCOMPARE(got, expected);
@@ -146,7 +146,7 @@ void TestStockView::zeroFilterAndFooter()
     TStringGridPlus g;
     TStockViewFilter f;
     f.model = "YJV";
-    f.spec = "3*";
+    f.guige = "3*";
     FillProductStock(g, f);
     // 3*6 cancels out and is hidden; "2,000.00" is not taken for zero.
     QCOMPARE(g.DataRowCount(), 3);
