@@ -7,15 +7,24 @@
 #include <QVariant>
 #include "core/NorixError.h"
 
+class QSqlError;
+
 namespace norix {
 
 using SqlArgs = QVariantList;
 
-// A database error (malformed statement, missing table or column, constraint, I/O).
+// A database error (malformed statement, missing table or column, constraint, I/O). A
+// failed statement carries its cause in plain Chinese (SqlFailure); the statement and the
+// driver's text go to the program's log (platform/ProgramLog.h), never into a message.
 class DbError : public NorixError {
 public:
     using NorixError::NorixError;
 };
+
+// The error of a failed statement (or open) on any connection: writes the driver's text and
+// the statement (or file) to the program's log and carries the cause in plain Chinese, read
+// from SQLite's result code ("database is locked" -> "数据库正被其他程序使用，请稍后再试。").
+DbError SqlFailure(const QSqlError &error, const QString &statement);
 
 // Connection string handed to the report engine and to plug-ins: names the driver and the file.
 QString BuildConnString(const QString &dbFile);
@@ -30,7 +39,8 @@ public:
     TfrmData &operator=(const TfrmData &) = delete;
 
     // Opens an existing database file. A missing file or one that is not an SQLite
-    // database fails; nothing is created. On failure *error holds the reason.
+    // database fails; nothing is created. On failure *error holds the cause in plain
+    // Chinese (missing, empty, not a database, not readable, in use past the wait ...).
     bool Open(const QString &file, QString *error = nullptr);
     // Opens (creating it) a database file; used only by database creation.
     bool OpenOrCreate(const QString &file, QString *error = nullptr);
@@ -41,8 +51,9 @@ public:
     QString FileName() const { return fileName; }
     QSqlDatabase Db() const;
 
-    // Runs a statement with bound values; throws DbError on failure. For a select, the
-    // returned query is positioned before the first row.
+    // Runs a statement with bound values; throws DbError (the cause in Chinese; the
+    // statement and the driver's text logged) on failure. For a select, the returned query
+    // is positioned before the first row.
     QSqlQuery Exec(const QString &sql, const SqlArgs &args = {}) const;
     // Runs a statement; false (and *error) on failure instead of throwing.
     bool TryExec(const QString &sql, const SqlArgs &args = {}, QString *error = nullptr) const;

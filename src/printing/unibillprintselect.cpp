@@ -131,7 +131,11 @@ Tfrmbillprintselect::Tfrmbillprintselect(QWidget *parent) : QDialog(parent)
     gridBox->setContentsMargins(8, 6, 8, 0);
     gridBox->addWidget(advgrid, 1);
     layout->addLayout(gridBox, 1);
-    connect(advgrid, &QTableWidget::cellDoubleClicked, this, [this] { btnyesClick(); });
+    // Every handler reports its errors (a database error in Chinese) and the dialog stays.
+    const auto reported = [this](void (Tfrmbillprintselect::*handler)()) {
+        return [this, handler] { RunReported([this, handler] { (this->*handler)(); }); };
+    };
+    connect(advgrid, &QTableWidget::cellDoubleClicked, this, reported(&Tfrmbillprintselect::btnyesClick));
 
     auto *options = new QHBoxLayout;
     options->setContentsMargins(8, 4, 8, 0);
@@ -172,20 +176,20 @@ Tfrmbillprintselect::Tfrmbillprintselect(QWidget *parent) : QDialog(parent)
     QAction *nnew = pmmanage->addAction(QStringLiteral("新增打印模板"));
     QAction *nedit = pmmanage->addAction(QStringLiteral("编辑选中的打印模板"));
     QAction *ndelete = pmmanage->addAction(QStringLiteral("删除选中的打印模板"));
-    connect(nnew, &QAction::triggered, this, &Tfrmbillprintselect::nnewClick);
-    connect(nedit, &QAction::triggered, this, &Tfrmbillprintselect::neditClick);
-    connect(ndelete, &QAction::triggered, this, &Tfrmbillprintselect::ndeleteClick);
+    connect(nnew, &QAction::triggered, this, reported(&Tfrmbillprintselect::nnewClick));
+    connect(nedit, &QAction::triggered, this, reported(&Tfrmbillprintselect::neditClick));
+    connect(ndelete, &QAction::triggered, this, reported(&Tfrmbillprintselect::ndeleteClick));
     pmupload = new QMenu(this);
     QAction *nupload = pmupload->addAction(QStringLiteral("上传到数据库"));
     nupload->setToolTip(QStringLiteral("上传打印模板到数据库中"));
     QAction *ndownload = pmupload->addAction(QStringLiteral("下载到本地"));
     ndownload->setToolTip(QStringLiteral("从数据库中下载打印模板到本地"));
     pmupload->setToolTipsVisible(true);
-    connect(nupload, &QAction::triggered, this, &Tfrmbillprintselect::nuploadClick);
-    connect(ndownload, &QAction::triggered, this, &Tfrmbillprintselect::ndownloadClick);
+    connect(nupload, &QAction::triggered, this, reported(&Tfrmbillprintselect::nuploadClick));
+    connect(ndownload, &QAction::triggered, this, reported(&Tfrmbillprintselect::ndownloadClick));
 
-    connect(btnyes, &QPushButton::clicked, this, &Tfrmbillprintselect::btnyesClick);
-    connect(sbedit, &QPushButton::clicked, this, &Tfrmbillprintselect::sbeditClick);
+    connect(btnyes, &QPushButton::clicked, this, reported(&Tfrmbillprintselect::btnyesClick));
+    connect(sbedit, &QPushButton::clicked, this, reported(&Tfrmbillprintselect::sbeditClick));
     connect(sbnew, &QPushButton::clicked, this, [this] { pmmanage->popup(QCursor::pos()); });
     connect(sbupload, &QPushButton::clicked, this, [this] { pmupload->popup(QCursor::pos()); });
     connect(btnclose, &QPushButton::clicked, this, &QDialog::close);
@@ -210,7 +214,7 @@ void Tfrmbillprintselect::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!shown) {
         shown = true;
-        FormShow();
+        RunReported([this] { FormShow(); });
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/FileDialogs.h"
+#include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
 #include "printing/FormReportDesign.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -121,6 +123,7 @@ private slots:
     void designStoresTheTemplateBack();
     void recordManagement();
     void uploadAndDownload();
+    void databaseErrorsKeepTheDialog();
     void dialogScreenshot();
 };
 
@@ -620,6 +623,57 @@ void TestBillPrintSelect::uploadAndDownload()
     QCOMPARE(j.readAll(), QByteArray("junk"));
     QCOMPARE(logRows(QStringLiteral("下载打印模板")), 1);
     SetFileDialogHooks(saved);
+}
+
+// No database error ends the program: each handler says the cause in Chinese and the
+// dialog stays open and usable.
+void TestBillPrintSelect::databaseErrorsKeepTheDialog()
+{
+    TestEnv env;
+    {
+        Dialog d(103, QStringLiteral("1"));
+        QAction *nedit = d->pmmanage->actions().at(1);
+        QAction *ndelete = d->pmmanage->actions().at(2);
+        const int rows = d->advgrid->rowCount();
+        // Delete refused by the database.
+        Data().Exec(QStringLiteral("create trigger keep before delete on cq_doc_template"
+                                   " begin select raise(abort, 'kept'); end"));
+        QVERIFY(d->SelectTemplate(kNote));
+        env.messages.answers = {true};
+        ndelete->trigger();
+        QCOMPARE(env.messages.last(), QStringLiteral("数据不符合数据库的规则，没有保存。"));
+        QCOMPARE(env.messages.all.last().icon, int(MsgError));
+        QCOMPARE(d->advgrid->rowCount(), rows);
+        QVERIFY(d->isVisible());
+        // Edit: the permission check itself fails.
+        setNoAdmin();
+        Data().Exec(QStringLiteral("drop table cq_UserPermission"));
+        nedit->trigger();
+        QCOMPARE(env.messages.last(), QStringLiteral("数据库中没有数据表 cq_UserPermission。"));
+        SysParas.IfAdmin = QStringLiteral("1");
+        SysParas.UserID = QStringLiteral("1");
+        QVERIFY(d->isVisible());
+    }
+    {
+        // A bill id that is not a whole number is refused in Chinese.
+        env.messages.clear();
+        Dialog d(103, QStringLiteral("12a"));
+        QVERIFY(d->SelectTemplate(kNote));
+        d->btnyes->click();
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("单据内码【12a】不是整数，无法打印。")});
+        QVERIFY(!d.closedAndFreed());
+    }
+    {
+        // The list cannot be read: said at show; the dialog opens empty and closes.
+        env.messages.clear();
+        Data().Exec(QStringLiteral("drop view pntTemplate"));
+        Dialog d(103, QStringLiteral("1"));
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("数据库中没有数据表 pntTemplate。")});
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->advgrid->rowCount(), 0);
+        d->btnclose->click();
+        QVERIFY(d.closedAndFreed());
+    }
 }
 
 void TestBillPrintSelect::dialogScreenshot()
