@@ -1,5 +1,4 @@
 #include "bills/LineBillFrame.h"
-#include "bills/BillPickers.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -8,6 +7,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
+#include "masterdata/uniProductSelect.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
 #include <QComboBox>
@@ -23,12 +24,6 @@
 #include <QVBoxLayout>
 
 namespace norix {
-
-TBillPickers &BillPickers()
-{
-    static TBillPickers pickers;
-    return pickers;
-}
 
 namespace {
 
@@ -459,7 +454,32 @@ void TLineBillFrame::RefreshTotals() { ShowTotals(ComputeBillTotals(*lines)); }
 
 void TLineBillFrame::ClearTotals() { ShowTotals({}); }
 
-LineEditContext TLineBillFrame::EditContext() { return {}; }
+LineEditContext TLineBillFrame::EditContext()
+{
+    LineEditContext ctx;
+    ctx.openProductPicker = [this](const QString &code) { OpenProductPicker(code); };
+    return ctx;
+}
+
+void TLineBillFrame::OpenProductPicker(const QString &searchText)
+{
+    if (QWidget *own = Box(QStringLiteral("edzbbillno")))
+        own->setFocus();
+    advgrid->setFocus();
+    auto *picker = new TfrmProductSelect(this); // frees itself when closed
+    picker->l_Select = true;
+    picker->l_BILLHANDLE = this;
+    picker->l_OnPicked = [this](const TFieldTexts &product) { AddProductLine(product); };
+    picker->l_SQLSTR = searchText;
+    picker->ptitle->setText(QStringLiteral("   产品资料列表 (操作方法:双击某个产品进行选择)"));
+    RunModal(picker);
+}
+
+void TLineBillFrame::AddProductLine(const TFieldTexts &product)
+{
+    if (!product.IsEmpty())
+        engine.AddProductLine(*lines, product, EditContext());
+}
 
 void TLineBillFrame::OnNewBillKey()
 {

@@ -118,6 +118,12 @@ public:
     void LoadTitlePicture();
     void aptitleDblClick();
 
+    // The product picker, modal, with a search text; each product picked goes into the next
+    // free line while it stays open.
+    void OpenProductPicker(const QString &searchText);
+    // A picked product (its cqproduct row) into the line after the last filled one.
+    void AddProductLine(const TFieldTexts &product);
+
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
@@ -152,8 +158,9 @@ protected:
     bool RefuseOtherKind();
     void SetShownKind(const LineBillKind &k) { shownKind = &k; }
 
-    // Engine wiring. The derived form says what a run needs (customer, picker, recent
-    // prices); the frame runs the engine on every edit and shows the totals.
+    // Engine wiring. The derived form says what a run needs (customer, recent prices; the
+    // frame's own product picker); the frame runs the engine on every edit and shows the
+    // totals.
     virtual LineEditContext EditContext();
     // The boxes and panels of the derived form follow the mode.
     virtual void ApplyEditMode(bool edit) = 0;

@@ -3,11 +3,13 @@
 #include "../app/MainFixture.h"
 #include "../bills/BillFixture.h"
 #include "../bills/SaleNoteFixture.h"
-#include "bills/BillPickers.h"
+#include "masterdata/uniCustomerSelect.h"
+#include "masterdata/uniProductSelect.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "sales/salebill/uniSaleBill.h"
 #include "ui/Shot.h"
@@ -126,7 +128,7 @@ private slots:
     void cleanup()
     {
         form.reset();
-        BillPickers() = TBillPickers();
+        SetModalRunner({});
         env.reset();
     }
 
@@ -353,15 +355,24 @@ private slots:
         QCOMPARE(form->BoxText(QStringLiteral("edmemo")), QStringLiteral("{"));
     }
 
-    // A code of several products opens the picker; each pick goes into the next free line.
-    void pickedProducts()
+    // A code of several products opens the picker; each pick goes into the next free line
+    // while it is open. A double click on the customer box opens the customer picker.
+    void pickers()
     {
         QString searched;
-        BillPickers().product = [&](QWidget *, const QString &text, const std::function<void(qint64)> &picked) {
-            searched = text;
-            picked(1);
-            picked(4);
-        };
+        SetModalRunner([&](QDialog *d) -> int {
+            if (auto *p = qobject_cast<TfrmProductSelect *>(d)) {
+                searched = p->l_SQLSTR;
+                PostProductPicked(p->l_BILLHANDLE, p->l_OnPicked, 1);
+                PostProductPicked(p->l_BILLHANDLE, p->l_OnPicked, 4);
+                QCoreApplication::processEvents();
+                p->close();
+            } else if (auto *c = qobject_cast<TfrmCustomerSelect *>(d)) {
+                searched = c->l_SearchContent;
+                c->l_SelectName = QStringLiteral("乙公司");
+            }
+            return QDialog::Rejected;
+        });
         typeCell("FXinghao", 2, QStringLiteral("X"));
         typeCell("FBianma", 1, QStringLiteral("DUP"));
         QCOMPARE(searched, QStringLiteral("DUP"));
@@ -369,6 +380,12 @@ private slots:
         QCOMPARE(cell("FXinghao", 3), QStringLiteral("BV"));
         QCOMPARE(cell("FXinghao", 4), QStringLiteral("RVV"));
         QCOMPARE(cell("FPrice", 3), QStringLiteral("12.50"));
+
+        typeBox("edcs", QStringLiteral("丙"));
+        QTest::mouseDClick(lineEditOf(form->Box(QStringLiteral("edcs"))), Qt::LeftButton);
+        QCOMPARE(searched, QStringLiteral("丙"));
+        QCOMPARE(form->BoxText(QStringLiteral("edcs")), QStringLiteral("乙公司"));
+        SetModalRunner({});
     }
 
     // Row commands: add, delete (totals follow), move; copy the cell and the line below.

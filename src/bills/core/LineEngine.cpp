@@ -7,6 +7,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/Messages.h"
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -73,6 +74,9 @@ QString averagePrice(const QString &table, const QString &model, const QString &
                        QStringLiteral("where FType=1 and FXinghao=? and FGuige=?"), {model, spec});
 }
 
+// A product row: column name (upper case) -> stored text.
+using ProductValues = QHash<QString, QString>;
+
 ProductValues recordValues(const QSqlQuery &q)
 {
     ProductValues v;
@@ -134,8 +138,11 @@ public:
         }
     }
 
-    void AddProduct(const ProductValues &p)
+    void AddProduct(const TFieldTexts &t)
     {
+        ProductValues p;
+        for (const QString &f : t.Fields())
+            p.insert(f.toUpper(), t.Value(f));
         set(QStringLiteral("FBIANMA"), p.value(QStringLiteral("FBIANMA")));
         WriteProduct(p);
         clear({"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"});
@@ -447,8 +454,6 @@ BillTotals ComputeBillTotals(const TStringGridPlus &grid)
     return t;
 }
 
-ProductValues ProductById(qint64 modelId) { return productWhere(QStringLiteral("where FModelID=?"), {modelId}); }
-
 TLineEngine::TLineEngine(const LineBillKind &k) : kind(k)
 {
     if (kind.profile != LineProfile::Full)
@@ -486,7 +491,7 @@ LineRunResult TLineEngine::Run(TStringGridPlus &grid, int col, int row, QString 
     return result;
 }
 
-int TLineEngine::AddProductLine(TStringGridPlus &grid, const ProductValues &product, const LineEditContext &ctx) const
+int TLineEngine::AddProductLine(TStringGridPlus &grid, const TFieldTexts &product, const LineEditContext &ctx) const
 {
     int last = 0;
     for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r)

@@ -11,7 +11,7 @@
 // division by zero is a failure, and an average over a zero quantity gives no value.
 #include "bills/core/LineBillKind.h"
 #include "core/grid/TStringGridPlus.h"
-#include <QHash>
+#include "masterdata/core/MasterRecord.h"
 #include <functional>
 
 namespace norix {
@@ -42,11 +42,6 @@ struct LineRunResult {
     BillTotals values;   // the totals, when refreshed
 };
 
-// A product as a picker or a lookup hands it over: column name (upper case) -> stored text.
-using ProductValues = QHash<QString, QString>;
-// The cqproduct row of a product id; empty when there is none.
-ProductValues ProductById(qint64 modelId);
-
 class TLineEngine {
 public:
     // The engine of a kind's profile. Only the full profile (delivery note, sales return)
@@ -67,7 +62,8 @@ public:
     // specification (appending a line when that is the last one), with its default prices,
     // cost and quantity when automatic prices are on. Returns the line. No line computation
     // and no totals.
-    int AddProductLine(TStringGridPlus &grid, const ProductValues &product, const LineEditContext &ctx) const;
+    // The product is its cqproduct row as the pickers hand it over.
+    int AddProductLine(TStringGridPlus &grid, const TFieldTexts &product, const LineEditContext &ctx) const;
 
     const LineBillKind &Kind() const { return kind; }
 

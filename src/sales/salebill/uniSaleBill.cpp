@@ -1,5 +1,4 @@
 #include "sales/salebill/uniSaleBill.h"
-#include "bills/BillPickers.h"
 #include "bills/core/BillStore.h"
 #include "core/BillKind.h"
 #include "core/uniFunction.h"
@@ -7,6 +6,9 @@
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "masterdata/uniCPCStock.h"
+#include "masterdata/uniCustomerSelect.h"
+#include "masterdata/uniProductSelect.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/grid/unigridsetting.h"
@@ -273,7 +275,7 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
                 return;
             const TCols *c = Grid().Cols(col);
             if (c && c->ffieldname.trimmed().toUpper() == QLatin1String("FBIANMA"))
-                openProductPicker(QString());
+                OpenProductPicker(QString());
         });
     });
     connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
@@ -286,12 +288,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
                 ngripropertysetClick();
                 return;
             }
-            if (!HasPermission(130710) || !on(SysParas.EJECTSTOCKINFO) || !BillPickers().stockView)
-                return;
-            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
-            if (!(model + spec).isEmpty())
-                BillPickers().stockView(this, model, spec);
+            ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
+                             Grid().CellByField(QStringLiteral("FGUIGE"), row));
         } catch (const std::exception &) {
         }
     });
@@ -806,9 +804,8 @@ void TfrmSaleBill::sbmore2Click()
 
 LineEditContext TfrmSaleBill::EditContext()
 {
-    LineEditContext ctx;
+    LineEditContext ctx = TLineBillFrame::EditContext();
     ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
-    ctx.openProductPicker = [this](const QString &code) { openProductPicker(code); };
     ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
         try {
             ShowRecentPrices(m, s, p);
@@ -816,27 +813,6 @@ LineEditContext TfrmSaleBill::EditContext()
         }
     };
     return ctx;
-}
-
-void TfrmSaleBill::openProductPicker(const QString &code)
-{
-    if (!BillPickers().product)
-        return;
-    Box(QStringLiteral("edzbbillno"))->setFocus();
-    advgrid->setFocus();
-    QPointer<TfrmSaleBill> self(this);
-    BillPickers().product(this, code, [self](qint64 id) {
-        if (self)
-            RunReported([&] { self->AddProductLine(id); });
-    });
-}
-
-void TfrmSaleBill::AddProductLine(qint64 modelId)
-{
-    const ProductValues p = ProductById(modelId);
-    if (p.isEmpty())
-        return;
-    TLineEngine(saleKind()).AddProductLine(Grid(), p, EditContext());
 }
 
 void TfrmSaleBill::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
@@ -863,7 +839,7 @@ void TfrmSaleBill::tiaomasearch(const QString &code)
         return;
     auto *box = qobject_cast<QLineEdit *>(Box(QStringLiteral("edtiaoma")));
     // The product goes in after the box has been emptied, as a posted message would.
-    QTimer::singleShot(0, this, [this, id] { RunReported([this, id] { AddProductLine(id.toLongLong()); }); });
+    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
     QSignalBlocker block(box);
     box->clear();
     box->setFocus();
@@ -871,11 +847,13 @@ void TfrmSaleBill::tiaomasearch(const QString &code)
 
 void TfrmSaleBill::edcsDblClick()
 {
-    if (!b_IfEdit || !BillPickers().customer)
+    if (!b_IfEdit)
         return;
-    const QString name = BillPickers().customer(this, BoxText(QStringLiteral("edcs")).trimmed());
-    if (!name.isEmpty())
-        SetBoxText(QStringLiteral("edcs"), name);
+    TfrmCustomerSelect picker(this);
+    picker.l_SearchContent = BoxText(QStringLiteral("edcs")).trimmed();
+    RunModal(&picker);
+    if (!picker.l_SelectName.isEmpty())
+        SetBoxText(QStringLiteral("edcs"), picker.l_SelectName);
 }
 
 void TfrmSaleBill::edcsExit()

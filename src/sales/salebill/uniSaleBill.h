@@ -25,8 +25,6 @@ public:
     // Header titles from the layout "送货单表头文字".
     void ShowBillTitle();
     void tiaomasearch(const QString &code);
-    // A picked product into the next free line (window message 3026 of the pickers).
-    void AddProductLine(qint64 modelId);
     bool SaveBill();
 
     // Commands (the handlers of the buttons and menu items).
@@ -77,7 +75,6 @@ private:
     void fillLists();
     void newNumber();
     QString customerCode() const;
-    void openProductPicker(const QString &code);
     void placeRecentPrices();
     void showCustomerDetails(const CustomerDetails &d);
     void unbuilt(const QString &what);

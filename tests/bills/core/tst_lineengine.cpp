@@ -377,7 +377,7 @@ private slots:
             grid.SetCellByField(QStringLiteral("FXINGHAO"), i + 1, models.at(i));
         grid.SetCellByField(QStringLiteral("FZHEKOU"), line <= 3 ? line : 1, QStringLiteral("8"));
         const int rows = grid.DataRowCount();
-        QCOMPARE(TLineEngine(kind).AddProductLine(grid, ProductById(1), LineEditContext()), line);
+        QCOMPARE(TLineEngine(kind).AddProductLine(grid, ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1), LineEditContext()), line);
         QCOMPARE(grid.DataRowCount(), std::max(rows, line));
         QCOMPARE(grid.Cells(0, line), line > rows ? QString::number(line) : QString());
         for (const auto &[f, v] : pairs(after))
