@@ -1,5 +1,6 @@
 #include "platform/ui/sheet/SheetIO.h"
 #include "core/uniFunctionNumbers.h"
+#include "platform/WholeFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -219,11 +220,9 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
         QFile::remove(tmpName);
         return fail(lxwText(err));
     }
-    QFile::remove(file);
-    if (!QFile::rename(tmpName, file)) {
-        QFile::remove(tmpName);
-        return fail(QStringLiteral("cannot replace the file"));
-    }
+    QString why;
+    if (!ReplaceFileWith(tmpName, file, &why))
+        return fail(why);
     return true;
 }
 
