@@ -984,7 +984,8 @@ void TfrmMain::changePicture(TImage *image, const QString &storedName)
             MessageError(QStringLiteral("无法读取图片文件：") + file);
             return;
         }
-        StoreImage(storedName, image);
+        if (!StoreImage(storedName, image))
+            MessageWarning(QStringLiteral("图片【") + storedName + QStringLiteral("】保存失败！"));
     });
 }
 

@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <sqlite3.h>
 
 namespace norix {
 
@@ -23,18 +25,73 @@ TfrmData &Data()
 
 QString BuildConnString(const QString &dbFile)
 {
-    return QStringLiteral("Driver=QSQLITE;Data Source=") + dbFile + QStringLiteral(";");
+    // A path that holds ";" or a quote, or blanks at its ends, goes in double quotes (a
+    // double quote in it doubled), so that no folder name breaks the string.
+    QString value = dbFile;
+    if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\'')) ||
+        value != value.trimmed()) {
+        value.replace(QLatin1String("\""), QLatin1String("\"\""));
+        value = QLatin1Char('"') + value + QLatin1Char('"');
+    }
+    return QStringLiteral("Driver=QSQLITE;Data Source=") + value + QStringLiteral(";");
 }
 
 QString ConnStringDatabase(const QString &connString)
 {
-    const QStringList parts = connString.split(QLatin1Char(';'));
-    for (const QString &p : parts) {
-        const int eq = p.indexOf(QLatin1Char('='));
-        if (eq > 0 && p.left(eq).trimmed().compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
-            return p.mid(eq + 1).trimmed();
+    // "key=value" parts separated by ";". A value in double or single quotes holds anything
+    // but its own quote, which it doubles; an unquoted value (the older form) runs to the
+    // next ";" and is trimmed.
+    const QString &s = connString;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype eq = s.indexOf(QLatin1Char('='), i);
+        const qsizetype semi = s.indexOf(QLatin1Char(';'), i);
+        if (eq < 0)
+            break;
+        if (semi >= 0 && semi < eq) { // a part without "="
+            i = semi + 1;
+            continue;
+        }
+        const QString key = s.mid(i, eq - i).trimmed();
+        qsizetype j = eq + 1;
+        while (j < n && s.at(j).isSpace())
+            ++j;
+        QString value;
+        const bool quoted = j < n && (s.at(j) == QLatin1Char('"') || s.at(j) == QLatin1Char('\''));
+        if (quoted) {
+            const QChar quote = s.at(j++);
+            for (; j < n; ++j) {
+                if (s.at(j) != quote) {
+                    value += s.at(j);
+                } else if (j + 1 < n && s.at(j + 1) == quote) {
+                    value += quote;
+                    ++j;
+                } else {
+                    ++j;
+                    break;
+                }
+            }
+        }
+        const qsizetype next = s.indexOf(QLatin1Char(';'), j);
+        const qsizetype end = next < 0 ? n : next;
+        if (!quoted)
+            value = s.mid(j, end - j).trimmed();
+        if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+            return value;
+        i = end + 1;
     }
     return {};
+}
+
+sqlite3 *SqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
 }
 
 TfrmData::TfrmData() : connName(QStringLiteral("norix_main")) {}
@@ -49,6 +106,12 @@ TfrmData::~TfrmData()
 QSqlDatabase TfrmData::Db() const { return QSqlDatabase::database(connName, false); }
 
 bool TfrmData::IsOpen() const { return QSqlDatabase::contains(connName) && Db().isOpen(); }
+
+bool TfrmData::IsReadOnly() const
+{
+    sqlite3 *h = IsOpen() ? SqliteHandle(Db()) : nullptr;
+    return h && sqlite3_db_readonly(h, "main") == 1;
+}
 
 void TfrmData::Close()
 {
@@ -208,7 +271,14 @@ bool TfrmData::TryExec(const QString &sql, const SqlArgs &args, QString *error) 
 
 void TfrmData::Begin()
 {
-    Exec(QStringLiteral("SAVEPOINT norix_sp%1").arg(depth + 1));
+    // The outermost transaction takes the write lock at once (BEGIN IMMEDIATE), so that
+    // another process saving at the same time waits for it (the busy time) instead of
+    // failing halfway through its save; inner ones are savepoints. A database that cannot
+    // be written takes no write lock: its transactions read, and a write in them fails.
+    if (depth == 0)
+        Exec(IsReadOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        Exec(QStringLiteral("SAVEPOINT norix_sp%1").arg(depth + 1));
     ++depth;
 }
 
@@ -216,7 +286,7 @@ void TfrmData::Commit()
 {
     if (depth <= 0)
         return;
-    Exec(QStringLiteral("RELEASE SAVEPOINT norix_sp%1").arg(depth));
+    Exec(depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT norix_sp%1").arg(depth));
     --depth;
 }
 
@@ -224,15 +294,55 @@ void TfrmData::Rollback()
 {
     if (depth <= 0)
         return;
-    const QString sp = QStringLiteral("norix_sp%1").arg(depth);
-    --depth;
+    const int level = depth--;
     try {
-        Exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
-        Exec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+        if (level == 1) {
+            Exec(QStringLiteral("ROLLBACK"));
+        } else {
+            const QString sp = QStringLiteral("norix_sp%1").arg(level);
+            Exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+            Exec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+        }
     } catch (const DbError &) {
-        // The savepoint is gone when SQLite has already rolled the transaction back.
+        // Nothing to roll back when SQLite has already rolled the transaction back.
     }
 }
+
+ReadOnlyConnection::ReadOnlyConnection(const QString &file) : file(file)
+{
+    static QAtomicInt counter;
+    name = QStringLiteral("norix_readonly_%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+ReadOnlyConnection::~ReadOnlyConnection()
+{
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+bool ReadOnlyConnection::Open(QString *error)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        if (error) *error = QStringLiteral("database file not found: ") + file;
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(TfrmData::kBusyTimeoutMs));
+    if (!db.open()) {
+        if (error) *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QSqlDatabase ReadOnlyConnection::Db() const { return QSqlDatabase::database(name, false); }
 
 DbTransaction::DbTransaction(TfrmData &d) : data(d) { data.Begin(); }
 

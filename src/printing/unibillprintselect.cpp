@@ -298,9 +298,9 @@ bool Tfrmbillprintselect::extractSelected(QString &name, QString &file, const QS
     }
     file = PrintTemplateFile(name);
     QFile::remove(file);
-    ExtractPrintTemplate(name, file);
-    if (!QFile::exists(file)) {
-        MessageWarning(missingText);
+    QString error;
+    if (!ExtractPrintTemplate(name, file, &error)) {
+        MessageWarning(error.isEmpty() ? missingText : error);
         return false;
     }
     return true;
@@ -365,12 +365,15 @@ void Tfrmbillprintselect::btnyesClick()
     if (!printed)
         return;
     const QString ini = SettingsFile();
+    bool stored = true;
     if (kind == BillKindId::SaleBill) {
-        WriteIniValue(ini, kIniSection, QStringLiteral("OPTIONPRICE"), cbprint->currentText().trimmed());
-        WriteIniValue(ini, kIniSection, QStringLiteral("TEMPLATENAME"), name);
+        stored &= WriteIniValue(ini, kIniSection, QStringLiteral("OPTIONPRICE"), cbprint->currentText().trimmed());
+        stored &= WriteIniValue(ini, kIniSection, QStringLiteral("TEMPLATENAME"), name);
     }
-    WriteIniValue(ini, kIniSection, QStringLiteral("AUTOCLOSE"), cbautoclose->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteIniValue(ini, kIniSection, QStringLiteral("SHOWDIALOG"), cbshowdialog->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    stored &= WriteIniValue(ini, kIniSection, QStringLiteral("AUTOCLOSE"), cbautoclose->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    stored &= WriteIniValue(ini, kIniSection, QStringLiteral("SHOWDIALOG"), cbshowdialog->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!stored)
+        MessageWarning(QStringLiteral("打印设置没有保存，无法写入文件：") + ini);
     if (cbautoclose->isChecked())
         close();
 }
@@ -384,18 +387,15 @@ void Tfrmbillprintselect::sbeditClick()
     QString name, file;
     if (!extractSelected(name, file, QStringLiteral("此打印模板不存在，请检查！")))
         return;
-    {
-        TReportDesignForm form(this);
-        ReportDesignForm = &form;
-        form.l_FileName = name + QStringLiteral(".grf");
-        form.l_FilePath = PrintTemplateFolder();
-        form.l_SQL.clear();
-        RunModal(&form);
-        ReportDesignForm = nullptr;
-    }
-    // The working file goes back into the record, changed or not.
-    if (!UploadPrintTemplate(name, file))
-        MessageWarning(QStringLiteral("打印模板【") + name + QStringLiteral("】保存到数据库失败！"));
+    // Each save of the designer stores the working file in the record at once.
+    TReportDesignForm form(this);
+    ReportDesignForm = &form;
+    form.l_FileName = PrintTemplateFileName(name);
+    form.l_FilePath = PrintTemplateFolder();
+    form.l_TemplateName = name;
+    form.l_SQL.clear();
+    RunModal(&form);
+    ReportDesignForm = nullptr;
 }
 
 void Tfrmbillprintselect::nnewClick()
@@ -471,7 +471,7 @@ void Tfrmbillprintselect::nuploadClick()
     const QString name = SelectedName().trimmed();
     if (name.isEmpty())
         return;
-    QString path = ChooseOpenFile(QStringLiteral("上传打印模板"), PrintTemplateFolder() + name + QStringLiteral(".grf"),
+    QString path = ChooseOpenFile(QStringLiteral("上传打印模板"), PrintTemplateFile(name),
                                   QStringLiteral("打印模板 (*.grf)"));
     if (path.isEmpty())
         return;
@@ -499,7 +499,7 @@ void Tfrmbillprintselect::ndownloadClick()
     const QString name = SelectedName().trimmed();
     if (name.isEmpty())
         return;
-    QString path = ChooseSaveFile(QStringLiteral("下载打印模板"), PrintTemplateFolder() + name + QStringLiteral(".grf"),
+    QString path = ChooseSaveFile(QStringLiteral("下载打印模板"), PrintTemplateFile(name),
                                   QStringLiteral("打印模板 (*.grf)"));
     if (path.isEmpty())
         return;

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "XlsFixture.h"
 #include "core/uniFunction.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/WidgetSeams.h"
 #include "platform/ui/sheet/SheetIO.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -513,6 +515,29 @@ private slots:
         QCOMPARE(env->messages.all.size(), 1);
         QCOMPARE(env->messages.all.last().icon, int(MsgError));
         QVERIFY(env->messages.last().startsWith(QStringLiteral("文件写入失败")));
+    }
+
+    // On a full disk the old file stays whole and no part of the new one is left.
+    void fullDiskKeepsTheOldFile()
+    {
+        TStringGridPlus g;
+        fillReport(g);
+        const QString file = path(QStringLiteral("old.xlsx"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+        f.close();
+        env->messages.answers.push_back(true);
+        {
+            test::FileSizeLimit full(2000);
+            ExportGridToExcel(g, {file, QStringLiteral("单")});
+        }
+        QCOMPARE(env->messages.all.last().icon, int(MsgError));
+        QVERIFY(env->messages.last().startsWith(QStringLiteral("文件写入失败")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+        f.close();
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xlsx")});
     }
 
     void sheetNames_data()

@@ -1,6 +1,7 @@
 // The report engine: template files, parameters, controls by position, the detail grid's
 // query, pagination with repeated titles and totals, fixed rows, fonts, and printing to PDF
 // through the printer seam.
+#include "FileSizeLimit.h"
 #include "PdfText.h"
 #include "TestEnv.h"
 #include "core/uniData.h"
@@ -13,6 +14,7 @@
 #include "printing/report/ReportPreview.h"
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -133,6 +135,7 @@ private slots:
     void queryErrorsRaise();
     void chineseFontNamesMapToInstalledCjk();
     void previewIsModalAndExports();
+    void pdfIsWrittenWholeOrNotAtAll();
 };
 
 void TestReportEngine::templateFileRoundTrip()
@@ -409,6 +412,31 @@ void TestReportEngine::previewIsModalAndExports()
     QVERIFY(replaced);
     QVERIFY(pages >= 4);
     QCOMPARE(test::PdfPageCount(pdf), pages);
+}
+
+// A PDF that cannot be written whole (a full disk) leaves the old file and says so.
+void TestReportEngine::pdfIsWrittenWholeOrNotAtAll()
+{
+    TestEnv env;
+    makeBillTable(40);
+    TReportObject r;
+    r.SetTemplate(billTemplate());
+    r.DetailGrid()->Recordset().SetQueryText(QStringLiteral("select * from tbill order by 序号"));
+    const QString pdf = env.folder() + QStringLiteral("out.pdf");
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+    old.close();
+    {
+        test::FileSizeLimit full(8000);
+        QVERIFY_THROWS_EXCEPTION(ReportError, r.ExportToPDF(pdf));
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old file"));
+    old.close();
+    QCOMPARE(QDir(env.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
+    r.ExportToPDF(pdf);
+    QVERIFY(test::PdfPageCount(pdf) >= 4);
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -1,5 +1,6 @@
 #include "platform/ui/sheet/SheetIO.h"
 #include "core/uniFunctionNumbers.h"
+#include "platform/WholeFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -312,11 +313,9 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
         QFile::remove(tmpName);
         return fail(cellError.isEmpty() ? lxwText(err) : cellError);
     }
-    QFile::remove(file);
-    if (!QFile::rename(tmpName, file)) {
-        QFile::remove(tmpName);
-        return fail(QStringLiteral("cannot replace the file"));
-    }
+    QString why;
+    if (!ReplaceFileWith(tmpName, file, &why))
+        return fail(why);
     return true;
 }
 
