@@ -178,12 +178,6 @@ QStringList LineInsertColumns(const LineBillKind &kind, const TStringGridPlus &g
     return columns;
 }
 
-void LockForBillWrite(const QString &table)
-{
-    // A write that changes nothing; the lock it takes is held until the transaction ends.
-    Data().Exec(QStringLiteral("delete from ") + table + QStringLiteral(" where 0"));
-}
-
 QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &columns)
 {
     struct Column {

@@ -48,11 +48,6 @@ QString NumberGap(const LineBillKind &kind, const TStringGridPlus &grid, const Q
 // identifiers, without the header columns. Throws DbError for a name that is no identifier.
 QStringList LineInsertColumns(const LineBillKind &kind, const TStringGridPlus &grid);
 
-// Takes the database's write lock inside the caller's transaction, before its first read,
-// so that two programs saving at once queue at the busy timeout and the second one reads
-// what the first wrote.
-void LockForBillWrite(const QString &table);
-
 // The lines as the insert writes them: the numeric fields of the kind as numbers (an empty
 // cell is 0, "," removed; negated where the kind stores them so), every other saved column as
 // its cell text. Every numeric cell must read as a number (NumberGap).

@@ -167,7 +167,7 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
         return focus(true);
     try {
         DbTransaction tx;
-        LockForBillWrite(QStringLiteral("cqsaleshoukuan"));
+        const TNewBill drawn = DrawNewBill(BillKindId::Receipt);
         const auto stored = [&](const char *c) {
             return LookupField(QStringLiteral("cqsalebill"), QString::fromLatin1(c), QStringLiteral("where FInterID=?"),
                                {interId.trimmed()});
@@ -175,8 +175,7 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
         Data().Exec(QStringLiteral("insert into cqsaleshoukuan (finterid, fdate, fbillno, foutstockno, fcs, fcontractno,"
                                    " famount, fzhidan, fyewuyuan, fmemo, FInvoiceNo, ftype, FBillStatus, fstyle)"
                                    " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-                    {NextId(QStringLiteral("cqsaleshoukuan"), QStringLiteral("FInterID")).toLongLong(),
-                     DateText(Today()), NewBillNo(BillKindId::Receipt), stored("fbillno"), stored("fcs"),
+                    {drawn.id.toLongLong(), DateText(Today()), drawn.billNo, stored("fbillno"), stored("fcs"),
                      stored("fcontractno"), *amount, SysParas.UserName, stored("fyewuyuan"),
                      QStringLiteral("由送货单生成"), stored("FInvoiceNo"), QStringLiteral("未审核"), style.trimmed()});
         tx.commit();

@@ -109,18 +109,18 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     QString storedPrinter, storedPrintTime;
     {
         DbTransaction tx;
-        LockForBillWrite(kTable);
         if (isNew) {
             const QString code = LookupField(QStringLiteral("picuslink"), QStringLiteral("FBianma"),
                                              QStringLiteral("where FName=?"), {customer});
-            r.billNo = NewBillNo(kind.kind, code);
+            const TNewBill drawn = DrawNewBill(kind.kind, code);
+            r.billNo = drawn.billNo;
             if (numberUsed(r.billNo, interId))
                 return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
             r.makeTime = DateTimeText(Now());
-            r.interId = NextId(kTable, QStringLiteral("FInterID"));
+            r.interId = drawn.id;
             r.firstSave = true;
         } else {
-            // Read again under the lock: another program may have changed the bill meanwhile.
+            // Read again inside the transaction: another program may have changed the bill.
             const QString locked = lockedText();
             if (!locked.isEmpty())
                 return refuse(locked);
