@@ -65,6 +65,10 @@ void CreateSalesTables()
     // a product's sale lines: the recent prices beside a line, the latest price of a product
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_product"), QStringLiteral("cqsalebill"),
                       QStringLiteral("FXinghao, FGuige, FDate"));
+    // the pick lists of the delivery note (salesperson, payment method, driver, plate)
+    for (const char *column : {"fyewuyuan", "fpaystyle", "fsiji", "fchepai"})
+        CreateSchemaIndex(QStringLiteral("ix_cqsalebill_") + QLatin1String(column), QStringLiteral("cqsalebill"),
+                          QLatin1String(column));
 
     OrderBillTable().Create();
     CreateSchemaIndex(QStringLiteral("ix_cqorderbill_id"), QStringLiteral("cqorderbill"),
