@@ -229,9 +229,27 @@ private:
     std::vector<bool> pageHasNumber;
     int pageRowCount = 0;
 
+    // A font record at a scale, built once: the cells of a report share a few fonts.
+    struct FontUse {
+        FontSpec spec;
+        double scale;
+        int index;
+    };
+    std::vector<FontUse> fontUses;
+
     int font(const FontSpec &f, double scale = 1.0)
     {
-        const QFont qf = LayoutFont(f, scale);
+        for (const FontUse &u : fontUses)
+            if (u.scale == scale && u.spec == f)
+                return u.index;
+        const int i = fontIndex(LayoutFont(f, scale));
+        fontUses.push_back({f, scale, i});
+        return i;
+    }
+
+    // Fonts that come out the same (two records naming one installed family) share an entry.
+    int fontIndex(const QFont &qf)
+    {
         const QString key = qf.key();
         const auto it = fontKeys.constFind(key);
         if (it != fontKeys.constEnd())
