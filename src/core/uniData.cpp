@@ -50,8 +50,6 @@ bool TfrmData::IsOpen() const { return QSqlDatabase::contains(connName) && Db().
 void TfrmData::Close()
 {
     forgetStatements();
-    schemaQuery = QSqlQuery();
-    keptSchema = -1;
     if (!QSqlDatabase::contains(connName))
         return;
     {
@@ -181,29 +179,24 @@ private:
 // More distinct statements than this and the free ones are prepared anew when next used.
 constexpr int kMaxKeptStatements = 500;
 
+// A statement that reads every column of a table ("select *", "t.*"): when the table
+// changes, SQLite prepares it again with another number of columns, which the driver does
+// not expect of a statement it runs again. Such statements are not kept.
+bool readsEveryColumn(const QString &sql)
+{
+    static const QRegularExpression wildcard(QStringLiteral("(?:[,.]|\\b(?:select|distinct|all|returning))\\s*\\*"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(QLatin1Char('*')) && wildcard.match(sql).hasMatch();
+}
+
 } // namespace
 
 std::shared_ptr<TfrmData::Statement> TfrmData::prepared(const QString &sql) const
 {
-    // A statement prepared before the schema changed may read another number of columns
-    // (select *), which the driver does not expect of a statement it runs again: the kept
-    // statements go when the schema changes, here or on another connection.
-    if (schemaQuery.lastQuery().isEmpty()) {
-        schemaQuery = QSqlQuery(Db());
-        schemaQuery.setForwardOnly(true);
-        if (!schemaQuery.prepare(QStringLiteral("pragma schema_version")))
-            throw DbError(schemaQuery.lastError().text());
-    }
-    if (!schemaQuery.exec() || !schemaQuery.next())
-        throw DbError(schemaQuery.lastError().text() + QStringLiteral(" -- pragma schema_version"));
-    const int schema = schemaQuery.value(0).toInt();
-    schemaQuery.finish();
-    if (schema != keptSchema) {
-        forgetStatements();
-        keptSchema = schema;
-    }
     if (const auto it = statements.constFind(sql); it != statements.constEnd())
         return (*it)->lent ? nullptr : *it;
+    if (readsEveryColumn(sql))
+        return nullptr;
     if (statements.size() >= kMaxKeptStatements)
         statements.removeIf([](const auto &it) { return !it.value()->lent; });
     auto st = std::make_shared<Statement>();
@@ -230,7 +223,8 @@ QSqlQuery TfrmData::Exec(const QString &sql, const SqlArgs &args) const
         throw DbError(QStringLiteral("the database is not open"));
     std::shared_ptr<Statement> st = prepared(sql);
     if (!st) {
-        // The kept statement is still being read (the same text inside its own loop).
+        // The kept statement is still being read (the same text inside its own loop), or
+        // the statement is not kept.
         QSqlQuery q(Db());
         q.setForwardOnly(true);
         if (!q.prepare(sql))

@@ -45,9 +45,10 @@ public:
 
     // Runs a statement with bound values; throws DbError on failure. For a select, the
     // returned query is positioned before the first row. Each distinct statement text is
-    // prepared once and kept: the returned query reads it, and when its last copy goes the
-    // statement is reset for the next call. A statement whose result is still being read
-    // when the same text runs again gets a query of its own.
+    // prepared once and kept: the returned query reads it, and when it goes the statement
+    // is reset for the next call. A statement whose result is still being read when the
+    // same text runs again gets a query of its own, and so does one that reads every
+    // column ("*"), whose columns change with its tables.
     QSqlQuery Exec(const QString &sql, const SqlArgs &args = {}) const;
     // Runs a statement; false (and *error) on failure instead of throwing.
     bool TryExec(const QString &sql, const SqlArgs &args = {}, QString *error = nullptr) const;
@@ -67,9 +68,6 @@ private:
     std::shared_ptr<Statement> prepared(const QString &sql) const;
     void forgetStatements() const;
     mutable QHash<QString, std::shared_ptr<Statement>> statements;
-    // The schema the kept statements were prepared on (PRAGMA schema_version).
-    mutable QSqlQuery schemaQuery;
-    mutable int keptSchema = -1;
     QString connName;
     QString fileName;
     int depth = 0;

@@ -123,8 +123,20 @@ private slots:
         Data().Exec(insert, {5, QStringLiteral("e")});
         QCOMPARE(QueryFirstValue(byId, {1}), QStringLiteral("e"));
 
-        // Closing and opening again forgets the kept statements.
+        // The table changed on another connection under kept statements.
         const QString file = Data().FileName();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("alter table t add column third text default 'z'")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QCOMPARE(QueryFirstValue(byId, {1}), QStringLiteral("e"));
+        QCOMPARE(test::DumpRows(QStringLiteral("select * from t")), QStringList{"'5'|'e'|'z'"});
+
+        // Closing and opening again forgets the kept statements.
         Data().Close();
         QVERIFY(Data().Open(file));
         QCOMPARE(QueryFirstValue(byId, {1}), QStringLiteral("e"));
