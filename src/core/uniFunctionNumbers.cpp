@@ -1,6 +1,7 @@
 #include "core/uniFunctionNumbers.h"
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -107,8 +108,8 @@ private:
     QVarLengthArray<char, 64> buf;
 };
 
-// A number pattern taken apart once: the last pattern is kept, callers format many values
-// with the same one.
+// A number pattern taken apart once: the last few patterns are kept, callers format many
+// values with the same ones (a grid's quantity, price and amount patterns by turns).
 struct Pattern {
     QString text;
     bool thousands = false;
@@ -120,9 +121,11 @@ struct Pattern {
 
 const Pattern &parsedPattern(const QString &pattern)
 {
-    thread_local Pattern last;
-    if (last.text == pattern && !last.text.isNull())
-        return last;
+    thread_local std::array<Pattern, 4> kept;
+    thread_local size_t next = 0;
+    for (const Pattern &k : kept)
+        if (!k.text.isNull() && k.text == pattern)
+            return k;
     Pattern p;
     p.text = pattern;
     // Only the first section of a pattern with ";" sections is used.
@@ -153,8 +156,10 @@ const Pattern &parsedPattern(const QString &pattern)
         p.prefix = pat.left(first).remove(QLatin1Char('"'));
     if (lastDigit >= 0 && lastDigit + 1 < pat.size())
         p.suffix = pat.mid(lastDigit + 1).remove(QLatin1Char('"'));
-    last = std::move(p);
-    return last;
+    Pattern &slot = kept[next];
+    next = (next + 1) % kept.size();
+    slot = std::move(p);
+    return slot;
 }
 
 } // namespace
