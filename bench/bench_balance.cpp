@@ -1,126 +1,182 @@
-// A customer's receivable over 100,000 bill rows, with and without the indexes on the
-// customer column (fcs) of the sales and receipt tables.
+// Balances and a customer's lines on the generated firm of 1,000,000 bill lines, each
+// against the plainest SQL giving the same rows:
+// - the receivables of every customer: the grouped routine, and the single routine called
+//   for each customer, against the best single statement run alone;
+// - one customer's receivable, and a contract's, against their bare statements;
+// - a one-month filter of one customer's lines (a range on fdate) against the bare query,
+//   and the same month written as substr(fdate,1,10) between two days, which no index serves.
 #include "core/uniFunction.h"
-#include "platform/Clock.h"
-#include "BenchDatabase.h"
+#include "FirmGenerator.h"
+#include "Ratio.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 using namespace norix;
+using bench::RunRatio;
 
 namespace {
 
-constexpr int kBillRows = 100000;
-constexpr int kReceipts = 20000;
-constexpr int kCustomers = 1000;
+const QString kDay = QStringLiteral("2024-06-30");
 
-QString customer(int i) { return QStringLiteral("客户%1").arg(i, 4, 10, QLatin1Char('0')); }
-
-// The database of the benchmark: the shipped schema, 100,000 delivery-note and return lines
-// spread over 1000 customers and three years, and 20,000 receipts.
-struct BenchDb {
-    BenchDb()
-    {
-        bench::OpenFreshDatabase();
+void firm()
+{
+    static const bool opened = [] {
+        bench::OpenFirmDatabase();
         SysParas.jineround = QStringLiteral("#,##0.00");
-        DbTransaction t;
-        std::srand(7);
-        const QDate first(2011, 1, 1);
-        for (int i = 0; i < kBillRows; ++i) {
-            const int bill = i / 4 + 1;
-            const bool ret = bill % 20 == 0;
-            const QString status = bill % 50 == 0 ? QStringLiteral("已作废") : QStringLiteral("已审核");
-            Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, fdate, fcs,"
-                                       " FAmount, FBillStatus) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {bill, i % 4 + 1, ret ? 2 : 1, QStringLiteral("XS-%1").arg(bill),
-                         DateText(first.addDays(bill % 1095)), customer(std::rand() % kCustomers),
-                         (ret ? -1 : 1) * double(std::rand() % 100000) / 100, status});
-        }
-        for (int i = 0; i < kReceipts; ++i)
-            Data().Exec(QStringLiteral("insert into cqsaleshoukuan (FInterID, ftype, fbillno, fdate, fcs, FAmount,"
-                                       " FBillStatus) values (?, ?, ?, ?, ?, ?, ?)"),
-                        {i + 1, i < kCustomers ? 2 : 1, QStringLiteral("SK-%1").arg(i + 1),
-                         DateText(first.addDays(i % 1095)), customer(i % kCustomers),
-                         double(std::rand() % 500000) / 100, QStringLiteral("")});
-        t.commit();
-        Data().Exec(QStringLiteral("analyze"));
-    }
-};
-
-BenchDb &db()
-{
-    static BenchDb d;
-    return d;
+        return true;
+    }();
+    (void)opened;
 }
 
-// Drops every index of the two tables that the receivable reads.
-void dropIndexes()
+// A statement run on the connection as it is: prepared, run, every value read.
+qint64 bare(const QString &sql, const QVariantList &args = {})
 {
-    QStringList names;
-    QSqlQuery q = Data().Exec(QStringLiteral("select name from sqlite_master where type='index' and sql is not null"
-                                             " and tbl_name in ('cqsalebill','cqsaleshoukuan')"));
+    QSqlQuery q(Data().Db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        std::abort();
+    for (int i = 0; i < args.size(); ++i)
+        q.bindValue(i, args.at(i));
+    if (!q.exec()) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        std::abort();
+    }
+    qint64 n = 0;
+    const int columns = q.record().count();
     while (q.next())
-        names << q.value(0).toString();
-    for (const QString &n : names)
-        Data().Exec(QStringLiteral("drop index ") + QuoteIdentifier(n));
-    Data().Exec(QStringLiteral("analyze"));
+        for (int c = 0; c < columns; ++c)
+            n += q.value(c).isNull() ? 0 : 1;
+    return n;
 }
 
-void receivable(benchmark::State &state, int mode)
-{
-    db();
-    int i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ReceivableBalance(customer(i), mode, QStringLiteral("2012-06-30")));
-        i = (i + 37) % kCustomers;
-    }
-}
+// The best single statement for every customer's receivable: both tables summed per
+// customer over the customer index, then added up.
+const QString kAllReceivables = QStringLiteral(
+    "select fcs, sum(a) from (select fcs, sum(FAmount) as a from cqsalebill where ifnull(FBillStatus,'')<>'已作废'"
+    " and fcs<>'' group by fcs union all select fcs, -sum(FAmount) from cqsaleshoukuan"
+    " where ifnull(FBillStatus,'')<>'已作废' and fcs<>'' group by fcs) group by fcs order by fcs");
 
-void BM_Receivable(benchmark::State &state) { receivable(state, BalanceByPartner); }
-void BM_ReceivableToDate(benchmark::State &state) { receivable(state, BalanceByPartnerToDate); }
-void BM_CustomerOpeningBalance(benchmark::State &state)
+void BM_AllReceivables(benchmark::State &state)
 {
-    db();
+    firm();
+    int customers = 0;
+    RunRatio(
+        state, [&] { customers = int(ReceivableBalances(BalanceByPartner, kDay).size()); },
+        [] { benchmark::DoNotOptimize(bare(kAllReceivables)); });
+    state.counters["customers"] = customers;
+}
+BENCHMARK(BM_AllReceivables)->Name("AllReceivables/grouped_vs_sql")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AllReceivablesToDate(benchmark::State &state)
+{
+    firm();
+    const QString sql = QString(kAllReceivables).replace(QStringLiteral("fcs<>''"), QStringLiteral("fcs<>'' and fdate<?"));
+    const QString after = DayAfterText(QDate::fromString(kDay, Qt::ISODate));
+    RunRatio(
+        state, [] { benchmark::DoNotOptimize(ReceivableBalances(BalanceByPartnerToDate, kDay)); },
+        [&] { benchmark::DoNotOptimize(bare(sql, {after, after})); });
+}
+BENCHMARK(BM_AllReceivablesToDate)->Name("AllReceivables/to_date_grouped_vs_sql")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The single routine once for each customer (what a list did before the grouped routine).
+void BM_AllReceivablesLoop(benchmark::State &state)
+{
+    firm();
+    QStringList names;
+    for (const PartnerBalance &p : ReceivableBalances(BalanceByPartner, kDay))
+        names << p.partner;
+    RunRatio(
+        state,
+        [&] {
+            for (const QString &n : names)
+                benchmark::DoNotOptimize(ReceivableBalance(n, BalanceByPartner, kDay));
+        },
+        [] { benchmark::DoNotOptimize(bare(kAllReceivables)); });
+}
+BENCHMARK(BM_AllReceivablesLoop)->Name("AllReceivables/loop_of_calls_vs_sql")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One customer after another (a sale form asks for the receivable of the customer it shows).
+void BM_Receivable(benchmark::State &state)
+{
+    firm();
+    const QString sales = QStringLiteral("select sum(FAmount) from cqsalebill where ifnull(FBillStatus,'')<>'已作废' and fcs=?");
+    const QString money = QStringLiteral("select sum(FAmount) from cqsaleshoukuan where ifnull(FBillStatus,'')<>'已作废' and fcs=?");
     int i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(CustomerOpeningBalance(customer(i), QStringLiteral("2012-06-30")));
-        i = (i + 37) % kCustomers;
-    }
+    RunRatio(
+        state, [&] { benchmark::DoNotOptimize(ReceivableBalance(bench::FirmCustomer(i), BalanceByPartner, kDay)); },
+        [&] {
+            const QString c = bench::FirmCustomer(i);
+            benchmark::DoNotOptimize(bare(sales, {c}) + bare(money, {c}));
+            i = (i + 37) % 2000;
+        });
 }
-void BM_AddCoveringIndexes(benchmark::State &state)
+BENCHMARK(BM_Receivable)->Name("Receivable/one_customer_vs_sql")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ContractOpening(benchmark::State &state)
 {
-    db();
-    for (auto _ : state) {
-        Data().Exec(QStringLiteral("create index bench_cqsalebill_cs_cover on cqsalebill (fcs, FBillStatus, FAmount, FDate)"));
-        Data().Exec(QStringLiteral("create index bench_cqsaleshoukuan_cs_cover"
-                                   " on cqsaleshoukuan (fcs, FBillStatus, FAmount, fdate, ftype)"));
-        Data().Exec(QStringLiteral("analyze"));
-    }
+    firm();
+    QStringList contracts;
+    QSqlQuery q = Data().Exec(QStringLiteral("select distinct fcontractno from cqsalebill where fcontractno<>'' limit 500"));
+    while (q.next())
+        contracts << q.value(0).toString();
+    q = QSqlQuery();
+    const QString sql = QStringLiteral("select sum(FAmount) from %1 where ifnull(FBillStatus,'')<>'已作废'"
+                                       " and fcontractno=? and fdate<?");
+    int i = 0;
+    RunRatio(
+        state, [&] { benchmark::DoNotOptimize(ContractOpeningBalance(contracts.at(i), kDay)); },
+        [&] {
+            benchmark::DoNotOptimize(bare(sql.arg(QStringLiteral("cqsalebill")), {contracts.at(i), kDay}) +
+                                     bare(sql.arg(QStringLiteral("cqsaleshoukuan")), {contracts.at(i), kDay}));
+            i = (i + 1) % int(contracts.size());
+        });
 }
-void BM_DropIndexes(benchmark::State &state)
+BENCHMARK(BM_ContractOpening)->Name("ContractOpeningBalance/vs_sql")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The lines of the customer who buys most, in one month, every column, through the data
+// module with the date range, against the same statement run bare.
+void BM_CustomerMonth(benchmark::State &state)
 {
-    db();
-    for (auto _ : state)
-        dropIndexes();
+    firm();
+    const QString sql = QStringLiteral("select * from cqsalebill where fcs=? and ") + DateRangeCondition(QStringLiteral("fdate")) +
+                        QStringLiteral(" order by fdate, FInterID, FEntryID");
+    const QDate first(2023, 3, 1);
+    const SqlArgs args = SqlArgs{bench::FirmCustomer(0)} + DateRangeArgs(first, first.addMonths(1).addDays(-1));
+    qint64 values = 0;
+    RunRatio(
+        state,
+        [&] {
+            QSqlQuery q = Data().Exec(sql, args);
+            const int columns = q.record().count();
+            values = 0;
+            while (q.next())
+                for (int c = 0; c < columns; ++c)
+                    values += q.value(c).isNull() ? 0 : 1;
+        },
+        [&] { benchmark::DoNotOptimize(bare(sql, args)); });
+    state.counters["lines"] = double(values) / Data().Exec(QStringLiteral("select * from cqsalebill limit 1")).record().count();
 }
+BENCHMARK(BM_CustomerMonth)->Name("CustomerMonth/range_vs_bare")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same month as substr(fdate,1,10) between two days (the form the filters had), against
+// the range: the ratio is what the range saves.
+void BM_CustomerMonthSubstr(benchmark::State &state)
+{
+    firm();
+    const QString range = QStringLiteral("select * from cqsalebill where fcs=? and fdate>=? and fdate<?");
+    const QString substr = QStringLiteral("select * from cqsalebill where fcs=? and substr(fdate,1,10) between ? and ?");
+    const QString c = bench::FirmCustomer(0);
+    RunRatio(
+        state,
+        [&] { benchmark::DoNotOptimize(bare(substr, {c, QStringLiteral("2023-03-01"), QStringLiteral("2023-03-31")})); },
+        [&] { benchmark::DoNotOptimize(bare(range, {c, QStringLiteral("2023-03-01"), QStringLiteral("2023-04-01")})); });
+}
+BENCHMARK(BM_CustomerMonthSubstr)->Name("CustomerMonth/substr_vs_range")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// With the shipped indexes (on fcs of both tables), with covering indexes added, then the
-// same without any index on the two tables.
-BENCHMARK(BM_Receivable)->Name("Receivable/indexed")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReceivableToDate)->Name("ReceivableToDate/indexed")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CustomerOpeningBalance)->Name("CustomerOpeningBalance/indexed")->Unit(benchmark::kMicrosecond);
-// Covering indexes: every column the sums read, so no table row is visited.
-BENCHMARK(BM_AddCoveringIndexes)->Name("(add covering indexes)")->Iterations(1);
-BENCHMARK(BM_Receivable)->Name("Receivable/covering_indexes")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReceivableToDate)->Name("ReceivableToDate/covering_indexes")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CustomerOpeningBalance)->Name("CustomerOpeningBalance/covering_indexes")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DropIndexes)->Name("(drop the indexes)")->Iterations(1);
-BENCHMARK(BM_Receivable)->Name("Receivable/without_indexes")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReceivableToDate)->Name("ReceivableToDate/without_indexes")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CustomerOpeningBalance)->Name("CustomerOpeningBalance/without_indexes")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

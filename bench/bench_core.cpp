@@ -1,9 +1,33 @@
-// Password digest and number texts.
+// Password digest and number texts: FloatToText against QString::number(v, 'g', 15) and
+// FormatFloat against Qt's own formatting of the same pattern, each over the same values.
 #include "core/md5.h"
 #include "core/uniFunctionNumbers.h"
+#include "Ratio.h"
+#include <QLocale>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace norix;
+using bench::RunRatio;
+
+namespace {
+
+// Amounts, quantities and prices as bills hold them, and a few of other sizes.
+const std::vector<double> &values()
+{
+    static const std::vector<double> v = [] {
+        std::vector<double> out;
+        double x = 4.35;
+        for (int i = 0; i < 1000; ++i) {
+            out.push_back(i % 10 == 0 ? x * 1e-4 : i % 10 == 1 ? x * 1e6 : x);
+            x += 2.3;
+        }
+        return out;
+    }();
+    return v;
+}
+
+} // namespace
 
 static void BM_PasswordDigest(benchmark::State &state)
 {
@@ -13,25 +37,52 @@ static void BM_PasswordDigest(benchmark::State &state)
 }
 BENCHMARK(BM_PasswordDigest)->Arg(8)->Arg(58)->Arg(200);
 
-static void BM_FormatFloat(benchmark::State &state)
-{
-    double v = 1234.5678;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatFloat(QStringLiteral("#,##0.00"), v));
-        v += 0.01;
-    }
-}
-BENCHMARK(BM_FormatFloat);
-
+// 1000 values a turn.
 static void BM_FloatToText(benchmark::State &state)
 {
-    double v = 4.35;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(FloatToText(v));
-        v += 2.3;
-    }
+    RunRatio(
+        state,
+        [] {
+            for (double v : values())
+                benchmark::DoNotOptimize(FloatToText(v));
+        },
+        [] {
+            for (double v : values())
+                benchmark::DoNotOptimize(QString::number(v, 'g', 15));
+        });
 }
-BENCHMARK(BM_FloatToText);
+BENCHMARK(BM_FloatToText)->Name("FloatToText/vs_QString_number_g15")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+static void BM_FormatFloat(benchmark::State &state)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    RunRatio(
+        state,
+        [] {
+            for (double v : values())
+                benchmark::DoNotOptimize(FormatFloat(QStringLiteral("#,##0.00"), v));
+        },
+        [&] {
+            for (double v : values())
+                benchmark::DoNotOptimize(english.toString(v, 'f', 2));
+        });
+}
+BENCHMARK(BM_FormatFloat)->Name("FormatFloat_thousands/vs_QLocale_toString_f2")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+static void BM_FormatFloatPlain(benchmark::State &state)
+{
+    RunRatio(
+        state,
+        [] {
+            for (double v : values())
+                benchmark::DoNotOptimize(FormatFloat(QStringLiteral("#0.00"), v));
+        },
+        [] {
+            for (double v : values())
+                benchmark::DoNotOptimize(QString::number(v, 'f', 2));
+        });
+}
+BENCHMARK(BM_FormatFloatPlain)->Name("FormatFloat_plain/vs_QString_number_f2")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 static void BM_CellNumber(benchmark::State &state)
 {

@@ -1,30 +1,34 @@
-// The grid with 10,000 lines: filling the cell model by cells and from a query under a
-// layout, with and without the grid widget showing it, summing a column, sorting.
+// The grid with 100,000 lines of 20 columns of 9-character texts: filling the cell model from
+// a query under a layout against reading the same query alone, with the bytes a cell takes;
+// filling by cells, with the grid widget showing it, summing a column, sorting.
 #include "core/uniFunction.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
 #include "BenchDatabase.h"
+#include "Ratio.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 using namespace norix;
 
 namespace {
 
-constexpr int kRows = 10000;
+constexpr int kRows = 100000;
 constexpr int kCols = 20;
 const QString kLayout = QStringLiteral("bench-lines");
 
-// Texts of line r, column c: codes, names and numbers as bills hold them.
+// Texts of line r, column c, 9 characters each: codes, specifications and numbers as bills
+// hold them.
 QString cellText(int r, int c)
 {
     switch (c % 5) {
-    case 0: return QStringLiteral("%1").arg(r * 7 % 1000 + 0.25 * c, 0, 'f', 2);
-    case 1: return QStringLiteral("YJV-%1").arg(r % 97);
-    case 2: return QStringLiteral("3*%1+1*2.5").arg(r % 13);
+    case 0: return QStringLiteral("%1").arg(r * 7 % 100000 + 0.25 * c, 9, 'f', 2);
+    case 1: return QStringLiteral("YJV-%1").arg(r % 97, 5, 10, QLatin1Char('0'));
+    case 2: return QStringLiteral("3*%1+1*25").arg(r % 90 + 10);
     case 3: return QStringLiteral("1,%1.50").arg(r % 900 + 100);
-    default: return QStringLiteral("电缆%1").arg(r % 31);
+    default: return QStringLiteral("DX-%1").arg(r % 99991, 6, 10, QLatin1Char('0'));
     }
 }
 
@@ -87,7 +91,7 @@ void fillFromQuery(TStringGridPlus &g)
 
 } // namespace
 
-// 10,000 lines of 20 columns put in cell by cell, then the quantity column summed.
+// The lines of 20 columns put in cell by cell, then the quantity column summed.
 static void BM_LoadCellsAndSum(benchmark::State &state)
 {
     db();
@@ -100,36 +104,36 @@ static void BM_LoadCellsAndSum(benchmark::State &state)
 }
 BENCHMARK(BM_LoadCellsAndSum)->Unit(benchmark::kMillisecond);
 
-// The same 10,000 lines read from the database under a layout, then summed.
-static void BM_FillFromQueryAndSum(benchmark::State &state)
+// The lines read from the database into the grid under a layout, against only reading
+// them as texts (the database's share), by turns; then the heap the filled grid holds.
+static void BM_FillFromQuery(benchmark::State &state)
 {
     db();
     TStringGridPlus g;
-    for (auto _ : state) {
-        fillFromQuery(g);
-        benchmark::DoNotOptimize(SumGridColumn(g, 1, 1));
-    }
+    const QString sql = QStringLiteral("select ") +
+                        GridSettingList(kLayout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname")) +
+                        QStringLiteral(" from benchlines");
+    bench::RunRatio(
+        state, [&] { fillFromQuery(g); },
+        [&] {
+            QSqlQuery q = Data().Exec(sql);
+            qint64 chars = 0;
+            while (q.next())
+                for (int c = 0; c < kCols; ++c)
+                    chars += VariantToText(q.value(c)).size();
+            benchmark::DoNotOptimize(chars);
+        });
     if (g.RowCount() != kRows + 1)
         state.SkipWithError("wrong row count");
-}
-BENCHMARK(BM_FillFromQueryAndSum)->Unit(benchmark::kMillisecond);
-
-// Only reading those lines as texts, without a grid: the database's share of the above.
-static void BM_QueryOnly(benchmark::State &state)
-{
-    db();
-    for (auto _ : state) {
-        QSqlQuery q = Data().Exec(QStringLiteral("select ") +
-                                  GridSettingList(kLayout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname")) +
-                                  QStringLiteral(" from benchlines"));
-        qint64 chars = 0;
-        while (q.next())
-            for (int c = 0; c < kCols; ++c)
-                chars += VariantToText(q.value(c)).size();
-        benchmark::DoNotOptimize(chars);
+    {
+        const size_t before = mallinfo2().uordblks;
+        TStringGridPlus filled;
+        fillFromQuery(filled);
+        const size_t after = mallinfo2().uordblks;
+        state.counters["bytes_per_cell"] = double(after - before) / (double(kRows) * kCols);
     }
 }
-BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillFromQuery)->Name("FillFromQuery/vs_query_alone")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // As above, with the grid widget showing the model (layout rules, footer row).
 static void BM_FillFromQueryShownAndSum(benchmark::State &state)
@@ -148,7 +152,7 @@ static void BM_FillFromQueryShownAndSum(benchmark::State &state)
 }
 BENCHMARK(BM_FillFromQueryShownAndSum)->Unit(benchmark::kMillisecond);
 
-// Summing one column of 10,000 lines ("1,xxx.50" texts with thousands separators).
+// Summing one column of the lines ("1,xxx.50" texts with thousands separators).
 static void BM_SumColumn(benchmark::State &state)
 {
     TStringGridPlus g;
@@ -175,7 +179,7 @@ static void BM_AddRowsShown(benchmark::State &state)
 }
 BENCHMARK(BM_AddRowsShown)->Unit(benchmark::kMillisecond);
 
-// Sorting 10,000 lines by a number column and by a text column.
+// Sorting the lines by a number column and by a text column.
 static void BM_Sort(benchmark::State &state)
 {
     TStringGridPlus g;

@@ -2,6 +2,8 @@
 #include "app/uniMain.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniType.h"
+#include "documents/core/NoticeStore.h"
+#include "platform/Messages.h"
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -23,26 +25,26 @@ void TfrmMain::TimerHintTimer()
 void TfrmMain::GONGGAOTimer()
 {
     if (SysParas.SHOWMAINGG == QLatin1String("1"))
-        ShowNextNotice();
+        RunReported([this] { ShowNextNotice(); });
 }
 
 void TfrmMain::newClick(int index)
 {
     newButton[index]->setEnabled(false);
     newButton[index]->setProperty("position", 0);
-    ShowNextNotice();
+    RunReported([this] { ShowNextNotice(); });
     newButton[index]->setEnabled(true);
 }
 
 void TfrmMain::nextClick(int index)
 {
     nextButton[index]->setEnabled(false);
-    ShowNextNotice();
+    RunReported([this] { ShowNextNotice(); });
     nextButton[index]->setEnabled(true);
 }
 
-// The board of the active page moves on to its next notice. The notices come with the
-// documents-and-notices work; until then the board stays empty.
+// The board of the active page moves on to its next notice addressed to the signed-in user;
+// its position is kept in the page's 上一条 button.
 void TfrmMain::ShowNextNotice()
 {
     const int page = APC->currentIndex();
@@ -50,6 +52,11 @@ void TfrmMain::ShowNextNotice()
         return;
     mtitle[page]->clear();
     mcontent[page]->clear();
+    mcontent[page]->setToolTip(QString());
+    const TBoardStep step = NextBoardNotice(SysParas.UserID.toInt(), newButton[page]->property("position").toInt());
+    mtitle[page]->setText(step.caption);
+    mcontent[page]->setText(step.content);
+    newButton[page]->setProperty("position", step.position);
     mcontent[page]->setToolTip(mcontent[page]->text());
 }
 

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <sqlite3.h>
+#include <QSqlResult>
 
 namespace norix {
 
@@ -115,6 +116,7 @@ bool TfrmData::IsReadOnly() const
 
 void TfrmData::Close()
 {
+    forgetStatements();
     if (!QSqlDatabase::contains(connName))
         return;
     {
@@ -243,19 +245,137 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
     return true;
 }
 
+// A prepared statement of the data module, kept by its text. While a query returned by
+// Exec reads it, it is lent; when that query's last copy goes, it is reset (its read of the
+// database ends) and free again.
+struct TfrmData::Statement {
+    QSqlQuery query;
+    bool lent = false;
+};
+
+namespace {
+
+// The result behind a query that Exec returns for a kept statement: it reads the kept
+// query, and gives the statement back when the last copy of the returned query goes.
+class LentResult final : public QSqlResult {
+public:
+    explicit LentResult(std::shared_ptr<TfrmData::Statement> s) : QSqlResult(s->query.driver()), st(std::move(s))
+    {
+        st->lent = true;
+        setForwardOnly(true);
+        setQuery(q().lastQuery());
+        setSelect(q().isSelect());
+        setActive(q().isActive());
+        setAt(q().at());
+    }
+    ~LentResult() override
+    {
+        st->query.finish();
+        st->lent = false;
+    }
+    QVariant handle() const override { return q().result() ? q().result()->handle() : QVariant(); }
+
+protected:
+    QVariant data(int i) override { return q().value(i); }
+    bool isNull(int i) override { return q().isNull(i); }
+    bool reset(const QString &) override
+    {
+        setLastError(QSqlError(QStringLiteral("a statement of the data module runs through Exec only"), QString(),
+                               QSqlError::StatementError));
+        return false;
+    }
+    bool fetch(int i) override { return moved(q().seek(i)); }
+    bool fetchFirst() override { return moved(q().at() == QSql::BeforeFirstRow ? q().next() : q().first()); }
+    bool fetchNext() override { return moved(q().next()); }
+    bool fetchPrevious() override { return moved(q().previous()); }
+    bool fetchLast() override { return moved(q().last()); }
+    int size() override { return q().size(); }
+    int numRowsAffected() override { return q().numRowsAffected(); }
+    QSqlRecord record() const override { return q().record(); }
+    QVariant lastInsertId() const override { return q().lastInsertId(); }
+    void detachFromResultSet() override { q().finish(); }
+
+private:
+    QSqlQuery &q() const { return st->query; }
+    bool moved(bool ok)
+    {
+        setAt(q().at());
+        if (!ok && q().lastError().isValid())
+            setLastError(q().lastError());
+        return ok;
+    }
+    std::shared_ptr<TfrmData::Statement> st;
+};
+
+// More distinct statements than this and the free ones are prepared anew when next used.
+constexpr int kMaxKeptStatements = 500;
+
+// A statement that reads every column of a table ("select *", "t.*"): when the table
+// changes, SQLite prepares it again with another number of columns, which the driver does
+// not expect of a statement it runs again. Such statements are not kept.
+bool readsEveryColumn(const QString &sql)
+{
+    static const QRegularExpression wildcard(QStringLiteral("(?:[,.]|\\b(?:select|distinct|all|returning))\\s*\\*"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(QLatin1Char('*')) && wildcard.match(sql).hasMatch();
+}
+
+} // namespace
+
+std::shared_ptr<TfrmData::Statement> TfrmData::prepared(const QString &sql) const
+{
+    if (const auto it = statements.constFind(sql); it != statements.constEnd())
+        return (*it)->lent ? nullptr : *it;
+    if (readsEveryColumn(sql))
+        return nullptr;
+    if (statements.size() >= kMaxKeptStatements)
+        statements.removeIf([](const auto &it) { return !it.value()->lent; });
+    auto st = std::make_shared<Statement>();
+    st->query = QSqlQuery(Db());
+    st->query.setForwardOnly(true);
+    if (!st->query.prepare(sql))
+        throw SqlFailure(st->query.lastError(), sql);
+    statements.insert(sql, st);
+    return st;
+}
+
+// A statement still being read stays with its query and goes with it.
+void TfrmData::forgetStatements() const
+{
+    for (const std::shared_ptr<Statement> &st : std::as_const(statements))
+        if (!st->lent)
+            st->query.finish();
+    statements.clear();
+}
+
 QSqlQuery TfrmData::Exec(const QString &sql, const SqlArgs &args) const
 {
     if (!IsOpen())
         throw DbError(QStringLiteral("数据库没有连接。"));
-    QSqlQuery q(Db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw SqlFailure(q.lastError(), sql);
+    std::shared_ptr<Statement> st = prepared(sql);
+    if (!st) {
+        // The kept statement is still being read (the same text inside its own loop), or
+        // the statement is not kept.
+        QSqlQuery q(Db());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw SqlFailure(q.lastError(), sql);
+        for (int i = 0; i < args.size(); ++i)
+            q.bindValue(i, args.at(i));
+        if (!q.exec())
+            throw SqlFailure(q.lastError(), sql);
+        return q;
+    }
+    QSqlQuery &q = st->query;
     for (int i = 0; i < args.size(); ++i)
         q.bindValue(i, args.at(i));
-    if (!q.exec())
-        throw SqlFailure(q.lastError(), sql);
-    return q;
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        statements.remove(sql);
+        throw SqlFailure(error, sql);
+    }
+    return QSqlQuery(new LentResult(std::move(st)));
 }
 
 bool TfrmData::TryExec(const QString &sql, const SqlArgs &args, QString *error) const

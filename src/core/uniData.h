@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 #include "core/NorixError.h"
+#include <QHash>
+#include <memory>
 
 class QSqlError;
 struct sqlite3;
@@ -63,7 +65,11 @@ public:
 
     // Runs a statement with bound values; throws DbError (the cause in Chinese; the
     // statement and the driver's text logged) on failure. For a select, the returned query
-    // is positioned before the first row.
+    // is positioned before the first row. Each distinct statement text is
+    // prepared once and kept: the returned query reads it, and when it goes the statement
+    // is reset for the next call. A statement whose result is still being read when the
+    // same text runs again gets a query of its own, and so does one that reads every
+    // column ("*"), whose columns change with its tables.
     QSqlQuery Exec(const QString &sql, const SqlArgs &args = {}) const;
     // Runs a statement; false (and *error) on failure instead of throwing.
     bool TryExec(const QString &sql, const SqlArgs &args = {}, QString *error = nullptr) const;
@@ -76,8 +82,13 @@ public:
 
     static constexpr int kBusyTimeoutMs = 5000;
 
+    struct Statement;
+
 private:
     bool openImpl(const QString &file, bool create, QString *error);
+    std::shared_ptr<Statement> prepared(const QString &sql) const;
+    void forgetStatements() const;
+    mutable QHash<QString, std::shared_ptr<Statement>> statements;
     QString connName;
     QString fileName;
     int depth = 0;

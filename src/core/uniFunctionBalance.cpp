@@ -13,13 +13,15 @@ namespace {
 // Leaves out void bills only: an empty or missing status counts.
 const QString kNotVoid = QStringLiteral(" ifnull(FBillStatus,'')<>'已作废' and ");
 
-// The date argument as the bound "yyyy-MM-dd" text of a date condition.
-QString dateArg(const QString &text)
+// The date argument. Date conditions are ranges on the stored column (uniFunctionQuery.h):
+// "before the day" is fdate<? bound to the day, "up to and including it" fdate<? bound to
+// the day after.
+QDate dateArg(const QString &text)
 {
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d"));
     if (!d.isValid())
         throw DateTextError(text);
-    return DateText(d);
+    return d;
 }
 
 // The signed sum of an amount column over the bills of a table that are not void; 0 for
@@ -77,12 +79,12 @@ QString balance(const QString &bills, const QString &money, const ModeColumns &c
 {
     if (key.isEmpty())
         return QStringLiteral("0");
-    const QString day = dateArg(date);
+    const QDate day = dateArg(date);
     QString billCond, moneyCond;
     SqlArgs args{key};
     if (mode == BalanceByPartnerToDate) {
-        billCond = moneyCond = QStringLiteral(" substr(fdate,1,10)<=? and fcs=?");
-        args = {day, key};
+        billCond = moneyCond = QStringLiteral(" fcs=? and fdate<?");
+        args = {key, DayAfterText(day)};
     } else if (!cols.bills.isEmpty()) {
         billCond = QLatin1Char(' ') + cols.bills + QStringLiteral("=?");
         moneyCond = QLatin1Char(' ') + cols.money + QStringLiteral("=?");
@@ -103,11 +105,34 @@ QString keyedSum(const QString &table, const QString &column, const QString &key
 // money table) of whatever date; all signed.
 QString openingBalance(const QString &bills, const QString &money, const QString &partner, const QString &date)
 {
-    const QString day = dateArg(date);
-    const double billed = sumAmount(bills, QStringLiteral(" fcs=? and substr(fdate,1,10)<?"), {val(partner), day});
-    const double paid = sumAmount(money, QStringLiteral(" ftype=1 and fcs=? and substr(fdate,1,10)<?"), {val(partner), day});
+    const QString day = DateText(dateArg(date));
+    const double billed = sumAmount(bills, QStringLiteral(" fcs=? and fdate<?"), {val(partner), day});
+    const double paid = sumAmount(money, QStringLiteral(" ftype=1 and fcs=? and fdate<?"), {val(partner), day});
     const double opening = sumAmount(money, QStringLiteral(" ftype=2 and fcs=?"), {val(partner)});
     return amountText(billed - paid - opening);
+}
+
+// The balances of every partner in one statement: per table one grouped sum (bills plus,
+// money bills minus) over the rows that count, then the two added up per partner. The
+// partner index (partner, date, status, amount) gives each sum in partner order.
+QList<PartnerBalance> balances(const QString &bills, const QString &money, int mode, const QString &date)
+{
+    const QDate day = dateArg(date);
+    if (mode != BalanceByPartner && mode != BalanceByPartnerToDate)
+        return {};
+    const bool toDate = mode == BalanceByPartnerToDate;
+    const QString cond = kNotVoid + QStringLiteral(" fcs<>''") + (toDate ? QStringLiteral(" and fdate<?") : QString());
+    const QString sql = QStringLiteral("select fcs, sum(a) from (select fcs, sum(FAmount) as a from ") + bills +
+                        QStringLiteral(" where") + cond + QStringLiteral(" group by fcs union all select fcs, -sum(FAmount) from ") +
+                        money + QStringLiteral(" where") + cond + QStringLiteral(" group by fcs) group by fcs order by fcs");
+    SqlArgs args;
+    if (toDate)
+        args = {DayAfterText(day), DayAfterText(day)};
+    QSqlQuery q = Data().Exec(sql, args);
+    QList<PartnerBalance> out;
+    while (q.next())
+        out.append({q.value(0).toString(), amountText(q.value(1).toDouble())});
+    return out;
 }
 
 } // namespace
@@ -140,8 +165,8 @@ QString SupplierOpeningBalance(const QString &supplier, const QString &date)
 
 QString ContractOpeningBalance(const QString &contractNo, const QString &date)
 {
-    const QString day = dateArg(date);
-    const QString cond = QStringLiteral(" fcontractno=? and substr(fdate,1,10)<?");
+    const QString day = DateText(dateArg(date));
+    const QString cond = QStringLiteral(" fcontractno=? and fdate<?");
     return amountText(sumAmount(QStringLiteral("cqsalebill"), cond, {val(contractNo), day}) -
                       sumAmount(QStringLiteral("cqsaleshoukuan"), cond, {val(contractNo), day}));
 }
@@ -151,6 +176,16 @@ QString PayableBalance(const QString &key, int mode, const QString &date)
     return balance(QStringLiteral("cqcgbill"), QStringLiteral("cqcgfukuan"), payableColumns(mode), key, mode, date);
 }
 
+QList<PartnerBalance> ReceivableBalances(int mode, const QString &date)
+{
+    return balances(QStringLiteral("cqsalebill"), QStringLiteral("cqsaleshoukuan"), mode, date);
+}
+
+QList<PartnerBalance> PayableBalances(int mode, const QString &date)
+{
+    return balances(QStringLiteral("cqcgbill"), QStringLiteral("cqcgfukuan"), mode, date);
+}
+
 QString PurchaseAmount(const QString &key, int mode)
 {
     return keyedSum(QStringLiteral("cqcgbill"), payableColumns(mode).bills, key);
@@ -158,14 +193,14 @@ QString PurchaseAmount(const QString &key, int mode)
 
 QString AccountOpeningBalance(const QString &account, const QString &date)
 {
-    const QString day = dateArg(date);
+    const QString day = DateText(dateArg(date));
     const auto start = TryCellNumber(LookupField(QStringLiteral("cqcwaccount"), QStringLiteral("FBALANCE"),
                                                  QStringLiteral("where faccount=?"), {val(account)}));
     if (!start)
         return QStringLiteral("0");
     const QString abs = QStringLiteral("abs(famount)");
     const SqlArgs args{val(account), day};
-    const QString cond = QStringLiteral(" faccount=? and substr(fdate,1,10)<?");
+    const QString cond = QStringLiteral(" faccount=? and fdate<?");
     const double received = sumOf(QStringLiteral("cqsaleshoukuan"), abs, cond, args);
     const double paid = sumOf(QStringLiteral("cqcgfukuan"), abs, cond, args);
     const double income = sumOf(QStringLiteral("piperfinance"), abs, QStringLiteral(" ftype=1 and") + cond, args);

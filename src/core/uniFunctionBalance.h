@@ -9,6 +9,7 @@
 //
 // Dates are "yyyy-MM-dd" texts; a date that does not read as one throws DateTextError
 // (also in the modes that do not use it).
+#include <QList>
 #include <QString>
 #include <stdexcept>
 
@@ -35,6 +36,17 @@ enum BalanceMode {
 
 // Sales minus receipts of the key. "0" for an empty key (nothing read) or another mode.
 QString ReceivableBalance(const QString &key, int mode, const QString &date);
+// The balance of many partners in one query, for lists and reports over all of them.
+struct PartnerBalance {
+    QString partner; // the name as stored (names that differ in letter case only are one partner)
+    QString balance; // as ReceivableBalance / PayableBalance give it for that name
+};
+// ReceivableBalance of every customer in mode BalanceByPartner or BalanceByPartnerToDate:
+// the customers with a bill or receipt that counts (an empty name left out), by name. An
+// empty list for another mode.
+QList<PartnerBalance> ReceivableBalances(int mode, const QString &date);
+// The same for PayableBalance of every supplier.
+QList<PartnerBalance> PayableBalances(int mode, const QString &date);
 // Receipts of the key (modes 1 to 4). "0" for an empty key or another mode.
 QString ReceivedAmount(const QString &key, int mode);
 // Sales of the key (modes 1 to 4). "0" for an empty key or another mode.

@@ -226,14 +226,17 @@ void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &l
         if (a == QLatin1String("-1") || a == QLatin1String("0") || a == QLatin1String("1"))
             grid.SetColAlignment(j + 1, GridAlignFromCode(a.toInt()));
     }
-    // Records go straight into the rows; the one empty data row takes the first.
+    // Records go straight into the rows, a whole row at a time; the one empty data row
+    // takes the first.
+    QStringList texts(fieldCount + 1);
     int n = 0;
     while (query.next()) {
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
         ++n;
-        grid.SetCells(0, row, QString::number(n));
+        texts[0] = QString::number(n);
         for (int j = 0; j < fieldCount; ++j)
-            grid.SetCells(j + 1, row, VariantToText(query.value(j)));
+            texts[j + 1] = VariantToText(query.value(j));
+        grid.SetRowTexts(row, texts);
     }
 }
 

@@ -1,19 +1,22 @@
 #include "core/uniFunctionNumbers.h"
-#include <cmath>
-#include <cstdio>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
-#include <QRegularExpression>
 
 namespace norix {
 namespace {
 
-// The value's 15 significant digits and decimal exponent: value = 0.d1d2...d15 * 10^(exp+1)
-// i.e. d1 is the digit at position 10^exp. Trailing zeros removed; zero gives digits "".
+// The value's 15 significant digits and decimal exponent: digit i stands at 10^(exp - i).
+// Trailing zeros removed; zero has no digits. Kept in fixed buffers: every number text of
+// the program starts here.
 struct Decimal {
     bool negative = false;
-    QByteArray digits; // significant digits, no leading/trailing zeros
-    int exp = 0;       // power of ten of the first digit
+    int n = 0;       // number of digits
+    int exp = 0;     // power of ten of the first digit
+    char digits[20]; // significant digits, no leading or trailing zeros
 };
 
 Decimal toDecimal(double v)
@@ -21,65 +24,142 @@ Decimal toDecimal(double v)
     Decimal d;
     if (v == 0)
         return d;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
+    // d.dddddddddddddde[+-]x: the value correctly rounded to 15 significant digits.
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
     const char *p = buf;
+    const char *const end = r.ptr;
     if (*p == '-') {
         d.negative = true;
         ++p;
     }
-    QByteArray digits;
-    for (; *p && *p != 'e'; ++p)
+    for (; p < end && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
-            digits.append(*p);
-    d.exp = (*p == 'e') ? std::atoi(p + 1) : 0;
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
-    if (digits == "0")
-        digits.clear();
-    d.digits = digits;
+            d.digits[d.n++] = *p;
+    if (p < end) {
+        ++p;
+        const bool minus = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        int e = 0;
+        for (; p < end; ++p)
+            e = e * 10 + (*p - '0');
+        d.exp = minus ? -e : e;
+    }
+    while (d.n > 0 && d.digits[d.n - 1] == '0')
+        --d.n;
     return d;
 }
 
 // Rounds a decimal half away from zero so that no digit stands below 10^-decimals.
 void roundDecimal(Decimal &d, int decimals)
 {
-    if (d.digits.isEmpty())
+    if (d.n == 0)
         return;
-    // Index of the first digit to drop: digit i stands at 10^(exp - i).
     const int keep = d.exp + decimals + 1; // number of digits to keep
-    if (keep >= d.digits.size())
+    if (keep >= d.n)
         return;
     if (keep < 0) {
-        d.digits.clear();
+        d.n = 0;
         return;
     }
-    const bool up = d.digits.at(keep) >= '5';
-    d.digits.truncate(keep);
+    const bool up = d.digits[keep] >= '5';
+    d.n = keep;
     if (up) {
-        int i = d.digits.size() - 1;
+        int i = d.n - 1;
         while (i >= 0 && d.digits[i] == '9') {
             d.digits[i] = '0';
             --i;
         }
         if (i < 0) {
-            d.digits.prepend('1');
+            std::memmove(d.digits + 1, d.digits, size_t(d.n));
+            d.digits[0] = '1';
+            ++d.n;
             d.exp += 1;
         } else {
             d.digits[i] = char(d.digits[i] + 1);
         }
     }
-    while (!d.digits.isEmpty() && d.digits.endsWith('0'))
-        d.digits.chop(1);
+    while (d.n > 0 && d.digits[d.n - 1] == '0')
+        --d.n;
 }
 
 // Digit at 10^pos.
 char digitAt(const Decimal &d, int pos)
 {
     const int i = d.exp - pos;
-    if (i < 0 || i >= d.digits.size())
-        return '0';
-    return d.digits.at(i);
+    return i < 0 || i >= d.n ? '0' : d.digits[i];
+}
+
+// A number text is built in a small buffer and becomes a QString once.
+class TextBuf {
+public:
+    void put(char c) { buf.append(c); }
+    void put(const char *s, int n) { buf.append(s, n); }
+    void zeros(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            buf.append('0');
+    }
+    int size() const { return int(buf.size()); }
+    QString text() const { return QString::fromLatin1(buf.constData(), buf.size()); }
+
+private:
+    QVarLengthArray<char, 64> buf;
+};
+
+// A number pattern taken apart once: the last few patterns are kept, callers format many
+// values with the same ones (a grid's quantity, price and amount patterns by turns).
+struct Pattern {
+    QString text;
+    bool thousands = false;
+    int minInt = 0;
+    int minFrac = 0;
+    int maxFrac = 0;
+    QString prefix, suffix; // literal text around the digits (rare)
+};
+
+const Pattern &parsedPattern(const QString &pattern)
+{
+    thread_local std::array<Pattern, 4> kept;
+    thread_local size_t next = 0;
+    for (const Pattern &k : kept)
+        if (!k.text.isNull() && k.text == pattern)
+            return k;
+    Pattern p;
+    p.text = pattern;
+    // Only the first section of a pattern with ";" sections is used.
+    const QString pat = pattern.section(QLatin1Char(';'), 0, 0);
+    const int dot = pat.indexOf(QLatin1Char('.'));
+    const QString intPart = dot >= 0 ? pat.left(dot) : pat;
+    const QString fracPart = dot >= 0 ? pat.mid(dot + 1) : QString();
+    p.thousands = intPart.contains(QLatin1Char(','));
+    p.minInt = int(intPart.count(QLatin1Char('0')));
+    for (QChar c : fracPart) {
+        if (c == QLatin1Char('0')) {
+            ++p.maxFrac;
+            p.minFrac = p.maxFrac;
+        } else if (c == QLatin1Char('#')) {
+            ++p.maxFrac;
+        }
+    }
+    auto isDigitChar = [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.');
+    };
+    int first = 0;
+    while (first < pat.size() && !isDigitChar(pat.at(first)))
+        ++first;
+    int lastDigit = int(pat.size()) - 1;
+    while (lastDigit >= 0 && !isDigitChar(pat.at(lastDigit)))
+        --lastDigit;
+    if (first > 0 && first < pat.size())
+        p.prefix = pat.left(first).remove(QLatin1Char('"'));
+    if (lastDigit >= 0 && lastDigit + 1 < pat.size())
+        p.suffix = pat.mid(lastDigit + 1).remove(QLatin1Char('"'));
+    Pattern &slot = kept[next];
+    next = (next + 1) % kept.size();
+    slot = std::move(p);
+    return slot;
 }
 
 } // namespace
@@ -88,34 +168,40 @@ QString FloatToText(double value)
 {
     if (!std::isfinite(value))
         return {};
-    Decimal d = toDecimal(value);
-    if (d.digits.isEmpty())
+    const Decimal d = toDecimal(value);
+    if (d.n == 0)
         return QStringLiteral("0");
-    QString out;
+    TextBuf out;
     if (d.negative)
-        out += QLatin1Char('-');
+        out.put('-');
     if (d.exp >= 15 || d.exp < -5) {
-        out += QLatin1Char(d.digits.at(0));
-        if (d.digits.size() > 1)
-            out += QLatin1Char('.') + QString::fromLatin1(d.digits.mid(1));
-        out += QStringLiteral("E") + QString::number(d.exp);
-        return out;
+        out.put(d.digits[0]);
+        if (d.n > 1) {
+            out.put('.');
+            out.put(d.digits + 1, d.n - 1);
+        }
+        out.put('E');
+        char e[8];
+        const auto r = std::to_chars(e, e + sizeof e, d.exp);
+        out.put(e, int(r.ptr - e));
+        return out.text();
     }
     if (d.exp < 0) {
-        out += QStringLiteral("0.");
-        out += QString(-d.exp - 1, QLatin1Char('0'));
-        out += QString::fromLatin1(d.digits);
-        return out;
+        out.put("0.", 2);
+        out.zeros(-d.exp - 1);
+        out.put(d.digits, d.n);
+        return out.text();
     }
-    for (int pos = d.exp; pos >= 0; --pos)
-        out += QLatin1Char(digitAt(d, pos));
-    const int fracDigits = d.digits.size() - (d.exp + 1);
-    if (fracDigits > 0) {
-        out += QLatin1Char('.');
-        for (int pos = -1; pos >= -fracDigits; --pos)
-            out += QLatin1Char(digitAt(d, pos));
+    // The integer digits, then the fraction when there are digits below 10^0.
+    if (d.n > d.exp + 1) {
+        out.put(d.digits, d.exp + 1);
+        out.put('.');
+        out.put(d.digits + d.exp + 1, d.n - d.exp - 1);
+    } else {
+        out.put(d.digits, d.n);
+        out.zeros(d.exp + 1 - d.n);
     }
-    return out;
+    return out.text();
 }
 
 QString FormatFloat(const QString &pattern, double value)
@@ -124,76 +210,38 @@ QString FormatFloat(const QString &pattern, double value)
         return {};
     if (pattern.isEmpty())
         return FloatToText(value);
-    // Only the first section of a pattern with ";" sections is used.
-    const QString pat = pattern.section(QLatin1Char(';'), 0, 0);
-    const int dot = pat.indexOf(QLatin1Char('.'));
-    const QString intPart = dot >= 0 ? pat.left(dot) : pat;
-    const QString fracPart = dot >= 0 ? pat.mid(dot + 1) : QString();
-    const bool thousands = intPart.contains(QLatin1Char(','));
-    int minInt = intPart.count(QLatin1Char('0'));
-    int minFrac = 0, maxFrac = 0;
-    for (QChar c : fracPart) {
-        if (c == QLatin1Char('0')) {
-            ++maxFrac;
-            minFrac = maxFrac;
-        } else if (c == QLatin1Char('#')) {
-            ++maxFrac;
-        }
-    }
-    // Literal text around the digits (rare) is kept before and after.
-    QString prefix, suffix;
-    {
-        auto isDigitChar = [](QChar c) {
-            return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.');
-        };
-        int first = 0;
-        while (first < pat.size() && !isDigitChar(pat.at(first)))
-            ++first;
-        int last = pat.size() - 1;
-        while (last >= 0 && !isDigitChar(pat.at(last)))
-            --last;
-        if (first > 0 && first < pat.size())
-            prefix = pat.left(first).remove(QLatin1Char('"'));
-        if (last >= 0 && last + 1 < pat.size())
-            suffix = pat.mid(last + 1).remove(QLatin1Char('"'));
-    }
-
+    const Pattern &p = parsedPattern(pattern);
     Decimal d = toDecimal(value);
-    roundDecimal(d, maxFrac);
-    const bool zero = d.digits.isEmpty();
+    roundDecimal(d, p.maxFrac);
+    const bool zero = d.n == 0;
 
-    QString intDigits;
-    const int topPos = zero ? -1 : d.exp;
-    for (int pos = std::max(topPos, minInt - 1); pos >= 0; --pos)
-        intDigits += QLatin1Char(digitAt(d, pos));
-    if (thousands && intDigits.size() > 3) {
-        QString grouped;
-        const int n = intDigits.size();
-        for (int i = 0; i < n; ++i) {
-            grouped += intDigits.at(i);
-            const int rest = n - i - 1;
-            if (rest > 0 && rest % 3 == 0)
-                grouped += QLatin1Char(',');
-        }
-        intDigits = grouped;
-    }
-    QString frac;
-    for (int k = 1; k <= maxFrac; ++k)
-        frac += QLatin1Char(digitAt(d, -k));
-    while (frac.size() > minFrac && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-
-    QString out = intDigits;
-    if (!frac.isEmpty())
-        out += QLatin1Char('.') + frac;
-    if (out.isEmpty())
-        out = QStringLiteral("0");
+    TextBuf out;
     if (d.negative && !zero)
-        out.prepend(QLatin1Char('-'));
-    return prefix + out + suffix;
+        out.put('-');
+    const int signLen = out.size();
+    const int topPos = std::max(zero ? -1 : d.exp, p.minInt - 1);
+    for (int pos = topPos; pos >= 0; --pos) {
+        out.put(digitAt(d, pos));
+        // a separator after each group of three above the last
+        if (p.thousands && topPos >= 3 && pos > 0 && pos % 3 == 0)
+            out.put(',');
+    }
+    int fracLen = p.maxFrac;
+    while (fracLen > p.minFrac && digitAt(d, -fracLen) == '0')
+        --fracLen;
+    if (fracLen > 0) {
+        out.put('.');
+        for (int k = 1; k <= fracLen; ++k)
+            out.put(digitAt(d, -k));
+    }
+    if (out.size() == signLen)
+        out.put('0');
+    if (p.prefix.isEmpty() && p.suffix.isEmpty())
+        return out.text();
+    return p.prefix + out.text() + p.suffix;
 }
 
-std::optional<double> TryCellNumber(const QString &text)
+std::optional<double> TryCellNumber(QStringView text)
 {
     // Plain decimal notation with an optional exponent; every "," is dropped and blanks
     // around the number are ignored. Read without building intermediate strings: grids
@@ -202,7 +250,7 @@ std::optional<double> TryCellNumber(const QString &text)
     int n = 0;
     int start = 0;
     int end = int(text.size());
-    const QChar *d = text.constData();
+    const QChar *d = text.data();
     while (start < end && d[start].isSpace())
         ++start;
     while (end > start && d[end - 1].isSpace())
@@ -282,11 +330,19 @@ double RoundTo(double value, int decimals)
         return value;
     Decimal d = toDecimal(value);
     roundDecimal(d, decimals);
-    if (d.digits.isEmpty())
+    if (d.n == 0)
         return 0.0;
-    QString s = d.negative ? QStringLiteral("-0.") : QStringLiteral("0.");
-    s += QString::fromLatin1(d.digits) + QStringLiteral("e") + QString::number(d.exp + 1);
-    return s.toDouble();
+    // -0.<digits>e<exp + 1>
+    TextBuf t;
+    if (d.negative)
+        t.put('-');
+    t.put("0.", 2);
+    t.put(d.digits, d.n);
+    t.put('e');
+    char e[8];
+    const auto r = std::to_chars(e, e + sizeof e, d.exp + 1);
+    t.put(e, int(r.ptr - e));
+    return t.text().toDouble();
 }
 
 } // namespace norix

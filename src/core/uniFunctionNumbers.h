@@ -2,6 +2,7 @@
 // Number texts. Every number turned into text goes through FloatToText (no pattern) or
 // FormatFloat (a pattern such as "#0.00" or "#,##0.000").
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <stdexcept>
 
@@ -20,7 +21,7 @@ QString FormatFloat(const QString &pattern, double value);
 
 // A cell text as a number: every "," removed, blanks trimmed, empty = 0.
 // std::nullopt when the text is not a number.
-std::optional<double> TryCellNumber(const QString &text);
+std::optional<double> TryCellNumber(QStringView text);
 
 class NumberTextError : public std::runtime_error {
 public:

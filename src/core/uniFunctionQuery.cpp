@@ -1,5 +1,6 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniFunctionNumbers.h"
+#include "platform/Clock.h"
 #include <QSqlRecord>
 #include <cmath>
 
@@ -103,6 +104,15 @@ QStringList SplitBy(const QString &text, const QString &separator)
     }
     return out;
 }
+
+QString DateRangeCondition(const QString &column)
+{
+    return column + QStringLiteral(">=? and ") + column + QStringLiteral("<?");
+}
+
+SqlArgs DateRangeArgs(const QDate &first, const QDate &last) { return {DateText(first), DayAfterText(last)}; }
+
+QString DayAfterText(const QDate &day) { return DateText(day.addDays(1)); }
 
 QStringList SplitByComma(const QString &text) { return SplitBy(text, QStringLiteral(",")); }
 

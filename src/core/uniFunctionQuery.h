@@ -6,6 +6,7 @@
 // whole table. Table and field arguments are program text, never typed text. Database
 // errors propagate as DbError.
 #include "core/uniData.h"
+#include <QDate>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -26,6 +27,15 @@ QString QueryFirstValue(const QString &sql, const SqlArgs &args = {});
 int CountRows(const QString &table, const QString &field, const QString &where = {}, const SqlArgs &args = {});
 // The names of the fields of a query's result, joined by ",".
 QString QueryFieldList(const QSqlQuery &query);
+
+// A date filter: a range on the stored date column (dates are stored "yyyy-MM-dd" or
+// "yyyy-MM-dd HH:mm:ss"), so that an index on the column serves it. The condition is
+// "<column>>=? and <column><?"; its values are the first day and the day after the last
+// day as "yyyy-MM-dd" texts. A day's rows are those from the day on and before the next.
+QString DateRangeCondition(const QString &column);
+SqlArgs DateRangeArgs(const QDate &first, const QDate &last);
+// The bound text of "up to and including the day" ("<column><?"): the day after it.
+QString DayAfterText(const QDate &day);
 
 QStringList SplitByComma(const QString &text);
 QStringList SplitBy(const QString &text, const QString &separator);

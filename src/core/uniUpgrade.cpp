@@ -26,10 +26,10 @@ QString Declaration(ColType t)
     return SchemaTable::TextDeclaration();
 }
 
-// One change of a numbered step: a parameter row, a column, a grid-layout row or a
-// permission row that the step adds when it is missing.
+// One change of a numbered step: a parameter row, a column, a grid-layout row, a
+// permission row or an index that the step adds when it is missing.
 struct Change {
-    enum Kind { Parameter, Column, GridRow, Permission } kind = Parameter;
+    enum Kind { Parameter, Column, GridRow, Permission, Index } kind = Parameter;
     QString table = {};   // column: table; grid row: layout
     QString name = {};    // column or field name
     QString caption = {}; // grid row caption
@@ -84,6 +84,7 @@ public:
                     first + i - from);
     }
     void Permission(int id) { add({.kind = Change::Permission, .number = id}); }
+    void Index(int n) { add({.kind = Change::Index, .number = n}); }
 
     const std::vector<Change> &Changes() const { return changes; }
     int Last() const { return last; }
@@ -165,6 +166,9 @@ const StepList &Steps()
         s.GridRow("cqstockbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 44);
         s.GridRow("cqstockbillYCL", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 40);
         s.GridRow("cqcgbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 38);
+        s.Begin(16); // the indexes the balances, lists and reports read
+        for (int i = 0; i < UpgradeIndexes().size(); ++i)
+            s.Index(i);
         return s;
     }();
     return steps;
@@ -223,7 +227,66 @@ void UpgradePermissionRow()
                 {QStringLiteral("销售收款-允许更改业务员")});
 }
 
+bool IndexExists(const QString &name)
+{
+    return Exists(QStringLiteral("select name from sqlite_master where type='index' and name=? collate nocase"), {name});
+}
+
+// Adds the index when it is missing and its table has every column of it (an index only
+// speeds reading up: without its columns the table stays as it is), then drops the index
+// it replaces. True when it added the index.
+bool UpgradeIndexRow(const UpgradeIndex &x)
+{
+    bool added = false;
+    if (!IndexExists(x.name)) {
+        for (const QString &c : x.columns.split(QLatin1Char(',')))
+            if (!TableHasColumn(x.table, c.trimmed()))
+                return false;
+        CreateSchemaIndex(x.name, x.table, x.columns);
+        added = true;
+    }
+    if (!x.replaces.isEmpty() && IndexExists(x.replaces)) {
+        if (!IsPlainIdentifier(x.replaces))
+            throw DbError(QStringLiteral("not an index name: ") + x.replaces);
+        Data().Exec(QStringLiteral("drop index ") + x.replaces);
+    }
+    return added;
+}
+
 } // namespace
+
+const QList<UpgradeIndex> &UpgradeIndexes()
+{
+    // As the subsystems' schema parts create them on a new database.
+    static const QList<UpgradeIndex> rows = {
+        // customer balances and a customer's bills by date: every column the sums read
+        {QStringLiteral("ix_cqsalebill_cs_date"), QStringLiteral("cqsalebill"),
+         QStringLiteral("fcs, FDate, FBillStatus, FAmount"), QStringLiteral("ix_cqsalebill_cs")},
+        {QStringLiteral("ix_cqsalebill_contract"), QStringLiteral("cqsalebill"), QStringLiteral("fcontractno, FDate"), {}},
+        {QStringLiteral("ix_cqsalebill_invoice"), QStringLiteral("cqsalebill"), QStringLiteral("finvoiceno"), {}},
+        {QStringLiteral("ix_cqsaleshoukuan_cs_date"), QStringLiteral("cqsaleshoukuan"),
+         QStringLiteral("fcs, fdate, ftype, FBillStatus, famount"), QStringLiteral("ix_cqsaleshoukuan_cs")},
+        {QStringLiteral("ix_cqsaleshoukuan_bill"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("foutstockno"), {}},
+        {QStringLiteral("ix_cqsaleshoukuan_contract"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fcontractno, fdate"), {}},
+        {QStringLiteral("ix_cqsaleshoukuan_invoice"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("FInvoiceNo"), {}},
+        {QStringLiteral("ix_cqsaleshoukuan_account"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("faccount, fdate"), {}},
+        // supplier balances
+        {QStringLiteral("ix_cqcgbill_cs_date"), QStringLiteral("cqcgbill"), QStringLiteral("FCS, FDate, FBillStatus, FAmount"),
+         QStringLiteral("ix_cqcgbill_cs")},
+        {QStringLiteral("ix_cqcgbill_invoice"), QStringLiteral("cqcgbill"), QStringLiteral("FInvoiceNo"), {}},
+        {QStringLiteral("ix_cqcgfukuan_cs_date"), QStringLiteral("cqcgfukuan"),
+         QStringLiteral("fcs, fdate, ftype, FBillStatus, famount"), QStringLiteral("ix_cqcgfukuan_cs")},
+        {QStringLiteral("ix_cqcgfukuan_bill"), QStringLiteral("cqcgfukuan"), QStringLiteral("finstockno"), {}},
+        {QStringLiteral("ix_cqcgfukuan_invoice"), QStringLiteral("cqcgfukuan"), QStringLiteral("FInvoiceNo"), {}},
+        {QStringLiteral("ix_cqcgfukuan_account"), QStringLiteral("cqcgfukuan"), QStringLiteral("faccount, fdate"), {}},
+        // account balances
+        {QStringLiteral("ix_piperfinance_account"), QStringLiteral("piperfinance"), QStringLiteral("faccount, fdate"), {}},
+        // stock of a product in a warehouse
+        {QStringLiteral("ix_cqstockbill_stock"), QStringLiteral("cqstockbill"), QStringLiteral("fxinghao, fguige, fstock"),
+         QStringLiteral("ix_cqstockbill_product")},
+    };
+    return rows;
+}
 
 const QList<UpgradeParameter> &UpgradeParameters()
 {
@@ -271,14 +334,19 @@ void UpgradeDatabase()
     const int stored = SchemaVersion();
     if (stored > LatestSchemaVersion())
         return;
+    bool indexesAdded = false;
     for (const Change &c : Steps().Changes()) {
         switch (c.kind) {
         case Change::Parameter: UpgradeParameterRow(c.number); break;
         case Change::Column: UpgradeColumn(c); break;
         case Change::GridRow: UpgradeGridRow(c); break;
         case Change::Permission: UpgradePermissionRow(); break;
+        case Change::Index: indexesAdded |= UpgradeIndexRow(UpgradeIndexes().at(c.number)); break;
         }
     }
+    // The query planner learns of the new indexes.
+    if (indexesAdded)
+        Data().Exec(QStringLiteral("analyze"));
     if (stored < LatestSchemaVersion())
         Data().Exec(QStringLiteral("pragma user_version = %1").arg(LatestSchemaVersion()));
     t.commit();

@@ -5,9 +5,9 @@
 
 namespace norix {
 
-// Brings a database made for an older release to the present columns and seed rows: adds
-// the missing columns of the bill, master and layout tables, and the missing parameter,
-// grid-layout and permission rows. The changes come in numbered steps, and the database
+// Brings a database made for an older release to the present columns, indexes and seed
+// rows: adds the missing columns of the bill, master and layout tables, the missing
+// indexes, and the missing parameter, grid-layout and permission rows. The changes come in numbered steps, and the database
 // stores the number of the last step it has had as its schema version (PRAGMA
 // user_version; 0 on a database of a release that stored none). Each change tests first, so
 // a run makes every step and then stores the latest: a database is brought up whatever it
@@ -34,6 +34,17 @@ struct UpgradeParameter {
     QString fbianliang;
 };
 const QList<UpgradeParameter> &UpgradeParameters();
+
+// An index the upgrade adds when it is missing (and its table has every column of it),
+// then dropping the older index it takes the place of (replaces, "" for none). A run that
+// adds an index ends with ANALYZE.
+struct UpgradeIndex {
+    QString name;
+    QString table;
+    QString columns; // as CreateSchemaIndex takes them
+    QString replaces;
+};
+const QList<UpgradeIndex> &UpgradeIndexes();
 
 // True when the table has the column (names compared without regard to letter case).
 bool TableHasColumn(const QString &table, const QString &column);

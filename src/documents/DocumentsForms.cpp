@@ -1,6 +1,7 @@
-// A class without a factory opens as a stand-in that says the function is not yet
-// available; a built form gets its factory here (MakeForm<TfrmXxx>).
+// The windows of documents and notices, registered with the main window's form table.
 #include "documents/DocumentsForms.h"
+#include "documents/uniDoc.h"
+#include "documents/unigg.h"
 #include "platform/ui/FormRegistry.h"
 
 namespace norix {
@@ -9,8 +10,8 @@ void RegisterDocumentsForms()
 {
     constexpr TFormKind Child = TFormKind::Child;
     RegisterFormClasses({
-        {QStringLiteral("Tfrmdoc"), QStringLiteral("公司文档管理"), Child, {}},
-        {QStringLiteral("Tfrmgg"), QStringLiteral("公告管理"), Child, {}},
+        {QStringLiteral("Tfrmdoc"), QStringLiteral("公司文档管理"), Child, MakeForm<Tfrmdoc>},
+        {QStringLiteral("Tfrmgg"), QStringLiteral("公告管理"), Child, MakeForm<Tfrmgg>},
     });
 }
 

@@ -40,7 +40,8 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 
 } // namespace
 
-TMasterListFrame::TMasterListFrame(const TMasterListConfig &cfg, QWidget *parent) : QWidget(parent), config(cfg)
+TMasterListFrame::TMasterListFrame(const TMasterListConfig &cfg, QWidget *parent)
+    : QWidget(parent), config(cfg), current(cfg.setup)
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -97,6 +98,9 @@ TMasterListFrame::TMasterListFrame(const TMasterListConfig &cfg, QWidget *parent
     listBar->addWidget(searchLabel);
     listBar->addWidget(edsearch);
     listBar->addWidget(sbsearch);
+    searchLabel->setVisible(config.searchBox);
+    edsearch->setVisible(config.searchBox);
+    sbsearch->setVisible(config.searchBox);
     rightBox->addLayout(listBar);
     advgrid = new TStringGridView(right);
     advgrid->setObjectName(QStringLiteral("advgrid"));
@@ -170,7 +174,7 @@ void TMasterListFrame::FormShow()
     if (nodes > 1)
         tree->setCurrentItem(tree->topLevelItem(0));
     else
-        fill(MasterEmptyQuery(config.setup)); // the columns, no rows, until a class is chosen
+        fill(MasterEmptyQuery(current)); // the columns, no rows, until a class is chosen
     advgrid->setFocus();
 }
 
@@ -195,12 +199,14 @@ void TMasterListFrame::ListClass()
     edsearch->clear();
     if (!HasClass())
         return;
-    fill(MasterClassQuery(config.setup, SelectedClass().FClassID));
+    if (config.nodeSetup)
+        current = config.nodeSetup(SelectedClass());
+    fill(MasterClassQuery(current, SelectedClass().FClassID));
 }
 
 bool TMasterListFrame::Search()
 {
-    const TSqlText q = MasterSearchQuery(config.setup, edsearch->text().trimmed());
+    const TSqlText q = MasterSearchQuery(current, edsearch->text().trimmed());
     if (q.IsEmpty())
         return false;
     fill(q);
@@ -218,7 +224,7 @@ void TMasterListFrame::Refresh()
 
 void TMasterListFrame::fill(const TSqlText &query)
 {
-    FillMasterGrid(advgrid->Grid(), config.setup, query);
+    FillMasterGrid(advgrid->Grid(), current, query);
     advgrid->SetCurrentCell(1, advgrid->Grid().FirstDataRow());
 }
 
@@ -231,7 +237,7 @@ QString TMasterListFrame::CurrentField(const QString &field) const
     return g.CellByField(field, row).trimmed();
 }
 
-int TMasterListFrame::CurrentKey() const { return CurrentField(config.setup.keyField).toInt(); }
+int TMasterListFrame::CurrentKey() const { return CurrentField(current.keyField).toInt(); }
 
 bool ExportShownGrid(QWidget *button, TStringGridView *grid, const QString &sheetName)
 {

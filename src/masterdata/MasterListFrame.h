@@ -34,6 +34,10 @@ struct TMasterListConfig {
     QString listTitle;                       // the title above the grid ("   物料资料列表")
     QString searchHint;
     QString logModule;                       // module of every log row (the window's caption)
+    bool searchBox = true;                   // the search box and its button
+    // A list whose nodes are lists of their own (each node its own table): the setup of the
+    // node's list. Unset: every node lists its class under `setup`.
+    std::function<TMasterListSetup(const TBases &node)> nodeSetup;
 };
 
 class TMasterListFrame : public QWidget {
@@ -42,6 +46,8 @@ public:
     TMasterListFrame(const TMasterListConfig &config, QWidget *parent = nullptr);
 
     const TMasterListConfig &Config() const { return config; }
+    // The setup of the list shown (the node's own with nodeSetup).
+    const TMasterListSetup &Setup() const { return current; }
 
     QLabel *ptop = nullptr;        // heading bar
     QTreeWidget *tree = nullptr;   // the class tree (object name from the config)
@@ -98,6 +104,7 @@ signals:
 private:
     void fill(const TSqlText &query);
     TMasterListConfig config;
+    TMasterListSetup current;
     QString gridSettingsCaption;
     QBoxLayout *treeBar = nullptr;
     QBoxLayout *listBar = nullptr;

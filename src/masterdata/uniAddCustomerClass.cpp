@@ -10,10 +10,22 @@
 
 namespace norix {
 
-TfrmAddCustomerClass::TfrmAddCustomerClass(QWidget *parent) : QDialog(parent)
+TfrmAddCustomerClass::TfrmAddCustomerClass(QWidget *parent)
+    : TfrmAddCustomerClass(QStringLiteral("picuslink"), QStringLiteral("商户分类"), parent)
 {
     setObjectName(QStringLiteral("frmAddCustomerClass"));
-    setWindowTitle(QStringLiteral("商户分类"));
+}
+
+TfrmAddLinkerClass::TfrmAddLinkerClass(QWidget *parent)
+    : TfrmAddCustomerClass(QStringLiteral("piperlink"), QStringLiteral("联系人分类"), parent)
+{
+    setObjectName(QStringLiteral("frmAddLinkerClass"));
+}
+
+TfrmAddCustomerClass::TfrmAddCustomerClass(const QString &t, const QString &c, QWidget *parent)
+    : QDialog(parent), table(t), caption(c)
+{
+    setWindowTitle(caption);
     setProperty("HelpKeyword", kFunctionKeyword);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(18, 18, 18, 12);
@@ -50,7 +62,7 @@ void TfrmAddCustomerClass::showEvent(QShowEvent *e)
 
 void TfrmAddCustomerClass::FormShow()
 {
-    setWindowTitle(QStringLiteral("商户分类") + (l_IFNEW ? QStringLiteral(" - 新增") : QStringLiteral(" - 编辑")));
+    setWindowTitle(caption + (l_IFNEW ? QStringLiteral(" - 新增") : QStringLiteral(" - 编辑")));
     if (!l_IFNEW)
         edClass->setText(l_Name);
     edClass->setFocus();
@@ -58,7 +70,7 @@ void TfrmAddCustomerClass::FormShow()
 
 void TfrmAddCustomerClass::btnYESClick()
 {
-    if (!SaveCustomerClass(l_IFNEW, l_ClassID.toInt(), edClass->text()).ok) {
+    if (!SaveTwoLevelClass(table, l_IFNEW, l_ClassID.toInt(), edClass->text()).ok) {
         edClass->setFocus();
         return;
     }

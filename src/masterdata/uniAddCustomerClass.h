@@ -25,10 +25,21 @@ public:
     void btnYESClick();
 
 protected:
+    // The dialog on another two-level table, under another caption.
+    TfrmAddCustomerClass(const QString &table, const QString &caption, QWidget *parent);
     void showEvent(QShowEvent *e) override;
 
 private:
+    QString table;
+    QString caption;
     bool shown = false;
+};
+
+// The contact class dialog "联系人分类": the same dialog on piperlink.
+class TfrmAddLinkerClass : public TfrmAddCustomerClass {
+    Q_OBJECT
+public:
+    explicit TfrmAddLinkerClass(QWidget *parent = nullptr);
 };
 
 } // namespace norix

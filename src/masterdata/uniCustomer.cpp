@@ -3,6 +3,7 @@
 #include "core/uniFunctionQuery.h"
 #include "masterdata/core/CustomerStore.h"
 #include "masterdata/uniAddCustomerClass.h"
+#include "masterdata/uniImportSheet.h"
 #include "masterdata/uniModCustomer.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
@@ -67,6 +68,8 @@ TfrmCustomer::TfrmCustomer(QWidget *parent) : TMasterListFrame(customerConfig(),
                            s->standardIcon(QStyle::SP_FileDialogDetailedView));
     sbdelete = AddTreeButton(QStringLiteral("sbdelete"), QString(), QStringLiteral("删除商户分类"),
                              s->standardIcon(QStyle::SP_TrashIcon));
+    sbImport = AddListButton(QStringLiteral("sbImport"), QStringLiteral("批量导入 - 商户资料"), QStringLiteral("批量导入客户"),
+                             s->standardIcon(QStyle::SP_ArrowDown));
     sbAddGuige = AddListButton(QStringLiteral("sbAddGuige"), QStringLiteral("新增"), QStringLiteral("新增商户"),
                                s->standardIcon(QStyle::SP_FileDialogNewFolder));
     sbdeleteGuige = AddListButton(QStringLiteral("sbdeleteGuige"), QStringLiteral("删除"), QStringLiteral("删除商户"),
@@ -84,6 +87,7 @@ TfrmCustomer::TfrmCustomer(QWidget *parent) : TMasterListFrame(customerConfig(),
     bind(sbAddGuige, &TfrmCustomer::sbAddGuigeClick);
     bind(sbdeleteGuige, &TfrmCustomer::sbdeleteGuigeClick);
     bind(sbexcel, &TfrmCustomer::sbexcelClick);
+    bind(sbImport, &TfrmCustomer::sbImportClick);
     connect(this, &TMasterListFrame::rowDoubleClicked, this, [this] { RunReported([this] { advgridDblClick(); }); });
 }
 
@@ -189,6 +193,18 @@ void TfrmCustomer::sbexcelClick()
     if (!Allowed(kExport))
         return;
     Export(sbexcel, QStringLiteral("商户清单"), QStringLiteral("导出商户资料"));
+}
+
+void TfrmCustomer::sbImportClick()
+{
+    if (!Allowed(kNewEdit) || !HasClass())
+        return;
+    const TBases cls = SelectedClass();
+    TfrmImportCustomer d(this);
+    d.l_ClassID = QString::number(cls.FClassID);
+    d.l_ClassName = cls.FName;
+    RunModal(&d);
+    LogOperation(kCaption, QStringLiteral("批量导入商户资料"));
 }
 
 } // namespace norix

@@ -22,6 +22,7 @@ public:
     QToolButton *sbAddGuige = nullptr;
     QToolButton *sbdeleteGuige = nullptr;
     QToolButton *sbexcel = nullptr;
+    QToolButton *sbImport = nullptr;
 
     void sbaddclassClick();
     void sbeditClick();
@@ -30,6 +31,8 @@ public:
     void advgridDblClick(); // edits the partner of the current row
     void sbdeleteGuigeClick();
     void sbexcelClick();
+    // Imports customers and suppliers from a spreadsheet into the selected class.
+    void sbImportClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -1,5 +1,7 @@
 #include "masterdata/uniProduct.h"
+#include "core/uniFunctionPerm.h"
 #include "masterdata/core/ProductStore.h"
+#include "masterdata/uniImportSheet.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
@@ -7,6 +9,8 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace norix {
@@ -16,7 +20,13 @@ TfrmProduct::TfrmProduct(QWidget *parent) : TProductListFrame(ProductLibraryText
     setObjectName(QStringLiteral("frmProduct"));
     setWindowTitle(Texts().caption);
     setProperty("HelpKeyword", kFunctionKeyword);
+    sbImport = AddListButton(QStringLiteral("sbImport"), QStringLiteral("批量导入 -  物料资料"), QStringLiteral("批量导入产品资料"),
+                             style()->standardIcon(QStyle::SP_ArrowDown));
+    connect(sbImport, &QToolButton::clicked, this, [this] { RunReported([this] { sbImportClick(); }); });
     AddMoreMenu(QStringLiteral("表格设置-物料资料"));
+    nbatchprice = pmmore->addAction(QStringLiteral("批量更新价格"));
+    nbatchprice->setObjectName(QStringLiteral("nbatchprice"));
+    connect(nbatchprice, &QAction::triggered, this, [this] { RunReported([this] { nbatchpriceClick(); }); });
     connect(this, &TMasterListFrame::rowDoubleClicked, this, [this] { RunReported([this] { EditProduct(); }); });
 
     pm = new QMenu(this);
@@ -92,6 +102,27 @@ void TfrmProduct::N2Click()
         return;
     SetClassProductsName(cls.FClassID, name);
     ListClass();
+}
+
+void TfrmProduct::sbImportClick()
+{
+    if (!Allowed(100011) || !HasClass())
+        return;
+    const TBases cls = SelectedClass();
+    TfrmImportProduct d(this);
+    d.l_ClassID = QString::number(cls.FClassID);
+    d.l_ClassName = cls.FName;
+    RunModal(&d);
+    LogOperation(Texts().caption, QStringLiteral("批量导入物料资料"));
+}
+
+void TfrmProduct::nbatchpriceClick()
+{
+    if (!Allowed(100011))
+        return;
+    TfrmBatchProductPrice d(this);
+    RunModal(&d);
+    LogOperation(Texts().caption, QStringLiteral("批量更新物料价格"));
 }
 
 } // namespace norix

@@ -22,11 +22,17 @@ public:
     QAction *tom = nullptr;     // ... M
     QAction *tomi = nullptr;    // ... 米
     QAction *N2 = nullptr;      // 批量更改产品名称
+    QToolButton *sbImport = nullptr; // 批量导入 - 物料资料
+    QAction *nbatchprice = nullptr;  // 批量更新价格 (in pmmore)
 
     // Sets the unit of every product filed directly under the selected class, after a Yes.
     void SetClassUnit(const QString &unit);
     // Asks for a name and sets it on every product filed directly under the selected class.
     void N2Click();
+    // Imports products from a spreadsheet into the selected class.
+    void sbImportClick();
+    // Changes prices from a spreadsheet.
+    void nbatchpriceClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

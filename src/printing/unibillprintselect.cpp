@@ -329,16 +329,18 @@ void Tfrmbillprintselect::btnyesClick()
     const int option = cbprint->currentIndex();
     const int kind = l_GongnengID;
     const bool printed = RunReported([&] {
+        ReportObj->LoadFromFile(file);
+        // The print query reads the columns the template prints.
+        const QStringList fields = PrintTemplateFields(ReportObj->Template());
         const QString params = PrintParamColumns();
         QString query;
         QString amount;
         if (!KindHasPrintView(kind)) {
             query = l_DATASQL;
         } else if (!l_InterID.isEmpty()) {
-            query = PrintDataQuery(kind, option, l_InterID, params, l_DATASQL);
+            query = PrintDataQuery(kind, option, l_InterID, params, l_DATASQL, fields);
             amount = PrintBillAmount(kind, l_InterID);
         }
-        ReportObj->LoadFromFile(file);
         const QHash<QString, QVariant> boxDefaults = AmountBoxDefaults(*ReportObj);
         if (!SysParas.PRINTERNAME.trimmed().isEmpty())
             ReportObj->Printer().SetPrinterName(SysParas.PRINTERNAME.trimmed());
@@ -356,7 +358,7 @@ void Tfrmbillprintselect::btnyesClick()
             for (const QString &raw : SplitByComma(l_IDs)) {
                 const QString id = raw.trimmed();
                 const int note = BillKindId::SaleBill;
-                bindBill(option == PrintBlankForm ? QString() : PrintDataQuery(note, option, id, params, QString()),
+                bindBill(option == PrintBlankForm ? QString() : PrintDataQuery(note, option, id, params, QString(), fields),
                          PrintBillAmount(note, id), id, boxDefaults);
                 ReportObj->Print(false);
             }

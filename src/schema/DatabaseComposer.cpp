@@ -61,6 +61,8 @@ void BuildSchemaOnOpenDatabase()
             p.seed();
     for (const auto &step : PostCreateSteps())
         step();
+    // The query planner learns of the indexes.
+    Data().Exec(QStringLiteral("analyze"));
 }
 
 bool CreateDatabase(const QString &path, QString *error)

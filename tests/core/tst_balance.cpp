@@ -229,6 +229,53 @@ private slots:
         QCOMPARE(AccountOpeningBalance(acc, kDay), QStringLiteral("0"));
     }
 
+    // One grouped query gives every partner the figure the single routine gives it.
+    void groupedBalances_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("all bills") << 1 << "2013-05-10";
+        QTest::newRow("up to a day") << 11 << "2013-05-10";
+        QTest::newRow("up to the first day") << 11 << "2013-05-01";
+        QTest::newRow("up to a later day") << 11 << "2013-06-30";
+    }
+    void groupedBalances()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, date);
+        customerFixture(); // 甲
+        const QString b = QStringLiteral("乙");
+        receipt(1, QStringLiteral("2013-05-09 16:00:00"), b, 50, QStringLiteral("已审核")); // receipts only
+        receipt(2, QStringLiteral("2013-05-01"), b, -200, QVariant());
+        sale(1, QStringLiteral("XS-20"), QStringLiteral("2013-05-01"), QStringLiteral("abc"), 10.1);
+        sale(1, QStringLiteral("XS-21"), QStringLiteral("2013-05-10 18:00:00"), QStringLiteral("ABC"), 20.25, QString());
+        receipt(1, QStringLiteral("2013-05-12"), QStringLiteral("Abc"), 0.35, QStringLiteral("未审核"));
+        sale(1, QStringLiteral("XS-22"), QStringLiteral("2013-05-01"), QStringLiteral("丙"), 99, kVoid); // only void bills
+        sale(1, QStringLiteral("XS-23"), QStringLiteral("2013-05-01"), QString(), 5);                  // no customer
+        const QList<PartnerBalance> all = ReceivableBalances(mode, date);
+        QStringList names;
+        for (const PartnerBalance &p : all) {
+            names << p.partner.toLower();
+            QCOMPARE(p.balance, ReceivableBalance(p.partner, mode, date));
+        }
+        // Letter case aside, one partner a name, in name order.
+        QCOMPARE(names, QStringList({"abc", "乙", "甲"}));
+
+        const QString s = QStringLiteral("供方");
+        purchase(1, QStringLiteral("CG-1"), QStringLiteral("2013-05-01"), s, 200);
+        purchase(2, QStringLiteral("CT-1"), QStringLiteral("2013-05-10 08:00:00"), s, -20, QStringLiteral("未审核"));
+        purchase(1, QStringLiteral("CG-2"), QStringLiteral("2013-05-02"), s, 700, kVoid);
+        payment(1, QStringLiteral("2013-05-11"), s, 60, QStringLiteral("已审核"));
+        payment(2, QStringLiteral("2013-04-01"), QStringLiteral("丁"), -300, QVariant());
+        const QList<PartnerBalance> payables = PayableBalances(mode, date);
+        QCOMPARE(payables.size(), 2);
+        for (const PartnerBalance &p : payables)
+            QCOMPARE(p.balance, PayableBalance(p.partner, mode, date));
+
+        QVERIFY(ReceivableBalances(BalanceByContract, date).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(DateTextError, ReceivableBalances(mode, QStringLiteral("x")));
+    }
+
     void datesPatternsAndQuotes()
     {
         const QString c = QStringLiteral("O'Brien & Co");

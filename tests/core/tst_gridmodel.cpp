@@ -346,6 +346,42 @@ private slots:
         QCOMPARE(g.ColWidth(2), TStringGridPlus::kDefaultColWidth);
     }
 
+    // A row keeps its texts in one run: writing one cell, longer or shorter, leaves the
+    // others as they were; columns come and go with their texts.
+    void textsOfARow()
+    {
+        TStringGridPlus g;
+        g.SetColCount(5);
+        g.SetRowCount(3);
+        g.SetRowTexts(1, {"1", "YJV", "3*95+1*50", "电力电缆"});
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV", "3*95+1*50", "电力电缆", ""}));
+        g.SetCells(2, 1, QStringLiteral("4*16"));
+        g.SetCells(1, 1, QStringLiteral("YJV22-0.6/1kV"));
+        g.SetCells(4, 1, QStringLiteral("米"));
+        g.SetCells(3, 1, QString());
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV22-0.6/1kV", "4*16", "", "米"}));
+        g.RemoveColumns(2, 2);
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV22-0.6/1kV", "米"}));
+        g.SetColCount(4);
+        g.SetCells(3, 1, QStringLiteral("x"));
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV22-0.6/1kV", "米", "x"}));
+        g.SetColCount(2);
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV22-0.6/1kV"}));
+        g.SetRowTexts(2, {"2", "BV", "extra"});
+        QCOMPARE(g.RowTexts(2), (QStringList{"2", "BV"}));
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV22-0.6/1kV"}));
+        // A cell never written reads as a null text (a value bound as NULL); a text emptied
+        // by a write reads as an empty one ('').
+        g.SetColCount(3);
+        QVERIFY(g.Cells(2, 1).isNull());
+        g.SetCells(2, 1, QStringLiteral(""));
+        QVERIFY(g.Cells(2, 1).isNull());
+        g.SetCells(1, 1, QStringLiteral(""));
+        QVERIFY(!g.Cells(1, 1).isNull() && g.Cells(1, 1).isEmpty());
+        g.Clear();
+        QVERIFY(g.Cells(1, 1).isNull());
+    }
+
     void colourValues()
     {
         const TGridColor c = TGridColor::FromBgr(14206708);

@@ -1,6 +1,9 @@
 #include "TestEnv.h"
 #include "core/uniFunction.h"
 #include <QSqlError>
+#include "core/uniUpgrade.h"
+#include "platform/Clock.h"
+#include "dumpDatabase.h"
 #include <QtTest>
 
 using namespace norix;
@@ -137,6 +140,120 @@ private slots:
         QCOMPARE(ConnStringDatabase(QStringLiteral("data source = /x/y.db ; Driver=QSQLITE")), QStringLiteral("/x/y.db"));
         QCOMPARE(ConnStringDatabase(QStringLiteral("Driver=QSQLITE;")), QString());
         QCOMPARE(ConnStringDatabase(QString()), QString());
+    }
+
+    // Each statement text is prepared once and kept: reading the same text again inside
+    // its own loop, leaving a result half read, changing the table under a kept statement
+    // and a failing run all behave as with a statement of their own.
+    void keptStatements()
+    {
+        Data().Exec(QStringLiteral("insert into t (id, name) values (1, 'a'), (2, 'b'), (3, 'c')"));
+        const QString byId = QStringLiteral("select name from t where id>=? order by id");
+        QStringList pairs;
+        QSqlQuery outer = Data().Exec(byId, {2});
+        while (outer.next()) {
+            QSqlQuery inner = Data().Exec(byId, {3});
+            while (inner.next())
+                pairs << outer.value(0).toString() + inner.value(0).toString();
+        }
+        QCOMPARE(pairs, QStringList({"bc", "cc"}));
+        // The same text again, with other values, after the loops ended.
+        QCOMPARE(QueryFirstValue(byId, {1}), QStringLiteral("a"));
+
+        // A result read only in part ends its read of the database when its query goes:
+        // the table can be changed at once.
+        {
+            QSqlQuery half = Data().Exec(QStringLiteral("select id from t order by id"));
+            QVERIFY(half.next());
+        }
+        Data().Exec(QStringLiteral("alter table t add column extra text default 'x'"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from t where id>0")), QStringLiteral("3"));
+        // Kept statements see the changed table, also one that reads every column.
+        const QString allColumns = QStringLiteral("select * from t where id=?");
+        for (int columns : {5, 6}) {
+            QSqlQuery all = Data().Exec(allColumns, {1});
+            QVERIFY(all.next());
+            QCOMPARE(all.record().count(), columns);
+            QCOMPARE(all.value(QStringLiteral("extra")).toString(), QStringLiteral("x"));
+            QVERIFY(TableHasColumn(QStringLiteral("t"), QStringLiteral("extra")));
+            QCOMPARE(TableHasColumn(QStringLiteral("t"), QStringLiteral("later")), columns == 6);
+            if (columns == 5) {
+                all = QSqlQuery();
+                Data().Exec(QStringLiteral("alter table t add column later text"));
+            }
+        }
+
+        // A failing run throws and the text runs again afterwards.
+        Data().Exec(QStringLiteral("create unique index ix_t_id on t(id)"));
+        const QString insert = QStringLiteral("insert into t (id, name) values (?, ?)");
+        QVERIFY_THROWS_EXCEPTION(DbError, Data().Exec(insert, {1, QStringLiteral("dup")}));
+        Data().Exec(insert, {4, QStringLiteral("d")});
+        QCOMPARE(LookupField(QStringLiteral("t"), QStringLiteral("name"), QStringLiteral("where id=?"), {4}), QStringLiteral("d"));
+        // A table dropped and made anew under kept statements.
+        Data().Exec(QStringLiteral("drop table t"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Data().Exec(byId, {1}));
+        Data().Exec(QStringLiteral("create table t (id integer, name text)"));
+        Data().Exec(insert, {5, QStringLiteral("e")});
+        QCOMPARE(QueryFirstValue(byId, {1}), QStringLiteral("e"));
+
+        // The table changed on another connection under kept statements.
+        const QString file = Data().FileName();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("alter table t add column third text default 'z'")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QCOMPARE(QueryFirstValue(byId, {1}), QStringLiteral("e"));
+        QCOMPARE(test::DumpRows(QStringLiteral("select * from t")), QStringList{"'5'|'e'|'z'"});
+
+        // Closing and opening again forgets the kept statements.
+        Data().Close();
+        QVERIFY(Data().Open(file));
+        QCOMPARE(QueryFirstValue(byId, {1}), QStringLiteral("e"));
+    }
+
+    // A date filter is a range on the stored column: the same rows as the days compared,
+    // for dates stored with and without a time.
+    void dateRange_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("one day") << QDate(2013, 5, 10) << QDate(2013, 5, 10);
+        QTest::newRow("a month") << QDate(2013, 5, 1) << QDate(2013, 5, 31);
+        QTest::newRow("over a year's end") << QDate(2012, 12, 31) << QDate(2013, 1, 1);
+        QTest::newRow("none") << QDate(2013, 5, 11) << QDate(2013, 5, 10);
+    }
+    void dateRange()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        const char *const dates[] = {"2012-12-30", "2012-12-31", "2012-12-31 23:59:59", "2013-01-01 00:00:00",
+                                     "2013-01-01", "2013-01-02", "2013-04-30 23:59:59", "2013-05-01",
+                                     "2013-05-01 00:00:00", "2013-05-09 23:59:59", "2013-05-10", "2013-05-10 09:30:00",
+                                     "2013-05-10 23:59:59", "2013-05-11", "2013-05-11 00:00:00", "2013-05-31 18:00:00",
+                                     "2013-06-01", "2013-06-01 00:00:00"};
+        int id = 0;
+        for (const char *d : dates)
+            Data().Exec(QStringLiteral("insert into t (id, code) values (?, ?)"), {++id, QString::fromLatin1(d)});
+        const QStringList ranged = test::DumpRows(QStringLiteral("select id from t where ") +
+                                                             DateRangeCondition(QStringLiteral("code")) +
+                                                             QStringLiteral(" order by id"),
+                                                         DateRangeArgs(first, last));
+        const QStringList byDay = test::DumpRows(QStringLiteral("select id from t where substr(code,1,10) between ? and ?"
+                                                                       " order by id"),
+                                                        {DateText(first), DateText(last)});
+        QCOMPARE(ranged, byDay);
+        QCOMPARE(DayAfterText(QDate(2012, 12, 31)), QStringLiteral("2013-01-01"));
+        // The index on the column serves it.
+        Data().Exec(QStringLiteral("create index ix_t_code on t(code)"));
+        QVERIFY(test::DumpRows(QStringLiteral("explain query plan select id from t where ") +
+                                          DateRangeCondition(QStringLiteral("code")),
+                                      DateRangeArgs(first, last))
+                    .join(QLatin1Char(' '))
+                    .contains(QStringLiteral("ix_t_code")));
     }
 
     void splitters_data()

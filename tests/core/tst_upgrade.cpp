@@ -236,6 +236,40 @@ private slots:
         QCOMPARE(added, 53);
     }
 
+    // A database of the release before gets the indexes of a new database (the older ones
+    // they take the place of go) and is analyzed: it is then the new database itself.
+    void indexesAsInNewDatabase()
+    {
+        Data().Close();
+        const QString fresh = env->folder() + QStringLiteral("data/new.db");
+        QString err;
+        QVERIFY2(CreateDatabase(fresh, &err), qPrintable(err));
+        QVERIFY(Data().Open(fresh));
+        QStringList created = test::DumpDatabase();
+        for (const UpgradeIndex &x : UpgradeIndexes()) {
+            QCOMPARE(QueryFirstValue(QStringLiteral("select sql from sqlite_master where type='index' and name=?"), {x.name}),
+                     QStringLiteral("CREATE INDEX %1 on %2(%3)").arg(x.name, x.table, x.columns));
+            if (!x.replaces.isEmpty())
+                QCOMPARE(CountRows(QStringLiteral("sqlite_master"), QStringLiteral("name"), QStringLiteral("where name=?"),
+                                   {x.replaces}),
+                         0);
+        }
+        for (const UpgradeIndex &x : UpgradeIndexes()) {
+            Data().Exec(QStringLiteral("drop index ") + x.name);
+            if (!x.replaces.isEmpty())
+                Data().Exec(QStringLiteral("create index %1 on %2(%3)").arg(x.replaces, x.table, x.columns.section(',', 0, 0)));
+        }
+        Data().Exec(QStringLiteral("delete from sqlite_stat1"));
+        Data().Exec(QStringLiteral("pragma user_version = 15"));
+        UpgradeDatabase();
+        QCOMPARE(SchemaVersion(), LatestSchemaVersion());
+        // (ANALYZE may write its rows in another order)
+        QStringList upgraded = test::DumpDatabase();
+        upgraded.sort();
+        created.sort();
+        QCOMPARE(upgraded, created);
+    }
+
     void parameterRowsAsWritten_data()
     {
         QTest::addColumn<QString>("name");

@@ -334,7 +334,7 @@ void TestProductWindows::libraryTreeMenuAndMore()
     w.mgridsetting->trigger();
     QCOMPARE(dialogs.shown.last(), QString("表格设置-物料资料"));
     QCOMPARE(layout, QString("cqproduct/BASE"));
-    QCOMPARE(w.pmmore->actions().size(), 1);
+    QCOMPARE(w.pmmore->actions().size(), 2); // 表格设置, 批量更新价格
     QVERIFY(LogRows().isEmpty()); // the batch changes write no log row
 }
 

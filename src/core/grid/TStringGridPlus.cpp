@@ -8,9 +8,85 @@ namespace norix {
 
 namespace {
 
-std::optional<double> cellNumber(const QString &text) { return TryCellNumber(text); }
+std::optional<double> cellNumber(QStringView text) { return TryCellNumber(text); }
 
 } // namespace
+
+// ---- the texts of a row -----------------------------------------------------------------
+
+QString TStringGridPlus::CellRun::text(int c) const
+{
+    const QStringView v = view(c);
+    if (!v.isEmpty())
+        return v.toString();
+    return (ends[size_t(c)] & kNotNull) ? QStringLiteral("") : QString();
+}
+
+void TStringGridPlus::CellRun::set(int c, const QString &text)
+{
+    const qsizetype b = end(c - 1), e = end(c);
+    const qsizetype delta = text.size() - (e - b);
+    chars.replace(b, e - b, text.constData(), text.size());
+    for (int k = c; k < n; ++k)
+        ends[size_t(k)] = quint32(qsizetype(ends[size_t(k)] & ~kNotNull) + delta) | (ends[size_t(k)] & kNotNull);
+    if (text.isEmpty() && !text.isNull())
+        ends[size_t(c)] |= kNotNull;
+    else
+        ends[size_t(c)] &= ~kNotNull;
+}
+
+void TStringGridPlus::CellRun::assign(const QStringList &texts)
+{
+    const int m = std::min(n, int(texts.size()));
+    qsizetype total = 0;
+    for (int c = 0; c < m; ++c)
+        total += texts.at(c).size();
+    // One allocation of the exact size: rows filled from a query keep no spare room.
+    QString all(total, Qt::Uninitialized);
+    QChar *out = all.data();
+    qsizetype at = 0;
+    for (int c = 0; c < n; ++c) {
+        if (c < m) {
+            const QString &t = texts.at(c);
+            std::copy_n(t.constData(), t.size(), out + at);
+            at += t.size();
+        }
+        // An empty text read into a cell that had none stays null (as SetCells leaves it).
+        ends[size_t(c)] = quint32(at);
+    }
+    chars = total > 0 ? std::move(all) : QString();
+}
+
+void TStringGridPlus::CellRun::resize(int count)
+{
+    if (count == n)
+        return;
+    auto fresh = std::make_unique<quint32[]>(size_t(count));
+    const int kept = std::min(n, count);
+    std::copy_n(ends.get(), kept, fresh.get());
+    const quint32 last = kept > 0 ? quint32(end(kept - 1)) : 0;
+    for (int c = kept; c < count; ++c)
+        fresh[size_t(c)] = last;
+    if (count < n)
+        chars.truncate(last);
+    ends = std::move(fresh);
+    n = count;
+}
+
+void TStringGridPlus::CellRun::remove(int c, int count)
+{
+    const qsizetype b = end(c - 1), e = end(c + count - 1);
+    chars.remove(b, e - b);
+    for (int k = c + count; k < n; ++k)
+        ends[size_t(k - count)] = quint32(qsizetype(ends[size_t(k)] & ~kNotNull) - (e - b)) | (ends[size_t(k)] & kNotNull);
+    n -= count;
+}
+
+void TStringGridPlus::CellRun::clear()
+{
+    chars.clear();
+    std::fill_n(ends.get(), n, 0u);
+}
 
 TGridAlign GridAlignFromCode(int code)
 {
@@ -172,11 +248,15 @@ void TStringGridPlus::insertRowsAt(int row, int count)
     row = std::clamp(row, 0, RowCount());
     if (updateDepth == 0)
         emit rowsAboutToBeInserted(row, count);
-    std::vector<Row> fresh;
-    fresh.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        fresh.push_back(makeRow());
-    rows.insert(rows.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    if (count == 1) {
+        rows.insert(rows.begin() + row, makeRow());
+    } else {
+        std::vector<Row> fresh;
+        fresh.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            fresh.push_back(makeRow());
+        rows.insert(rows.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    }
     if (editRow >= row)
         editRow += count;
     if (updateDepth == 0) {
@@ -209,17 +289,17 @@ QString TStringGridPlus::Cells(int col, int row) const
 {
     if (!inside(col, row))
         return {};
-    return rows[size_t(row)].cells.at(col);
+    return rows[size_t(row)].cells.text(col);
 }
 
 void TStringGridPlus::SetCells(int col, int row, const QString &text)
 {
     if (!inside(col, row))
         return;
-    QString &cell = rows[size_t(row)].cells[col];
-    if (cell == text)
+    CellRun &cells = rows[size_t(row)].cells;
+    if (cells.view(col) == text)
         return;
-    cell = text;
+    cells.set(col, text);
     changed(col, row);
 }
 
@@ -227,7 +307,22 @@ QStringList TStringGridPlus::RowTexts(int row) const
 {
     if (row < 0 || row >= RowCount())
         return {};
-    return rows[size_t(row)].cells;
+    const CellRun &cells = rows[size_t(row)].cells;
+    QStringList out;
+    out.reserve(cells.size());
+    for (int c = 0; c < cells.size(); ++c)
+        out << cells.text(c);
+    return out;
+}
+
+void TStringGridPlus::SetRowTexts(int row, const QStringList &texts)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    rows[size_t(row)].cells.assign(texts);
+    if (updateDepth == 0)
+        for (int c = 0; c < colCount; ++c)
+            emit cellChanged(c, row);
 }
 
 int TStringGridPlus::ColumnOfField(const QString &fieldName) const
@@ -419,8 +514,7 @@ void TStringGridPlus::Clear()
 {
     beginReset();
     for (Row &r : rows) {
-        for (QString &s : r.cells)
-            s.clear();
+        r.cells.clear();
         r.color = TGridColor();
         r.attrs.reset();
     }
@@ -443,8 +537,7 @@ void TStringGridPlus::ClearRows(int row, int count)
     beginLayout();
     for (int r = row; r < end; ++r) {
         Row &x = rows[size_t(r)];
-        for (QString &s : x.cells)
-            s.clear();
+        x.cells.clear();
         x.color = TGridColor();
         x.attrs.reset();
     }
@@ -456,7 +549,7 @@ void TStringGridPlus::Renumber()
 {
     beginLayout();
     for (int r = fixedRows; r <= LastDataRow(); ++r)
-        rows[size_t(r)].cells[0] = QString::number(r - fixedRows + 1);
+        rows[size_t(r)].cells.set(0, QString::number(r - fixedRows + 1));
     endLayout();
 }
 
@@ -494,7 +587,7 @@ double TStringGridPlus::ColumnSum(int col, bool *ok) const
     double sum = 0;
     if (col >= 0 && col < colCount) {
         for (int r = fixedRows; r <= LastDataRow(); ++r) {
-            const std::optional<double> v = cellNumber(rows[size_t(r)].cells.at(col));
+            const std::optional<double> v = cellNumber(rows[size_t(r)].cells.view(col));
             if (v)
                 sum += *v;
             else
@@ -541,7 +634,7 @@ void TStringGridPlus::SortByColumn(int col, bool ascending)
     const int n = last - first + 1;
     std::vector<Key> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const QString &t = rows[size_t(first + i)].cells.at(col);
+        const QStringView t = rows[size_t(first + i)].cells.view(col);
         Key &k = keys[size_t(i)];
         if (t.trimmed().isEmpty()) {
             k.kind = 2;
@@ -550,7 +643,7 @@ void TStringGridPlus::SortByColumn(int col, bool ascending)
             k.number = *v;
         } else {
             k.kind = 1;
-            k.text = t;
+            k.text = t.toString();
         }
     }
     std::vector<int> idx(static_cast<size_t>(n));
@@ -573,14 +666,14 @@ void TStringGridPlus::SortByColumn(int col, bool ascending)
     QStringList numbers;
     numbers.reserve(n);
     for (int i = 0; i < n; ++i)
-        numbers << rows[size_t(first + i)].cells.at(0);
+        numbers << rows[size_t(first + i)].cells.text(0);
     std::vector<Row> sorted;
     sorted.reserve(size_t(n));
     for (int i : idx)
         sorted.push_back(std::move(rows[size_t(first + i)]));
     for (int i = 0; i < n; ++i) {
         rows[size_t(first + i)] = std::move(sorted[size_t(i)]);
-        rows[size_t(first + i)].cells[0] = numbers.at(i);
+        rows[size_t(first + i)].cells.set(0, numbers.at(i));
     }
     CancelEdit();
     endLayout();

@@ -111,6 +111,10 @@ public:
     void SetCells(int col, int row, const QString &text);
     // The texts of one row, all columns.
     QStringList RowTexts(int row) const;
+    // Replaces the texts of one row from column 0 on: texts beyond the columns are left
+    // out, columns beyond the texts become empty (an empty text reads as a null text).
+    // Fills of many rows use it: a row's texts take one allocation.
+    void SetRowTexts(int row, const QStringList &texts);
 
     // Cells by field name (the ffieldname of the column records, letter case ignored).
     // A field without a column reads as empty and takes no write; the row-number column
@@ -266,8 +270,32 @@ private:
         int rowSpan = 1;
         bool IsEmpty() const;
     };
+    // The texts of one row, one after another in one string, with the end of each: a few
+    // bytes a cell besides its characters. An empty text is null unless it was set as an
+    // empty text that is not null (the high bit of its end marks that).
+    class CellRun {
+    public:
+        CellRun() = default;
+        CellRun(CellRun &&) noexcept = default;
+        CellRun &operator=(CellRun &&) noexcept = default;
+        int size() const { return n; }
+        QStringView view(int c) const { return QStringView(chars).mid(end(c - 1), end(c) - end(c - 1)); }
+        QString text(int c) const;
+        void set(int c, const QString &text);
+        void assign(const QStringList &texts);
+        void resize(int count);
+        void remove(int c, int count);
+        void clear();
+
+    private:
+        static constexpr quint32 kNotNull = 0x80000000u;
+        qsizetype end(int c) const { return c < 0 ? 0 : qsizetype(ends[size_t(c)] & ~kNotNull); }
+        QString chars;
+        std::unique_ptr<quint32[]> ends;
+        int n = 0;
+    };
     struct Row {
-        QStringList cells;
+        CellRun cells;
         TGridColor color;
         std::unique_ptr<QHash<int, CellAttr>> attrs;
         Row() = default;

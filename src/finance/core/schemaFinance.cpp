@@ -18,7 +18,14 @@ void CreateFinanceTables()
     CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_billno"), QStringLiteral("cqsaleshoukuan"),
                       QStringLiteral("fbillno"));
     CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_date"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fdate"));
-    CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_cs"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fcs"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_cs_date"), QStringLiteral("cqsaleshoukuan"),
+                      QStringLiteral("fcs, fdate, ftype, FBillStatus, famount"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_bill"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("foutstockno"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_contract"), QStringLiteral("cqsaleshoukuan"),
+                      QStringLiteral("fcontractno, fdate"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_invoice"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("FInvoiceNo"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_account"), QStringLiteral("cqsaleshoukuan"),
+                      QStringLiteral("faccount, fdate"));
 
     // Payments to suppliers (ftype 1) and opening payables (ftype 2, amount negated).
     SchemaTable(QStringLiteral("cqcgfukuan"))
@@ -31,7 +38,11 @@ void CreateFinanceTables()
         .Create();
     CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_billno"), QStringLiteral("cqcgfukuan"), QStringLiteral("fbillno"));
     CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_date"), QStringLiteral("cqcgfukuan"), QStringLiteral("fdate"));
-    CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_cs"), QStringLiteral("cqcgfukuan"), QStringLiteral("fcs"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_cs_date"), QStringLiteral("cqcgfukuan"),
+                      QStringLiteral("fcs, fdate, ftype, FBillStatus, famount"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_bill"), QStringLiteral("cqcgfukuan"), QStringLiteral("finstockno"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_invoice"), QStringLiteral("cqcgfukuan"), QStringLiteral("FInvoiceNo"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_account"), QStringLiteral("cqcgfukuan"), QStringLiteral("faccount, fdate"));
 
     // Income bills (ftype 1) and expense bills (ftype 2, amount negated).
     SchemaTable(QStringLiteral("piperfinance"))
@@ -43,6 +54,7 @@ void CreateFinanceTables()
         .Create();
     CreateSchemaIndex(QStringLiteral("ix_piperfinance_billno"), QStringLiteral("piperfinance"), QStringLiteral("fbillno"));
     CreateSchemaIndex(QStringLiteral("ix_piperfinance_date"), QStringLiteral("piperfinance"), QStringLiteral("fdate"));
+    CreateSchemaIndex(QStringLiteral("ix_piperfinance_account"), QStringLiteral("piperfinance"), QStringLiteral("faccount, fdate"));
 
     // Finance accounts; bills name an account by its number FACCOUNT.
     SchemaTable(QStringLiteral("cqcwaccount"))

@@ -33,6 +33,11 @@ bool partnerHas(const QString &column, const QString &value, bool isNew, int ite
 
 TCheckResult SaveCustomerClass(bool isNew, int classId, const QString &typed)
 {
+    return SaveTwoLevelClass(kTable, isNew, classId, typed);
+}
+
+TCheckResult SaveTwoLevelClass(const QString &table, bool isNew, int classId, const QString &typed)
+{
     const QString name = typed.trimmed();
     const QString box = QStringLiteral("edClass");
     if (name.isEmpty())
@@ -43,16 +48,16 @@ TCheckResult SaveCustomerClass(bool isNew, int classId, const QString &typed)
         where += QStringLiteral(" and FItemID<>?");
         args << classId;
     }
-    if (CountRows(kTable, QStringLiteral("FItemID"), where, args) > 0)
+    if (CountRows(table, QStringLiteral("FItemID"), where, args) > 0)
         return refuse(QStringLiteral("【分类名称】已经使用，请重新输入！"), box);
     DbTransaction t;
     if (isNew) {
-        const int id = NextId(kTable, QStringLiteral("FItemID")).toInt();
-        const int index = NextId(kTable, QStringLiteral("FIndex"), QStringLiteral("where FParentID=0")).toInt();
-        Data().Exec(QStringLiteral("insert into picuslink (FItemID,FParentID,FName,FHide,FIndex) values (?,0,?,0,?)"),
+        const int id = NextId(table, QStringLiteral("FItemID")).toInt();
+        const int index = NextId(table, QStringLiteral("FIndex"), QStringLiteral("where FParentID=0")).toInt();
+        Data().Exec(QStringLiteral("insert into ") + table + QStringLiteral(" (FItemID,FParentID,FName,FHide,FIndex) values (?,0,?,0,?)"),
                     {id, name, index});
     } else {
-        Data().Exec(QStringLiteral("update picuslink set FName=? where FItemID=?"), {name, classId});
+        Data().Exec(QStringLiteral("update ") + table + QStringLiteral(" set FName=? where FItemID=?"), {name, classId});
     }
     t.commit();
     return TCheckResult::Pass();

@@ -14,6 +14,8 @@ inline const QString kSupplierKind = QStringLiteral("供应商");
 // counts) are refused with their messages (focus "edClass"). A new class takes the next
 // FItemID of the whole table and the next FIndex among the classes; an edit renames it.
 TCheckResult SaveCustomerClass(bool isNew, int classId, const QString &name);
+// The same on another two-level table of that shape (piperlink: the contact classes).
+TCheckResult SaveTwoLevelClass(const QString &table, bool isNew, int classId, const QString &name);
 
 // The fields of the record dialog, in the order the insert names them (FParentID, FHide,
 // FIndex and fadddate are the store's own).

@@ -2,6 +2,7 @@
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionQuery.h"
 #include <QSqlRecord>
+#include <algorithm>
 #include <memory>
 
 namespace norix {
@@ -27,7 +28,12 @@ TSqlText WordSearchCondition(const QString &text, const QStringList &columns)
 
 QString MasterListColumns(const TMasterListSetup &setup)
 {
-    const QStringList fields = GridSettingValues(setup.layout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname"));
+    QStringList fields;
+    if (setup.layout.isEmpty())
+        for (const TListColumn &c : setup.columns)
+            fields << c.field;
+    else
+        fields = GridSettingValues(setup.layout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname"));
     QStringList names;
     for (const QString &f : fields) {
         const QString name = f.trimmed();
@@ -51,8 +57,12 @@ QString listHead(const TMasterListSetup &setup)
 TSqlText MasterClassQuery(const TMasterListSetup &setup, int classId)
 {
     TSqlText q;
-    q.sql = listHead(setup) + QStringLiteral(" and ") + setup.classField + QStringLiteral("=? order by ") + setup.classOrder;
     q.args = setup.filterArgs;
+    if (setup.classField.isEmpty()) {
+        q.sql = listHead(setup) + QStringLiteral(" order by ") + setup.classOrder;
+        return q;
+    }
+    q.sql = listHead(setup) + QStringLiteral(" and ") + setup.classField + QStringLiteral("=? order by ") + setup.classOrder;
     q.args << classId;
     return q;
 }
@@ -85,7 +95,35 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const 
         explicit Bracket(TStringGridPlus &grid) : g(grid) { g.BeginUpdate(); }
         ~Bracket() { g.EndUpdate(); }
     } bracket(grid);
-    FillGridFromQuery(grid, q, setup.layout);
+    if (setup.layout.isEmpty()) {
+        QStringList captions{QString()};
+        QList<int> widths{TStringGridPlus::kDefaultColWidth / 2};
+        for (const TListColumn &c : setup.columns) {
+            captions << c.caption;
+            widths << c.width;
+        }
+        QList<QStringList> records;
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < rec.count(); ++i)
+                r << VariantToText(q.value(i));
+            records << r;
+        }
+        grid.Clear();
+        grid.SetHeaderRow(captions, widths);
+        grid.SetRowCount(grid.FixedRows() + std::max<int>(1, int(records.size())));
+        grid.ClearRows(grid.FirstDataRow(), 1);
+        for (int c = 0; c < grid.ColCount(); ++c)
+            grid.SetCellAlignment(c, 0, TGridAlign::Center);
+        for (int r = 0; r < records.size(); ++r) {
+            const int row = grid.FirstDataRow() + r;
+            grid.SetCells(0, row, QString::number(r + 1));
+            for (int i = 0; i < records[r].size() && i + 1 < grid.ColCount(); ++i)
+                grid.SetCells(i + 1, row, records[r][i]);
+        }
+    } else {
+        FillGridFromQuery(grid, q, setup.layout);
+    }
     for (int i = 0; i < rec.count() && i + 1 < grid.ColCount(); ++i) {
         auto col = std::make_unique<TCols>();
         col->FCOLID = i + 1;

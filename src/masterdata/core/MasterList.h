@@ -24,23 +24,33 @@ struct TSqlText {
 // as typed (bound, never joined into the statement). Empty for a text of blanks only.
 TSqlText WordSearchCondition(const QString &text, const QStringList &columns);
 
+// A column of a list that has no stored layout: field, caption, width (0 hides it).
+struct TListColumn {
+    QString field;
+    QString caption;
+    int width = 0;
+};
+
 struct TMasterListSetup {
     QString table;               // "cqproduct"
     QString layout;              // grid layout name (ftablename) of the list
+    QList<TListColumn> columns;  // a list without a layout: its own columns (layout empty)
     QString filter;              // rows the list ever shows: "fhide=0", "FParentID<>0 and fhide=0" ...
     SqlArgs filterArgs;          // values of the filter's "?" marks
-    QString classField;          // the column naming a row's class: FClassID, FParentID
+    QString classField;          // the column naming a row's class: FClassID, FParentID; empty:
+                                 // the list has no classes (every row of the table is listed)
     QString classOrder;          // order of a class's rows: "findex,FModelID asc"
     QString searchOrder;         // order of search results: "fxinghao asc,fguige asc"
     QStringList searchColumns;   // the columns every word is looked for in, in order
     QString keyField;            // the row's key: FModelID, FItemID
 };
 
-// The select list of the list: the field names of the layout's visible rows, in order,
-// joined by ",". A name that is not a plain identifier throws DbError.
+// The select list of the list: the field names of the layout's visible rows (or of the
+// setup's own columns), in order, joined by ",". A name that is not a plain identifier throws DbError.
 QString MasterListColumns(const TMasterListSetup &setup);
 
 // "select <columns> from <table> where <filter> and <classField>=? order by <classOrder>"
+// (without the class condition when the setup has no class field)
 TSqlText MasterClassQuery(const TMasterListSetup &setup, int classId);
 // "select <columns> from <table> where <filter> and <WordSearchCondition> order by
 // <searchOrder>" over all classes; empty when the text holds no word.
@@ -49,7 +59,8 @@ TSqlText MasterSearchQuery(const TMasterListSetup &setup, const QString &text);
 // The list's columns without rows (what the list shows before a class is chosen).
 TSqlText MasterEmptyQuery(const TMasterListSetup &setup);
 
-// Runs a list query and shows it in the grid under the setup's layout (FillGridFromQuery);
+// Runs a list query and shows it in the grid under the setup's layout (FillGridFromQuery),
+// or under its own columns (captions, widths, row numbers, at least one data row);
 // each column then carries its field name, so callers find cells by field name
 // (TStringGridPlus::CellByField). Database errors propagate; the grid stays as it was.
 void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const TSqlText &query);

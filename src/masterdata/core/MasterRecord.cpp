@@ -1,5 +1,8 @@
 #include "masterdata/core/MasterRecord.h"
 #include "core/uniFunctionQuery.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -53,6 +56,49 @@ bool IsDecimalText(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     return re.match(text).hasMatch();
+}
+
+bool ExtractPicture(const QString &table, const QString &keyField, qint64 id, const QString &cacheFile)
+{
+    try {
+        QFile::remove(cacheFile);
+        QSqlQuery q = Data().Exec(QStringLiteral("select FPhoto from ") + table + QStringLiteral(" where ") + keyField +
+                                      QStringLiteral("=?"),
+                                  {id});
+        if (!q.next() || q.value(0).isNull())
+            return false;
+        const QByteArray bytes = q.value(0).toByteArray();
+        if (bytes.isEmpty())
+            return false;
+        QDir().mkpath(QFileInfo(cacheFile).absolutePath());
+        QFile f(cacheFile);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool StorePicture(const QString &table, const QString &keyField, qint64 id, const QString &file)
+{
+    try {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = f.readAll();
+        return Data()
+                   .Exec(QStringLiteral("update ") + table + QStringLiteral(" set FPhoto=? where ") + keyField +
+                             QStringLiteral("=?"),
+                         {bytes, id})
+                   .numRowsAffected() == 1;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void ClearPicture(const QString &table, const QString &keyField, qint64 id)
+{
+    Data().Exec(QStringLiteral("update ") + table + QStringLiteral(" set FPhoto=NULL where ") + keyField + QStringLiteral("=?"),
+                {id});
 }
 
 } // namespace norix

@@ -31,6 +31,13 @@ private:
 // text. Database errors propagate as DbError.
 TFieldTexts ReadRecordTexts(const QString &table, const QString &keyField, qint64 id);
 
+// The picture (FPhoto) of a row: written to a cache file for showing (false, and no file,
+// when the row has none or on any error), stored from a file at once (false on any error,
+// the stored picture then unchanged), or removed. The first two never throw.
+bool ExtractPicture(const QString &table, const QString &keyField, qint64 id, const QString &cacheFile);
+bool StorePicture(const QString &table, const QString &keyField, qint64 id, const QString &file);
+void ClearPicture(const QString &table, const QString &keyField, qint64 id);
+
 // The outcome of a dialog's checks: ok, or the box the dialog puts the focus on after the
 // check has shown its message.
 struct TCheckResult {

@@ -196,38 +196,11 @@ QString ProductPhotoCacheFile() { return ProgramFolder() + QStringLiteral("gif/t
 
 bool ExtractProductPhoto(int modelId, const QString &cacheFile)
 {
-    try {
-        QFile::remove(cacheFile);
-        QSqlQuery q = Data().Exec(QStringLiteral("select FPhoto from cqproduct where FModelID=?"), {modelId});
-        if (!q.next() || q.value(0).isNull())
-            return false;
-        const QByteArray bytes = q.value(0).toByteArray();
-        if (bytes.isEmpty())
-            return false;
-        QDir().mkpath(QFileInfo(cacheFile).absolutePath());
-        QFile f(cacheFile);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    } catch (const std::exception &) {
-        return false;
-    }
+    return ExtractPicture(kTable, QStringLiteral("FModelID"), modelId, cacheFile);
 }
 
-bool StoreProductPhoto(int modelId, const QString &file)
-{
-    try {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = f.readAll();
-        return Data().Exec(QStringLiteral("update cqproduct set FPhoto=? where FModelID=?"), {bytes, modelId}).numRowsAffected() == 1;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
+bool StoreProductPhoto(int modelId, const QString &file) { return StorePicture(kTable, QStringLiteral("FModelID"), modelId, file); }
 
-void ClearProductPhoto(int modelId)
-{
-    Data().Exec(QStringLiteral("update cqproduct set FPhoto=NULL where FModelID=?"), {modelId});
-}
+void ClearProductPhoto(int modelId) { ClearPicture(kTable, QStringLiteral("FModelID"), modelId); }
 
 } // namespace norix

@@ -6,7 +6,9 @@
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
+#include "printing/report/core/ReportData.h"
 #include <QRegularExpression>
+#include <QSet>
 
 namespace norix {
 
@@ -19,7 +21,40 @@ const BillKindViews *viewsOf(int kind)
     return k && k->print.view ? &k->print : nullptr;
 }
 
+// The select list of a view's columns among the fields, in the view's order; "*" when
+// none is named.
+QString viewColumns(const char *view, const QStringList &fields)
+{
+    if (fields.isEmpty())
+        return QStringLiteral("*");
+    QSet<QString> wanted;
+    for (const QString &f : fields)
+        wanted.insert(f.trimmed().toLower());
+    QStringList out;
+    QSqlQuery q = Data().Exec(QStringLiteral("pragma table_info(") + QLatin1String(view) + QLatin1Char(')'));
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (wanted.contains(name.toLower()))
+            out << QuoteIdentifier(name);
+    }
+    return out.isEmpty() ? QStringLiteral("*") : out.join(QLatin1Char(','));
+}
+
 } // namespace
+
+QStringList PrintTemplateFields(const report::ReportTemplate &t)
+{
+    // A name in braces reads a data column before a parameter of the same name, so every
+    // such name counts, the parameters' too.
+    QStringList out = report::TemplateFieldNames(t);
+    for (report::SectionKind k : {report::SectionKind::PageHeader, report::SectionKind::ReportHeader,
+                                  report::SectionKind::ReportFooter, report::SectionKind::PageFooter})
+        for (const report::ReportControl &c : t.section(k).controls)
+            if (c.type == report::ControlType::Text || c.type == report::ControlType::PageNumber)
+                out << report::PlaceholderNames(c.text);
+    out.removeDuplicates();
+    return out;
+}
 
 bool KindHasPrintView(int kind) { return viewsOf(kind) != nullptr; }
 
@@ -29,7 +64,8 @@ bool IsBillIdText(const QString &id)
     return re.match(id.trimmed()).hasMatch();
 }
 
-QString PrintDataQuery(int kind, int option, const QString &id, const QString &paramColumns, const QString &dataSql)
+QString PrintDataQuery(int kind, int option, const QString &id, const QString &paramColumns, const QString &dataSql,
+                       const QStringList &fields)
 {
     const BillKindViews *k = viewsOf(kind);
     if (!k)
@@ -47,7 +83,8 @@ QString PrintDataQuery(int kind, int option, const QString &id, const QString &p
         default: break;
         }
     }
-    QString q = select + QStringLiteral(" * from ") + QLatin1String(view) + QStringLiteral(" where 单据内码=") + id.trimmed();
+    QString q = select + QLatin1Char(' ') + viewColumns(view, fields) + QStringLiteral(" from ") + QLatin1String(view) +
+                QStringLiteral(" where 单据内码=") + id.trimmed();
     if (k->ordered)
         q += QStringLiteral(" order by 序号");
     return q;

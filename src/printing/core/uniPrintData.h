@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace norix::report {
+struct ReportTemplate;
+}
+
 namespace norix {
 
 // Data options of the template dialog.
@@ -24,11 +28,18 @@ bool KindHasPrintView(int kind);
 // True for a bill id that may stand in a query text (a whole number).
 bool IsBillIdText(const QString &id);
 
-// The data query of one bill: "select " + print text columns + the view + the id
-// (+ " order by 序号" on line views), the blank form, or "" where the kind has no query for
-// the option. Kinds without a view take dataSql unchanged. Throws NorixError
-// (in Chinese) for an id that is not a whole number.
-QString PrintDataQuery(int kind, int option, const QString &id, const QString &paramColumns, const QString &dataSql);
+// The data query of one bill: "select " + print text columns + the view's columns + the
+// view + the id (+ " order by 序号" on line views), the blank form, or "" where the kind has
+// no query for the option. Of the view only the columns named in fields are read (letter
+// case ignored; every column when fields is empty or names none of them): a template
+// prints a few of a view's many columns. Kinds without a view take dataSql unchanged.
+// Throws NorixError (in Chinese) for an id that is not a whole number.
+QString PrintDataQuery(int kind, int option, const QString &id, const QString &paramColumns, const QString &dataSql,
+                       const QStringList &fields = {});
+
+// The data fields a template may print: its grid columns, field controls and the names in
+// braces of its texts (PrintDataQuery's fields).
+QStringList PrintTemplateFields(const report::ReportTemplate &t);
 
 // The first value of the bill's amount query (sum of the absolute amounts), "" for kinds
 // without one.

@@ -17,6 +17,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace norix::report {
 
@@ -231,9 +234,27 @@ private:
     std::vector<bool> pageHasNumber;
     int pageRowCount = 0;
 
+    // A font record at a scale, built once: the cells of a report share a few fonts.
+    struct FontUse {
+        FontSpec spec;
+        double scale;
+        int index;
+    };
+    std::vector<FontUse> fontUses;
+
     int font(const FontSpec &f, double scale = 1.0)
     {
-        const QFont qf = LayoutFont(f, scale);
+        for (const FontUse &u : fontUses)
+            if (u.scale == scale && u.spec == f)
+                return u.index;
+        const int i = fontIndex(LayoutFont(f, scale));
+        fontUses.push_back({f, scale, i});
+        return i;
+    }
+
+    // Fonts that come out the same (two records naming one installed family) share an entry.
+    int fontIndex(const QFont &qf)
+    {
         const QString key = qf.key();
         const auto it = fontKeys.constFind(key);
         if (it != fontKeys.constEnd())
@@ -766,12 +787,25 @@ void PaintPage(QPainter &painter, const LaidReport &r, int pageIndex)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The font and the text pen are set when they change: setting a font makes the painter
+    // look it up for the device again.
+    int font = -1;
+    bool textPen = false;
+    QRgb textColor = 0;
     for (const DrawItem &it : r.pages[size_t(pageIndex)].items) {
+        if (it.kind != DrawItem::Text)
+            textPen = false;
         switch (it.kind) {
         case DrawItem::Text:
-            if (it.font >= 0)
+            if (it.font >= 0 && it.font != font) {
                 painter.setFont(r.fonts[size_t(it.font)]);
-            painter.setPen(QColor::fromRgba(it.color));
+                font = it.font;
+            }
+            if (!textPen || textColor != it.color) {
+                painter.setPen(QColor::fromRgba(it.color));
+                textPen = true;
+                textColor = it.color;
+            }
             painter.drawText(it.rect, it.flags, it.text);
             break;
         case DrawItem::Line: {
@@ -801,8 +835,30 @@ void PaintPage(QPainter &painter, const LaidReport &r, int pageIndex)
     painter.restore();
 }
 
+namespace {
+
+// Qt's PDF writer (behind PDF files and the printer alike) takes two buffers of 10 MB for
+// every page it compresses and gives them back. With the C library's own thresholds the
+// heap is handed back to the system and faulted in again on each page, which takes about
+// half of a long print. Blocks under 32 MB are served from the heap instead, and up to
+// 64 MB of it is kept free.
+void keepHeapForPages()
+{
+#ifdef __GLIBC__
+    static const bool tuned = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)tuned;
+#endif
+}
+
+} // namespace
+
 bool PaintReport(QPrinter &printer, const LaidReport &r)
 {
+    keepHeapForPages();
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -817,6 +873,7 @@ bool PaintReport(QPrinter &printer, const LaidReport &r)
 
 void WritePdf(const QString &path, const LaidReport &r, const QString &title)
 {
+    keepHeapForPages();
     // Painted in memory, then written whole: a PDF is never left half-written.
     QByteArray pdf;
     QBuffer out(&pdf);

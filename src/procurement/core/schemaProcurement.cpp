@@ -28,7 +28,8 @@ void CreateProcurementTables()
     CreateSchemaIndex(QStringLiteral("ix_cqcgbill_id"), t, QStringLiteral("FInterID, FEntryID"), true);
     CreateSchemaIndex(QStringLiteral("ix_cqcgbill_billno"), t, QStringLiteral("FBillNo"));
     CreateSchemaIndex(QStringLiteral("ix_cqcgbill_date"), t, QStringLiteral("FDate"));
-    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_cs"), t, QStringLiteral("FCS"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_cs_date"), t, QStringLiteral("FCS, FDate, FBillStatus, FAmount"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_invoice"), t, QStringLiteral("FInvoiceNo"));
     CreateSchemaIndex(QStringLiteral("ix_cqcgbill_product"), t, QStringLiteral("FXinghao, FGuige"));
 }
 

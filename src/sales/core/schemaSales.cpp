@@ -59,7 +59,11 @@ void CreateSalesTables()
                       QStringLiteral("FInterID, FEntryID"), true);
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_billno"), QStringLiteral("cqsalebill"), QStringLiteral("fbillno"));
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_date"), QStringLiteral("cqsalebill"), QStringLiteral("FDate"));
-    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_cs"), QStringLiteral("cqsalebill"), QStringLiteral("fcs"));
+    // customer balances and a customer's bills by date: every column the sums read
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_cs_date"), QStringLiteral("cqsalebill"),
+                      QStringLiteral("fcs, FDate, FBillStatus, FAmount"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_contract"), QStringLiteral("cqsalebill"), QStringLiteral("fcontractno, FDate"));
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_invoice"), QStringLiteral("cqsalebill"), QStringLiteral("finvoiceno"));
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_quote"), QStringLiteral("cqsalebill"),
                       QStringLiteral("FQuoteInterID, FQuoteEntryID"));
     // a product's sale lines: the recent prices beside a line, the latest price of a product

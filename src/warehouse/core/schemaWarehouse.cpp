@@ -33,7 +33,8 @@ void CreateWarehouseTables()
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_date"), t, QStringLiteral("FDate"));
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_source"), t, QStringLiteral("fautotypeid, fautoid"));
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_saleline"), t, QStringLiteral("FSaleInterID, FSaleEntryID"));
-    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_product"), t, QStringLiteral("fxinghao, fguige"));
+    // stock of a product in a warehouse
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_stock"), t, QStringLiteral("fxinghao, fguige, fstock"));
 }
 
 } // namespace norix

@@ -1,0 +1,40 @@
+#pragma once
+// A routine timed against the plainest way of getting the same result, in one benchmark:
+// the two run by turns in every iteration (which goes first alternates), so a machine busy
+// with other work slows both alike. The reported time is the routine's (manual time); the
+// counters give the plain way's time and the ratio routine / plain. Register with
+// ->UseManualTime().
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace norix::bench {
+
+template <class Routine, class Plain>
+void RunRatio(benchmark::State &state, Routine routine, Plain plain)
+{
+    using Clock = std::chrono::steady_clock;
+    double routineTime = 0, plainTime = 0;
+    bool routineFirst = false;
+    for (auto _ : state) {
+        routineFirst = !routineFirst;
+        double r = 0, p = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto start = Clock::now();
+            if ((turn == 0) == routineFirst) {
+                routine();
+                r = std::chrono::duration<double>(Clock::now() - start).count();
+            } else {
+                plain();
+                p = std::chrono::duration<double>(Clock::now() - start).count();
+            }
+        }
+        routineTime += r;
+        plainTime += p;
+        state.SetIterationTime(r);
+    }
+    const double n = double(state.iterations());
+    state.counters["plain_ms"] = plainTime / n * 1e3;
+    state.counters["ratio"] = plainTime > 0 ? routineTime / plainTime : 0;
+}
+
+} // namespace norix::bench

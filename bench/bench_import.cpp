@@ -1,0 +1,131 @@
+// The product import of 10,000 rows: the sheet read from an .xlsx workbook into the working
+// grid, every row tested and every row inserted into cqproduct, against the plainest way of
+// writing the same rows (bare inserts of the texts already in memory, one transaction) in
+// the same run. Goal: under 2 s for the import.
+#include "core/uniFunction.h"
+#include "masterdata/core/SheetImport.h"
+#include "platform/Messages.h"
+#include "platform/ui/sheet/SheetIO.h"
+#include "BenchDatabase.h"
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+using namespace norix;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct BenchFile {
+    QString file;
+    QList<QStringList> rows; // grid columns 1 to 37 of each data row
+    BenchFile()
+    {
+        bench::OpenFreshDatabase();
+        SetMessageSink({[](const QString &, int, const QString &) {}, [](const QString &, int, const QString &) { return true; }});
+        const QStringList models = {"YJV", "VV", "BV", "BVR", "RVV", "KVV", "YJV22", "VV22", "RVVP", "BVV"};
+        TStringGridPlus g;
+        SetTemplateGrid(g, ProductImportLayout());
+        g.SetRowCount(kRows + 1);
+        for (int i = 0; i < kRows; ++i) {
+            QStringList row(37);
+            row[0] = QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0'));
+            row[1] = QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0'));
+            row[2] = QStringLiteral("电力电缆");
+            row[3] = models.at(i % models.size());
+            row[4] = QStringLiteral("%1*%2-%3").arg(i % 5 + 1).arg(i % 7 + 1).arg(i);
+            row[5] = QStringLiteral("米");
+            row[6] = QStringLiteral("0.25");
+            row[7] = QStringLiteral("1000");
+            row[8] = QStringLiteral("10");
+            row[9] = QString::number(10 + i % 90) + QStringLiteral(".5");
+            row[11] = QString::number(12 + i % 90);
+            row[16] = QStringLiteral("国标");
+            row[36] = QStringLiteral("2");
+            for (int c = 0; c < 37; ++c)
+                g.SetCells(c + 1, i + 1, row[c]);
+            rows << row;
+        }
+        file = ProgramFolder() + QStringLiteral("tmp/products.xlsx");
+        QDir().mkpath(ProgramFolder() + QStringLiteral("tmp"));
+        QString error;
+        if (!WriteGridToXlsx(g, file, ProductImportLayout().sheetName, &error)) {
+            std::fprintf(stderr, "cannot write the sheet: %s\n", qPrintable(error));
+            std::exit(1);
+        }
+    }
+};
+
+BenchFile &Bench()
+{
+    static BenchFile b;
+    return b;
+}
+
+void emptyProducts(benchmark::State &state)
+{
+    state.PauseTiming();
+    Data().Exec(QStringLiteral("delete from cqproduct"));
+    state.ResumeTiming();
+}
+
+// The import as the dialog runs it: load the sheet, test and write every row.
+void BM_ImportProducts(benchmark::State &state)
+{
+    BenchFile &b = Bench();
+    for (auto _ : state) {
+        TStringGridPlus g;
+        QString error;
+        if (!LoadSheetIntoGrid(b.file, ProductImportLayout().sheetName, g, &error))
+            state.SkipWithError(qPrintable(error));
+        PutImportHeadings(g, ProductImportLayout());
+        const TImportOutcome out = ImportProducts(g, 1, QStringLiteral("默认分类"));
+        if (out.rows != kRows)
+            state.SkipWithError("not every row went in");
+        emptyProducts(state);
+    }
+    state.counters["rows"] = kRows;
+}
+
+// The plainest way: the same rows, already in memory, inserted by one prepared statement.
+void BM_BareInserts(benchmark::State &state)
+{
+    BenchFile &b = Bench();
+    const QString sql = QStringLiteral(
+        "insert into cqproduct (FModelID,FClassID,FBianma,FTiaoma,FName,FXinghao,FGuige,FUnit,FWeight,FMaxStock,FMinStock,"
+        "FFactoryPrice,FCBPrice,FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5,FMemo1,FMemo2,FMemo3,FMemo4,"
+        "FMemo5,FMemo6,FMemo7,FMemo8,FMemo9,FMemo10,FMemo11,FMemo12,FMemo13,FMemo14,FMemo15,FMemo16,FMemo17,FMemo18,"
+        "FMemo19,FMemo20,FJIANQTY,FIndex) values (") + QStringLiteral("?,").repeated(39) + QStringLiteral("?)");
+    for (auto _ : state) {
+        Data().Begin();
+        QSqlQuery q(Data().Db());
+        q.prepare(sql);
+        for (int i = 0; i < kRows; ++i) {
+            const QStringList &row = b.rows[i];
+            q.addBindValue(i + 1);
+            q.addBindValue(1);
+            for (const QString &t : row)
+                q.addBindValue(t);
+            q.addBindValue(i + 1);
+            q.exec();
+        }
+        Data().Commit();
+        emptyProducts(state);
+    }
+    state.counters["rows"] = kRows;
+}
+
+BENCHMARK(BM_ImportProducts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
