@@ -166,9 +166,15 @@ const StepList &Steps()
         s.GridRow("cqstockbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 44);
         s.GridRow("cqstockbillYCL", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 40);
         s.GridRow("cqcgbill", QStringLiteral("FJIANQTY"), QStringLiteral("件数"), 38);
+        const auto indexes = [&s](int step) {
+            for (int i = 0; i < UpgradeIndexes().size(); ++i)
+                if (UpgradeIndexes().at(i).step == step)
+                    s.Index(i);
+        };
         s.Begin(16); // the indexes the balances, lists and reports read
-        for (int i = 0; i < UpgradeIndexes().size(); ++i)
-            s.Index(i);
+        indexes(16);
+        s.Begin(17); // the indexes the delivery note reads: a product's lines, its pick lists
+        indexes(17);
         return s;
     }();
     return steps;
@@ -284,6 +290,12 @@ const QList<UpgradeIndex> &UpgradeIndexes()
         // stock of a product in a warehouse
         {QStringLiteral("ix_cqstockbill_stock"), QStringLiteral("cqstockbill"), QStringLiteral("fxinghao, fguige, fstock"),
          QStringLiteral("ix_cqstockbill_product")},
+        // a product's sale lines (recent prices, latest price) and the delivery note's pick lists
+        {QStringLiteral("ix_cqsalebill_product"), QStringLiteral("cqsalebill"), QStringLiteral("FXinghao, FGuige, FDate"), {}, 17},
+        {QStringLiteral("ix_cqsalebill_fyewuyuan"), QStringLiteral("cqsalebill"), QStringLiteral("fyewuyuan"), {}, 17},
+        {QStringLiteral("ix_cqsalebill_fpaystyle"), QStringLiteral("cqsalebill"), QStringLiteral("fpaystyle"), {}, 17},
+        {QStringLiteral("ix_cqsalebill_fsiji"), QStringLiteral("cqsalebill"), QStringLiteral("fsiji"), {}, 17},
+        {QStringLiteral("ix_cqsalebill_fchepai"), QStringLiteral("cqsalebill"), QStringLiteral("fchepai"), {}, 17},
     };
     return rows;
 }

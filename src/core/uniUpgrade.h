@@ -43,6 +43,7 @@ struct UpgradeIndex {
     QString table;
     QString columns; // as CreateSchemaIndex takes them
     QString replaces;
+    int step = 16;   // the upgrade step that adds it
 };
 const QList<UpgradeIndex> &UpgradeIndexes();
 
