@@ -30,8 +30,8 @@ bool IsBillIdText(const QString &id);
 // for an id that is not a whole number.
 QString PrintDataQuery(int kind, int option, const QString &id, const QString &paramColumns, const QString &dataSql);
 
-// The first value of the bill's amount query (sum of the absolute amounts), "" for kinds
-// without one.
+// The first value of the bill's amount query (sum of the absolute amounts over the kind's
+// amount table, also for a kind that prints a caller's query), "" for kinds without one.
 QString PrintBillAmount(int kind, const QString &id);
 
 // The amount-box position names, from 分位 to 亿位.
