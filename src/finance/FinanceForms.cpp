@@ -1,6 +1,7 @@
-// A class without a factory opens as a stand-in that says the function is not yet
-// available; a built form gets its factory here (MakeForm<TfrmXxx>).
 #include "finance/FinanceForms.h"
+#include "finance/unicwset.h"
+#include "finance/unifinancebillmanagement.h"
+#include "finance/uniINIyingshou.h"
 #include "finance/uniProcureFukuan.h"
 #include "finance/uniSaleShoukuan.h"
 #include "finance/uniShouRuDan.h"
@@ -18,9 +19,10 @@ void RegisterFinanceForms()
         {QStringLiteral("TfrmProcureFukuan"), QStringLiteral("采购付款单"), Child, MakeForm<TfrmProcureFukuan>},
         {QStringLiteral("TfrmShouRuDan"), QStringLiteral("收入单"), Child, MakeForm<TfrmShouRuDan>},
         {QStringLiteral("TfrmZhiChuDan"), QStringLiteral("支出单"), Child, MakeForm<TfrmZhiChuDan>},
-        {QStringLiteral("Tfrmcwset"), QStringLiteral("财务资料设置"), Child, {}},
-        {QStringLiteral("TfrmINIyingshou"), QStringLiteral("应收应付余额初始化"), Child, {}},
-        {QStringLiteral("Tfrmfinancebillmanagement"), QStringLiteral("查找历史单据(财务)"), Child, {}},
+        {QStringLiteral("Tfrmcwset"), QStringLiteral("财务资料设置"), Child, MakeForm<Tfrmcwset>},
+        {QStringLiteral("TfrmINIyingshou"), QStringLiteral("应收应付余额初始化"), Child, MakeForm<TfrmINIyingshou>},
+        {QStringLiteral("Tfrmfinancebillmanagement"), QStringLiteral("查找历史单据(财务)"), Child,
+         MakeForm<Tfrmfinancebillmanagement>},
     });
 }
 
