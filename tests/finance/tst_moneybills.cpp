@@ -8,9 +8,11 @@
 #include "finance/FinanceForms.h"
 #include "finance/MoneyBillFrame.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/PrinterOutput.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/grid/unigridsetting.h"
 #include "printing/core/uniPrintData.h"
 #include "printing/unibillprintselect.h"
 #include <QAbstractButton>
@@ -108,6 +110,7 @@ private slots:
     void receiptLookupsAndPanels();
     void refusalsOfUnsavedAndLockedBills();
     void permissions();
+    void listHeaderKeysAndExport();
     void printsOnDefaultTemplate_data();
     void printsOnDefaultTemplate();
 };
@@ -343,6 +346,44 @@ void TestMoneyBills::permissions()
     p->spsavebillClick();
     p->spauditClick();
     QCOMPARE(fx.env.messages.texts(), (QStringList{"采购付款单保存成功。", kNoPermissionText}));
+}
+
+// The list's header opens the grid settings of the list's layout; F2 and F3 run new and
+// save; the list exports to a spreadsheet.
+void TestMoneyBills::listHeaderKeysAndExport()
+{
+    test::MainFixture fx;
+    addPartners();
+    Form f(K::Expense);
+    QStringList dialogs;
+    SetModalRunner([&](QDialog *d) {
+        if (auto *g = qobject_cast<Tfrmgridsetting *>(d))
+            dialogs << d->windowTitle() + "|" + g->l_tn;
+        return int(QDialog::Rejected);
+    });
+    f->advgridDblClickCell(3, 0);
+    QCOMPARE(dialogs, QStringList{"表格设置-支出单|piperfinance"});
+
+    f->activateWindow();
+    QApplication::setActiveWindow(f.w.get());
+    f->Box("edamount")->setFocus();
+    enter(f.w.get(), K::Expense, "30");
+    QTest::keyClick(f->Box("edamount"), Qt::Key_F3);
+    QCOMPARE(CountRows("piperfinance", "FItemID"), 1);
+    QTest::keyClick(f->Box("edamount"), Qt::Key_F2);
+    QCOMPARE(f->l_InterID, QStringLiteral("0"));
+    QCOMPARE(f->BoxText("edamount"), QString());
+
+    const QString file = fx.env.folder() + "expenses.xlsx";
+    FileDialogHooks hooks;
+    hooks.saveFile = [&](const QString &, const QString &, const QString &) { return file; };
+    const FileDialogHooks saved = CurrentFileDialogHooks();
+    SetFileDialogHooks(hooks);
+    f->nexcelClick();
+    SetFileDialogHooks(saved);
+    QVERIFY(QFile::exists(file));
+    QVERIFY(f->advgrid->isEnabled());
+    QVERIFY(test::LogRows().contains("支出单|导出|" + f->BoxText("edBillNo")));
 }
 
 void TestMoneyBills::printsOnDefaultTemplate_data()
