@@ -6,8 +6,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 export NORIX_HOME="${NORIX_HOME:-$HOME/.local/share/norix}"
-mkdir -p "$NORIX_HOME/data"
-if [ ! -f "$NORIX_HOME/data/norix.db" ]; then
-  ./build/norix --create-database "$NORIX_HOME/data/norix.db"
-fi
+bash scripts/prepare-data.sh ./build/norix "$NORIX_HOME"
 exec ./build/norix "$@"

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstring>
 
@@ -47,6 +49,17 @@ void chooseFont(QApplication &app)
 }
 } // namespace
 
+bool InstallQtTranslations()
+{
+    auto *qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+        return true;
+    }
+    delete qt;
+    return false;
+}
+
 int RunProgram(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -64,6 +77,7 @@ int RunProgram(int argc, char **argv)
     guard.Listen(serverName);
 
     chooseFont(app);
+    InstallQtTranslations();
     InstallWidgetSeams();
     Data();
     TfrmMain mainWindow;
@@ -71,7 +85,12 @@ int RunProgram(int argc, char **argv)
         QWidget *w = QApplication::activeModalWidget();
         BringWindowForward(w ? w : &mainWindow);
     });
+    // The login runs first; the main window appears only after a user signed in.
     mainWindow.show();
+    if (!LoginOK) {
+        Data().Close();
+        return 0;
+    }
     const int rc = app.exec();
     Data().Close();
     return rc;

@@ -155,23 +155,23 @@ void TFRMLOGIN::FormShow()
 void TFRMLOGIN::btnLoginClick()
 {
     const QString dbFile = SysParas.ExePath + QStringLiteral("data/norix.db");
-    QString err;
-    if (!ConnectProgramDatabase(dbFile, &err)) {
+    // The connection fails with the cause on the line below the written text.
+    const auto connectFailed = [&](const QString &cause) {
         LoginOK = false;
-        MessageWarning(QStringLiteral("连接账套失败！ "));
+        MessageWarning(QStringLiteral("连接账套失败！ \n") + dbFile + QStringLiteral("：") + cause);
         terminateRequested = true;
         reject();
+    };
+    QString err;
+    if (!ConnectProgramDatabase(dbFile, &err)) {
+        connectFailed(err);
         return;
     }
     std::optional<LoginUser> user;
     try {
         user = FindLoginUser(edUser->text(), edPassword->text());
-    } catch (const DbError &) {
-        // A file that is a database but not ours (no user table) cannot be signed into.
-        LoginOK = false;
-        MessageWarning(QStringLiteral("连接账套失败！ "));
-        terminateRequested = true;
-        reject();
+    } catch (const DbError &e) {
+        connectFailed(e.message());
         return;
     }
     if (!user) {
@@ -186,6 +186,11 @@ void TFRMLOGIN::btnLoginClick()
     SysParas.UserName = typed;
     SysParas.UserID = user->FUserID;
     SysParas.IfAdmin = user->FIfAdmin;
+    // A database that cannot take a save is said once, here, instead of at every save.
+    const QString readOnly = DatabaseWriteProblem(dbFile);
+    if (!readOnly.isEmpty())
+        MessageWarning(QStringLiteral("账套数据库不能写入：") + dbFile + QLatin1Char('\n') + readOnly +
+                       QStringLiteral("可以查看数据，但任何保存都会失败。"));
     accept();
 }
 

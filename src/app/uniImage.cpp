@@ -1,10 +1,11 @@
 #include "app/uniImage.h"
 #include "core/uniFunctionPictures.h"
+#include "platform/WholeFile.h"
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace norix {
 
@@ -29,10 +30,14 @@ bool TImage::SaveToFile(const QString &file) const
 {
     if (pixmap.isNull())
         return false;
-    if (bytes.isEmpty())
-        return pixmap.save(file, QFileInfo(file).suffix().toUpper().toLatin1().constData());
-    QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    QByteArray out = bytes;
+    if (out.isEmpty()) {
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        if (!pixmap.save(&buffer, QFileInfo(file).suffix().toUpper().toLatin1().constData()))
+            return false;
+    }
+    return WriteWholeFile(file, out);
 }
 
 void TImage::Clear()
@@ -91,13 +96,18 @@ void LoadStoredImage(const QString &name, TImage *image)
     }
 }
 
-void StoreImage(const QString &name, TImage *image)
+bool StoreImage(const QString &name, TImage *image)
 {
+    // The picture takes the cache file's place whole, and only a picture written whole is
+    // stored; an empty control removes the cache file (the row keeps its content).
     const QString file = StoredPictureCacheFile(name);
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        return;
-    image->SaveToFile(file);
-    StorePictureFromCache(name);
+    if (!image->IsEmpty()) {
+        if (!image->SaveToFile(file))
+            return false;
+    } else if (QFileInfo::exists(file) && !QFile::remove(file)) {
+        return false;
+    }
+    return StorePictureFromCache(name);
 }
 
 } // namespace norix

@@ -48,10 +48,11 @@ private:
 // without a stored picture clears the control; on an error the control is left as it is.
 // Never throws.
 void LoadStoredImage(const QString &name, TImage *image);
-// Stores the control's picture under the name (through its cache file). Never throws.
-void StoreImage(const QString &name, TImage *image);
+// Stores the control's picture under the name (through its cache file). False, nothing
+// stored, when the picture cannot be written or stored. Never throws.
+bool StoreImage(const QString &name, TImage *image);
 // The same pair for the company-logo control; it behaves alike.
 inline void LoadStoredPicture(const QString &name, TImage *image) { LoadStoredImage(name, image); }
-inline void StorePicture(const QString &name, TImage *image) { StoreImage(name, image); }
+inline bool StorePicture(const QString &name, TImage *image) { return StoreImage(name, image); }
 
 } // namespace norix

@@ -67,6 +67,8 @@ const QString kLogoName = QStringLiteral("mainlogo.PNG");
 const QString kLogoHint = QStringLiteral("双击更换为公司LOGO图片,PNG格式,160*45");
 const QString kPictureHint = QStringLiteral("双击更换图片,PNG格式,200*115");
 const QString kWelcome = QStringLiteral("欢迎使用澄犀电线管理系统！");
+// The calculators 计算器 looks for, in this order.
+const char *const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"};
 
 // The glyph on the large button of an entry.
 QString glyphOf(const TFunctionEntry &e)
@@ -300,7 +302,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     mdi = new QMdiArea(client);
     mdi->setObjectName(QStringLiteral("mdi"));
     mdi->setBackground(QColor(0xe9, 0xee, 0xf4));
-    mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // F4 and F6 walk the windows in the order of the window list, so both reach every one.
+    mdi->setActivationOrder(QMdiArea::CreationOrder);
     pMain = new QWidget(client);
     pMain->setObjectName(QStringLiteral("pMain"));
     client->back = mdi;
@@ -642,6 +645,18 @@ QAbstractButton *TfrmMain::FunctionButton(const QString &control) const { return
 // ---------------------------------------------------------------------------------------
 // Start-up
 
+void TfrmMain::setVisible(bool visible)
+{
+    // The first show runs the login and the start-up before the window appears: only the
+    // login is on screen until a user has signed in, and without one the window never shows.
+    if (visible && !started) {
+        FormShow();
+        if (!LoginOK)
+            return;
+    }
+    QMainWindow::setVisible(visible);
+}
+
 void TfrmMain::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
@@ -649,7 +664,6 @@ void TfrmMain::showEvent(QShowEvent *e)
         shownOnce = true;
         if (QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
-        QTimer::singleShot(0, this, &TfrmMain::FormShow);
     }
 }
 
@@ -970,7 +984,8 @@ void TfrmMain::changePicture(TImage *image, const QString &storedName)
             MessageError(QStringLiteral("无法读取图片文件：") + file);
             return;
         }
-        StoreImage(storedName, image);
+        if (!StoreImage(storedName, image))
+            MessageWarning(QStringLiteral("图片【") + storedName + QStringLiteral("】保存失败！"));
     });
 }
 
@@ -981,19 +996,26 @@ void TfrmMain::APDblClick(int index) { changePicture(AP[index], QString::fromLat
 void TfrmMain::nhelpfileClick()
 {
     const QString file = SysParas.ExePath + QStringLiteral("help.chm");
-    if (QFileInfo::exists(file))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!QFileInfo::exists(file))
+        MessageInfo(QStringLiteral("没有找到帮助文档：") + file);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        MessageInfo(QStringLiteral("无法打开帮助文档：") + file);
 }
 
 void TfrmMain::ncalcClick()
 {
-    for (const char *name : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"}) {
+    for (const char *name : kCalculators) {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!program.isEmpty()) {
-            QProcess::startDetached(program, {});
+            if (!QProcess::startDetached(program, {}))
+                MessageInfo(QStringLiteral("无法启动计算器：") + program);
             return;
         }
     }
+    QStringList names;
+    for (const char *name : kCalculators)
+        names << QString::fromLatin1(name);
+    MessageInfo(QStringLiteral("没有找到计算器程序。请安装其中一个：") + names.join(QStringLiteral("、")));
 }
 
 } // namespace norix

@@ -1,6 +1,6 @@
 #pragma once
 // The main window: the parent of every function window. Its first show runs the login and
-// then the start-up of the signed-in program; afterwards it offers the five function pages,
+// then the start-up of the signed-in program before the window appears; afterwards it offers the five function pages,
 // the menus, the window navigation keys, the status bar and the three timers.
 #include "platform/ui/MainHost.h"
 #include <QAbstractButton>
@@ -159,6 +159,10 @@ public:
 
     // The login dialog, kept (hidden) after a successful login.
     TFRMLOGIN *login = nullptr;
+
+    // The first show runs FormShow before the window appears; it appears only when a
+    // user signed in.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *e) override;

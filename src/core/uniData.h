@@ -7,20 +7,36 @@
 #include <QVariant>
 #include "core/NorixError.h"
 
+class QSqlError;
+struct sqlite3;
+
 namespace norix {
 
 using SqlArgs = QVariantList;
 
-// A database error (malformed statement, missing table or column, constraint, I/O).
+// A database error (malformed statement, missing table or column, constraint, I/O). A
+// failed statement carries its cause in plain Chinese (SqlFailure); the statement and the
+// driver's text go to the program's log (platform/ProgramLog.h), never into a message.
 class DbError : public NorixError {
 public:
     using NorixError::NorixError;
 };
 
-// Connection string handed to the report engine and to plug-ins: names the driver and the file.
+// The error of a failed statement (or open) on any connection: writes the driver's text and
+// the statement (or file) to the program's log and carries the cause in plain Chinese, read
+// from SQLite's result code ("database is locked" -> "数据库正被其他程序使用，请稍后再试。").
+DbError SqlFailure(const QSqlError &error, const QString &statement);
+
+// Connection string handed to the report engine and to plug-ins: names the driver and the
+// file ("Driver=QSQLITE;Data Source=<file>;", the file in double quotes when it holds ";",
+// a quote or blanks at its ends).
 QString BuildConnString(const QString &dbFile);
-// The database file named by a connection string ("" when none).
+// The database file named by a connection string ("" when none); reads quoted and
+// unquoted values.
 QString ConnStringDatabase(const QString &connString);
+
+// SQLite's own handle of an open connection (nullptr for none), for what Qt does not offer.
+sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
 class TfrmData {
 public:
@@ -30,7 +46,8 @@ public:
     TfrmData &operator=(const TfrmData &) = delete;
 
     // Opens an existing database file. A missing file or one that is not an SQLite
-    // database fails; nothing is created. On failure *error holds the reason.
+    // database fails; nothing is created. On failure *error holds the cause in plain
+    // Chinese (missing, empty, not a database, not readable, in use past the wait ...).
     bool Open(const QString &file, QString *error = nullptr);
     // Opens (creating it) a database file; used only by database creation.
     bool OpenOrCreate(const QString &file, QString *error = nullptr);
@@ -38,16 +55,20 @@ public:
     bool OpenConnString(const QString &connString, QString *error = nullptr);
     void Close();
     bool IsOpen() const;
+    // True when the open database cannot be written (opened read-only, or a file this
+    // process may not write).
+    bool IsReadOnly() const;
     QString FileName() const { return fileName; }
     QSqlDatabase Db() const;
 
-    // Runs a statement with bound values; throws DbError on failure. For a select, the
-    // returned query is positioned before the first row.
+    // Runs a statement with bound values; throws DbError (the cause in Chinese; the
+    // statement and the driver's text logged) on failure. For a select, the returned query
+    // is positioned before the first row.
     QSqlQuery Exec(const QString &sql, const SqlArgs &args = {}) const;
     // Runs a statement; false (and *error) on failure instead of throwing.
     bool TryExec(const QString &sql, const SqlArgs &args = {}, QString *error = nullptr) const;
 
-    // Transaction nesting (savepoints); see DbTransaction.
+    // Transaction nesting (BEGIN IMMEDIATE outside, savepoints inside); see DbTransaction.
     void Begin();
     void Commit();
     void Rollback();
@@ -66,7 +87,10 @@ private:
 TfrmData &Data();
 extern TfrmData *frmData;
 
-// A transaction that rolls back unless committed. Nests: an inner one is a savepoint.
+// A transaction that rolls back unless committed. Nests: an inner one is a savepoint. The
+// outermost one holds the database's write lock from its start (another process that
+// saves waits for it up to the busy time), so it is meant for writing: a save, delete or
+// status change, and the ids and numbers it draws (DrawNewBill).
 class DbTransaction {
 public:
     explicit DbTransaction(TfrmData &data = Data());
@@ -78,6 +102,24 @@ public:
 private:
     TfrmData &data;
     bool done = false;
+};
+
+// A connection of its own to a database file that can only read it (opened read-only): the
+// report engine's queries and the check of a backup copy run on one. Closed and removed
+// when it goes.
+class ReadOnlyConnection {
+public:
+    explicit ReadOnlyConnection(const QString &file);
+    ~ReadOnlyConnection();
+    ReadOnlyConnection(const ReadOnlyConnection &) = delete;
+    ReadOnlyConnection &operator=(const ReadOnlyConnection &) = delete;
+    // False (and *error) when the file is missing or cannot be opened.
+    bool Open(QString *error = nullptr);
+    QSqlDatabase Db() const;
+
+private:
+    QString file;
+    QString name;
 };
 
 // True for a plain SQL identifier (letters, digits, "_", not starting with a digit);

@@ -104,9 +104,10 @@ QString PrintParamColumns()
     QString f = QStringLiteral("'' as 空白内容");
     QSqlQuery q = Data().Exec(QStringLiteral("select FName, FValue from cqprintpara"));
     while (q.next()) {
-        QString value = VariantToText(q.value(1));
+        // A NUL would end the statement there: it is left out of value and name.
+        QString value = VariantToText(q.value(1)).remove(QChar(0));
         value.replace(QLatin1Char('\''), QStringLiteral("''"));
-        const QString name = VariantToText(q.value(0));
+        const QString name = VariantToText(q.value(0)).remove(QChar(0));
         f += QStringLiteral(",'") + value + QStringLiteral("' as ") +
              (IsPlainIdentifier(name) ? name : QuoteIdentifier(name));
     }

@@ -20,7 +20,8 @@ QStringList AmountDigitList(double amount);
 
 // The print texts of cqprintpara as constant columns of a print query: a select-list
 // fragment "'' as 空白内容,'value' as Name,...," ending with ",". Values are escaped and
-// names that are not plain identifiers are quoted, so no stored text breaks the query.
+// names that are not plain identifiers are quoted, so no stored text breaks the query (a
+// NUL in a value or name is left out).
 QString PrintParamColumns();
 
 } // namespace norix

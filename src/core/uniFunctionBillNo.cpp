@@ -44,6 +44,27 @@ const QString kBaseCondition = QStringLiteral(
     " and length(substr(FBillNo, length(?) + 1)) <= 18"
     " and substr(FBillNo, length(?) + 1) not glob '*[^0-9]*'");
 
+// A kind's numbering statement (its latest bill id) and the table and id field of its bills.
+struct KindNumbering {
+    QString billNoSql;
+    QString table;
+    QString idField;
+};
+
+KindNumbering kindNumbering(int kindId)
+{
+    QSqlQuery kind = Data().Exec(QStringLiteral("select FBillNoSQL, FTableName, FInterIDFieldByName"
+                                                " from cqStockBillType where FTypeID=?"),
+                                 {kindId});
+    if (!kind.next())
+        throw DbError(QStringLiteral("bill kind %1 has no row in cqStockBillType").arg(kindId));
+    KindNumbering k{VariantToText(kind.value(0)).trimmed(), VariantToText(kind.value(1)).trimmed(),
+                    VariantToText(kind.value(2)).trimmed()};
+    if (k.billNoSql.isEmpty() || !IsPlainIdentifier(k.table) || !IsPlainIdentifier(k.idField))
+        throw DbError(QStringLiteral("bill kind %1 has no valid numbering statement").arg(kindId));
+    return k;
+}
+
 } // namespace
 
 QString NewBillNo(int kindId, const QString &prefixOverride)
@@ -75,16 +96,10 @@ QString NewBillNo(int kindId, const QString &prefixOverride)
     const int digits = settingInt(SysParas.BILLNODECIMAL);
 
     // The kind's statement of its latest bill id, with the base appended to its where clause.
-    QSqlQuery kind = Data().Exec(QStringLiteral("select FBillNoSQL, FTableName, FInterIDFieldByName"
-                                                " from cqStockBillType where FTypeID=?"),
-                                 {kindId});
-    if (!kind.next())
-        throw DbError(QStringLiteral("bill kind %1 has no row in cqStockBillType").arg(kindId));
-    const QString billNoSql = VariantToText(kind.value(0)).trimmed();
-    const QString table = VariantToText(kind.value(1)).trimmed();
-    const QString idField = VariantToText(kind.value(2)).trimmed();
-    if (billNoSql.isEmpty() || !IsPlainIdentifier(table) || !IsPlainIdentifier(idField))
-        throw DbError(QStringLiteral("bill kind %1 has no valid numbering statement").arg(kindId));
+    const KindNumbering kind = kindNumbering(kindId);
+    const QString &billNoSql = kind.billNoSql;
+    const QString &table = kind.table;
+    const QString &idField = kind.idField;
 
     const SqlArgs baseArgs = {likeLiteral(base) + QLatin1Char('%'), base, base};
     const QString lastId = QueryFirstValue(billNoSql + kBaseCondition, baseArgs).trimmed();
@@ -110,6 +125,14 @@ QString NewBillNo(int kindId, const QString &prefixOverride)
     if (ok && begin > 1)
         start = begin;
     return base + padded(start, digits);
+}
+
+TNewBill DrawNewBill(int kindId, const QString &prefixOverride)
+{
+    if (Data().TransactionDepth() == 0)
+        throw DbError(QStringLiteral("a new bill's id and number are drawn inside its save's transaction"));
+    const KindNumbering kind = kindNumbering(kindId);
+    return {NextId(kind.table, kind.idField), NewBillNo(kindId, prefixOverride)};
 }
 
 } // namespace norix

@@ -1,5 +1,5 @@
 #pragma once
-// Bill numbering (NewBillNo).
+// Bill numbering (NewBillNo) and the drawing of a new bill's id and number (DrawNewBill).
 #include <QString>
 
 namespace norix {
@@ -18,5 +18,16 @@ namespace norix {
 // Throws NumberTextError when BILLNOSTYLE or BILLNODECIMAL is not a whole number, and
 // DbError when the kind has no numbering statement or the database fails.
 QString NewBillNo(int kindId, const QString &prefixOverride = {});
+
+// A new bill's id and number.
+struct TNewBill {
+    QString id;     // the largest id of the kind's table plus one (NextId)
+    QString billNo; // NewBillNo of the kind
+};
+// Draws the id and number of a new bill of the kind inside the caller's save: call it in
+// the save's DbTransaction (DbError when none is open) and write the bill in the same one.
+// That transaction holds the write lock, so no other process draws the same id or number
+// before the bill is written. Throws as NewBillNo does.
+TNewBill DrawNewBill(int kindId, const QString &prefixOverride = {});
 
 } // namespace norix

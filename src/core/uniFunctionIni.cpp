@@ -4,11 +4,15 @@
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QSqlError>
+#include <QTemporaryFile>
 
 namespace norix {
 
@@ -16,6 +20,18 @@ QString SettingsFile() { return ProgramFolder() + QStringLiteral("setting.ini");
 
 namespace {
 QString iniKey(const QString &section, const QString &key) { return section + QLatin1Char('/') + key; }
+
+// QSettings guards its file with "<file>.lock" and waits for a lock whose owner it cannot
+// tell (an empty or cut lock file, left by a process killed as it took the lock) until the
+// file is 30 s old. Such a lock is taken over here after a second. A live owner keeps its
+// lock whatever its age: it holds the file locked, and QLockFile removes only unlocked ones.
+void takeOverStaleLock(const QString &file)
+{
+    QLockFile lock(file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(1000);
+    if (lock.tryLock(2000))
+        lock.unlock();
+}
 } // namespace
 
 QString ReadIniValue(const QString &file, const QString &section, const QString &key, const QString &defaultValue)
@@ -32,12 +48,71 @@ QString ReadIniValue(const QString &file, const QString &section, const QString 
     return v.toString();
 }
 
+namespace {
+// Every key of a settings file with its value.
+QMap<QString, QVariant> iniContent(QSettings &ini)
+{
+    QMap<QString, QVariant> out;
+    for (const QString &k : ini.allKeys())
+        out.insert(k, ini.value(k));
+    return out;
+}
+} // namespace
+
 bool WriteIniValue(const QString &file, const QString &section, const QString &key, const QString &value)
 {
-    QSettings ini(file, QSettings::IniFormat);
-    ini.setValue(iniKey(section, key), value);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    takeOverStaleLock(file);
+    // QSettings takes a write that stops short (a full disk) for done and leaves the file cut
+    // off. So the change is made in a copy beside the file, the copy is read back from the
+    // disk (through a link QSettings has not read before), and only a whole copy takes the
+    // file's place; all under the lock QSettings itself takes on the file.
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return false;
+    const QFileInfo old(file);
+    QByteArray content;
+    if (old.exists()) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        content = in.readAll();
+    }
+    QTemporaryFile copy(file + QStringLiteral(".XXXXXX"));
+    if (!copy.open() || copy.write(content) != content.size() || !copy.flush())
+        return false;
+    copy.setPermissions(old.exists() ? old.permissions()
+                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::ReadOther);
+    copy.close();
+    QMap<QString, QVariant> written;
+    {
+        QSettings ini(copy.fileName(), QSettings::IniFormat);
+        ini.setValue(iniKey(section, key), value);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return false;
+        written = iniContent(ini);
+    }
+    const QString check = copy.fileName() + QStringLiteral(".check");
+    if (!QFile::link(copy.fileName(), check))
+        return false;
+    bool whole = false;
+    {
+        QSettings readBack(check, QSettings::IniFormat);
+        whole = readBack.status() == QSettings::NoError && iniContent(readBack) == written;
+    }
+    QFile::remove(check);
+    if (!whole)
+        return false;
+    // QSettings knows a file it has read by its size and time to the millisecond: a new
+    // file that matches the old in both gets a later time, so that it is read again.
+    QFile out(copy.fileName());
+    if (old.exists() && old.size() == out.size() && old.lastModified() == QFileInfo(out).lastModified())
+        out.setFileTime(old.lastModified().addMSecs(1), QFileDevice::FileModificationTime);
+    if (!ReplaceFileWith(copy.fileName(), file))
+        return false;
+    copy.setAutoRemove(false);
+    return true;
 }
 
 void ClearFolder(const QString &folder)
@@ -60,6 +135,29 @@ QString RandomTip()
     return q.value(0).toString().trimmed();
 }
 
+namespace {
+
+// "" when the file is a whole database of this system (SQLite's quick check passes and it
+// has the users table), else why not.
+QString checkBackupCopy(const QString &file)
+{
+    ReadOnlyConnection copy(file);
+    QString why;
+    if (!copy.Open(&why))
+        return why;
+    QSqlQuery q(copy.Db());
+    if (!q.exec(QStringLiteral("pragma quick_check")) || !q.next())
+        return q.lastError().text();
+    if (q.value(0).toString() != QLatin1String("ok"))
+        return q.value(0).toString();
+    if (!q.exec(QStringLiteral("select count(*) from sqlite_master where type='table' and name='cq_user'")) || !q.next() ||
+        q.value(0).toInt() != 1)
+        return QStringLiteral("no users table");
+    return {};
+}
+
+} // namespace
+
 bool BackupDatabaseTo(const QString &folder, QString *error)
 {
     const QString name = Now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".nxk");
@@ -67,36 +165,33 @@ bool BackupDatabaseTo(const QString &folder, QString *error)
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     const QString target = dir + name;
-    const QString source = DBFileName.isEmpty() ? Data().FileName() : DBFileName;
-
-    Data().Close();
-    bool copied = false;
-    QString copyError;
-    {
-        const QString tmp = target + QStringLiteral(".part");
-        QFile::remove(tmp);
-        QFile src(source);
-        if (!QFileInfo::exists(source)) {
-            copyError = QStringLiteral("database file not found: ") + source;
-        } else if (!src.copy(tmp)) {
-            copyError = src.errorString();
-        } else {
-            QFile::remove(target);
-            copied = QFile::rename(tmp, target);
-            if (!copied) {
-                copyError = QStringLiteral("cannot write ") + target;
-                QFile::remove(tmp);
-            }
-        }
-    }
-    QString openError;
-    if (!Data().Open(source, &openError))
-        throw DbError(openError);
-    if (!copied) {
+    auto fail = [&](const QString &why) {
         if (error)
-            *error = copyError;
+            *error = QStringLiteral("数据库备份失败：") + target + QLatin1Char('\n') + why;
         return false;
-    }
+    };
+    if (!Data().IsOpen())
+        return fail(QStringLiteral("数据库没有打开"));
+    if (!QFileInfo(dir).isDir())
+        return fail(QStringLiteral("备份文件夹不存在"));
+
+    // SQLite writes a consistent copy (what was committed when it began, whatever another
+    // process does meanwhile) under a temporary name in the folder, on the open connection;
+    // the copy is checked, synced and renamed into place. Any failure leaves no file.
+    QTemporaryFile part(dir + QLatin1Char('.') + name + QStringLiteral(".XXXXXX"));
+    if (!part.open())
+        return fail(part.errorString());
+    part.close(); // SQLite writes into the empty file
+    QString why;
+    if (!Data().TryExec(QStringLiteral("vacuum into ?"), {part.fileName()}, &why))
+        return fail(why);
+    why = checkBackupCopy(part.fileName());
+    if (!why.isEmpty())
+        return fail(QStringLiteral("备份文件不完整：") + why);
+    if (!ReplaceFileWith(part.fileName(), target, &why))
+        return fail(why);
+    part.setAutoRemove(false); // it is the backup now
+
     const QString today = DateText(Today());
     Data().Exec(QStringLiteral("update pisysparameter set fparameter=? where fname=?"),
                 {today, QStringLiteral("上次保存数据库的日期")});

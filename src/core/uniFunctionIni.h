@@ -10,8 +10,8 @@ QString SettingsFile();
 // The value, or the default when the file, section or key is missing. Values come back
 // exactly as written (a value with "," stays one text).
 QString ReadIniValue(const QString &file, const QString &section, const QString &key, const QString &defaultValue);
-// Writes the value, creating file, section and key as needed. False when the file cannot
-// be written.
+// Writes the value, creating file, section and key as needed; the file is replaced whole
+// (a full disk leaves it as it was). False when the file cannot be written.
 bool WriteIniValue(const QString &file, const QString &section, const QString &key, const QString &value);
 
 // Deletes every file in the folder; sub-folders stay. Errors are ignored.
@@ -21,9 +21,12 @@ QString GetSystemDir();
 // One tip from cqfriendhint, trimmed, or "".
 QString RandomTip();
 
-// Copies the database file into the folder as yyyymmddhhnnss.nxk, with the connection
-// closed during the copy, then records today's date in 上次保存数据库的日期 and
-// SysParas.BackUpDate. A failed copy returns false with *error and records nothing.
+// Copies the database into the folder as yyyymmddhhnnss.nxk (an older file of that name is
+// replaced): SQLite writes a consistent copy of what is committed (VACUUM INTO) under a
+// temporary name, which is checked as a database of this system, synced and renamed into
+// place; the program's connection stays open throughout. Then records today's date in
+// 上次保存数据库的日期 and SysParas.BackUpDate. A failure returns false with *error
+// (Chinese, naming the file), leaves no file and records nothing.
 bool BackupDatabaseTo(const QString &folder, QString *error = nullptr);
 
 // The report engine is built into the program.

@@ -18,10 +18,15 @@ bool HasPermission(int permissionId)
     return q.next();
 }
 
+namespace {
+// A text that is bound as a text: an empty one is stored as "", never as NULL.
+QVariant logText(const QString &text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
+} // namespace
+
 void LogOperation(const QString &module, const QString &function, const QString &memo)
 {
     Data().Exec(QStringLiteral("insert into piOperation(FUserName,FModule,FFunction,FMemo) values (?,?,?,?)"),
-                {SysParas.UserName, module.trimmed(), function.trimmed(), memo.trimmed()});
+                {logText(SysParas.UserName), logText(module.trimmed()), logText(function.trimmed()), logText(memo.trimmed())});
 }
 
 } // namespace norix

@@ -1,8 +1,8 @@
 #include "core/uniFunctionPictures.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
+#include "platform/WholeFile.h"
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 namespace norix {
@@ -18,11 +18,7 @@ TStoredPictureResult ExtractStoredPicture(const QString &name, QString *cacheFil
         QSqlQuery q = Data().Exec(QStringLiteral("select FName,FContent from cq_doc_photo where upper(FName)=upper(?)"), {name});
         if (!q.next() || q.value(1).isNull())
             return TStoredPictureResult::NoPicture;
-        const QByteArray bytes = q.value(1).toByteArray();
-        if (QFile::exists(file) && !QFile::remove(file))
-            return TStoredPictureResult::Failed;
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        if (!WriteWholeFile(file, q.value(1).toByteArray()))
             return TStoredPictureResult::Failed;
         return TStoredPictureResult::Written;
     } catch (const std::exception &) {

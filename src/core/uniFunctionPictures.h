@@ -21,8 +21,8 @@ enum class TStoredPictureResult {
     Failed,    // a database or file error; nothing more was done
 };
 
-// Writes the stored picture of the name to its cache file (an old cache file is replaced).
-// Never throws.
+// Writes the stored picture of the name to its cache file (an old cache file is replaced
+// whole; on a failure it stays as it was). Never throws.
 TStoredPictureResult ExtractStoredPicture(const QString &name, QString *cacheFile = nullptr);
 
 // Writes the stored company logo to gif/COMLOGO.gif when one is stored; otherwise leaves

@@ -3,7 +3,9 @@
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace norix {
 
@@ -28,7 +30,40 @@ bool ConnectProgramDatabase(const QString &dbFile, QString *error)
     DataPath = QFileInfo(dbFile).absolutePath() + QLatin1Char('/');
     ConnString = BuildConnString(dbFile);
     Data().Close();
-    return Data().Open(dbFile, error);
+    if (!QFileInfo(dbFile).isFile()) {
+        if (error)
+            *error = QStringLiteral("文件不存在。可以用命令 norix --create-database %1 创建账套数据库。").arg(dbFile);
+        return false;
+    }
+    if (!Data().Open(dbFile, error))
+        return false;
+    // A database of another program has no user table to sign into.
+    try {
+        if (QueryFirstValue(QStringLiteral("select count(*) from sqlite_master where type='table' and lower(name)='cq_user'")).toInt() == 0) {
+            Data().Close();
+            if (error)
+                *error = QStringLiteral("这个文件不是本系统的账套数据库。");
+            return false;
+        }
+    } catch (const DbError &e) {
+        Data().Close();
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
+}
+
+QString DatabaseWriteProblem(const QString &dbFile)
+{
+    QFile file(dbFile);
+    if (!file.open(QIODevice::ReadWrite))
+        return QStringLiteral("数据库文件是只读的。");
+    file.close();
+    QTemporaryFile probe(QFileInfo(dbFile).absolutePath() + QStringLiteral("/.norix-write-XXXXXX"));
+    if (!probe.open())
+        return QStringLiteral("数据库所在的文件夹不能写入。");
+    return {};
 }
 
 } // namespace norix

@@ -17,7 +17,13 @@ struct LoginUser {
 std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &typedPassword);
 
 // Opens the program's database file and sets DBFileName, DataPath and ConnString.
-// False when the file is missing or not a database (nothing is created).
+// False when the file cannot serve (nothing is created): *error then holds the cause in
+// plain Chinese (missing, with the command that creates one; empty; not a database; a
+// database of another program; not readable; in use past the wait).
 bool ConnectProgramDatabase(const QString &dbFile, QString *error = nullptr);
+
+// Why the opened database cannot take a save (the file is read-only, or its folder cannot
+// hold the journal SQLite writes beside it), in plain Chinese; "" when it can.
+QString DatabaseWriteProblem(const QString &dbFile);
 
 } // namespace norix

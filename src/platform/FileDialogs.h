@@ -1,6 +1,8 @@
 #pragma once
 // File and folder choice. The UI installs real dialogs; tests install scripted answers.
-// An empty result means the user cancelled.
+// An empty result means the user cancelled. The save dialog does not ask about replacing an
+// existing file: the caller asks, once, about the name it will write (it may add an
+// extension to the name chosen).
 #include <QString>
 #include <functional>
 

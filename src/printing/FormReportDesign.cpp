@@ -1,6 +1,7 @@
 #include "printing/FormReportDesign.h"
 #include "core/uniType.h"
 #include "platform/Messages.h"
+#include "printing/core/uniPrintTemplate.h"
 #include "printing/report/ReportDesigner.h"
 #include "printing/report/ReportObject.h"
 #include <QHBoxLayout>
@@ -89,12 +90,17 @@ bool TReportDesignForm::SaveTemplate()
         myGRDesigner->Post();
         unsaved = true;
         myReport->SaveToFile(l_FilePath + l_FileName);
-        unsaved = false;
-        return true;
     } catch (const ReportError &) {
         MessageWarning(QStringLiteral("打印模板【") + l_FileName + QStringLiteral("】保存失败！！！"));
         return false;
     }
+    // Stored at once: a designer that ends without closing loses no save.
+    if (!l_TemplateName.isEmpty() && !UploadPrintTemplate(l_TemplateName, l_FilePath + l_FileName)) {
+        MessageWarning(QStringLiteral("打印模板【") + l_TemplateName + QStringLiteral("】保存到数据库失败！"));
+        return false;
+    }
+    unsaved = false;
+    return true;
 }
 
 void TReportDesignForm::btnSaveClick() { SaveTemplate(); }

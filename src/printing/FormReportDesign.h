@@ -1,6 +1,7 @@
 #pragma once
 // The template design window: the designer control on a template's working file. Only the
-// three save paths (保存模板, 保存并关闭, the designer's own save) write the file.
+// three save paths (保存模板, 保存并关闭, the designer's own save) write the file, and each
+// of them stores it in the template's record at once.
 #include <QDialog>
 #include <QString>
 
@@ -19,7 +20,8 @@ public:
 
     // Set by the caller before showing.
     QString l_FilePath; // the folder, ending with "/"
-    QString l_FileName; // the template name followed by ".grf"
+    QString l_FileName; // the working file's name (PrintTemplateFileName)
+    QString l_TemplateName; // the stored template each save goes to; empty: the file only
     QString l_SQL;      // a sample data query; may be empty
 
     TReportObject *myReport = nullptr;
@@ -30,8 +32,8 @@ public:
     void FormShow();
     void btnSaveClick();
     void btnSaveCloseClick();
-    // Posts the designer's edits and writes the file; shows the failure and returns false
-    // when either fails.
+    // Posts the designer's edits, writes the file and stores it in the template's record;
+    // shows the failure and returns false when any of them fails.
     bool SaveTemplate();
     // Closing: edits not yet posted are offered for saving.
     void reject() override;

@@ -145,6 +145,11 @@ void TfrmAddPrintModule::btnokClick()
         edname->setFocus();
         return;
     }
+    if (TemplateNameTooLong(name)) {
+        MessageInfo(QStringLiteral("【打印模板名称】太长，最多 251 个字节（一个汉字占 3 个字节），请重新输入！"));
+        edname->setFocus();
+        return;
+    }
     if (TemplateNameUsed(name, l_IFNEW ? QString() : l_ItemID)) {
         MessageInfo(QStringLiteral("【打印模板名称】已经使用，请重新输入！"));
         edname->setFocus();
@@ -157,8 +162,9 @@ void TfrmAddPrintModule::btnokClick()
         MessageWarning(QStringLiteral("模板文件上传失败，打印模板没有保存！"));
         return;
     }
-    if (withFile || !l_IFNEW)
-        ExtractPrintTemplate(name, PrintTemplateFile(name));
+    QString error;
+    if ((withFile || !l_IFNEW) && !ExtractPrintTemplate(name, PrintTemplateFile(name), &error) && !error.isEmpty())
+        MessageWarning(error); // the record is stored; its working file is written at its next use
     l_IFOK = true;
     accept();
 }

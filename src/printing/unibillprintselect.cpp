@@ -131,7 +131,11 @@ Tfrmbillprintselect::Tfrmbillprintselect(QWidget *parent) : QDialog(parent)
     gridBox->setContentsMargins(8, 6, 8, 0);
     gridBox->addWidget(advgrid, 1);
     layout->addLayout(gridBox, 1);
-    connect(advgrid, &QTableWidget::cellDoubleClicked, this, [this] { btnyesClick(); });
+    // Every handler reports its errors (a database error in Chinese) and the dialog stays.
+    const auto reported = [this](void (Tfrmbillprintselect::*handler)()) {
+        return [this, handler] { RunReported([this, handler] { (this->*handler)(); }); };
+    };
+    connect(advgrid, &QTableWidget::cellDoubleClicked, this, reported(&Tfrmbillprintselect::btnyesClick));
 
     auto *options = new QHBoxLayout;
     options->setContentsMargins(8, 4, 8, 0);
@@ -172,20 +176,20 @@ Tfrmbillprintselect::Tfrmbillprintselect(QWidget *parent) : QDialog(parent)
     QAction *nnew = pmmanage->addAction(QStringLiteral("新增打印模板"));
     QAction *nedit = pmmanage->addAction(QStringLiteral("编辑选中的打印模板"));
     QAction *ndelete = pmmanage->addAction(QStringLiteral("删除选中的打印模板"));
-    connect(nnew, &QAction::triggered, this, &Tfrmbillprintselect::nnewClick);
-    connect(nedit, &QAction::triggered, this, &Tfrmbillprintselect::neditClick);
-    connect(ndelete, &QAction::triggered, this, &Tfrmbillprintselect::ndeleteClick);
+    connect(nnew, &QAction::triggered, this, reported(&Tfrmbillprintselect::nnewClick));
+    connect(nedit, &QAction::triggered, this, reported(&Tfrmbillprintselect::neditClick));
+    connect(ndelete, &QAction::triggered, this, reported(&Tfrmbillprintselect::ndeleteClick));
     pmupload = new QMenu(this);
     QAction *nupload = pmupload->addAction(QStringLiteral("上传到数据库"));
     nupload->setToolTip(QStringLiteral("上传打印模板到数据库中"));
     QAction *ndownload = pmupload->addAction(QStringLiteral("下载到本地"));
     ndownload->setToolTip(QStringLiteral("从数据库中下载打印模板到本地"));
     pmupload->setToolTipsVisible(true);
-    connect(nupload, &QAction::triggered, this, &Tfrmbillprintselect::nuploadClick);
-    connect(ndownload, &QAction::triggered, this, &Tfrmbillprintselect::ndownloadClick);
+    connect(nupload, &QAction::triggered, this, reported(&Tfrmbillprintselect::nuploadClick));
+    connect(ndownload, &QAction::triggered, this, reported(&Tfrmbillprintselect::ndownloadClick));
 
-    connect(btnyes, &QPushButton::clicked, this, &Tfrmbillprintselect::btnyesClick);
-    connect(sbedit, &QPushButton::clicked, this, &Tfrmbillprintselect::sbeditClick);
+    connect(btnyes, &QPushButton::clicked, this, reported(&Tfrmbillprintselect::btnyesClick));
+    connect(sbedit, &QPushButton::clicked, this, reported(&Tfrmbillprintselect::sbeditClick));
     connect(sbnew, &QPushButton::clicked, this, [this] { pmmanage->popup(QCursor::pos()); });
     connect(sbupload, &QPushButton::clicked, this, [this] { pmupload->popup(QCursor::pos()); });
     connect(btnclose, &QPushButton::clicked, this, &QDialog::close);
@@ -210,7 +214,7 @@ void Tfrmbillprintselect::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!shown) {
         shown = true;
-        FormShow();
+        RunReported([this] { FormShow(); });
     }
 }
 
@@ -294,9 +298,9 @@ bool Tfrmbillprintselect::extractSelected(QString &name, QString &file, const QS
     }
     file = PrintTemplateFile(name);
     QFile::remove(file);
-    ExtractPrintTemplate(name, file);
-    if (!QFile::exists(file)) {
-        MessageWarning(missingText);
+    QString error;
+    if (!ExtractPrintTemplate(name, file, &error)) {
+        MessageWarning(error.isEmpty() ? missingText : error);
         return false;
     }
     return true;
@@ -362,12 +366,15 @@ void Tfrmbillprintselect::btnyesClick()
     if (!printed)
         return;
     const QString ini = SettingsFile();
+    bool stored = true;
     if (kind == BillKindId::SaleBill) {
-        WriteIniValue(ini, kIniSection, QStringLiteral("OPTIONPRICE"), cbprint->currentText().trimmed());
-        WriteIniValue(ini, kIniSection, QStringLiteral("TEMPLATENAME"), name);
+        stored &= WriteIniValue(ini, kIniSection, QStringLiteral("OPTIONPRICE"), cbprint->currentText().trimmed());
+        stored &= WriteIniValue(ini, kIniSection, QStringLiteral("TEMPLATENAME"), name);
     }
-    WriteIniValue(ini, kIniSection, QStringLiteral("AUTOCLOSE"), cbautoclose->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteIniValue(ini, kIniSection, QStringLiteral("SHOWDIALOG"), cbshowdialog->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    stored &= WriteIniValue(ini, kIniSection, QStringLiteral("AUTOCLOSE"), cbautoclose->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    stored &= WriteIniValue(ini, kIniSection, QStringLiteral("SHOWDIALOG"), cbshowdialog->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!stored)
+        MessageWarning(QStringLiteral("打印设置没有保存，无法写入文件：") + ini);
     if (cbautoclose->isChecked())
         close();
 }
@@ -381,18 +388,15 @@ void Tfrmbillprintselect::sbeditClick()
     QString name, file;
     if (!extractSelected(name, file, QStringLiteral("此打印模板不存在，请检查！")))
         return;
-    {
-        TReportDesignForm form(this);
-        ReportDesignForm = &form;
-        form.l_FileName = name + QStringLiteral(".grf");
-        form.l_FilePath = PrintTemplateFolder();
-        form.l_SQL.clear();
-        RunModal(&form);
-        ReportDesignForm = nullptr;
-    }
-    // The working file goes back into the record, changed or not.
-    if (!UploadPrintTemplate(name, file))
-        MessageWarning(QStringLiteral("打印模板【") + name + QStringLiteral("】保存到数据库失败！"));
+    // Each save of the designer stores the working file in the record at once.
+    TReportDesignForm form(this);
+    ReportDesignForm = &form;
+    form.l_FileName = PrintTemplateFileName(name);
+    form.l_FilePath = PrintTemplateFolder();
+    form.l_TemplateName = name;
+    form.l_SQL.clear();
+    RunModal(&form);
+    ReportDesignForm = nullptr;
 }
 
 void Tfrmbillprintselect::nnewClick()
@@ -468,7 +472,7 @@ void Tfrmbillprintselect::nuploadClick()
     const QString name = SelectedName().trimmed();
     if (name.isEmpty())
         return;
-    QString path = ChooseOpenFile(QStringLiteral("上传打印模板"), PrintTemplateFolder() + name + QStringLiteral(".grf"),
+    QString path = ChooseOpenFile(QStringLiteral("上传打印模板"), PrintTemplateFile(name),
                                   QStringLiteral("打印模板 (*.grf)"));
     if (path.isEmpty())
         return;
@@ -496,7 +500,7 @@ void Tfrmbillprintselect::ndownloadClick()
     const QString name = SelectedName().trimmed();
     if (name.isEmpty())
         return;
-    QString path = ChooseSaveFile(QStringLiteral("下载打印模板"), PrintTemplateFolder() + name + QStringLiteral(".grf"),
+    QString path = ChooseSaveFile(QStringLiteral("下载打印模板"), PrintTemplateFile(name),
                                   QStringLiteral("打印模板 (*.grf)"));
     if (path.isEmpty())
         return;

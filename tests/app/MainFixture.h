@@ -78,8 +78,8 @@ struct MainFixture {
             setup();
         Data().Exec("delete from piOperation");
         main = std::make_unique<TfrmMain>();
-        main->show();
         signedIn = SignIn(*main, user, password);
+        main->show();
         QApplication::processEvents();
     }
     ~MainFixture()

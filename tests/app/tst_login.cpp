@@ -4,8 +4,13 @@
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramLog.h"
+#include "schema/DatabaseComposer.h"
 #include "platform/ui/Skin.h"
+#include <QDir>
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QProcess>
@@ -106,36 +111,154 @@ private slots:
         QCOMPARE(env.messages.last(), QStringLiteral(" 用户名或密码不正确！"));
     }
 
+    // Every database that cannot serve ends the login with the written text and, on the
+    // next line, the file and the cause in plain words; the login never creates a file.
     void failedConnection_data()
     {
-        QTest::addColumn<QByteArray>("content"); // "" = no file at all
-        QTest::newRow("missing file") << QByteArray();
-        QTest::newRow("not a database") << QByteArray("this is not a database file at all");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << "missing" << "文件不存在。可以用命令 norix --create-database %1 创建账套数据库。";
+        QTest::newRow("empty") << "empty" << "文件是空的，不是账套数据库。";
+        QTest::newRow("not a database") << "text" << "文件不是数据库文件。";
+        QTest::newRow("another program's database") << "foreign" << "这个文件不是本系统的账套数据库。";
+        QTest::newRow("no read permission") << "unreadable" << "没有读取这个文件的权限。";
+        QTest::newRow("locked past the wait") << "locked" << "数据库正被其他程序使用，请稍后再试。";
     }
     void failedConnection()
     {
-        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
         test::TestEnv env(false);
         const QString db = env.folder() + "data/norix.db";
-        if (!content.isEmpty()) {
+        if (kind == "empty" || kind == "text") {
             QFile f(db);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content);
+            if (kind == "text")
+                f.write("this is not a database file at all");
+        } else if (kind != "missing") {
+            QVERIFY(CreateDatabase(db));
+            if (kind == "foreign") {
+                QVERIFY(Data().Open(db));
+                Data().Exec("drop table cq_user");
+                Data().Close();
+            }
         }
+        const QByteArray before = [&] {
+            QFile f(db);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        // Another program holds the file for writing, past the busy wait.
+        const QString locker = QStringLiteral("locker");
+        if (kind == "locked") {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", locker);
+            other.setDatabaseName(db);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("begin exclusive"));
+        }
+        QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
+        if (kind == "unreadable")
+            QVERIFY(QFile::setPermissions(db, {}));
+
         TFRMLOGIN dlg;
         dlg.FormShow();
-        QCOMPARE(attempt(dlg, "admin", ""), int(QDialog::Rejected));
+        int result = 0;
+        {
+            test::WithoutRootRights asUser;
+            QVERIFY(asUser.ok());
+            result = attempt(dlg, "admin", "");
+        }
+        if (kind == "locked") {
+            QSqlQuery(QSqlDatabase::database(locker)).exec("rollback");
+            QSqlDatabase::database(locker).close();
+            QSqlDatabase::removeDatabase(locker);
+        }
+        QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(dlg.TerminateRequested());
         QVERIFY(!LoginOK);
-        QCOMPARE(env.messages.last(), QStringLiteral("连接账套失败！ "));
+        QCOMPARE(env.messages.last(), QStringLiteral("连接账套失败！ \n") + db + QStringLiteral("：") + (cause.contains("%1") ? cause.arg(db) : cause));
         QCOMPARE(env.messages.all.last().icon, int(MsgWarning));
-        // The login never creates a file.
-        QCOMPARE(QFile::exists(db), !content.isEmpty());
-        if (!content.isEmpty()) {
-            QFile f(db);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), content);
+        QCOMPARE(QFile::exists(db), kind != "missing");
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        QFile f(db);
+        if (f.open(QIODevice::ReadOnly))
+            QCOMPARE(f.readAll(), before);
+    }
+
+    // A database (or its folder) that cannot be written is said once at sign-in, naming the
+    // file; a failed save then says why in plain words and logs the statement.
+    void readOnlyDatabase_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("file") << false << "数据库文件是只读的。";
+        QTest::newRow("folder") << true << "数据库所在的文件夹不能写入。";
+    }
+    void readOnlyDatabase()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, cause);
+        test::TestEnv env;
+        Data().Close();
+        QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
+        const QString target = folder ? env.folder() + "data" : env.dbFile();
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(target, readOnly));
+        {
+            test::WithoutRootRights asUser;
+            QVERIFY(asUser.ok());
+            TFRMLOGIN dlg;
+            dlg.FormShow();
+            QCOMPARE(attempt(dlg, "admin", ""), int(QDialog::Accepted));
+            QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("账套数据库不能写入：") + env.dbFile() + "\n" + cause +
+                                                       QStringLiteral("可以查看数据，但任何保存都会失败。")});
+            QCOMPARE(env.messages.all.last().icon, int(MsgWarning));
+            QVERIFY(!RunReported([] { LogOperation("操作日志", "进入功能"); }));
+            QCOMPARE(env.messages.last(), QStringLiteral("数据库文件是只读的，无法保存。"));
+            Data().Close();
         }
+        QFile::setPermissions(target, readOnly | QFile::WriteOwner);
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains("insert into piOperation") && logged.contains("attempt to write a readonly database"),
+                 qPrintable(logged));
+    }
+
+    // A database that can be written signs in without a word.
+    void writableDatabaseSaysNothing()
+    {
+        test::TestEnv env;
+        TFRMLOGIN dlg;
+        dlg.FormShow();
+        QCOMPARE(attempt(dlg, "admin", ""), int(QDialog::Accepted));
+        QVERIFY(env.messages.all.isEmpty());
+        QCOMPARE(QDir(env.folder() + "data").entryList(QDir::Files | QDir::Hidden), QStringList{"norix.db"});
+    }
+
+    // The run script's first start: with the new database comes a setting.ini that offers
+    // admin, the only user, at the login.
+    void firstStartOffersAdmin()
+    {
+        const QString exe = qEnvironmentVariable("NORIX_BINARY");
+        if (exe.isEmpty())
+            QSKIP("NORIX_BINARY not set");
+        test::TestEnv env(false);
+        QProcess p;
+        p.start("bash", {qEnvironmentVariable("NORIX_SOURCE_DIR") + "/scripts/prepare-data.sh", exe, env.folder()});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        TFRMLOGIN dlg;
+        dlg.FormShow();
+        QCOMPARE(dlg.edUser->text(), QStringLiteral("admin"));
+        QCOMPARE(attempt(dlg, dlg.edUser->text(), ""), int(QDialog::Accepted));
+        // A second run keeps the user's own settings.
+        WriteIniValue(SettingsFile(), "DATA", "USERNAME", "张三");
+        QProcess again;
+        again.start("bash", {qEnvironmentVariable("NORIX_SOURCE_DIR") + "/scripts/prepare-data.sh", exe, env.folder()});
+        QVERIFY(again.waitForFinished(60000));
+        QCOMPARE(again.exitCode(), 0);
+        QCOMPARE(ReadIniValue(SettingsFile(), "DATA", "USERNAME", ""), QStringLiteral("张三"));
     }
 
     void closeButtonEnds()

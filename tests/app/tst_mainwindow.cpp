@@ -1,5 +1,6 @@
 #include "MainFixture.h"
 #include "ui/Shot.h"
+#include "app/AppEntry.h"
 #include "app/uniFunctionTable.h"
 #include "app/uniImage.h"
 #include "platform/Clock.h"
@@ -8,6 +9,9 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -264,6 +268,73 @@ private slots:
         QCOMPARE(fx.env.messages.all.first().icon, int(MsgError));
     }
 
+    // F4 and F6 walk every open function window in the order of the window list, both ways.
+    void navigationReachesEveryWindow()
+    {
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        openWindows(w, {"x1", "x2", "x3", "x4"});
+        const QList<QMdiSubWindow *> list = w.mdi->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(list.size(), 4);
+        QCOMPARE(w.mdi->activeSubWindow(), list[3]);
+        QVERIFY(!w.FunctionPageShown());
+        for (int step = 0; step < 4; ++step) { // F6: x1, x2, x3, x4
+            w.nnext->trigger();
+            QCOMPARE(w.mdi->activeSubWindow(), list[step]);
+        }
+        for (int step = 2; step >= -1; --step) { // F4: x3, x2, x1, x4
+            w.npreview->trigger();
+            QCOMPARE(w.mdi->activeSubWindow(), list[(step + 4) % 4]);
+        }
+        QVERIFY(!w.FunctionPageShown());
+    }
+
+    // Only the login is on screen at start; the main window appears after the sign-in, and
+    // never when the login ends without one.
+    void mainWindowAfterSignIn()
+    {
+        test::TestEnv env;
+        for (const bool signIn : {true, false}) {
+            LoginOK = false;
+            TfrmMain w;
+            int logins = 0;
+            bool mainOnScreen = true;
+            SetModalRunner([&](QDialog *d) -> int {
+                auto *login = qobject_cast<TFRMLOGIN *>(d);
+                if (!login)
+                    return QDialog::Rejected;
+                ++logins;
+                mainOnScreen = w.isVisible();
+                login->edUser->setText("admin");
+                (signIn ? login->btnLogin : login->btnclose)->click();
+                return login->result();
+            });
+            w.show();
+            QTRY_COMPARE(logins, 1);
+            SetModalRunner({});
+            QVERIFY(!mainOnScreen);
+            QCOMPARE(w.isVisible(), signIn);
+            QCOMPARE(LoginOK, signIn);
+            QCOMPARE(w.TimerHint->isActive(), signIn);
+        }
+    }
+
+    // 帮助文档 and 计算器 say so when there is nothing to open.
+    void helpAndCalculatorMissing()
+    {
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        w.nhelpfile->trigger();
+        QCOMPARE(fx.env.messages.texts(), QStringList{QStringLiteral("没有找到帮助文档：") + fx.env.folder() + "help.chm"});
+        QCOMPARE(fx.env.messages.all.last().icon, int(MsgInfo));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", fx.env.folder().toUtf8()); // no calculator there
+        w.ncalc->trigger();
+        qputenv("PATH", path);
+        QCOMPARE(fx.env.messages.all.size(), 2);
+        QVERIFY2(fx.env.messages.last().startsWith(QStringLiteral("没有找到计算器程序。")), qPrintable(fx.env.messages.last()));
+    }
+
     void shortcuts()
     {
         test::MainFixture fx;
@@ -346,6 +417,21 @@ private slots:
                  QStringLiteral("1"));
         QVERIFY(test::LogRows().isEmpty()); // nothing is logged
         SetFileDialogHooks({});
+    }
+
+    // Qt's standard dialogs read in Chinese (run last: the translation stays installed).
+    void qtDialogsInChinese()
+    {
+        QVERIFY(InstallQtTranslations());
+        QMessageBox box(QMessageBox::Question, "t", "x", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+        QFileDialog files(nullptr, "t");
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        QCOMPARE(files.labelText(QFileDialog::Accept), QStringLiteral("保存(&S)"));
+        QCOMPARE(files.labelText(QFileDialog::FileType), QStringLiteral("文件类型："));
     }
 
     void screenshots()

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "app/uniImage.h"
 #include "core/uniFunction.h"
@@ -32,6 +33,25 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// A picture that does not shrink much when compressed.
+QImage noise(int seed)
+{
+    QImage img(80, 80, QImage::Format_RGB32);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int c = 0; c < img.width(); ++c) {
+            x = x * 1664525u + 1013904223u;
+            img.setPixel(c, y, x >> 8);
+        }
+    return img;
+}
+
+QByteArray storedBytes(const QString &name)
+{
+    QSqlQuery q = Data().Exec("select FContent from cq_doc_photo where FName=?", {name});
+    return q.next() ? q.value(0).toByteArray() : QByteArray();
 }
 
 int photoRows() { return QueryFirstValue("select count(*) from cq_doc_photo").toInt(); }
@@ -138,6 +158,43 @@ private slots:
         writeFile(file, "not a picture");
         QVERIFY(!image.LoadFromFile(file));
         QVERIFY(!image.IsEmpty());
+    }
+
+    // On a full disk nothing half-written is cached or stored: the cache file and the stored
+    // picture stay as they were and the store reports the failure.
+    void failedWritesChangeNothing()
+    {
+        QByteArray first;
+        {
+            QBuffer buf(&first);
+            buf.open(QIODevice::WriteOnly);
+            QVERIFY(noise(1).save(&buf, "PNG"));
+        }
+        QVERIFY(first.size() > 4000);
+        Data().Exec("insert into cq_doc_photo (FName, FContent) values ('p.PNG', ?)", {first});
+        const QString cache = env->folder() + "gif/p.PNG";
+        writeFile(cache, "old cache");
+        const QString picked = env->folder() + "picked.png";
+        QVERIFY(noise(2).save(picked, "PNG"));
+        TImage fromFile;
+        QVERIFY(fromFile.LoadFromFile(picked));
+        TImage drawn;
+        drawn.SetPicture(QPixmap::fromImage(noise(3)));
+        {
+            test::FileSizeLimit full(1000);
+            QCOMPARE(ExtractStoredPicture("p.PNG"), TStoredPictureResult::Failed);
+            QCOMPARE(readFile(cache), QByteArray("old cache"));
+            QVERIFY(!StoreImage("p.PNG", &fromFile));
+            QVERIFY(!StoreImage("p.PNG", &drawn));
+            QVERIFY(!drawn.SaveToFile(env->folder() + "drawn.png"));
+        }
+        QCOMPARE(storedBytes("p.PNG"), first);
+        QVERIFY(!QFile::exists(env->folder() + "drawn.png"));
+        QCOMPARE(QDir(env->folder() + "gif").entryList(QDir::Files | QDir::Hidden), QStringList{"p.PNG"});
+        QCOMPARE(readFile(cache), QByteArray("old cache"));
+        // With room again both store.
+        QVERIFY(StoreImage("p.PNG", &drawn));
+        QVERIFY(QImage::fromData(storedBytes("p.PNG")) == noise(3));
     }
 
 private:

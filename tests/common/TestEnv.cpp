@@ -7,6 +7,10 @@
 #include "platform/ProgramFolder.h"
 #include "schema/DatabaseComposer.h"
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <cstdlib>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace norix::test {
@@ -39,6 +43,37 @@ QStringList MessageRecorder::texts() const
     for (const auto &m : all)
         out << m.text;
     return out;
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+}
+
+WithoutRootRights::WithoutRootRights()
+{
+    if (::geteuid() != 0)
+        return;
+    switched = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    good = switched;
+}
+
+WithoutRootRights::~WithoutRootRights()
+{
+    if (switched) {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0)
+            std::abort(); // a test that cannot get its rights back must not go on
+    }
+}
+
+bool WithoutRootRights::HandOver(const QString &path)
+{
+    if (::geteuid() != 0)
+        return true;
+    bool ok = ::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ok = ::chown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) == 0 && ok;
+    return ok;
 }
 
 TestEnv::TestEnv(bool createDb)

@@ -31,6 +31,24 @@ private:
     std::unique_ptr<Saved> saved;
 };
 
+// While it lives, a process running as root acts as the user nobody, so that file
+// permissions bind it as they bind any user (root reads and writes whatever the modes say);
+// a process of another user stays as it is. HandOver gives a file tree to that user first.
+class WithoutRootRights {
+public:
+    WithoutRootRights();
+    ~WithoutRootRights();
+    bool ok() const { return good; }
+    // As root: makes nobody the owner of the path and everything under it.
+    static bool HandOver(const QString &path);
+    WithoutRootRights(const WithoutRootRights &) = delete;
+    WithoutRootRights &operator=(const WithoutRootRights &) = delete;
+
+private:
+    bool switched = false;
+    bool good = true;
+};
+
 class TestEnv {
 public:
     // createDb: make data/norix.db with CreateDatabase and connect the data module to it.

@@ -101,6 +101,14 @@ private slots:
         QCOMPARE(rec.value(4).toString(), QStringLiteral("'; drop table cqprintpara; --"));
         QCOMPARE(rec.value(QStringLiteral("单据内码")).toInt(), 7);
         QCOMPARE(CountRows(QStringLiteral("cqprintpara"), QStringLiteral("FName")), 4);
+
+        // A NUL in a stored text or name is left out; the query still runs.
+        Data().Exec(QStringLiteral("insert into cqprintpara (FName, FValue) values (?, ?)"),
+                    {QStringLiteral("Nul") + QChar(0) + QStringLiteral("Name"), QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")});
+        q = Data().Exec(QStringLiteral("select ") + PrintParamColumns() + QStringLiteral(" * from (select 7 as 单据内码)"));
+        QVERIFY(q.next());
+        QCOMPARE(q.record().value(QStringLiteral("NulName")).toString(), QStringLiteral("abcd"));
+        QCOMPARE(q.record().value(QStringLiteral("单据内码")).toInt(), 7);
     }
 };
 

@@ -1,6 +1,9 @@
+#include "Helper.h"
 #include "TestEnv.h"
+#include "core/BillKind.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
+#include <QSet>
 #include <QtTest>
 
 using namespace norix;
@@ -55,6 +58,38 @@ void addBills(const QList<Bill> &bills)
 void setPrefix(int kind, const QString &prefix)
 {
     Data().Exec(QStringLiteral("update cqStockBillType set FPrefix=? where FTypeID=?"), {prefix, kind});
+}
+
+// Another process saving delivery notes: "draw FILE COUNT GO" waits for the file GO, then
+// saves COUNT one-line notes, each drawing its id and number in its own save, and writes
+// "id number" (or "ERR why") per save.
+int helper(const QStringList &args)
+{
+    if (args.size() < 4 || args.at(0) != QLatin1String("draw"))
+        return 2;
+    QString err;
+    if (!Data().Open(args.at(1), &err))
+        return 1;
+    SysParas.BILLNOSTYLE = QStringLiteral("4");
+    SysParas.BILLNODECIMAL = QStringLiteral("5");
+    SysParas.BEGINBILLNO = QStringLiteral("1");
+    while (!QFile::exists(args.at(3)))
+        QThread::msleep(1);
+    const int count = args.at(2).toInt();
+    for (int i = 0; i < count; ++i) {
+        try {
+            DbTransaction t;
+            const TNewBill bill = DrawNewBill(BillKindId::SaleBill);
+            Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, FBillNo) values (?, 1, 1, ?)"),
+                        {bill.id, bill.billNo});
+            t.commit();
+            printf("%s %s\n", qPrintable(bill.id), qPrintable(bill.billNo));
+        } catch (const std::exception &e) {
+            printf("ERR %s\n", qPrintable(ErrorText(e)));
+        }
+    }
+    Data().Close();
+    return 0;
 }
 
 } // namespace
@@ -181,6 +216,48 @@ private slots:
         QCOMPARE(NewBillNo(103), QStringLiteral("5%0004"));
     }
 
+    // Three processes saving notes at the same moment: every save gets its own id and
+    // number, and none fails for a locked database.
+    void concurrentSavesDrawDistinctNumbers()
+    {
+        const QString go = env->folder() + QStringLiteral("go");
+        std::vector<std::unique_ptr<QProcess>> others;
+        for (int i = 0; i < 3; ++i)
+            others.push_back(test::StartHelper({QStringLiteral("draw"), env->dbFile(), QStringLiteral("100"), go}));
+        QFile(go).open(QIODevice::WriteOnly);
+        QStringList lines;
+        for (auto &p : others) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+            lines += QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        QCOMPARE(lines.size(), 300);
+        QSet<QString> ids, numbers;
+        for (const QString &l : std::as_const(lines)) {
+            QVERIFY2(!l.startsWith(QLatin1String("ERR")), qPrintable(l));
+            ids.insert(l.section(QLatin1Char(' '), 0, 0));
+            numbers.insert(l.section(QLatin1Char(' '), 1, 1));
+        }
+        QCOMPARE(ids.size(), 300);
+        QCOMPARE(numbers.size(), 300);
+        QVERIFY(numbers.contains(QStringLiteral("XS-00300")));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(distinct FBillNo) from cqsalebill")), QStringLiteral("300"));
+    }
+
+    void drawNeedsTheSaveTransaction()
+    {
+        SysParas.BILLNOSTYLE = QStringLiteral("4");
+        SysParas.BILLNODECIMAL = QStringLiteral("3");
+        addBills({{103, "XS-007"}});
+        QVERIFY_THROWS_EXCEPTION(DbError, DrawNewBill(BillKindId::SaleBill));
+        DbTransaction t;
+        const TNewBill b = DrawNewBill(BillKindId::SaleBill);
+        QCOMPARE(b.id, QStringLiteral("2"));
+        QCOMPARE(b.billNo, QStringLiteral("XS-008"));
+        const TNewBill kept = DrawNewBill(BillKindId::SaleBill, QString());
+        QCOMPARE(kept.id, b.id); // nothing is stored until the caller saves
+    }
+
     void badSettingsAndKinds()
     {
         SysParas.BILLNODECIMAL = QStringLiteral("3");
@@ -197,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillNo)
+NORIX_TEST_MAIN_WITH_HELPER(TestBillNo, helper)
 #include "tst_billno.moc"

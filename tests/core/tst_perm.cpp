@@ -73,6 +73,13 @@ private slots:
         QVERIFY(q.next());
         QCOMPARE(q.value(3).toString(), QString());
         QVERIFY(!q.next());
+        // A row without a memo, or with a blank one, stores an empty text, never NULL (the log
+        // viewer's text filters would drop it).
+        LogOperation("操作日志", "进入功能", "   ");
+        QCOMPARE(QueryFirstValue("select count(*) from piOperation where FMemo is null or FModule is null"
+                                 " or FFunction is null or FUserName is null"),
+                 QStringLiteral("0"));
+        QCOMPARE(QueryFirstValue("select count(*) from piOperation where FMemo=''"), QStringLiteral("2"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 #include "core/uniFunction.h"
+#include <QSqlError>
 #include <QtTest>
 
 using namespace norix;
@@ -64,6 +65,78 @@ private slots:
             Data().Exec(QStringLiteral("insert into t (id) values (3)"));
         }
         QCOMPARE(CountRows(QStringLiteral("t"), QStringLiteral("id")), 1);
+    }
+
+    // A transaction takes the write lock when it begins, so another process that wants to
+    // write waits for it (the busy time) instead of failing halfway through its save.
+    void transactionTakesTheWriteLockAtOnce()
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(env->dbFile());
+        QVERIFY(other.open());
+        {
+            QSqlQuery q(other);
+            {
+                DbTransaction t;
+                QVERIFY(!q.exec(QStringLiteral("begin immediate")));
+                QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("5")); // busy
+                {
+                    DbTransaction inner; // a savepoint inside it
+                    Data().Exec(QStringLiteral("insert into t (id) values (1)"));
+                    inner.commit();
+                }
+                t.commit();
+            }
+            QVERIFY(q.exec(QStringLiteral("begin immediate")));
+            QVERIFY(q.exec(QStringLiteral("rollback")));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QCOMPARE(CountRows(QStringLiteral("t"), QStringLiteral("id")), 1);
+    }
+
+    // A database that cannot be written still reads inside a transaction; a write fails.
+    void transactionOnReadOnlyDatabase()
+    {
+        QSqlDatabase db = Data().Db();
+        db.close();
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(db.open());
+        {
+            DbTransaction t;
+            QCOMPARE(CountRows(QStringLiteral("t"), QStringLiteral("id")), 0);
+            t.commit();
+        }
+        {
+            DbTransaction t;
+            QVERIFY_THROWS_EXCEPTION(DbError, Data().Exec(QStringLiteral("insert into t (id) values (1)")));
+        }
+        QCOMPARE(Data().TransactionDepth(), 0);
+    }
+
+    // The connection string names the database file whatever its path holds.
+    void connectionString_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << QStringLiteral("/home/user/norix/data/norix.db");
+        QTest::newRow("semicolon") << QStringLiteral("/home/a;b/data/norix.db");
+        QTest::newRow("quotes and equals") << QStringLiteral("/home/\"x\"=1 'y'/data/norix.db");
+        QTest::newRow("blanks at the ends") << QStringLiteral(" /srv/澄犀 数据/norix.db ");
+        QTest::newRow("quote first") << QStringLiteral("\"/a;b\";c.db");
+    }
+    void connectionString()
+    {
+        QFETCH(QString, file);
+        QCOMPARE(ConnStringDatabase(BuildConnString(file)), file);
+    }
+
+    void connectionStringOldForm()
+    {
+        QCOMPARE(ConnStringDatabase(QStringLiteral("Driver=QSQLITE;Data Source=/x/norix.db;")), QStringLiteral("/x/norix.db"));
+        QCOMPARE(ConnStringDatabase(QStringLiteral("data source = /x/y.db ; Driver=QSQLITE")), QStringLiteral("/x/y.db"));
+        QCOMPARE(ConnStringDatabase(QStringLiteral("Driver=QSQLITE;")), QString());
+        QCOMPARE(ConnStringDatabase(QString()), QString());
     }
 
     void splitters_data()

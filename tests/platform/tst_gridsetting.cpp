@@ -206,7 +206,7 @@ private slots:
                                    " begin select raise(abort, 'the layout is locked'); end"));
         QVERIFY(!dlg->btnsaveClick());
         QCOMPARE(env->messages.all.last().icon, int(MsgError));
-        QVERIFY(env->messages.last().contains(QStringLiteral("locked")));
+        QCOMPARE(env->messages.last(), QStringLiteral("数据不符合数据库的规则，没有保存。"));
         QCOMPARE(stored(QStringLiteral("FQty"), QStringLiteral("fwidth")), QStringLiteral("70"));
         QCOMPARE(stored(QStringLiteral("FQty"), QStringLiteral("fshowname")), QStringLiteral("数量"));
         QVERIFY(dlg->btnsave->isEnabled());
@@ -217,6 +217,17 @@ private slots:
         QVERIFY(!dlg->btnsaveClick());
         QVERIFY(env->messages.last().contains(QStringLiteral("7x")));
         QCOMPARE(stored(QStringLiteral("FQty"), QStringLiteral("fshowname")), QStringLiteral("数量"));
+    }
+
+    // Rows that cannot be read are said in Chinese at show; the dialog stays open, empty.
+    void databaseErrorAtShowKeepsTheDialog()
+    {
+        Data().Exec(QStringLiteral("drop table picxGridsetting"));
+        dlg->show();
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("数据库中没有数据表 picxGridsetting。")});
+        QVERIFY(dlg->isVisible());
+        dlg->btncancel->click();
+        QVERIFY(!dlg->isVisible());
     }
 };
 

@@ -1,16 +1,23 @@
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "XlsFixture.h"
 #include "core/uniFunction.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/ui/WidgetSeams.h"
 #include "platform/ui/sheet/SheetIO.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
+#include <sys/resource.h>
 
 using namespace norix;
 
@@ -55,6 +62,37 @@ QJsonObject readWithOtherProgram(const QString &file)
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// Caps this process's address space while hostile files are read: a reader that would
+// exhaust memory fails here with std::bad_alloc instead of taking the machine with it.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(qint64 extra)
+    {
+        getrlimit(RLIMIT_AS, &saved);
+        qint64 used = 0;
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    used = line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+        rlimit cap = saved;
+        cap.rlim_cur = rlim_t(used + extra);
+        if (saved.rlim_max != RLIM_INFINITY && cap.rlim_cur > saved.rlim_max)
+            cap.rlim_cur = saved.rlim_max;
+        setrlimit(RLIMIT_AS, &cap);
+    }
+    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved); }
+
+private:
+    rlimit saved{};
+};
+
+// An .xlsx file of one sheet "Sheet1" (see test::XlsxParts).
+QByteArray xlsx(const QByteArray &sheetData, const QByteArray &sharedStrings = QByteArray())
+{
+    return test::BuildZip(test::XlsxParts(sheetData, sharedStrings));
 }
 
 QList<QStringList> jsonRows(const QJsonArray &a)
@@ -185,9 +223,12 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::newRow("given name gets the extension") << "a" << "" << "a.xlsx" << false;
         QTest::newRow("given upper-case extension kept") << "B.XLSX" << "" << "B.XLSX" << false;
-        QTest::newRow("old extension is not the extension") << "c.xls" << "" << "c.xls.xlsx" << false;
+        QTest::newRow("old extension replaced") << "c.xls" << "" << "c.xlsx" << false;
+        QTest::newRow("old upper-case extension replaced") << "C.XLS" << "" << "C.xlsx" << false;
+        QTest::newRow("another extension is kept") << "c.txt" << "" << "c.txt.xlsx" << false;
         QTest::newRow("blank name asks; chosen") << "  " << "d.xlsx" << "d.xlsx" << true;
         QTest::newRow("chosen without extension") << "" << "e" << "e.xlsx" << true;
+        QTest::newRow("chosen with the old extension") << "" << "f.xls" << "f.xlsx" << true;
         QTest::newRow("dialog cancelled") << "" << "" << "" << false;
     }
 
@@ -204,10 +245,8 @@ private slots:
         chosen = dialog.isEmpty() ? QString() : path(dialog);
         QCOMPARE(ExportGridToExcel(g, {given, QStringLiteral("单")}), result);
         QCOMPARE(dialogs, given.trimmed().isEmpty() ? 1 : 0);
-        if (written.isEmpty())
-            QCOMPARE(QDir(env->folder()).entryList(QStringList{QStringLiteral("*.xls*")}, QDir::Files), QStringList());
-        else
-            QVERIFY(QFile::exists(path(written)));
+        QCOMPARE(QDir(env->folder()).entryList(QStringList{QStringLiteral("*.xls*")}, QDir::Files),
+                 written.isEmpty() ? QStringList() : QStringList{written});
     }
 
     void existingFileReplacedOnlyAfterYes()
@@ -231,6 +270,243 @@ private slots:
         QCOMPARE(ReadSheetNames(file), QStringList{QStringLiteral("单")});
     }
 
+    // The save dialog leaves the question about an existing file to the program, which asks
+    // once, about the name it writes.
+    void replacingAChosenFileIsAskedOnce()
+    {
+        const QString file = path(QStringLiteral("old.xlsx"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+        f.close();
+
+        // The program's own save dialog, given the existing file, returns it without a question.
+        const MessageSink sink = CurrentMessageSink();
+        const FileDialogHooks scripted = CurrentFileDialogHooks();
+        InstallWidgetSeams();
+        const auto realSaveDialog = CurrentFileDialogHooks().saveFile;
+        SetMessageSink(sink);
+        SetFileDialogHooks(scripted);
+        int boxes = 0;
+        QTimer chooser; // the file dialog: choose the file
+        QTimer asker;   // a question it asks (answered inside the file dialog's accept)
+        connect(&chooser, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
+                    dialog->selectFile(file);
+                    static_cast<QDialog *>(dialog)->accept(); // protected in QFileDialog
+                    if (dialog->isVisible()) // it asked, and was told no
+                        dialog->reject();
+                }
+        });
+        connect(&asker, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    ++boxes;
+                    box->reject();
+                }
+        });
+        chooser.start(20);
+        asker.start(20);
+        const QString picked = realSaveDialog(QStringLiteral("保存"), env->folder(), QStringLiteral("Excel文件 (*.xlsx)"));
+        chooser.stop();
+        asker.stop();
+        QCOMPARE(boxes, 0);
+        QCOMPARE(QFileInfo(picked), QFileInfo(file));
+
+        // The export asks about it once.
+        TStringGridPlus g;
+        fillReport(g);
+        chosen = file;
+        QVERIFY(!ExportGridToExcel(g, {QString(), QStringLiteral("单")}));
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(env->messages.all.size(), 1);
+        QVERIFY(env->messages.all.last().question);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+    }
+
+    // Every character of a cell comes back as written: control characters, a NUL, texts that
+    // look like the format's escapes, the longest text a cell holds. (The reader's side of the
+    // escapes is held to hand-written files in xlsxTexts; Debian's openpyxl does not decode
+    // them, so it cannot judge here.)
+    void exportKeepsEveryCharacter()
+    {
+        const QStringList texts = {QString::fromUtf16(u"a\0b", 3), QStringLiteral("_x000D_ 与 _x005F_"),
+                                   QStringLiteral("行一\r\n行二"), QStringLiteral("制表\t符\x01\x1f"),
+                                   QString(kSheetMaxCellText, QChar(0x7535))};
+        TStringGridPlus g;
+        g.SetColCount(int(texts.size()));
+        g.SetRowCount(2);
+        for (int c = 0; c < texts.size(); ++c)
+            g.SetCells(c, 1, texts[c]);
+        const QString file = path(QStringLiteral("chars.xlsx"));
+        QString error;
+        QVERIFY2(WriteGridToXlsx(g, file, QStringLiteral("单"), &error), qPrintable(error));
+        QList<QStringList> rows;
+        QVERIFY2(ReadSheet(file, QStringLiteral("单"), &rows, &error), qPrintable(error));
+        QCOMPARE(rows.value(1), texts);
+    }
+
+    void exportRefusesAnOverlongCell()
+    {
+        TStringGridPlus g;
+        fillReport(g);
+        g.SetCells(2, 3, QString(kSheetMaxCellText + 1, QLatin1Char('x'))); // 名称, the 2nd column shown
+        const QString file = path(QStringLiteral("old.xlsx"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+        f.close();
+        env->messages.answers.push_back(true);
+        QVERIFY(!ExportGridToExcel(g, {file, QStringLiteral("单")}));
+        QCOMPARE(env->messages.all.last().icon, int(MsgError));
+        QVERIFY2(env->messages.last().endsWith(QStringLiteral("工作表“单”第4行第2列（B4）的内容超过了单元格的上限32767个字符。")),
+                 qPrintable(env->messages.last()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+    }
+
+    // Texts read as the format writes them; a reference to a string that is not there is an
+    // error naming the sheet and cell.
+    void xlsxTexts_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<QStringList>>("expected");
+        QTest::addColumn<QString>("fault"); // the end of the error; "" when the sheet reads
+        const QString none;
+        QTest::newRow("escapes")
+            << xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                    "<c r=\"C1\" t=\"inlineStr\"><is><t>c_x000a_d</t></is></c>"
+                    "<c r=\"D1\" t=\"str\"><f>\"e\"</f><v>e_x0000_f</v></c></row></sheetData>",
+                    "<si><t>a_x000D_b</t></si><si><t>_x005F_x000D_</t></si>")
+            << QList<QStringList>{{"a\rb", "_x000D_", "c\nd", QString::fromUtf16(u"e\0f", 3)}} << none;
+        QTest::newRow("rich text without phonetic runs")
+            << xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                    "<c r=\"B1\" t=\"inlineStr\"><is><r><t>控</t></r><r><t>制</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></is></c>"
+                    "</row></sheetData>",
+                    "<si><r><rPr><b/></rPr><t>电力</t></r><r><t>电缆</t></r><rPh sb=\"0\" eb=\"2\"><t>でんりょく</t></rPh>"
+                    "<phoneticPr fontId=\"1\"/></si>")
+            << QList<QStringList>{{"电力电缆", "控制"}} << none;
+        QTest::newRow("the longest cell")
+            << xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(kSheetMaxCellText, 'a') +
+                    "</t></is></c></row></sheetData>")
+            << QList<QStringList>{{QString(kSheetMaxCellText, QLatin1Char('a'))}} << none;
+        QTest::newRow("no shared-string part")
+            << xlsx("<sheetData><row r=\"2\"><c r=\"B2\" t=\"s\"><v>0</v></c></row></sheetData>") << QList<QStringList>()
+            << QStringLiteral("工作表“Sheet1”第2行第2列（B2）引用了共享字符串，但文件中没有共享字符串表。");
+        QTest::newRow("index past the end")
+            << xlsx("<sheetData><row r=\"3\"><c r=\"C3\" t=\"s\"><v>1</v></c></row></sheetData>", "<si><t>一</t></si>")
+            << QList<QStringList>() << QStringLiteral("工作表“Sheet1”第3行第3列（C3）引用的共享字符串“1”不存在（共有1项）。");
+        QTest::newRow("index not a number")
+            << xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>x</v></c></row></sheetData>", "<si><t>一</t></si>")
+            << QList<QStringList>() << QStringLiteral("工作表“Sheet1”第1行第1列（A1）引用的共享字符串“x”不存在（共有1项）。");
+        QTest::newRow("cell over the longest")
+            << xlsx("<sheetData><row r=\"1\"><c r=\"A1\"/><c t=\"inlineStr\"><is><t>" + QByteArray(kSheetMaxCellText, 'a') +
+                    "</t><t>b</t></is></c></row></sheetData>")
+            << QList<QStringList>() << QStringLiteral("工作表“Sheet1”第1行第2列（B1）的内容超过了单元格的上限32767个字符。");
+    }
+
+    void xlsxTexts()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QList<QStringList>, expected);
+        QFETCH(QString, fault);
+        const QString file = path(QStringLiteral("texts.xlsx"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QList<QStringList> rows{{QStringLiteral("before")}};
+        QString error;
+        QCOMPARE(ReadSheet(file, QStringLiteral("Sheet1"), &rows, &error), fault.isEmpty());
+        if (fault.isEmpty()) {
+            QCOMPARE(rows, expected);
+        } else {
+            QCOMPARE(error, QStringLiteral("文件读取失败：%1\n%2").arg(QDir::toNativeSeparators(file), fault));
+            QCOMPARE(rows, QList<QStringList>{{QStringLiteral("before")}});
+        }
+    }
+
+    // Small hostile files: each is refused, naming the file and the limit, with memory
+    // bounded (the address space is capped while they are read).
+    void hostileWorkbooks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("said"); // parts of the error
+        const QByteArray cell = "<c t=\"inlineStr\"><is><t>电缆</t></is></c>";
+        QTest::newRow("one cell at XFD1048576")
+            << "far.xlsx" << xlsx("<sheetData><row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData>")
+            << QStringList{"工作表“Sheet1”", "17179869184", "4000000"};
+        QTest::newRow("row 2,000,000,000")
+            << "row.xlsx" << xlsx("<sheetData><row r=\"2000000000\">" + cell + "</row></sheetData>")
+            << QStringList{"第2000000000行", "1048576"};
+        QTest::newRow("column past XFD")
+            << "col.xlsx" << xlsx("<sheetData><row r=\"1\"><c r=\"ZZZZZZZZZZZZ1\"><v>1</v></c></row></sheetData>")
+            << QStringList{"ZZZZZZZZZZZZ1", "16384"};
+        QList<test::ZipPart> lying = test::XlsxParts("<sheetData><row r=\"1\">" + cell + "</row></sheetData>");
+        lying[4].claimedSize = 0xFFFFFFF0;
+        QTest::newRow("a zip that claims 4 GB (read as it is)") << "lie.xlsx" << test::BuildZip(lying) << QStringList();
+        // 1.5 MB unpacking to 1.5 GB: one cell written over and over with 30,000 characters.
+        QList<test::ZipPart> bomb = test::XlsxParts(QByteArray());
+        bomb[4].head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+        const QByteArray row = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(30000, 'a') + "</t></is></c></row>";
+        bomb[4].chunk = row.repeated((1 << 20) / row.size());
+        bomb[4].repeat = 1500;
+        bomb[4].tail = "</sheetData></worksheet>";
+        QTest::newRow("zip bomb") << "bomb.xlsx" << test::BuildZip(bomb) << QStringList{"256 MB"};
+        bomb[4].claimedSize = 1000;
+        QTest::newRow("zip bomb that claims 1000 bytes") << "bomb2.xlsx" << test::BuildZip(bomb) << QStringList{"256 MB"};
+        QList<test::ZipPart> text = test::XlsxParts(QByteArray());
+        text[4].head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+                       "<c r=\"A1\" t=\"inlineStr\"><is><t>";
+        text[4].chunk = QByteArray(1 << 20, 'a');
+        text[4].repeat = 1500;
+        text[4].tail = "</t></is></c></row></sheetData></worksheet>";
+        QTest::newRow("one endless text") << "text.xlsx" << test::BuildZip(text) << QStringList{"1 MB", "32767"};
+        QList<test::XlsSheet> big;
+        for (int i = 1; i <= 4; ++i)
+            big << test::XlsSheet{QStringLiteral("Sheet%1").arg(i), {{QStringLiteral("x")}}, 65536, 256};
+        QTest::newRow(".xls claiming 4 x 65536 x 256 cells")
+            << "big.xls" << test::BuildXlsWorkbook(big, true) << QStringList{"67108864", "4000000"};
+    }
+
+    void hostileWorkbooks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, said);
+        QVERIFY(content.size() < 2 << 20);
+        const QString file = path(name);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QList<QStringList> rows{{QStringLiteral("before")}};
+        QString error;
+        QString namesError;
+        QStringList names;
+        bool read = false;
+        {
+            AddressSpaceCap cap(qint64(1) << 30);
+            names = ReadSheetNames(file, &namesError);
+            read = ReadSheet(file, QStringLiteral("Sheet1"), &rows, &error);
+        }
+        if (said.isEmpty()) { // read as it is
+            QVERIFY2(read, qPrintable(error));
+            QCOMPARE(rows, QList<QStringList>{{QStringLiteral("电缆")}});
+            return;
+        }
+        QVERIFY(!read);
+        QVERIFY(names.value(0) == QStringLiteral("Sheet1") || namesError == error); // names alone may be read
+        QVERIFY2(error.startsWith(QStringLiteral("文件读取失败：") + QDir::toNativeSeparators(file) + QLatin1Char('\n')),
+                 qPrintable(error));
+        for (const QString &part : said)
+            QVERIFY2(error.contains(part), qPrintable(error));
+        QCOMPARE(rows, QList<QStringList>{{QStringLiteral("before")}});
+    }
+
     void writeErrorsGoToTheErrorBox()
     {
         TStringGridPlus g;
@@ -239,6 +515,29 @@ private slots:
         QCOMPARE(env->messages.all.size(), 1);
         QCOMPARE(env->messages.all.last().icon, int(MsgError));
         QVERIFY(env->messages.last().startsWith(QStringLiteral("文件写入失败")));
+    }
+
+    // On a full disk the old file stays whole and no part of the new one is left.
+    void fullDiskKeepsTheOldFile()
+    {
+        TStringGridPlus g;
+        fillReport(g);
+        const QString file = path(QStringLiteral("old.xlsx"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+        f.close();
+        env->messages.answers.push_back(true);
+        {
+            test::FileSizeLimit full(2000);
+            ExportGridToExcel(g, {file, QStringLiteral("单")});
+        }
+        QCOMPARE(env->messages.all.last().icon, int(MsgError));
+        QVERIFY(env->messages.last().startsWith(QStringLiteral("文件写入失败")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+        f.close();
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xlsx")});
     }
 
     void sheetNames_data()
@@ -291,6 +590,13 @@ private slots:
         QCOMPARE(g.Cells(0, 0), QStringLiteral("产品编码"));
         QCOMPARE(g.Cells(2, 3), QStringLiteral("1234567"));
         QVERIFY(!ReadSheet(file, QStringLiteral("没有"), &rows, &error));
+
+        // A small workbook whose stream lives in the compound file's mini stream.
+        const QString small = path(QStringLiteral("small.xls"));
+        QVERIFY(test::WriteXlsWorkbook(small, {first}, true));
+        const QList<QStringList> big = rows;
+        QVERIFY2(ReadSheet(small, QStringLiteral("产品"), &rows, &error), qPrintable(error));
+        QCOMPARE(rows, big);
     }
 
     void readsWorkbooksOfAnotherProgram()

@@ -172,8 +172,6 @@ private slots:
         QTest::addColumn<QString>("mentioned");
         QTest::newRow("size not a whole number") << int(Tfrmtitlesetting::colSize) << "12.5" << "12.5";
         QTest::newRow("size text") << int(Tfrmtitlesetting::colSize) << "大" << "大";
-        QTest::newRow("colour without a name") << int(Tfrmtitlesetting::colColor) << "Purple Rain" << "Purple Rain";
-        QTest::newRow("colour number") << int(Tfrmtitlesetting::colColor) << "$0000FF" << "$0000FF";
     }
 
     void badValuesWriteNothing()
@@ -198,6 +196,39 @@ private slots:
         QVERIFY(dlg->result() != QDialog::Accepted);
     }
 
+    // A colour outside the sixteen names (row 3 holds one) does not hold up the save of the
+    // other rows: it is stored upper-cased, as every colour is.
+    void colourOutsideTheNamesIsStored_data()
+    {
+        QTest::addColumn<QString>("typed"); // typed into row 4; "" leaves it
+        QTest::addColumn<QString>("stored4");
+        QTest::newRow("kept from the database") << "" << "BLACK";
+        QTest::newRow("a colour number") << "$0000ff" << "$0000FF";
+    }
+    void colourOutsideTheNamesIsStored()
+    {
+        QFETCH(QString, typed);
+        dlg->LoadRows();
+        g().SetCells(Tfrmtitlesetting::colName, 1, QStringLiteral("改了"));
+        if (!typed.isEmpty())
+            g().SetCells(Tfrmtitlesetting::colColor, 4, typed);
+        QVERIFY(dlg->btnsaveClick());
+        QCOMPARE(stored(1, QStringLiteral("fshowname")), QStringLiteral("改了"));
+        QCOMPARE(stored(3, QStringLiteral("FFONTCOLOR")), QStringLiteral("PURPLE RAIN"));
+        QTEST(stored(4, QStringLiteral("FFONTCOLOR")), "stored4");
+    }
+
+    // Rows that cannot be read are said in Chinese at show; the dialog stays open, empty.
+    void databaseErrorAtShowKeepsTheDialog()
+    {
+        Data().Exec(QStringLiteral("drop table picxGridsetting"));
+        dlg->show();
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("数据库中没有数据表 picxGridsetting。")});
+        QVERIFY(dlg->isVisible());
+        dlg->btncancel->click();
+        QVERIFY(!dlg->isVisible());
+    }
+
     void failingStatementRollsBack()
     {
         dlg->LoadRows();
@@ -207,6 +238,7 @@ private slots:
                                    " begin select raise(abort, 'locked'); end"));
         QVERIFY(!dlg->btnsaveClick());
         QCOMPARE(env->messages.all.last().icon, int(MsgError));
+        QCOMPARE(env->messages.last(), QStringLiteral("数据不符合数据库的规则，没有保存。"));
         QCOMPARE(stored(1, QStringLiteral("fshowname")), QStringLiteral("单号:"));
         QCOMPARE(stored(3, QStringLiteral("FFONTCOLOR")), QStringLiteral("Purple Rain"));
         QVERIFY(dlg->btnsave->isEnabled());

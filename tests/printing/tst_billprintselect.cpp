@@ -1,6 +1,7 @@
 // The template dialog: choosing a template and a data option, printing and previewing one
 // bill, a batch of delivery notes or a ready query, the amount boxes and balance figures,
 // the [PRINT] preferences, designing, record management, upload and download.
+#include "FileSizeLimit.h"
 #include "PdfText.h"
 #include "PrintFixture.h"
 #include "TestEnv.h"
@@ -11,6 +12,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/FileDialogs.h"
+#include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
 #include "printing/FormReportDesign.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -119,8 +122,13 @@ private slots:
     void engineErrorKeepsDialogAndPreferences();
     void preferencesAtShow();
     void designStoresTheTemplateBack();
+    void eachDesignSaveReachesTheDatabase();
+    void storedNameCannotLeaveTheTemplateFolder();
+    void failedExtractionIsReported();
+    void preferencesThatCannotBeWrittenAreReported();
     void recordManagement();
     void uploadAndDownload();
+    void databaseErrorsKeepTheDialog();
     void dialogScreenshot();
 };
 
@@ -483,6 +491,112 @@ void TestBillPrintSelect::designStoresTheTemplateBack()
     QVERIFY(pdf.text().contains(QStringLiteral("送货凭证")));
 }
 
+// Each save of the designer stores the template at once, while the designer is still open.
+void TestBillPrintSelect::eachDesignSaveReachesTheDatabase()
+{
+    TestEnv env;
+    const QByteArray before = storedContent(kNote);
+    QByteArray whileOpen;
+    SetModalRunner([&](QDialog *dlg) {
+        auto *form = qobject_cast<TReportDesignForm *>(dlg);
+        if (!form)
+            return 0;
+        form->show();
+        form->myGRDesigner->SelectControl({SectionKind::PageHeader, 2});
+        form->myGRDesigner->SetProperty(QStringLiteral("文本"), QStringLiteral("第一次保存"));
+        form->btnSave->click();
+        whileOpen = storedContent(kNote);
+        // Closed without saving the next edit: what was saved stays stored.
+        form->myGRDesigner->SetProperty(QStringLiteral("文本"), QStringLiteral("没有保存"));
+        env.messages.answers = {false};
+        form->close();
+        return 0;
+    });
+    {
+        Dialog d(103, QStringLiteral("1"));
+        QVERIFY(d->SelectTemplate(kNote));
+        d->sbeditClick();
+    }
+    SetModalRunner({});
+    QVERIFY(whileOpen != before);
+    QVERIFY(whileOpen.contains("第一次保存"));
+    QCOMPARE(storedContent(kNote), whileOpen);
+}
+
+// A stored name such as "../x" prints and designs from a working file inside template/;
+// a file of that name outside is neither overwritten nor deleted.
+void TestBillPrintSelect::storedNameCannotLeaveTheTemplateFolder()
+{
+    TestEnv env;
+    test::AddSaleBill(1, 1, 2, QStringLiteral("XS-0001"));
+    const QString hostile = QStringLiteral("../victim");
+    Data().Exec(QStringLiteral("insert into cq_doc_template (FName, FGongneng, FDescription, FDefault, FContent)"
+                               " values (?, 103, '', '0', ?)"),
+                {hostile, storedContent(kNote)});
+    const QString victim = env.folder() + QStringLiteral("victim.grf");
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::WriteOnly));
+    v.write("precious");
+    v.close();
+    QString designed;
+    SetModalRunner([&](QDialog *dlg) {
+        auto *form = qobject_cast<TReportDesignForm *>(dlg);
+        if (!form)
+            return 0;
+        form->show();
+        designed = QFileInfo(form->l_FilePath + form->l_FileName).absolutePath();
+        form->btnSaveClose->click();
+        return 0;
+    });
+    {
+        Dialog d(103, QStringLiteral("1"));
+        QVERIFY(d->SelectTemplate(hostile));
+        d->sbeditClick();
+    }
+    SetModalRunner({});
+    QCOMPARE(designed, QDir(env.folder() + QStringLiteral("template")).absolutePath());
+    PdfOut pdf(env);
+    Dialog d(103, QStringLiteral("1"));
+    QVERIFY(d->SelectTemplate(hostile));
+    d->btnyesClick();
+    QVERIFY(pdf.text().contains(QStringLiteral("No.XS-0001")));
+    QVERIFY(v.open(QIODevice::ReadOnly));
+    QCOMPARE(v.readAll(), QByteArray("precious"));
+}
+
+// A working file that cannot be written is reported as such, and nothing prints.
+void TestBillPrintSelect::failedExtractionIsReported()
+{
+    TestEnv env;
+    test::AddSaleBill(1, 1, 2, QStringLiteral("XS-0001"));
+    PdfOut pdf(env);
+    Dialog d(103, QStringLiteral("1"));
+    QVERIFY(d->SelectTemplate(kNote));
+    {
+        test::FileSizeLimit full(1000);
+        d->btnyesClick();
+    }
+    QVERIFY2(env.messages.last().startsWith(QStringLiteral("无法写入文件：") + PrintTemplateFile(kNote)), qPrintable(env.messages.last()));
+    QCOMPARE(env.messages.all.last().icon, 48);
+    QVERIFY(!QFile::exists(pdf.path));
+    QVERIFY(!d.closedAndFreed());
+}
+
+// Preferences that cannot be stored after a print say so.
+void TestBillPrintSelect::preferencesThatCannotBeWrittenAreReported()
+{
+    TestEnv env;
+    test::AddSaleBill(1, 1, 2, QStringLiteral("XS-0001"));
+    QVERIFY(QDir().mkpath(SettingsFile())); // its place is taken by a folder
+    PdfOut pdf(env);
+    Dialog d(103, QStringLiteral("1"));
+    QVERIFY(d->SelectTemplate(kNote));
+    d->btnyesClick();
+    QVERIFY(pdf.text().contains(QStringLiteral("No.XS-0001")));
+    QCOMPARE(env.messages.last(), QStringLiteral("打印设置没有保存，无法写入文件：") + SettingsFile());
+    QCOMPARE(env.messages.all.last().icon, 48);
+}
+
 void TestBillPrintSelect::recordManagement()
 {
     TestEnv env;
@@ -620,6 +734,57 @@ void TestBillPrintSelect::uploadAndDownload()
     QCOMPARE(j.readAll(), QByteArray("junk"));
     QCOMPARE(logRows(QStringLiteral("下载打印模板")), 1);
     SetFileDialogHooks(saved);
+}
+
+// No database error ends the program: each handler says the cause in Chinese and the
+// dialog stays open and usable.
+void TestBillPrintSelect::databaseErrorsKeepTheDialog()
+{
+    TestEnv env;
+    {
+        Dialog d(103, QStringLiteral("1"));
+        QAction *nedit = d->pmmanage->actions().at(1);
+        QAction *ndelete = d->pmmanage->actions().at(2);
+        const int rows = d->advgrid->rowCount();
+        // Delete refused by the database.
+        Data().Exec(QStringLiteral("create trigger keep before delete on cq_doc_template"
+                                   " begin select raise(abort, 'kept'); end"));
+        QVERIFY(d->SelectTemplate(kNote));
+        env.messages.answers = {true};
+        ndelete->trigger();
+        QCOMPARE(env.messages.last(), QStringLiteral("数据不符合数据库的规则，没有保存。"));
+        QCOMPARE(env.messages.all.last().icon, int(MsgError));
+        QCOMPARE(d->advgrid->rowCount(), rows);
+        QVERIFY(d->isVisible());
+        // Edit: the permission check itself fails.
+        setNoAdmin();
+        Data().Exec(QStringLiteral("drop table cq_UserPermission"));
+        nedit->trigger();
+        QCOMPARE(env.messages.last(), QStringLiteral("数据库中没有数据表 cq_UserPermission。"));
+        SysParas.IfAdmin = QStringLiteral("1");
+        SysParas.UserID = QStringLiteral("1");
+        QVERIFY(d->isVisible());
+    }
+    {
+        // A bill id that is not a whole number is refused in Chinese.
+        env.messages.clear();
+        Dialog d(103, QStringLiteral("12a"));
+        QVERIFY(d->SelectTemplate(kNote));
+        d->btnyes->click();
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("单据内码【12a】不是整数，无法打印。")});
+        QVERIFY(!d.closedAndFreed());
+    }
+    {
+        // The list cannot be read: said at show; the dialog opens empty and closes.
+        env.messages.clear();
+        Data().Exec(QStringLiteral("drop view pntTemplate"));
+        Dialog d(103, QStringLiteral("1"));
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("数据库中没有数据表 pntTemplate。")});
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->advgrid->rowCount(), 0);
+        d->btnclose->click();
+        QVERIFY(d.closedAndFreed());
+    }
 }
 
 void TestBillPrintSelect::dialogScreenshot()

@@ -1,5 +1,6 @@
 // The print template store: extraction and upload by name, the shipped templates, and the
 // template record dialog with its checks.
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
@@ -90,6 +91,9 @@ private slots:
     void newRecordChecks();
     void renameWithoutNewFile();
     void kindNotInListLeavesNoneSelected();
+    void storedNamesStayInTheFolder_data();
+    void storedNamesStayInTheFolder();
+    void failedExtractionKeepsTheFile();
 };
 
 void TestPrintTemplateStore::shippedTemplates()
@@ -209,6 +213,10 @@ void TestPrintTemplateStore::newRecordChecks_data()
                                            << QStringLiteral("【打印模板名称】已经使用，请重新输入！");
     QTest::newRow("name not a file name") << QStringLiteral("送货/单") << 0 << QStringLiteral("ok") << true
                                           << QStringLiteral("【打印模板名称】不能含有下列字符：\\ / : * ? \" < > |");
+    // The working file's name (the name and ".grf") may hold 255 bytes.
+    const QString tooLong = QStringLiteral("【打印模板名称】太长，最多 251 个字节（一个汉字占 3 个字节），请重新输入！");
+    QTest::newRow("252 letters") << QString(252, QLatin1Char('a')) << 0 << QStringLiteral("ok") << true << tooLong;
+    QTest::newRow("84 Chinese characters") << QString(84, QChar(0x7535)) << 0 << QStringLiteral("ok") << true << tooLong;
 }
 
 void TestPrintTemplateStore::newRecordChecks()
@@ -239,6 +247,66 @@ void TestPrintTemplateStore::newRecordChecks()
     QCOMPARE(env.messages.last(), message);
     QCOMPARE(env.messages.all.last().icon, 64);
     QCOMPARE(templateCount(), before);
+}
+
+void TestPrintTemplateStore::storedNamesStayInTheFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << QStringLiteral("../victim");
+    QTest::newRow("two up") << QStringLiteral("../../victim");
+    QTest::newRow("dots only") << QStringLiteral("..");
+    QTest::newRow("absolute") << QStringLiteral("/tmp/victim");
+    QTest::newRow("backslashes") << QStringLiteral("..\\..\\victim");
+    QTest::newRow("nul") << QStringLiteral("ok") + QChar(0) + QStringLiteral("/../../victim");
+    QTest::newRow("inside and out") << QStringLiteral("a/../../victim");
+    QTest::newRow("empty") << QStringLiteral("");
+}
+
+// A stored name never makes a path outside template/: the working file stays in it, and a
+// file outside is neither written nor deleted.
+void TestPrintTemplateStore::storedNamesStayInTheFolder()
+{
+    QFETCH(QString, name);
+    TestEnv env;
+    const QString folder = QDir(env.folder() + QStringLiteral("template")).absolutePath();
+    const QString file = PrintTemplateFile(name);
+    QCOMPARE(QFileInfo(file).absolutePath(), folder);
+    QVERIFY(file.endsWith(QLatin1String(".grf")));
+    QVERIFY(!QFileInfo(file).fileName().contains(QChar(0)));
+
+    writeFile(env.folder() + QStringLiteral("victim.grf"), "precious");
+    Data().Exec(QStringLiteral("insert into cq_doc_template (FName, FGongneng, FDescription, FDefault, FContent)"
+                               " values (?, 103, '', '0', ?)"),
+                {name, smallTemplate(QStringLiteral("T"))});
+    QVERIFY(ExtractPrintTemplate(name, file));
+    QCOMPARE(readAll(file), smallTemplate(QStringLiteral("T")));
+    QVERIFY(UploadPrintTemplate(name, file));
+    QCOMPARE(readAll(env.folder() + QStringLiteral("victim.grf")), QByteArray("precious"));
+    QCOMPARE(QDir(env.folder()).entryList(QDir::Files), QStringList{QStringLiteral("victim.grf")});
+}
+
+// A working file that cannot be written whole (a full disk) is not replaced by a part of
+// the template, and the failure says why.
+void TestPrintTemplateStore::failedExtractionKeepsTheFile()
+{
+    TestEnv env;
+    const QString name = DefaultPrintTemplates().front().name;
+    const QString file = PrintTemplateFile(name);
+    writeFile(file, "the old working file");
+    QString error;
+    {
+        test::FileSizeLimit full(1000);
+        QVERIFY(!ExtractPrintTemplate(name, file, &error));
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("无法写入文件：")), qPrintable(error));
+    QVERIFY(error.contains(file));
+    QCOMPARE(readAll(file), QByteArray("the old working file"));
+    QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+    // No template or no content is no error to report.
+    QVERIFY(!ExtractPrintTemplate(QStringLiteral("nothing"), file, &error));
+    QCOMPARE(error, QString());
+    QVERIFY(ExtractPrintTemplate(name, file, &error));
+    QCOMPARE(readAll(file), storedContent(name));
 }
 
 void TestPrintTemplateStore::renameWithoutNewFile()

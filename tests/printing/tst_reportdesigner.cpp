@@ -1,6 +1,7 @@
 // The designer control and the design window: editing with the mouse, keyboard and the
 // property tables, posting into the report object, and the window's three save paths and
 // its close.
+#include "FileSizeLimit.h"
 #include "PdfText.h"
 #include "TestEnv.h"
 #include "ui/Shot.h"
@@ -94,6 +95,7 @@ private slots:
     void formClosedWithoutSavingLeavesFileAsItWas();
     void formAsksToSaveOnClose();
     void formSaveFailureKeepsWindowOpen();
+    void formSaveOnFullDiskKeepsTheFile();
     void formTemplateWithoutGridIgnoresSampleQuery();
     void designerScreenshot();
 };
@@ -457,6 +459,29 @@ void TestReportDesigner::formSaveFailureKeepsWindowOpen()
     env.messages.answers = {false};
     form.close();
     QVERIFY(!form.isVisible());
+}
+
+// A save that cannot be written whole (a full disk) leaves the file as it was and says so.
+void TestReportDesigner::formSaveOnFullDiskKeepsTheFile()
+{
+    TestEnv env;
+    const QString folder = env.folder() + QStringLiteral("template/");
+    QDir().mkpath(folder);
+    const QByteArray bytes = TemplateToJson(smallTemplate());
+    writeFile(folder + QStringLiteral("e.grf"), bytes);
+    TReportDesignForm form;
+    form.l_FilePath = folder;
+    form.l_FileName = QStringLiteral("e.grf");
+    form.show();
+    form.myGRDesigner->DeleteColumn(0);
+    {
+        test::FileSizeLimit full(200);
+        form.btnSave->click();
+    }
+    QCOMPARE(env.messages.last(), QStringLiteral("打印模板【e.grf】保存失败！！！"));
+    QCOMPARE(readAll(folder + QStringLiteral("e.grf")), bytes);
+    form.btnSave->click();
+    QCOMPARE(TemplateFromJson(readAll(folder + QStringLiteral("e.grf"))).grid.columns.size(), size_t(1));
 }
 
 void TestReportDesigner::formTemplateWithoutGridIgnoresSampleQuery()

@@ -1,18 +1,22 @@
 // The report engine: template files, parameters, controls by position, the detail grid's
 // query, pagination with repeated titles and totals, fixed rows, fonts, and printing to PDF
 // through the printer seam.
+#include "FileSizeLimit.h"
 #include "PdfText.h"
 #include "TestEnv.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include "platform/FileDialogs.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
 #include "printing/report/ReportObject.h"
 #include "printing/report/ReportPreview.h"
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtTest>
 
@@ -131,6 +135,7 @@ private slots:
     void queryErrorsRaise();
     void chineseFontNamesMapToInstalledCjk();
     void previewIsModalAndExports();
+    void pdfIsWrittenWholeOrNotAtAll();
 };
 
 void TestReportEngine::templateFileRoundTrip()
@@ -378,6 +383,7 @@ void TestReportEngine::previewIsModalAndExports()
     r.DetailGrid()->Recordset().SetQueryText(QStringLiteral("select * from tbill order by 序号"));
     int shown = 0;
     int pages = 0;
+    bool replaced = false; // after the one question about the existing file
     const QString pdf = env.folder() + QStringLiteral("preview.pdf");
     SetModalRunner([&](QDialog *d) {
         ++shown;
@@ -386,13 +392,51 @@ void TestReportEngine::previewIsModalAndExports()
             return 0;
         pages = pv->Laid().pageCount();
         pv->ExportPdfTo(pdf);
+        // The dialog does not ask about an existing file: the export does, about the name it
+        // writes (here with ".pdf" added).
+        FileDialogHooks hooks;
+        hooks.saveFile = [&](const QString &, const QString &, const QString &) { return pdf.chopped(4); };
+        SetFileDialogHooks(hooks);
+        QFile::resize(pdf, 10);
+        if (!pv->ExportPdf() && env.messages.all.size() == 1 && env.messages.all.last().question &&
+            QFileInfo(pdf).size() == 10) {
+            env.messages.answers.push_back(true);
+            replaced = pv->ExportPdf();
+        }
+        SetFileDialogHooks({});
         return 0;
     });
     r.PrintPreview(true);
     SetModalRunner({});
     QCOMPARE(shown, 1);
+    QVERIFY(replaced);
     QVERIFY(pages >= 4);
     QCOMPARE(test::PdfPageCount(pdf), pages);
+}
+
+// A PDF that cannot be written whole (a full disk) leaves the old file and says so.
+void TestReportEngine::pdfIsWrittenWholeOrNotAtAll()
+{
+    TestEnv env;
+    makeBillTable(40);
+    TReportObject r;
+    r.SetTemplate(billTemplate());
+    r.DetailGrid()->Recordset().SetQueryText(QStringLiteral("select * from tbill order by 序号"));
+    const QString pdf = env.folder() + QStringLiteral("out.pdf");
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+    old.close();
+    {
+        test::FileSizeLimit full(8000);
+        QVERIFY_THROWS_EXCEPTION(ReportError, r.ExportToPDF(pdf));
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old file"));
+    old.close();
+    QCOMPARE(QDir(env.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
+    r.ExportToPDF(pdf);
+    QVERIFY(test::PdfPageCount(pdf) >= 4);
 }
 
 QTEST_MAIN(TestReportEngine)

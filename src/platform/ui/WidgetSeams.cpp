@@ -44,7 +44,8 @@ void InstallWidgetSeams()
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
     };
     hooks.saveFile = [](const QString &caption, const QString &dir, const QString &filter) {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     };
     hooks.folder = [](const QString &caption, const QString &dir) {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);

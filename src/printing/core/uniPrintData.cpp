@@ -1,12 +1,12 @@
 #include "printing/core/uniPrintData.h"
 #include "core/BillKind.h"
+#include "core/NorixError.h"
 #include "core/uniFunctionAmounts.h"
 #include "core/uniFunctionBalance.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
 #include <QRegularExpression>
-#include <stdexcept>
 
 namespace norix {
 
@@ -35,7 +35,7 @@ QString PrintDataQuery(int kind, int option, const QString &id, const QString &p
     if (!k)
         return dataSql;
     if (!IsBillIdText(id))
-        throw std::invalid_argument(("bill id is not a whole number: " + id).toStdString());
+        throw NorixError(QStringLiteral("单据内码【%1】不是整数，无法打印。").arg(id));
     const QString select = QStringLiteral("select ") + paramColumns;
     const char *view = k->view;
     if (k->viewNoPrice) { // line views: the option chooses the view

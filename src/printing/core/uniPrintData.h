@@ -26,8 +26,8 @@ bool IsBillIdText(const QString &id);
 
 // The data query of one bill: "select " + print text columns + the view + the id
 // (+ " order by 序号" on line views), the blank form, or "" where the kind has no query for
-// the option. Kinds without a view take dataSql unchanged. Throws std::invalid_argument
-// for an id that is not a whole number.
+// the option. Kinds without a view take dataSql unchanged. Throws NorixError
+// (in Chinese) for an id that is not a whole number.
 QString PrintDataQuery(int kind, int option, const QString &id, const QString &paramColumns, const QString &dataSql);
 
 // The first value of the bill's amount query (sum of the absolute amounts over the kind's

@@ -2,12 +2,12 @@
 #include "core/uniData.h"
 #include "core/uniType.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFile.h"
 #include "printing/core/DefaultPrintTemplates.h"
 #include "printing/report/core/ReportTemplate.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace norix {
 
@@ -17,10 +17,24 @@ QString PrintTemplateFolder()
     return base + QStringLiteral("template/");
 }
 
-QString PrintTemplateFile(const QString &name) { return PrintTemplateFolder() + name + QStringLiteral(".grf"); }
-
-bool ExtractPrintTemplate(const QString &name, const QString &filePath)
+QString PrintTemplateFileName(const QString &name)
 {
+    // Whatever a stored name holds, it names a file in the folder: no separator, no
+    // character a file name cannot hold, and so no way up or out.
+    QString n = name;
+    for (QChar &c : n)
+        if (TemplateNameHasBadChars(QString(c)))
+            c = QLatin1Char('_');
+    return n + QStringLiteral(".grf");
+}
+
+QString PrintTemplateFile(const QString &name) { return PrintTemplateFolder() + PrintTemplateFileName(name); }
+
+bool ExtractPrintTemplate(const QString &name, const QString &filePath, QString *error)
+{
+    if (error)
+        error->clear();
+
     try {
         QSqlQuery q = Data().Exec(QStringLiteral("select FName, FContent from cq_doc_template where upper(FName)=upper(?)"
                                                  " order by FItemID"),
@@ -33,13 +47,8 @@ bool ExtractPrintTemplate(const QString &name, const QString &filePath)
         const QByteArray content = v.toByteArray();
         if (content.isEmpty())
             return false;
-        QFile::remove(filePath);
         QDir().mkpath(QFileInfo(filePath).absolutePath());
-        QSaveFile f(filePath);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.write(content);
-        return f.commit();
+        return WriteWholeFile(filePath, content, error);
     } catch (const DbError &) {
         return false;
     }
@@ -87,6 +96,8 @@ bool TemplateNameHasBadChars(const QString &name)
             return true;
     return false;
 }
+
+bool TemplateNameTooLong(const QString &name) { return QFile::encodeName(name + QStringLiteral(".grf")).size() > 255; }
 
 bool TemplateNameUsed(const QString &name, const QString &exceptItemId)
 {

@@ -8,13 +8,18 @@ namespace norix {
 
 // <program folder>template/
 QString PrintTemplateFolder();
-// The working file of a template: <program folder>template/<name>.grf
+// The working file of a template: <program folder>template/<name>.grf. A character a file
+// name cannot hold (TemplateNameHasBadChars: "/", "\", NUL ...) becomes "_", so a stored
+// name such as "../x" still names a file inside template/.
 QString PrintTemplateFile(const QString &name);
+// Its file name alone: <name>.grf with those characters replaced.
+QString PrintTemplateFileName(const QString &name);
 
 // Writes the content of the template found by its name (letter case ignored) to the file,
-// replacing it. True when the file was written; false (file left as it was) when no
-// template has that name, the template has no content, or the file cannot be written.
-bool ExtractPrintTemplate(const QString &name, const QString &filePath);
+// replacing it whole (WriteWholeFile). True when the file was written; false (file left as
+// it was) when no template has that name, the template has no content, or the file cannot
+// be written; only in the last case *error says why.
+bool ExtractPrintTemplate(const QString &name, const QString &filePath, QString *error = nullptr);
 
 // Stores the file as the content of the template found by its name (letter case ignored).
 // True when stored; false when the file is missing or unreadable or no template has that
@@ -36,6 +41,9 @@ bool SavePrintTemplateRecord(const PrintTemplateRecord &record, bool isNew, cons
 
 // Characters a template name may not hold (it names the working file): \ / : * ? " < > |
 bool TemplateNameHasBadChars(const QString &name);
+// True when the working file's name (the name and ".grf") would be longer than the 255
+// bytes a file name may have.
+bool TemplateNameTooLong(const QString &name);
 // True when another template (any FItemID but exceptItemId; "" or "0" for none) has this
 // name, letter case ignored.
 bool TemplateNameUsed(const QString &name, const QString &exceptItemId = {});

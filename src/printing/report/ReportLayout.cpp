@@ -3,6 +3,8 @@
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
+#include "platform/WholeFile.h"
+#include <QBuffer>
 #include <QColor>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -815,7 +817,11 @@ bool PaintReport(QPrinter &printer, const LaidReport &r)
 
 void WritePdf(const QString &path, const LaidReport &r, const QString &title)
 {
-    QPdfWriter writer(path);
+    // Painted in memory, then written whole: a PDF is never left half-written.
+    QByteArray pdf;
+    QBuffer out(&pdf);
+    out.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&out);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("norix"));
     if (!title.isEmpty())
@@ -831,7 +837,10 @@ void WritePdf(const QString &path, const LaidReport &r, const QString &title)
         PaintPage(painter, r, p);
     }
     painter.end();
-    RepairPdfTextMap(path);
+    RepairPdfTextMapData(pdf);
+    QString error;
+    if (!WriteWholeFile(path, pdf, &error))
+        throw ReportError(error);
 }
 
 namespace {
@@ -917,6 +926,12 @@ void RepairPdfTextMap(const QString &path)
         return;
     QByteArray data = f.readAll();
     f.close();
+    if (RepairPdfTextMapData(data))
+        WriteWholeFile(path, data); // a file that cannot be rewritten keeps its text layer as it was
+}
+
+bool RepairPdfTextMapData(QByteArray &data)
+{
     bool changed = false;
     qsizetype from = 0;
     while (true) {
@@ -962,12 +977,7 @@ void RepairPdfTextMap(const QString &path)
         }
         from = end;
     }
-    if (!changed)
-        return;
-    if (f.open(QIODevice::ReadWrite)) {
-        f.write(data);
-        f.close();
-    }
+    return changed;
 }
 
 } // namespace norix::report

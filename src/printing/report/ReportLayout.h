@@ -79,7 +79,10 @@ void WritePdf(const QString &path, const LaidReport &r, const QString &title = {
 // Corrects the text layer of a PDF file written by this engine: the CJK fonts share one
 // glyph between an ideograph and its radical form (户 and ⼾), and the PDF writer names the
 // lower code point, so copied or extracted text would read radicals. Rewrites those
-// entries of the fonts' ToUnicode maps in place (same length, offsets unchanged).
+// entries of the fonts' ToUnicode maps (same length, offsets unchanged) and writes the file
+// whole again.
 void RepairPdfTextMap(const QString &path);
+// The same on the bytes of a PDF; true when anything changed.
+bool RepairPdfTextMapData(QByteArray &data);
 
 } // namespace norix::report

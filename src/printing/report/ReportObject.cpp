@@ -1,6 +1,7 @@
 #include "printing/report/ReportObject.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
+#include "platform/WholeFile.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
 #include "printing/report/ReportPreview.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace norix {
 
@@ -102,12 +102,9 @@ void TReportObject::LoadFromFile(const QString &path)
 
 void TReportObject::SaveToFile(const QString &path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("无法写入打印模板文件：") + path);
-    f.write(TemplateToJson(tmpl));
-    if (!f.commit())
-        throw ReportError(QStringLiteral("无法写入打印模板文件：") + path);
+    QString error;
+    if (!WriteWholeFile(path, TemplateToJson(tmpl), &error))
+        throw ReportError(error);
     fileName = path;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ui/PrinterOutput.h"
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -106,6 +108,9 @@ bool TReportPreviewDialog::ExportPdf()
         return false;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
+    if (QFileInfo::exists(path) &&
+        !AskYesNo(QStringLiteral("文件 %1 已经存在，是否覆盖文件？").arg(QDir::toNativeSeparators(path))))
+        return false;
     try {
         ExportPdfTo(path);
     } catch (const ReportError &e) {

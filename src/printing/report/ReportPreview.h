@@ -22,7 +22,8 @@ public:
 
     // The toolbar commands.
     void PrintReport();
-    // Asks for a file name and writes the pages to it; false when cancelled or failed.
+    // Asks for a file name (".pdf" added when missing; an existing file is replaced only after
+    // a Yes) and writes the pages to it; false when cancelled or failed.
     bool ExportPdf();
     void ExportPdfTo(const QString &path);
 

@@ -63,8 +63,9 @@ QPushButton *TGridLayoutDialog::AddLeftButton(const QString &text, const QString
 void TGridLayoutDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A database error is reported; the dialog stays open (empty) and can be closed.
     if (!event->spontaneous())
-        LoadRows();
+        RunReported([this] { LoadRows(); });
 }
 
 void TGridLayoutDialog::mouseDoubleClickEvent(QMouseEvent *event)

@@ -119,11 +119,9 @@ std::function<void()> Tfrmtitlesetting::ReadRows()
         v.fontName = g.Cells(colFont, row).trimmed();
         if (v.fontName.isEmpty())
             v.fontName = QStringLiteral("Tahoma");
+        // Any colour text is stored upper-cased: one outside the sixteen names (kept from an
+        // older database) does not hold up the save of the other rows.
         const QString color = g.Cells(colColor, row).trimmed();
-        if (!color.isEmpty() && !BasicColorByName(color)) {
-            MessageError(QStringLiteral("第%1行的字体颜色【%2】不是可选的颜色，请重新选择后再保存。").arg(row).arg(color));
-            return {};
-        }
         v.fontColor = color.isEmpty() ? QStringLiteral("BLACK") : color.toUpper();
         v.fontStyle = g.Cells(colStyle, row).trimmed();
         values << v;

@@ -22,8 +22,8 @@ public:
 
 protected:
     void FillRow(int row, const GridSettingRow &setting) override;
-    // Checks every size and colour first (a bad one is refused), filling in the defaults;
-    // 保存 then writes every listed row (SaveGridTitleSettings).
+    // Checks every size first (one that is not a whole number is refused), filling in the
+    // defaults; 保存 then writes every listed row (SaveGridTitleSettings).
     std::function<void()> ReadRows() override;
     // The default name column.
     void ShowDetails() override;

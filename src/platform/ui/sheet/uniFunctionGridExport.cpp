@@ -20,8 +20,12 @@ bool ExportGridToExcel(TStringGridPlus &grid, const TSAVEGRID &save, QObject *)
         file = file.trimmed();
         chosen = true;
     }
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+    // The file is always .xlsx: a name typed with the old ".xls" has that extension replaced.
+    if (file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        file = file.chopped(4) + QStringLiteral(".xlsx");
+    else if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         file += QStringLiteral(".xlsx");
+    // The only question about replacing the file: the save dialog asks none (FileDialogs.h).
     if (QFileInfo::exists(file) && !AskYesNo(QStringLiteral("File %1 文件已经存在，是否覆盖文件 ?").arg(file)))
         return false;
     QString error;

@@ -15,8 +15,9 @@ struct TSAVEGRID {
 };
 
 // Exports the grid to an .xlsx file (hidden columns left out). With an empty FILENAME the
-// user chooses the file (false when cancelled, true after the export); a name without the
-// extension gets ".xlsx"; an existing file is replaced only after a Yes. A given file name
+// user chooses the file (false when cancelled, true after the export); a name ending in
+// ".xls" has it replaced by ".xlsx", any other name without ".xlsx" gets it added; an
+// existing file is replaced only after a Yes (the one question asked). A given file name
 // returns false after exporting. File errors go to the error box.
 bool ExportGridToExcel(TStringGridPlus &grid, const TSAVEGRID &save, QObject *owner = nullptr);
 

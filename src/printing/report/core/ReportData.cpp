@@ -2,6 +2,7 @@
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -9,6 +10,7 @@
 #include <QSqlRecord>
 #include <QSet>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace norix::report {
 
@@ -84,6 +86,12 @@ QString ValueText(const QVariant &v, const QString &format, bool absolute)
 
 namespace {
 
+ReportQueryLimits &limits()
+{
+    static ReportQueryLimits l;
+    return l;
+}
+
 bool isReadQuery(const QString &sql)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(select|with|values)\\b"),
@@ -91,74 +99,110 @@ bool isReadQuery(const QString &sql)
     return re.match(sql).hasMatch();
 }
 
-ReportRecords readAll(QSqlQuery &q)
+// What SQLite is told about the running query: it may read and compute, nothing else, and
+// it stops when it runs past the time limit.
+struct QueryWatch {
+    QElapsedTimer clock;
+    qint64 limitMs = 0;
+    bool refused = false;
+    bool timedOut = false;
+};
+
+int authorize(void *watch, int action, const char *, const char *arg2, const char *, const char *)
 {
-    const QSqlRecord rec = q.record();
-    QStringList fields;
-    for (int i = 0; i < rec.count(); ++i)
-        fields << rec.fieldName(i);
-    std::vector<std::vector<QVariant>> rows;
-    while (q.next()) {
-        std::vector<QVariant> r(size_t(fields.size()));
-        for (int i = 0; i < fields.size(); ++i)
-            r[size_t(i)] = q.value(i);
-        rows.push_back(std::move(r));
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        if (qstricmp(arg2, "load_extension") != 0)
+            return SQLITE_OK;
+        break;
+    default:
+        break; // writes, ATTACH, PRAGMA, transactions, temporary tables ...
     }
-    return ReportRecords(fields, std::move(rows));
+    static_cast<QueryWatch *>(watch)->refused = true;
+    return SQLITE_DENY;
 }
 
-bool sameFile(const QString &a, const QString &b)
+int progress(void *watch)
 {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    auto *w = static_cast<QueryWatch *>(watch);
+    if (w->clock.elapsed() <= w->limitMs)
+        return 0;
+    w->timedOut = true;
+    return 1; // interrupts the query
 }
+
+const QString kCheckQuery = QStringLiteral("请检查打印模板的数据查询。");
 
 } // namespace
+
+void SetReportQueryLimits(const ReportQueryLimits &l) { limits() = l; }
 
 ReportRecords RunReportQuery(const QString &connectionString, const QString &queryText)
 {
     if (queryText.trimmed().isEmpty())
         return {};
+    const QString refusal = QStringLiteral("明细表格的数据查询必须是查询语句：") + queryText;
     if (!isReadQuery(queryText))
-        throw ReportError(QStringLiteral("明细表格的数据查询必须是查询语句：") + queryText);
-    const QString file = ConnStringDatabase(connectionString);
-    TfrmData &main = Data();
-    const bool useMain = main.IsOpen() && (connectionString.trimmed().isEmpty() || sameFile(file, main.FileName()));
-    if (useMain) {
-        try {
-            QSqlQuery q = main.Exec(queryText);
-            return readAll(q);
-        } catch (const DbError &e) {
-            throw ReportError(QStringLiteral("明细表格的数据查询失败：") + e.message());
-        }
-    }
+        throw ReportError(refusal);
+    const QString file = connectionString.trimmed().isEmpty() ? Data().FileName() : ConnStringDatabase(connectionString);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         throw ReportError(QStringLiteral("明细表格的数据连接无效：") + connectionString);
-    const QString name = QStringLiteral("norix_report_data");
-    ReportRecords out;
+
+    // A connection of its own that cannot write, whose statements SQLite checks one by one
+    // (only reading passes) and stops at the time limit; the rows are counted as they come.
+    const ReportQueryLimits lim = limits();
+    QueryWatch watch;
+    watch.limitMs = lim.milliseconds;
+    ReadOnlyConnection conn(file);
     QString error;
+    if (!conn.Open(&error))
+        throw ReportError(QStringLiteral("明细表格的数据查询失败：") + error);
+    sqlite3 *handle = SqliteHandle(conn.Db());
+    if (!handle)
+        throw ReportError(QStringLiteral("明细表格的数据查询失败：no SQLite connection"));
+    sqlite3_set_authorizer(handle, authorize, &watch);
+    sqlite3_progress_handler(handle, 1000, progress, &watch);
+    watch.clock.start();
+
+    QStringList fields;
+    std::vector<std::vector<QVariant>> rows;
+    bool tooMany = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (q.exec(queryText))
-                out = readAll(q);
-            else
-                error = q.lastError().text();
-            q.finish();
-            db.close();
+        QSqlQuery q(conn.Db());
+        q.setForwardOnly(true);
+        if (q.exec(queryText)) {
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                fields << rec.fieldName(i);
+            while (q.next()) {
+                if (int(rows.size()) >= lim.rows) {
+                    tooMany = true;
+                    break;
+                }
+                std::vector<QVariant> r(size_t(fields.size()));
+                for (int i = 0; i < fields.size(); ++i)
+                    r[size_t(i)] = q.value(i);
+                rows.push_back(std::move(r));
+            }
         }
+        if (!tooMany && q.lastError().isValid())
+            error = q.lastError().text();
     }
-    QSqlDatabase::removeDatabase(name);
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    if (watch.refused)
+        throw ReportError(refusal);
+    if (watch.timedOut)
+        throw ReportError(QStringLiteral("明细表格的数据查询超过 %1 秒没有完成，已停止。").arg(lim.milliseconds / 1000.0) + kCheckQuery);
+    if (tooMany)
+        throw ReportError(QStringLiteral("明细表格的数据查询超过 %1 行，已停止。").arg(lim.rows) + kCheckQuery);
     if (!error.isEmpty())
         throw ReportError(QStringLiteral("明细表格的数据查询失败：") + error);
-    return out;
+    return ReportRecords(fields, std::move(rows));
 }
 
 QStringList PlaceholderNames(const QString &text)

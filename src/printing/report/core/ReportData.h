@@ -39,10 +39,21 @@ std::optional<double> ValueNumber(const QVariant &v);
 // texts as stored (a text that reads as a number is formatted too when a pattern is given).
 QString ValueText(const QVariant &v, const QString &format, bool absolute = false);
 
-// Runs the query text on the database named by the connection string: the program's own
-// connection when it names the program's database (or is empty), else a connection of its
-// own, closed afterwards. An empty query gives no records. Throws ReportError.
+// Runs the query text on the database named by the connection string (the program's
+// database when it is empty) and reads every row. The query runs on a connection of its
+// own that cannot write, and SQLite lets only reading statements run (no change, ATTACH,
+// PRAGMA or extension; one statement only); it is stopped when it runs past the time limit
+// or gives more rows than the row limit. An empty query gives no records. Throws
+// ReportError with the reason.
 ReportRecords RunReportQuery(const QString &connectionString, const QString &queryText);
+
+// The limits a report query runs under (a template's query may never end).
+struct ReportQueryLimits {
+    int milliseconds = 30000;
+    int rows = 100000;
+};
+// Sets the limits of later queries (tests lower them); {} restores the defaults.
+void SetReportQueryLimits(const ReportQueryLimits &limits);
 
 // Sample records for the designer's preview: the grid's columns filled with made-up
 // values and every other field named by the template shown as "[name]".

@@ -1,0 +1,120 @@
+// The product library with 10,000 products: a search by two words shown in the library
+// window (query, grid, paint), against the bare SQL of the same search (query and reading
+// every value) in the same run. Case 0 is a narrow search (about 290 products), case 1 a broad
+// one (about 1,800). Goal: under 50 ms for the shown search.
+#include "core/uniFunction.h"
+#include "masterdata/ProductListFrame.h"
+#include "masterdata/core/MasterList.h"
+#include "masterdata/uniProduct.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include <QApplication>
+#include <QSqlRecord>
+#include <QLineEdit>
+#include "BenchDatabase.h"
+#include <benchmark/benchmark.h>
+
+using namespace norix;
+
+namespace {
+
+constexpr int kProducts = 10000;
+const char *kSearches[] = {"电缆 3*4", "电缆 4"};
+
+// 10,000 products in 20 classes: names, codes, barcodes, models and specifications as a
+// wire trader keeps them.
+struct BenchDb {
+    BenchDb()
+    {
+        bench::OpenFreshDatabase();
+        const QStringList names = {"电力电缆", "铜芯线", "控制电缆", "护套线", "铝芯线"};
+        const QStringList models = {"YJV", "VV", "BV", "BVR", "RVV", "KVV", "YJV22", "VV22", "RVVP", "BVV"};
+        DbTransaction t;
+        for (int c = 2; c <= 20; ++c)
+            Data().Exec("insert into cqproductclass (FClassID, FParentID, FName, FHide, FIndex) values (?, 1, ?, 0, ?)",
+                        {c, QStringLiteral("分类%1").arg(c), c});
+        for (int i = 1; i <= kProducts; ++i) {
+            const QString guige = QStringLiteral("%1*%2").arg(i % 5 + 1).arg(QList<int>{1, 2, 4, 6, 10, 16, 25}.at(i % 7));
+            Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FHide, FBianma, ftiaoma, FName, FXinghao, FGuige,"
+                        " FUnit, FSalePrice1, FWeight) values (?, ?, ?, 0, ?, ?, ?, ?, ?, '米', ?, ?)",
+                        {i, i % 20 + 1, i, QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')),
+                         QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')), names.at(i % names.size()),
+                         models.at((i / 7) % models.size()) + QStringLiteral("-%1").arg(i % 50), guige,
+                         QString::number(10 + i % 300), QString::number(0.05 + (i % 9) * 0.01)});
+        }
+        t.commit();
+    }
+};
+
+BenchDb &db()
+{
+    static BenchDb instance;
+    return instance;
+}
+
+} // namespace
+
+// The library window: type two words, search, show the rows (painted).
+static void BM_SearchShownInLibrary(benchmark::State &state)
+{
+    db();
+    TfrmProduct w;
+    w.resize(1200, 700);
+    w.show();
+    QCoreApplication::processEvents();
+    w.edsearch->setText(QString::fromUtf8(kSearches[state.range(0)]));
+    int rows = 0;
+    for (auto _ : state) {
+        w.Search();
+        w.advgrid->viewport()->repaint();
+        rows = w.advgrid->Grid().DataRowCount();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_SearchShownInLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same statement, every value of every row read as text, nothing shown.
+static void BM_SearchBareSql(benchmark::State &state)
+{
+    db();
+    const TSqlText q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[state.range(0)]));
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery r = Data().Exec(q.sql, q.args);
+        const int fields = r.record().count();
+        qint64 chars = 0;
+        rows = 0;
+        while (r.next()) {
+            ++rows;
+            for (int c = 0; c < fields; ++c)
+                chars += VariantToText(r.value(c)).size();
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_SearchBareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The list filled from the same statement into the grid's cells, no widget: the part of
+// the shown search that is not painting.
+static void BM_SearchFilledNoWidget(benchmark::State &state)
+{
+    db();
+    const TSqlText q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[state.range(0)]));
+    TStringGridPlus g;
+    for (auto _ : state)
+        FillMasterGrid(g, ProductListSetup(), q);
+}
+BENCHMARK(BM_SearchFilledNoWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "masterdata/core/MasterRecord.h"
+#include "core/uniFunctionQuery.h"
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace norix {
+
+QString TFieldTexts::Value(const QString &field) const
+{
+    const auto it = items.constFind(field.toUpper());
+    return it == items.cend() ? QString() : it->second;
+}
+
+bool TFieldTexts::Has(const QString &field) const { return items.contains(field.toUpper()); }
+
+void TFieldTexts::Set(const QString &field, const QString &text)
+{
+    auto it = items.find(field.toUpper());
+    if (it == items.end())
+        items.insert(field.toUpper(), {field, text});
+    else
+        it->second = text;
+}
+
+QStringList TFieldTexts::Fields() const
+{
+    QStringList out;
+    for (const auto &p : items)
+        out << p.first;
+    return out;
+}
+
+TFieldTexts ReadRecordTexts(const QString &table, const QString &keyField, qint64 id)
+{
+    TFieldTexts out;
+    QSqlQuery q = Data().Exec(QStringLiteral("select * from ") + table + QStringLiteral(" where ") + keyField +
+                                  QStringLiteral("=?"),
+                              {id});
+    if (!q.next())
+        return out;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QVariant v = q.value(i);
+        if (rec.field(i).metaType().id() == QMetaType::QByteArray || v.typeId() == QMetaType::QByteArray)
+            continue; // pictures
+        out.Set(rec.fieldName(i), VariantToText(v));
+    }
+    return out;
+}
+
+bool IsDecimalText(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return re.match(text).hasMatch();
+}
+
+} // namespace norix

@@ -1,0 +1,160 @@
+// The master-data list without widgets: the multi-word search condition, a class's rows and
+// a search over all classes for products and for customers, columns found by field name.
+#include "TestEnv.h"
+#include "core/uniFunction.h"
+#include "masterdata/core/MasterList.h"
+#include <QtTest>
+
+using namespace norix;
+using norix::test::TestEnv;
+
+namespace {
+
+TMasterListSetup productSetup()
+{
+    TMasterListSetup s;
+    s.table = "cqproduct";
+    s.layout = "cqproduct";
+    s.filter = "fhide=0";
+    s.classField = "FClassID";
+    s.classOrder = "findex,FModelID asc";
+    s.searchOrder = "fxinghao asc,fguige asc";
+    s.searchColumns = {"FName", "FBianma", "ftiaoma", "FXinghao", "FGuige"};
+    s.keyField = "FModelID";
+    return s;
+}
+
+TMasterListSetup customerSetup()
+{
+    TMasterListSetup s;
+    s.table = "picuslink";
+    s.layout = "picuslink";
+    s.filter = "FTYPE=? and FParentID<>0 and fhide=0";
+    s.filterArgs = {QStringLiteral("客户")};
+    s.classField = "FParentID";
+    s.classOrder = "findex asc";
+    s.searchOrder = "FItemID asc";
+    s.searchColumns = {"fname", "fphone", "FBianma", "faddress", "fcity", "fprovince", "fcountry", "flinker", "ffax",
+                       "flinkerphone"};
+    s.keyField = "FItemID";
+    return s;
+}
+
+// The products: class 1 (默认分类) and its second-level class 5.
+void addProducts()
+{
+    Data().Exec("insert into cqproductclass (FClassID, FParentID, FName, FHide, FIndex) values (5, 1, '电缆', 0, 1)");
+    const char *rows[][7] = {
+        // id, class, index, name, code, model, guige
+        {"1", "1", "2", "铜芯线", "BV-15", "BV", "1.5"},
+        {"2", "1", "1", "铜芯线", "BV-25", "BV", "2.5"},
+        {"3", "5", "1", "电力电缆", "YJV-34", "YJV", "3*4"},
+        {"4", "5", "2", "电力电缆", "YJV-36", "YJV", "3*6"},
+        {"5", "1", "3", "护套线", "RVV-2", "RVV", "2*1.5"},
+    };
+    for (const auto &r : rows)
+        Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FName, FBianma, FXinghao, FGuige, ftiaoma)"
+                    " values (?, ?, ?, ?, ?, ?, ?, '')",
+                    {r[0], r[1], r[2], QString::fromUtf8(r[3]), r[4], r[5], r[6]});
+    Data().Exec("update cqproduct set ftiaoma='6901-YJV' where FModelID=5");
+}
+
+// The keys of the listed rows, read by field name.
+QStringList keys(const TStringGridPlus &g, const QString &field)
+{
+    QStringList out;
+    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+        out << g.CellByField(field, r);
+    return out;
+}
+
+} // namespace
+
+class TestMasterList : public QObject {
+    Q_OBJECT
+private slots:
+    void searchCondition();
+    void productsByClassAndWords_data();
+    void productsByClassAndWords();
+    void customersOnly();
+    void layoutNamesAreChecked();
+};
+
+void TestMasterList::searchCondition()
+{
+    const TSqlText c = WordSearchCondition("  BV   1.5 ", {"FName", "FGuige"});
+    QCOMPARE(c.sql, QString(" (FName like ? or FGuige like ?) and (FName like ? or FGuige like ?)"));
+    QCOMPARE(c.args, (SqlArgs{"%BV%", "%BV%", "%1.5%", "%1.5%"}));
+    QVERIFY(WordSearchCondition("   ", {"FName"}).IsEmpty());
+    // Typed text never reaches the statement itself.
+    QVERIFY(!WordSearchCondition("x' or '1'='1", {"FName"}).sql.contains("'"));
+}
+
+void TestMasterList::productsByClassAndWords_data()
+{
+    QTest::addColumn<QString>("text"); // a search text, or "class N"
+    QTest::addColumn<QStringList>("ids");
+
+    QTest::newRow("top class lists its own products only") << "class 1" << QStringList{"2", "1", "5"};
+    QTest::newRow("second-level class") << "class 5" << QStringList{"3", "4"};
+    QTest::newRow("empty class: one empty row") << "class 9" << QStringList{""};
+    QTest::newRow("two words, both must match") << "电缆 3*6" << QStringList{"4"};
+    QTest::newRow("words in different columns") << "铜芯 25" << QStringList{"2"};
+    QTest::newRow("one word over all classes, by model and guige") << "V" << QStringList{"1", "2", "5", "3", "4"};
+    QTest::newRow("barcode is searched") << "6901" << QStringList{"5"};
+    QTest::newRow("letter case ignored") << "yjv-3" << QStringList{"3", "4"};
+    QTest::newRow("no match") << "BV 3*4" << QStringList{""};
+}
+
+void TestMasterList::productsByClassAndWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, ids);
+    TestEnv env;
+    addProducts();
+    Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FName, FXinghao, FGuige, FHide) values (9, 1, 9, '铜芯线', 'BV', '4', 1)");
+    const TMasterListSetup setup = productSetup();
+    const TSqlText q = text.startsWith("class ") ? MasterClassQuery(setup, text.mid(6).toInt()) : MasterSearchQuery(setup, text);
+    TStringGridPlus g;
+    FillMasterGrid(g, setup, q);
+    QCOMPARE(keys(g, "FModelID"), ids);
+    // The columns are the layout's, found by field name.
+    QCOMPARE(g.ColumnOfField("FModelID"), 1);
+    QCOMPARE(g.Cells(g.ColumnOfField("FGuige"), 0), QString("规格"));
+    if (ids.first() == "4")
+        QCOMPARE(g.CellByField("FBianma", 1), QString("YJV-36"));
+}
+
+void TestMasterList::customersOnly()
+{
+    TestEnv env;
+    const char *rows[][6] = {
+        // id, parent, name, type, phone, city
+        {"10", "1", "东方电器厂", "客户", "020-8888", "广州"},
+        {"11", "1", "广州线缆", "客户", "020-7777", "佛山"},
+        {"12", "2", "广州铜材", "供应商", "020-6666", "广州"},
+        {"13", "1", "隐藏客户", "客户", "020-5555", "广州"},
+    };
+    for (const auto &r : rows)
+        Data().Exec("insert into picuslink (FItemID, FParentID, FName, FTYPE, fphone, fcity, FIndex) values (?, ?, ?, ?, ?, ?, ?)",
+                    {r[0], r[1], QString::fromUtf8(r[2]), QString::fromUtf8(r[3]), r[4], QString::fromUtf8(r[5]), 1});
+    Data().Exec("update picuslink set FHide=1 where FItemID=13");
+    const TMasterListSetup setup = customerSetup();
+    TStringGridPlus g;
+    FillMasterGrid(g, setup, MasterSearchQuery(setup, "广州 020"));
+    QCOMPARE(keys(g, "FItemID"), (QStringList{"10", "11"})); // suppliers and hidden rows never
+    QCOMPARE(keys(g, "FName"), (QStringList{"东方电器厂", "广州线缆"}));
+    FillMasterGrid(g, setup, MasterClassQuery(setup, 2));
+    QCOMPARE(keys(g, "FItemID"), QStringList{""});
+}
+
+void TestMasterList::layoutNamesAreChecked()
+{
+    TestEnv env;
+    Data().Exec("update picxGridsetting set ffieldname='FName;drop' where ftablename='cqproduct' and ffieldname='FName'");
+    TStringGridPlus g;
+    QVERIFY_THROWS_EXCEPTION(DbError, MasterClassQuery(productSetup(), 1));
+}
+
+QTEST_GUILESS_MAIN(TestMasterList)
+#include "tst_masterlist.moc"

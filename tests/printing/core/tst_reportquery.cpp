@@ -1,0 +1,150 @@
+// The detail grid's query of the report engine: it reads and never writes, whatever the
+// statement says; a query that runs too long or returns too many rows is stopped with a
+// message; the connection string survives any program folder.
+#include "TestEnv.h"
+#include "core/uniData.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+#include "printing/report/core/ReportData.h"
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace norix;
+using namespace norix::report;
+using norix::test::TestEnv;
+
+namespace {
+
+// Every user with the digest of the password, and the table count: what a write would change.
+QString usersAndTables()
+{
+    QStringList out;
+    QSqlQuery q = Data().Exec(QStringLiteral("select FUserName, FPassword from cq_user order by FUserID"));
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+    out << QueryFirstValue(QStringLiteral("select count(*) from sqlite_master"));
+    return out.join(QLatin1Char('|'));
+}
+
+QString failureOf(const QString &connString, const QString &query)
+{
+    try {
+        RunReportQuery(connString, query);
+    } catch (const ReportError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestReportQuery : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+private slots:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup()
+    {
+        SetReportQueryLimits({});
+        env.reset();
+    }
+
+    void readsWithAnyConnectionString()
+    {
+        for (const QString &conn : {QString(), ConnString}) {
+            const ReportRecords r = RunReportQuery(conn, QStringLiteral("with u as (select FUserName from cq_user) select * from u"));
+            QCOMPARE(r.rowCount(), 1);
+            QCOMPARE(r.value(0, QStringLiteral("fusername")).toString(), QStringLiteral("admin"));
+        }
+        const ReportRecords v = RunReportQuery(ConnString, QStringLiteral("values (1, '甲'), (2, '乙')"));
+        QCOMPARE(v.rowCount(), 2);
+        // A recursive query that ends is fine.
+        const ReportRecords c = RunReportQuery(
+            ConnString, QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c where x<500) select sum(x) from c"));
+        QCOMPARE(c.value(0, 0).toInt(), 125250);
+    }
+
+    void neverWrites_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("with update") << QStringLiteral("with x as (select 1) update cq_user set FPassword=''");
+        QTest::newRow("with delete") << QStringLiteral("WITH x AS (SELECT 1) DELETE FROM cq_user");
+        QTest::newRow("with insert") << QStringLiteral(
+            "with x as (select 1) insert into cq_user (FUserID, FUserName, FPassword) values (99, 'evil', '')");
+        QTest::newRow("with recursive delete")
+            << QStringLiteral("with recursive x(n) as (select 1 union all select n+1 from x where n<3) delete from cq_user"
+                              " where FUserID in (select n from x)");
+        QTest::newRow("with replace") << QStringLiteral("with x as (select 1) replace into cq_user (FUserID, FUserName) values (1, 'x')");
+        QTest::newRow("two statements") << QStringLiteral("select 1; delete from cq_user");
+        QTest::newRow("with then drop") << QStringLiteral("with x as (select 1) select * from x; drop table cq_user");
+        QTest::newRow("attach") << QStringLiteral("attach database 'other.db' as o");
+        QTest::newRow("select attach") << QStringLiteral("select 1 where 0; attach database ':memory:' as o");
+        QTest::newRow("extension") << QStringLiteral("select load_extension('/tmp/evil.so')");
+        QTest::newRow("plain update") << QStringLiteral("update cq_user set FPassword=''");
+    }
+    void neverWrites()
+    {
+        QFETCH(QString, query);
+        const QString before = usersAndTables();
+        for (const QString &conn : {QString(), ConnString}) {
+            const QString why = failureOf(conn, query);
+            QVERIFY2(!why.isEmpty(), qPrintable(query));
+            QVERIFY2(why.startsWith(QStringLiteral("明细表格的数据查询")), qPrintable(why));
+            QCOMPARE(usersAndTables(), before);
+        }
+        QVERIFY(!QFile::exists(env->folder() + QStringLiteral("data/other.db")));
+        QVERIFY(!QFile::exists(QStringLiteral("other.db")));
+        // The program's own connection is untouched and still writes.
+        QVERIFY(Data().TryExec(QStringLiteral("update cq_user set FDescription='x' where FUserID=1")));
+    }
+
+    void writeIsNamedAsSuch()
+    {
+        QCOMPARE(failureOf(ConnString, QStringLiteral("with x as (select 1) delete from cq_user")),
+                 QStringLiteral("明细表格的数据查询必须是查询语句：with x as (select 1) delete from cq_user"));
+    }
+
+    void endlessQueriesStop_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("counting forever")
+            << QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c) select count(*) from c")
+            << QStringLiteral("明细表格的数据查询超过 1 秒没有完成，已停止。请检查打印模板的数据查询。");
+        QTest::newRow("sorting forever")
+            << QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c) select x from c order by -x")
+            << QStringLiteral("明细表格的数据查询超过 1 秒没有完成，已停止。请检查打印模板的数据查询。");
+        QTest::newRow("rows forever") << QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c) select x from c")
+                                      << QStringLiteral("明细表格的数据查询超过 1000 行，已停止。请检查打印模板的数据查询。");
+    }
+    void endlessQueriesStop()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, message);
+        SetReportQueryLimits({1000, 1000});
+        QCOMPARE(failureOf(ConnString, query), message);
+        // At the limit itself the rows come.
+        QCOMPARE(RunReportQuery(ConnString, QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c where x<1000)"
+                                                           " select x from c"))
+                     .rowCount(),
+                 1000);
+        QVERIFY(Data().TryExec(QStringLiteral("update cq_user set FDescription='y' where FUserID=1")));
+    }
+
+    void programFolderWithSemicolon()
+    {
+        // The database of a program folder whose path holds ";" (and other marks).
+        const QString folder = env->folder() + QStringLiteral("a;b=c \"d\" 'e'/");
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("norix.db");
+        QVERIFY(QFile::copy(env->dbFile(), copy));
+        const QString conn = BuildConnString(copy);
+        QCOMPARE(ConnStringDatabase(conn), copy);
+        const ReportRecords r = RunReportQuery(conn, QStringLiteral("select count(*) as n from cq_user"));
+        QCOMPARE(r.value(0, QStringLiteral("n")).toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportQuery)
+#include "tst_reportquery.moc"
