@@ -134,8 +134,9 @@ TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const QString &id, const TMone
         Data().Exec(QStringLiteral("delete from ") + k.Table() + QStringLiteral(" where ") + k.IdField() + QStringLiteral("=?"),
                     {newId});
     } else {
-        row.billNo = NewBillNo(k.kindId);
-        newId = NextId(k.Table(), k.IdField());
+        const TNewBill drawn = DrawNewBill(k.kindId);
+        row.billNo = drawn.billNo;
+        newId = drawn.id;
     }
     bool wholeId = false;
     const qlonglong idValue = newId.toLongLong(&wholeId);
