@@ -166,7 +166,11 @@ private slots:
             QCOMPARE(w.CountFunctionWindows(), SysParas.SHOWFUNCTION.toInt() + 1);
             QCOMPARE(FormVariable(window.section('|', 0, 0)).data(), w.mdi->subWindowList().first()->widget());
         }
-        QCOMPARE(test::LogRows(), log.isEmpty() ? QStringList() : QStringList{log});
+        // A window that lists its bills on opening logs that search itself ("查询"); the
+        // entry writes one row of its own.
+        QStringList rows = test::LogRows();
+        rows.removeIf([](const QString &r) { return r.section(QLatin1Char('|'), 1, 1) == QStringLiteral("查询"); });
+        QCOMPARE(rows, log.isEmpty() ? QStringList() : QStringList{log});
         QVERIFY(fx.env.messages.all.isEmpty());
     }
 
