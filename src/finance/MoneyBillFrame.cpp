@@ -798,7 +798,7 @@ void TMoneyBillFrame::edcsExit()
     if (partner.isEmpty())
         return;
     const TMoneyPartner side = kind.partner;
-    setPanel(QStringLiteral("pcs"), PartnerBalance(side, partner, BalanceByPartner));
+    setPanel(QStringLiteral("pcs"), MoneyPartnerBalance(side, partner, BalanceByPartner));
     const TPartnerInfo info = PartnerByName(partner);
     SetBoxText(QStringLiteral("edyewuyuan"), info.salesperson);
     SetBoxText(QStringLiteral("edcsbianma"), info.code);
@@ -822,7 +822,7 @@ void TMoneyBillFrame::edcsbianmaExit()
     SetBoxText(QStringLiteral("edcs"), info.name);
     SetBoxText(QStringLiteral("edyewuyuan"), info.salesperson);
     if (!info.name.trimmed().isEmpty())
-        setPanel(QStringLiteral("pcs"), PartnerBalance(kind.partner, info.name.trimmed(), BalanceByPartner));
+        setPanel(QStringLiteral("pcs"), MoneyPartnerBalance(kind.partner, info.name.trimmed(), BalanceByPartner));
 }
 
 void TMoneyBillFrame::edcontractnoExit()
@@ -830,7 +830,7 @@ void TMoneyBillFrame::edcontractnoExit()
     const QString contract = BoxText(QStringLiteral("edcontractno")).trimmed();
     if (contract.isEmpty())
         return;
-    setPanel(QStringLiteral("pht"), PartnerBalance(kind.partner, contract, BalanceByContract));
+    setPanel(QStringLiteral("pht"), MoneyPartnerBalance(kind.partner, contract, BalanceByContract));
     setItems(qobject_cast<QComboBox *>(Box(QStringLiteral("edoutstockno"))),
              OpenBillKeys(kind.partner, QStringLiteral("fbillno"), BalanceByBill, {QStringLiteral("fcontractno")},
                           {contract}, false));
@@ -841,7 +841,7 @@ void TMoneyBillFrame::edInvoiceNoExit()
     const QString invoice = BoxText(QStringLiteral("edInvoiceNo")).trimmed();
     if (invoice.isEmpty())
         return;
-    setPanel(QStringLiteral("pfp"), PartnerBalance(kind.partner, invoice, BalanceByInvoice));
+    setPanel(QStringLiteral("pfp"), MoneyPartnerBalance(kind.partner, invoice, BalanceByInvoice));
     if (Box(QStringLiteral("edcontractno")))
         setItems(qobject_cast<QComboBox *>(Box(QStringLiteral("edcontractno"))),
                  OpenBillKeys(kind.partner, QStringLiteral("fcontractno"), BalanceByContract,
@@ -854,7 +854,7 @@ void TMoneyBillFrame::linkNoDblClick()
     for (const char *link : {"edoutstockno", "edinstockno"})
         if (Box(QString::fromLatin1(link)))
             SetBoxText(QStringLiteral("edamount"),
-                       PartnerBalance(kind.partner, BoxText(QString::fromLatin1(link)).trimmed(), BalanceByBill));
+                       MoneyPartnerBalance(kind.partner, BoxText(QString::fromLatin1(link)).trimmed(), BalanceByBill));
 }
 
 void TMoneyBillFrame::panelDblClick(const QString &name)

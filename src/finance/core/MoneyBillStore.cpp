@@ -386,7 +386,7 @@ TPartnerInfo partnerBy(const QString &column, const QString &value)
 TPartnerInfo PartnerByName(const QString &name) { return partnerBy(QStringLiteral("FName"), name.trimmed()); }
 TPartnerInfo PartnerByCode(const QString &code) { return partnerBy(QStringLiteral("FBIANMA"), code.trimmed()); }
 
-QString PartnerBalance(TMoneyPartner side, const QString &key, int mode)
+QString MoneyPartnerBalance(TMoneyPartner side, const QString &key, int mode)
 {
     const QString today = DateText(Today());
     return side == TMoneyPartner::Supplier ? PayableBalance(key, mode, today) : ReceivableBalance(key, mode, today);
@@ -409,7 +409,7 @@ QStringList OpenBillKeys(TMoneyPartner side, const QString &column, int mode, co
                                         args);
     QStringList open;
     for (const QString &key : keys) {
-        if (key.isEmpty() || TryCellNumber(PartnerBalance(side, key, mode)).value_or(0) > 0)
+        if (key.isEmpty() || TryCellNumber(MoneyPartnerBalance(side, key, mode)).value_or(0) > 0)
             open << key;
     }
     return open;

@@ -123,7 +123,7 @@ TPartnerInfo PartnerByName(const QString &name);
 TPartnerInfo PartnerByCode(const QString &code);
 
 // What is still owed on a key (ReceivableBalance or PayableBalance of today).
-QString PartnerBalance(TMoneyPartner side, const QString &key, int mode);
+QString MoneyPartnerBalance(TMoneyPartner side, const QString &key, int mode);
 
 // The distinct values of a column of the partner's bills (cqsalebill or cqcgbill) over the
 // rows whose columns equal the values (column names are program text), empty values

@@ -384,7 +384,7 @@ void TestMoneyBillStore::openBillKeys()
     QCOMPARE(OpenBillKeys(TMoneyPartner::Customer, QStringLiteral("finvoiceno"), BalanceByInvoice, byCustomer,
                           {QStringLiteral("甲")}, false),
              QStringList{QString()});
-    QCOMPARE(PartnerBalance(TMoneyPartner::Customer, QStringLiteral("甲"), BalanceByPartner), QStringLiteral("190.00"));
+    QCOMPARE(MoneyPartnerBalance(TMoneyPartner::Customer, QStringLiteral("甲"), BalanceByPartner), QStringLiteral("190.00"));
 }
 
 QTEST_GUILESS_MAIN(TestMoneyBillStore)
