@@ -4,6 +4,7 @@
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/ui/QuickDateMenu.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
@@ -56,34 +57,15 @@ TfrmOperationRecord::TfrmOperationRecord(QWidget *parent) : QWidget(parent)
     sbexcel->setToolTip(QStringLiteral("导出EXCEL"));
     sbdelete = button(QStringLiteral("删除日志"), "sbdelete");
 
-    pm = new QMenu(this);
-    pm->setObjectName(QStringLiteral("pm"));
-    const auto item = [this](const QString &text, const char *name, std::function<std::pair<QDate, QDate>()> range) {
-        QAction *a = pm->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, range] {
-            const auto r = range();
-            QuickDate(r.first, r.second);
-        });
-        return a;
-    };
-    ntoday = item(QStringLiteral("今日"), "ntoday", [] { return std::pair{Today(), Today()}; });
-    ntoyestory = item(QStringLiteral("昨天"), "ntoyestory", [] { return std::pair{Today().addDays(-1), Today().addDays(-1)}; });
-    ntotwoday = item(QStringLiteral("近两日"), "ntotwoday", [] { return std::pair{Today().addDays(-1), Today()}; });
-    ntothreeday = item(QStringLiteral("近三日"), "ntothreeday", [] { return std::pair{Today().addDays(-2), Today()}; });
-    ntoweek = item(QStringLiteral("今周"), "ntoweek", [] {
-        const QDate d = Today();
-        const QDate monday = d.addDays(1 - d.dayOfWeek());
-        return std::pair{monday, monday.addDays(6)};
-    });
-    ntomonth = item(QStringLiteral("今月"), "ntomonth", [] {
-        const QDate d = Today();
-        return std::pair{QDate(d.year(), d.month(), 1), QDate(d.year(), d.month(), d.daysInMonth())};
-    });
-    ntoyear = item(QStringLiteral("今年"), "ntoyear", [] {
-        const QDate d = Today();
-        return std::pair{QDate(d.year(), 1, 1), QDate(d.year(), 12, 31)};
-    });
+    pm = MakeQuickDateMenu(this, dtpfrom, dtpend, [this] { sbsearchClick(); });
+    const auto action = [this](const char *name) { return pm->findChild<QAction *>(QLatin1String(name)); };
+    ntoday = action("ntoday");
+    ntoyestory = action("ntoyestory");
+    ntotwoday = action("ntotwoday");
+    ntothreeday = action("ntothreeday");
+    ntoweek = action("ntoweek");
+    ntomonth = action("ntomonth");
+    ntoyear = action("ntoyear");
 
     advgrid = new TStringGridView(this);
     advgrid->setObjectName(QStringLiteral("advgrid"));
@@ -173,13 +155,6 @@ void TfrmOperationRecord::sbsearchClick()
     advgrid->Grid().SetColWidth(1, 0);
     QApplication::restoreOverrideCursor();
     sbsearch->setEnabled(true);
-}
-
-void TfrmOperationRecord::QuickDate(const QDate &from, const QDate &to)
-{
-    dtpfrom->setDate(from);
-    dtpend->setDate(to);
-    sbsearchClick();
 }
 
 void TfrmOperationRecord::sbdeleteClick()

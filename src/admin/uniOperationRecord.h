@@ -36,8 +36,6 @@ public:
     void sbsearchClick();
     void sbdeleteClick();
     void sbexcelClick();
-    // A quick-date item: sets the two dates and searches.
-    void QuickDate(const QDate &from, const QDate &to);
 
 protected:
     void showEvent(QShowEvent *e) override;
