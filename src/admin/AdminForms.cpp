@@ -1,6 +1,11 @@
-// A class without a factory opens as a stand-in that says the function is not yet
-// available; a built form gets its factory here (MakeForm<TfrmXxx>).
+// The administration windows of the main window's function table.
 #include "admin/AdminForms.h"
+#include "admin/uniAbout.h"
+#include "admin/uniClearData.h"
+#include "admin/uniModPWD.h"
+#include "admin/uniOperationRecord.h"
+#include "admin/uniSysSetting.h"
+#include "admin/uniUser.h"
 #include "platform/ui/FormRegistry.h"
 
 namespace norix {
@@ -10,12 +15,12 @@ void RegisterAdminForms()
     constexpr TFormKind Child = TFormKind::Child;
     constexpr TFormKind Dialog = TFormKind::Dialog;
     RegisterFormClasses({
-        {QStringLiteral("TFRMSYSSETTING"), QStringLiteral("系统设置"), Dialog, {}},
-        {QStringLiteral("TfrmUser"), QStringLiteral("用户权限管理"), Dialog, {}},
-        {QStringLiteral("TfrmModPWD"), QStringLiteral("更改密码"), Dialog, {}},
-        {QStringLiteral("TfrmClearData"), QStringLiteral("清空账套数据(账套初始化)"), Dialog, {}},
-        {QStringLiteral("TFRMABOUT"), QStringLiteral("关于我们"), Dialog, {}},
-        {QStringLiteral("TfrmOperationRecord"), QStringLiteral("系统操作日志"), Child, {}},
+        {QStringLiteral("TFRMSYSSETTING"), QStringLiteral("系统设置"), Dialog, MakeForm<TFRMSYSSETTING>},
+        {QStringLiteral("TfrmUser"), QStringLiteral("用户权限管理"), Dialog, MakeForm<TfrmUser>},
+        {QStringLiteral("TfrmModPWD"), QStringLiteral("更改密码"), Dialog, MakeForm<TfrmModPWD>},
+        {QStringLiteral("TfrmClearData"), QStringLiteral("清空账套数据(账套初始化)"), Dialog, MakeForm<TfrmClearData>},
+        {QStringLiteral("TFRMABOUT"), QStringLiteral("关于 - 澄犀科技"), Dialog, MakeForm<TFRMABOUT>},
+        {QStringLiteral("TfrmOperationRecord"), QStringLiteral("系统操作日志"), Child, MakeForm<TfrmOperationRecord>},
     });
 }
 

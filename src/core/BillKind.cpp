@@ -19,6 +19,8 @@ constexpr BillKindViews kStockViews{"pntStockBill", "pntStockBillNoPrice", "pntS
 // One-record bills: one view whatever the option.
 constexpr BillKindViews kReceiptViews{"pntSaleShouKuan", nullptr, nullptr, false, false, "cqsaleshoukuan", "FInterID"};
 constexpr BillKindViews kFinanceViews{"pntPiperFinance", nullptr, nullptr, false, false, "piperfinance", "fitemid"};
+// The payment prints the query its form hands over; its amount is summed as the receipt's.
+constexpr BillKindViews kPaymentPrint{nullptr, nullptr, nullptr, false, false, "cqcgfukuan", "FInterID"};
 
 std::vector<BillKind> makeKinds()
 {
@@ -59,7 +61,7 @@ std::vector<BillKind> makeKinds()
          {}, nullptr, nullptr},
         {K::Payment, "采购付款单", "FK-", "cqcgfukuan", "FInterID", "ftype=1", 11,
          &T::BillPrefix_fk, &T::BillName_fk, nullptr, "cqcgfukuan", 1204,
-         {}, nullptr, nullptr},
+         kPaymentPrint, nullptr, nullptr},
         {K::Income, "收入单", "SR-", "piperfinance", "FItemID", "ftype=1", 12,
          &T::BillPrefix_fs, &T::BillName_fs, nullptr, "piperfinance", 1600,
          kFinanceViews, nullptr, nullptr},

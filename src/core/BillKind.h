@@ -28,7 +28,7 @@ constexpr int Statement = 1001;      // 销售对账单: no bills of its own; it
 } // namespace BillKindId
 
 // Where a bill of a kind prints from. A kind without a view (view null) prints the query
-// its caller hands over.
+// its caller hands over; its bill amount is still summed where amountTable names a table.
 struct BillKindViews {
     const char *view = nullptr;         // data option 0 (every option when the next two are null)
     const char *viewNoPrice = nullptr;  // option 1, line views only

@@ -13,6 +13,7 @@ namespace {
 // Flags, separated by blanks:
 //   F number with the number editor   C drop-down   B button editor   D date editor
 //   N number without editor           w0 width 0    ro read-only      ns not saved
+//   w<n> width n (other than the usual 70)
 //   U a row as the schema upgrade adds it (width 0, every other column its default;
 //     with F the number editor)
 struct Col {
@@ -24,6 +25,18 @@ struct Col {
 };
 
 constexpr int kWidth = 70;
+
+// The width a flag "w<n>" gives (w0 hides the column), else the usual width.
+int widthOf(const QStringList &flags)
+{
+    for (const QString &f : flags) {
+        bool ok = false;
+        const int w = f.startsWith(QLatin1Char('w')) ? f.mid(1).toInt(&ok) : 0;
+        if (ok)
+            return w;
+    }
+    return kWidth;
+}
 
 void InsertDesignedRow(const QString &layout, int pos, const QString &field, const QString &caption,
                        const QStringList &flags)
@@ -44,7 +57,7 @@ void InsertDesignedRow(const QString &layout, int pos, const QString &field, con
     }
     Data().Exec(QStringLiteral("insert into picxGridsetting (ftablename, ffieldname, fshowname, FStr1, fwidth, findex,"
                                " FCOLID, falign, FIsSave, FReadOnly, FEDITORTYPE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {layout, field, caption, caption, flags.contains(QLatin1String("w0")) ? 0 : kWidth, pos, pos,
+                {layout, field, caption, caption, widthOf(flags), pos, pos,
                  number ? 1 : -1, flags.contains(QLatin1String("ns")) ? 1 : 0,
                  flags.contains(QLatin1String("ro")) ? 0 : -1, editor});
 }
@@ -300,13 +313,13 @@ const Col kContact[] = {
 // Receipt list: the bill id in column 1, the amount in column 9.
 const Col kReceiptList[] = {
     {"FInterID", "ID", "N w0"},
-    {"fbillno", "系统单号", ""},
+    {"fbillno", "系统单号", "w130"},
     {"FBillStatus", "状态", ""},
-    {"fdate", "收款日期", ""},
-    {"fcs", "客户名称", ""},
+    {"fdate", "收款日期", "w90"},
+    {"fcs", "客户名称", "w160"},
     {"fstyle", "收款方式", ""},
-    {"faccount", "银行账号", ""},
-    {"foutstockno", "送库单号", ""},
+    {"faccount", "银行账号", "w150"},
+    {"foutstockno", "送库单号", "w110"},
     {"famount", "收款金额", "N"},
     {"FInvoiceNo", "发票号", ""},
     {"fcontractno", "合同号", ""},
@@ -314,43 +327,43 @@ const Col kReceiptList[] = {
     {"fyewuyuan", "业务员", ""},
     {"fjingshou", "经手人", ""},
     {"fzhidan", "制单人", ""},
-    {"fmemo", "备注", ""},
+    {"fmemo", "备注", "w160"},
     {"fcsbianma", "客户编码", "w0"},
 };
 
 // Payment list: the bill id in column 1, the amount in column 8.
 const Col kPaymentList[] = {
     {"FInterID", "ID", "N w0"},
-    {"fbillno", "系统单号", ""},
+    {"fbillno", "系统单号", "w130"},
     {"FBillStatus", "状态", ""},
-    {"fdate", "付款日期", ""},
-    {"fcs", "供方名称", ""},
+    {"fdate", "付款日期", "w90"},
+    {"fcs", "供方名称", "w160"},
     {"fstyle", "付款方式", ""},
-    {"faccount", "银行账号", ""},
+    {"faccount", "银行账号", "w150"},
     {"famount", "付款金额", "N"},
-    {"finstockno", "进库单号", ""},
+    {"finstockno", "进库单号", "w110"},
     {"FInvoiceNo", "发票号", ""},
     {"fzbbillno", "自编单号", ""},
     {"fyewuyuan", "业务员", ""},
     {"fjingshou", "经手人", ""},
     {"fzhidan", "制单人", ""},
-    {"fmemo", "备注", ""},
+    {"fmemo", "备注", "w160"},
     {"fcsbianma", "供方编码", "w0"},
 };
 
 // Income and expense list: the bill id in column 1, the amount in column 6.
 const Col kFinanceList[] = {
     {"FItemID", "ID", "N w0"},
-    {"fbillno", "单号", ""},
+    {"fbillno", "单号", "w130"},
     {"FBillStatus", "状态", ""},
-    {"fdate", "制单日期", ""},
-    {"fstyle", "项目", ""},
+    {"fdate", "制单日期", "w90"},
+    {"fstyle", "项目", "w110"},
     {"famount", "金额", "N"},
-    {"faccount", "银行账号", ""},
+    {"faccount", "银行账号", "w150"},
     {"fjingshou", "经手人", ""},
     {"fzhidan", "制单人", ""},
     {"fzbbillno", "自编单号", ""},
-    {"fmemo", "备注", ""},
+    {"fmemo", "备注", "w180"},
 };
 
 } // namespace

@@ -58,6 +58,7 @@ struct Module {
     int id;
     const char *name;
     const char *actions; // the action codes of its permissions, in id order
+    int group = 0;       // its group when that is not the first two digits of its id
 };
 
 const char *const kBase = "10,11,12,13";
@@ -72,7 +73,8 @@ const Module kModules[] = {
     {1009, "辅助设置", kBase},
     {1010, "公告管理", "10,11,12"},
     {1013, "文档管理", kBase},
-    {1702, "应收应付余额初始化", kBase},
+    // The opening balances of receivables and payables belong to the system group.
+    {1702, "应收应付余额初始化", kBase, 10},
     {1101, "销售订单", "10,11,12,13,14,15,20,30"},
     {1102, "销售送货", "10,11,12,13,14,15,16,17,18,20,30"},
     {1103, "销售退货", "10,11,12,13,14,15,20,30"},
@@ -149,7 +151,7 @@ void SeedModulesAndPermissions()
     int lastGroup = 0;
     int order = 0;
     for (const Module &m : kModules) {
-        const int group = m.id / 100;
+        const int group = m.group ? m.group : m.id / 100;
         order = group == lastGroup ? order + 1 : 1;
         lastGroup = group;
         d.Exec(QStringLiteral("insert into cq_Module (FModuleID, FParentID, FName, FIndex, FICON1, FICON2)"

@@ -1,5 +1,5 @@
 #include "core/uniLoginCheck.h"
-#include "core/md5.h"
+#include "core/Password.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
@@ -12,16 +12,27 @@ namespace norix {
 std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &typedPassword)
 {
     QSqlQuery q = Data().Exec(
-        QStringLiteral("select FIfAdmin,FUserID,FUserName,FPassword from cq_user where FValid=1 and FUserName=? and FPassword=?"),
-        {typedName.trimmed(), PasswordDigest(typedPassword)});
-    if (!q.next())
-        return std::nullopt;
-    LoginUser u;
-    u.FIfAdmin = VariantToText(q.value(0));
-    u.FUserID = VariantToText(q.value(1));
-    u.FUserName = VariantToText(q.value(2));
-    u.FPassword = VariantToText(q.value(3));
-    return u;
+        QStringLiteral("select FIfAdmin,FUserID,FUserName,FPassword from cq_user where FValid=1 and FUserName=?"),
+        {typedName.trimmed()});
+    while (q.next()) {
+        LoginUser u;
+        u.FIfAdmin = VariantToText(q.value(0));
+        u.FUserID = VariantToText(q.value(1));
+        u.FUserName = VariantToText(q.value(2));
+        u.FPassword = VariantToText(q.value(3));
+        bool outdated = false;
+        if (!CheckPassword(typedPassword, u.FPassword, &outdated))
+            continue;
+        if (outdated) {
+            // A digest of the older kind gives way to the strong form at this sign-in. A
+            // database that cannot take the write still lets the user in, as before.
+            const QString strong = MakePasswordHash(typedPassword);
+            if (Data().TryExec(QStringLiteral("update cq_user set FPassword=? where FUserID=?"), {strong, q.value(1)}))
+                u.FPassword = strong;
+        }
+        return u;
+    }
+    return std::nullopt;
 }
 
 bool ConnectProgramDatabase(const QString &dbFile, QString *error)

@@ -1,6 +1,6 @@
 #pragma once
-// The user check of the login: a valid cq_user row with the typed name and the digest of
-// the typed password.
+// The user check of the login: a valid cq_user row with the typed name whose stored
+// password (core/Password.h) matches the typed password.
 #include <QString>
 #include <optional>
 
@@ -13,7 +13,9 @@ struct LoginUser {
     QString FIfAdmin;
 };
 
-// The name is trimmed, the password is not. Throws DbError when the query fails.
+// The name is trimmed, the password is not. A matching stored digest of the older kind is
+// replaced by the strong form (FPassword of the result is then the new value; when the
+// write fails the user still signs in). Throws DbError when the query fails.
 std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &typedPassword);
 
 // Opens the program's database file and sets DBFileName, DataPath and ConnString.

@@ -29,13 +29,14 @@ QString Declaration(ColType t)
 // One change of a numbered step: a parameter row, a column, a grid-layout row, a
 // permission row or an index that the step adds when it is missing.
 struct Change {
-    enum Kind { Parameter, Column, GridRow, Permission, Index } kind = Parameter;
+    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent } kind = Parameter;
     QString table = {};   // column: table; grid row: layout
     QString name = {};    // column or field name
     QString caption = {}; // grid row caption
     int number = 0;       // parameter id, permission id, grid row position
     ColType type = ColType::Text;
     QString editor = {};  // grid row editor
+    int parent = 0;       // module parent: the group a stray module moves to
     int step = 0;         // the number of its step
 };
 
@@ -85,6 +86,8 @@ public:
     }
     void Permission(int id) { add({.kind = Change::Permission, .number = id}); }
     void Index(int n) { add({.kind = Change::Index, .number = n}); }
+    // A module hung under a group that does not exist moves under the given group.
+    void ModuleParent(int module, int group) { add({.kind = Change::ModuleParent, .number = module, .parent = group}); }
 
     const std::vector<Change> &Changes() const { return changes; }
     int Last() const { return last; }
@@ -173,8 +176,10 @@ const StepList &Steps()
         };
         s.Begin(16); // the indexes the balances, lists and reports read
         indexes(16);
-        s.Begin(17); // the indexes the delivery note reads: a product's lines, its pick lists
-        indexes(17);
+        s.Begin(17); // the opening balances of receivables and payables under the system group
+        s.ModuleParent(1702, 10);
+        s.Begin(18); // the indexes the delivery note reads: a product's lines, its pick lists
+        indexes(18);
         return s;
     }();
     return steps;
@@ -259,6 +264,24 @@ bool UpgradeIndexRow(const UpgradeIndex &x)
     return added;
 }
 
+void UpgradeModuleParent(const Change &s)
+{
+    if (!Exists(QStringLiteral("select name from sqlite_master where type='table' and lower(name)='cq_module'"), {}))
+        return;
+    // Only a module whose parent is no top-level group moves; one an administrator placed
+    // under an existing group stays.
+    if (!Exists(QStringLiteral("select m.FModuleID from cq_Module m where m.FModuleID=? and not exists"
+                               " (select 1 from cq_Module g where g.FModuleID=m.FParentID and g.FParentID=0)"),
+                {s.number}))
+        return;
+    if (!Exists(QStringLiteral("select FModuleID from cq_Module where FModuleID=? and FParentID=0"), {s.parent}))
+        return;
+    Data().Exec(QStringLiteral("update cq_Module set FParentID=?,"
+                               " FIndex=(select coalesce(max(FIndex), 0) + 1 from cq_Module where FParentID=?)"
+                               " where FModuleID=?"),
+                {s.parent, s.parent, s.number});
+}
+
 } // namespace
 
 const QList<UpgradeIndex> &UpgradeIndexes()
@@ -291,11 +314,11 @@ const QList<UpgradeIndex> &UpgradeIndexes()
         {QStringLiteral("ix_cqstockbill_stock"), QStringLiteral("cqstockbill"), QStringLiteral("fxinghao, fguige, fstock"),
          QStringLiteral("ix_cqstockbill_product")},
         // a product's sale lines (recent prices, latest price) and the delivery note's pick lists
-        {QStringLiteral("ix_cqsalebill_product"), QStringLiteral("cqsalebill"), QStringLiteral("FXinghao, FGuige, FDate"), {}, 17},
-        {QStringLiteral("ix_cqsalebill_fyewuyuan"), QStringLiteral("cqsalebill"), QStringLiteral("fyewuyuan"), {}, 17},
-        {QStringLiteral("ix_cqsalebill_fpaystyle"), QStringLiteral("cqsalebill"), QStringLiteral("fpaystyle"), {}, 17},
-        {QStringLiteral("ix_cqsalebill_fsiji"), QStringLiteral("cqsalebill"), QStringLiteral("fsiji"), {}, 17},
-        {QStringLiteral("ix_cqsalebill_fchepai"), QStringLiteral("cqsalebill"), QStringLiteral("fchepai"), {}, 17},
+        {QStringLiteral("ix_cqsalebill_product"), QStringLiteral("cqsalebill"), QStringLiteral("FXinghao, FGuige, FDate"), {}, 18},
+        {QStringLiteral("ix_cqsalebill_fyewuyuan"), QStringLiteral("cqsalebill"), QStringLiteral("fyewuyuan"), {}, 18},
+        {QStringLiteral("ix_cqsalebill_fpaystyle"), QStringLiteral("cqsalebill"), QStringLiteral("fpaystyle"), {}, 18},
+        {QStringLiteral("ix_cqsalebill_fsiji"), QStringLiteral("cqsalebill"), QStringLiteral("fsiji"), {}, 18},
+        {QStringLiteral("ix_cqsalebill_fchepai"), QStringLiteral("cqsalebill"), QStringLiteral("fchepai"), {}, 18},
     };
     return rows;
 }
@@ -354,6 +377,7 @@ void UpgradeDatabase()
         case Change::GridRow: UpgradeGridRow(c); break;
         case Change::Permission: UpgradePermissionRow(); break;
         case Change::Index: indexesAdded |= UpgradeIndexRow(UpgradeIndexes().at(c.number)); break;
+        case Change::ModuleParent: UpgradeModuleParent(c); break;
         }
     }
     // The query planner learns of the new indexes.

@@ -337,6 +337,7 @@ void Tfrmbillprintselect::btnyesClick()
         QString amount;
         if (!KindHasPrintView(kind)) {
             query = l_DATASQL;
+            amount = PrintBillAmount(kind, l_InterID);
         } else if (!l_InterID.isEmpty()) {
             query = PrintDataQuery(kind, option, l_InterID, params, l_DATASQL, fields);
             amount = PrintBillAmount(kind, l_InterID);

@@ -80,7 +80,9 @@ private slots:
         QVERIFY(LoginOK);
         QCOMPARE(SysParas.UserName, QStringLiteral("CLERK"));
         QCOMPARE(SysParas.IfAdmin, QStringLiteral("0"));
-        QCOMPARE(SysParas.Password, PasswordDigest("pw1"));
+        // The older digest gave way to the strong form, which the settings record holds.
+        QCOMPARE(SysParas.Password, LookupField("cq_user", "FPassword", "where FUserName='clerk'"));
+        QVERIFY(SysParas.Password.startsWith("pbkdf2-sha256$"));
         QVERIFY(!SysParas.UserID.isEmpty());
         QCOMPARE(ReadIniValue(SettingsFile(), "DATA", "USERNAME", ""), QStringLiteral("CLERK"));
         QCOMPARE(DBFileName, env.dbFile());

@@ -93,10 +93,15 @@ private slots:
                     QVERIFY2(CountRows(QStringLiteral("sqlite_master"), QStringLiteral("name"),
                                        QStringLiteral("where type='view' and name=?"), {QString::fromLatin1(view)}) == 1,
                              view);
+        } else {
+            QVERIFY(!p.viewNoPrice && !p.blankForm);
+        }
+        // The bill amount of the amount parameters: a kind printing from a caller's query
+        // may still name the table it is summed over (the payment).
+        if (p.amountTable) {
+            QVERIFY(p.amountKey);
             QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from %1 where %2=0").arg(p.amountTable, p.amountKey)),
                      QStringLiteral("0"));
-        } else {
-            QVERIFY(!p.viewNoPrice && !p.blankForm && !p.amountTable);
         }
 
         // The shipped default template is registered under the kind.

@@ -148,9 +148,16 @@ private slots:
                  (QStringList{"'1202'|'12'|'采购入库'|'1'|'21'|'22'", "'1203'|'12'|'采购退货'|'2'|'21'|'22'",
                               "'1204'|'12'|'采购付款'|'3'|'21'|'22'", "'1250'|'12'|'供应商供货统计表'|'4'|'21'|'22'",
                               "'1251'|'12'|'材料采购统计表'|'5'|'21'|'22'", "'1256'|'12'|'供应商应付款统计'|'6'|'21'|'22'"}));
-        // Every module sits in its group; every permission in a module, id = module x 100 + action.
-        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cq_Module where FParentID<>0 and FParentID<>FModuleID/100")),
+        // Every module sits under an existing group (its id's group; 1702 under 系统维护); every
+        // permission in a module, id = module x 100 + action.
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cq_Module m where FParentID<>0 and not exists"
+                                                " (select 1 from cq_Module g where g.FModuleID=m.FParentID and g.FParentID=0)")),
                  QStringLiteral("0"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cq_Module where FParentID<>0 and FParentID<>FModuleID/100"
+                                                " and not (FModuleID=1702 and FParentID=10)")),
+                 QStringLiteral("0"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select FIndex from cq_Module where FModuleID=1702 and FParentID=10")),
+                 QStringLiteral("8"));
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cq_ModulePermission p where FPerssionID/100<>FModuleID"
                                                 " or not exists (select 1 from cq_Module m where m.FModuleID=p.FModuleID"
                                                 " and m.FParentID<>0)")),

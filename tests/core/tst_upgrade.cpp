@@ -355,6 +355,35 @@ private slots:
         QCOMPARE(test::DumpDatabase(), once);
     }
 
+    void strayModuleMovesUnderTheSystemGroup_data()
+    {
+        QTest::addColumn<int>("parent");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("group 17 that does not exist") << 17 << 10;
+        QTest::newRow("placed under an existing group") << 11 << 11;
+    }
+    void strayModuleMovesUnderTheSystemGroup()
+    {
+        QFETCH(int, parent);
+        QFETCH(int, expected);
+        MakeOldDatabase();
+        Data().Exec(QStringLiteral("create table cq_Module (FModuleID integer, FParentID integer, FName text, FIndex integer,"
+                                   " FICON1 integer, FICON2 integer)"));
+        Data().Exec(QStringLiteral("insert into cq_Module values (10, 0, '系统维护', 1, 0, 1), (11, 0, '销售管理', 2, 0, 1),"
+                                   " (1000, 10, '物料资料', 1, 21, 22), (1013, 10, '文档管理', 7, 21, 22),"
+                                   " (1702, ?, '应收应付余额初始化', 1, 21, 22)"),
+                    {parent});
+        UpgradeDatabase();
+        QCOMPARE(LookupField(QStringLiteral("cq_Module"), QStringLiteral("FParentID"), QStringLiteral("where FModuleID=1702")),
+                 QString::number(expected));
+        if (expected == 10) // last of its group
+            QCOMPARE(LookupField(QStringLiteral("cq_Module"), QStringLiteral("FIndex"), QStringLiteral("where FModuleID=1702")),
+                     QStringLiteral("8"));
+        const QStringList once = test::DumpDatabase();
+        UpgradeDatabase();
+        QCOMPARE(test::DumpDatabase(), once);
+    }
+
     void failingUpgradeLeavesDatabaseAsItWas()
     {
         // The purchase table is missing: the upgrade fails at its step 14, after many changes.

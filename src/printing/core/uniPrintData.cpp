@@ -92,11 +92,11 @@ QString PrintDataQuery(int kind, int option, const QString &id, const QString &p
 
 QString PrintBillAmount(int kind, const QString &id)
 {
-    const BillKindViews *k = viewsOf(kind);
-    if (!k)
+    const BillKind *k = FindBillKind(kind);
+    if (!k || !k->print.amountTable || id.trimmed().isEmpty())
         return {};
-    return QueryFirstValue(QStringLiteral("select sum(ABS(FAmount)) from ") + QLatin1String(k->amountTable) +
-                               QStringLiteral(" where ") + QLatin1String(k->amountKey) + QStringLiteral("=?"),
+    return QueryFirstValue(QStringLiteral("select sum(ABS(FAmount)) from ") + QLatin1String(k->print.amountTable) +
+                               QStringLiteral(" where ") + QLatin1String(k->print.amountKey) + QStringLiteral("=?"),
                            {id.trimmed()});
 }
 

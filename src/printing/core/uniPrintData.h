@@ -41,8 +41,8 @@ QString PrintDataQuery(int kind, int option, const QString &id, const QString &p
 // braces of its texts (PrintDataQuery's fields).
 QStringList PrintTemplateFields(const report::ReportTemplate &t);
 
-// The first value of the bill's amount query (sum of the absolute amounts), "" for kinds
-// without one.
+// The first value of the bill's amount query (sum of the absolute amounts over the kind's
+// amount table, also for a kind that prints a caller's query), "" for kinds without one.
 QString PrintBillAmount(int kind, const QString &id);
 
 // The amount-box position names, from 分位 to 亿位.

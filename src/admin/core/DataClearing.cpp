@@ -1,0 +1,65 @@
+#include "admin/core/DataClearing.h"
+#include "core/uniData.h"
+
+namespace norix {
+
+namespace {
+
+TClearGroup Group(const char *button, const char *what, QStringList tables, const char *warning = nullptr,
+                  const char *condition = "")
+{
+    const QString w = QString::fromUtf8(what);
+    const QString second = warning ? QString::fromUtf8(warning)
+                                   : QStringLiteral("注意：所有") + w + QStringLiteral("被删除后将不可恢复，谨慎操作，建议先备份！");
+    return TClearGroup{QLatin1String(button), QString(), QStringLiteral("确实要清空") + w + QStringLiteral("吗？\n") + second,
+                       std::move(tables), QString::fromUtf8(condition)};
+}
+
+} // namespace
+
+const QList<TClearGroup> &ClearGroups()
+{
+    static const QList<TClearGroup> groups = [] {
+        QList<TClearGroup> g = {
+            Group("b1", "物料资料", {QStringLiteral("cqproduct"), QStringLiteral("cqproductclass")}),
+            Group("b2", "商户资料", {QStringLiteral("picuslink")}),
+            Group("b3", "职员资料", {QStringLiteral("piperlink")}),
+            Group("b4", "送货单打印模板", {QStringLiteral("cq_doc_template")}, nullptr, "FGONGNENG=103"),
+            Group("b7", "销售数据", {QStringLiteral("cqsalequote"), QStringLiteral("cqorderbill"), QStringLiteral("cqsalebill")}),
+            Group("b10", "仓存数据", {QStringLiteral("cqstockbill"), QStringLiteral("cqstockbillWJ")}),
+            Group("b12", "采购数据", {QStringLiteral("cqcgbill")}),
+            Group("b8", "收付款数据", {QStringLiteral("cqsaleshoukuan"), QStringLiteral("cqcgfukuan")}),
+            Group("b11", "收入支出数据", {QStringLiteral("piperfinance"), QStringLiteral("cqcwaccount")}),
+            Group("bclearlog", "操作日志", {QStringLiteral("piOperation")}, "注意：清空操作日志后将不能查询到以前的操作记录！"),
+        };
+        const char *const captions[] = {"清空 : 物料资料", "清空 : 商户资料", "清空 : 职员资料", "清空 : 送货单打印模板",
+                                        "清空 : 销售数据", "清空 : 仓存数据(含初始化)", "清空 : 采购数据",
+                                        "清空 : 收付款数据(含初始化)", "清空 : 收入支出数据", "清空操作日志"};
+        for (int i = 0; i < g.size(); ++i)
+            g[i].caption = QString::fromUtf8(captions[i]);
+        return g;
+    }();
+    return groups;
+}
+
+const TClearGroup *FindClearGroup(const QString &button)
+{
+    for (const TClearGroup &g : ClearGroups())
+        if (g.button == button)
+            return &g;
+    return nullptr;
+}
+
+void ClearDataGroup(const TClearGroup &group)
+{
+    DbTransaction t;
+    for (int i = 0; i < group.tables.size(); ++i) {
+        QString sql = QStringLiteral("delete from ") + group.tables.at(i);
+        if (i == 0 && !group.condition.isEmpty())
+            sql += QStringLiteral(" where ") + group.condition;
+        Data().Exec(sql);
+    }
+    t.commit();
+}
+
+} // namespace norix

@@ -1,0 +1,25 @@
+#pragma once
+// Data clearing: the groups of business tables the clearing dialog empties, one button each.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace norix {
+
+struct TClearGroup {
+    QString button;     // object name of its button ("b1" ...)
+    QString caption;    // the button's caption
+    QString question;   // the two-line confirmation
+    QStringList tables; // emptied in this order
+    QString condition;  // a condition of the first table's delete ("" = all rows)
+};
+
+// The groups, in the dialog's order (left column, right column, then the log).
+const QList<TClearGroup> &ClearGroups();
+const TClearGroup *FindClearGroup(const QString &button);
+
+// Empties the group's tables in one transaction: all of them, or none when a statement
+// fails (the error propagates).
+void ClearDataGroup(const TClearGroup &group);
+
+} // namespace norix

@@ -1,0 +1,75 @@
+#include "admin/uniModPWD.h"
+#include "admin/core/UserStore.h"
+#include "core/uniType.h"
+#include "platform/Messages.h"
+#include "platform/ui/EnterKeys.h"
+#include "platform/ui/FormRegistry.h"
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace norix {
+
+TfrmModPWD::TfrmModPWD(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmModPWD"));
+    setWindowTitle(QStringLiteral("更改密码"));
+    setProperty("HelpKeyword", kFunctionKeyword);
+    const auto edit = [this](const char *name, bool masked) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        if (masked)
+            e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    edusername = edit("edusername", false);
+    edusername->setReadOnly(true);
+    edusername->setEnabled(false);
+    edusername->setText(SysParas.UserName);
+    foldpw = edit("foldpw", true);
+    edpw1 = edit("edpw1", true);
+    edpw2 = edit("edpw2", true);
+
+    auto *top = new QFormLayout;
+    top->addRow(QStringLiteral("用户名称:"), edusername);
+    auto *box = new QGroupBox(QStringLiteral("更改密码"), this);
+    auto *form = new QFormLayout(box);
+    form->addRow(QStringLiteral("原密码:"), foldpw);
+    form->addRow(QStringLiteral("密码:"), edpw1);
+    form->addRow(QStringLiteral("确认密码:"), edpw2);
+
+    btnYES = new QPushButton(QStringLiteral("确定"), this);
+    btnYES->setObjectName(QStringLiteral("btnYES"));
+    btnNO = new QPushButton(QStringLiteral("取消"), this);
+    btnNO->setObjectName(QStringLiteral("btnNO"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnYES);
+    buttons->addWidget(btnNO);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 14, 16, 12);
+    root->addLayout(top);
+    root->addWidget(box);
+    root->addLayout(buttons);
+    resize(340, 230);
+    EnterMovesFocus(this);
+
+    connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
+    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmModPWD::btnYESClick()
+{
+    const TAdminCheck r = ChangeOwnPassword(foldpw->text(), edpw1->text(), edpw2->text());
+    if (!r.ok) {
+        (r.focus == QLatin1String("foldpw") ? foldpw : edpw1)->setFocus();
+        return;
+    }
+    accept();
+}
+
+} // namespace norix

@@ -1,0 +1,116 @@
+#pragma once
+// The form of the four money bills (receipt, payment, income, expense): the title bar with
+// its buttons and "更多..." menu, the header boxes laid out from a table of the kind, the
+// balance panels, and below them the kind's bills of a date range. The bill forms
+// TfrmSaleShoukuan, TfrmProcureFukuan, TfrmShouRuDan and TfrmZhiChuDan are this frame on
+// their kind; what differs between them is written down as data (core/MoneyBillKind and
+// the form table of MoneyBillFrame.cpp).
+//
+// Window protocol: l_InterID ("0" for a new bill) and GetBillStatus. Creating the window
+// fills its lists, starts a new bill and lists this month's bills.
+#include "finance/core/MoneyBillStore.h"
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace norix {
+
+class TStringGridView;
+struct TMoneyForm;
+
+class TMoneyBillFrame : public QWidget {
+    Q_OBJECT
+public:
+    ~TMoneyBillFrame() override;
+
+    QString l_InterID = QStringLiteral("0");
+    // Shows the bill l_InterID names, or starts a new one for "0".
+    void GetBillStatus();
+
+    const TMoneyBillKind &Kind() const { return kind; }
+    // The bill-kind caption: title, log module and part of some messages.
+    QString Caption() const { return kind.Caption(); }
+
+    // ---- widgets ----------------------------------------------------------------------
+    QWidget *aptitle = nullptr;
+    QLabel *pResult = nullptr;
+    QWidget *aptitlechild = nullptr;
+    QMenu *pmmore = nullptr;
+    QMenu *pm = nullptr; // quick dates
+    QDateEdit *eddate = nullptr;
+    QDateEdit *dtpfrom = nullptr;
+    QDateEdit *dtpto = nullptr;
+    TStringGridView *advgrid = nullptr;
+
+    QAbstractButton *Button(const QString &name) const;
+    QAction *MenuItem(const QString &name) const;
+    // A header box by object name (a QLineEdit, a QComboBox or eddate); null when the kind
+    // has no such box.
+    QWidget *Box(const QString &name) const;
+    QString BoxText(const QString &name) const;
+    void SetBoxText(const QString &name, const QString &text);
+    // A balance panel's value (pcs, pht, pfp); null when the kind has none.
+    QLabel *Panel(const QString &name) const;
+
+    // ---- handlers (each checks its permission first) ----------------------------------------
+    void spnewbillClick();
+    void spsavebillClick();
+    void sppreviewbillClick() { printBill(1); }
+    void sbprintbillClick() { printBill(0); }
+    void spauditClick();
+    void nfanshenClick();
+    void nzuofeiClick();
+    void nexcelClick();
+    void sbsearchClick();
+    void advgridDblClickCell(int col, int row);
+    // Leaving the partner, partner code, contract and invoice boxes.
+    void edcsExit();
+    void edcsbianmaExit();
+    void edcontractnoExit();
+    void edInvoiceNoExit();
+    // A double-click on the delivery-note / purchase-bill box: its unpaid rest as the amount.
+    void linkNoDblClick();
+    // A double-click on a balance panel: its value as the amount.
+    void panelDblClick(const QString &name);
+
+protected:
+    TMoneyBillFrame(int kindId, QWidget *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTitleBar();
+    void buildHeader();
+    void buildList();
+    void formShow();
+    void fillLists(bool opening);
+    void setTitle(const QString &word);
+    bool SaveBill();
+    void LoadBill();
+    TMoneyBill readBill() const;
+    void leaveCurrentBox();
+    void runExits(const std::vector<const char *> &boxes);
+    void statusAction(TBillAction a, int action);
+    void printBill(int preview);
+    bool allowed(int action) const;
+    void setPanel(const QString &name, const QString &value);
+    void focusBox(const QString &name);
+
+    const TMoneyBillKind &kind;
+    const TMoneyForm &form;
+    QHash<QString, QAbstractButton *> buttons;
+    QHash<QString, QAction *> actions;
+    QHash<QString, QWidget *> boxes;
+    QHash<QString, QLabel *> panels;
+    QHash<QWidget *, std::function<void()>> exits;
+    bool leaving = false;
+};
+
+} // namespace norix

@@ -1,0 +1,418 @@
+#include "finance/core/MoneyBillStore.h"
+#include "core/uniFunctionBalance.h"
+#include "core/uniFunctionBillNo.h"
+#include "core/uniFunctionGrid.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+#include "platform/Clock.h"
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace norix {
+
+namespace {
+
+QString must(const char *word) { return QStringLiteral("必须输入【") + QString::fromUtf8(word) + QStringLiteral("】！"); }
+
+QString partnerType(TMoneyPartner side)
+{
+    return side == TMoneyPartner::Supplier ? QStringLiteral("供应商") : QStringLiteral("客户");
+}
+
+QString billTable(TMoneyPartner side)
+{
+    return side == TMoneyPartner::Supplier ? QStringLiteral("cqcgbill") : QStringLiteral("cqsalebill");
+}
+
+// The stored status of a bill, read inside the caller's transaction when there is one.
+QString statusOf(const TMoneyBillKind &k, const QString &id)
+{
+    return LookupField(k.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where ") + k.IdField() + QStringLiteral("=?"),
+                       {id.trimmed()})
+        .trimmed();
+}
+
+QString billNoOf(const TMoneyBillKind &k, const QString &id)
+{
+    return LookupField(k.Table(), QStringLiteral("FBillNo"), QStringLiteral("where ") + k.IdField() + QStringLiteral("=?"),
+                       {id.trimmed()});
+}
+
+// One refusal of a status table: the status and its text.
+struct StatusRule {
+    const QString &status;
+    const char *text;
+    bool signedBackOnly = false;
+};
+
+std::optional<QString> firstRule(const std::vector<StatusRule> &rules, const QString &status, bool signedBackLocks)
+{
+    for (const StatusRule &r : rules)
+        if (status == r.status && (signedBackLocks || !r.signedBackOnly))
+            return QString::fromUtf8(r.text);
+    return std::nullopt;
+}
+
+// A text bound as a value: an empty text, never NULL.
+QVariant nonNull(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+
+} // namespace
+
+std::optional<double> TryPlainNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(QLatin1Char(',')))
+        return std::nullopt;
+    const auto v = TryCellNumber(t);
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    return v;
+}
+
+QString StoredBillStatus(const TMoneyBillKind &k, const QString &id) { return statusOf(k, id); }
+
+std::optional<QString> LockedBillRefusal(const TMoneyBillKind &k, const QString &id)
+{
+    if (id.trimmed() == QLatin1String("0") || id.trimmed().isEmpty())
+        return std::nullopt;
+    using namespace BillStatusText;
+    static const std::vector<StatusRule> rules = {
+        {Audited, "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑并保存！"},
+        {SignedBack, "本单在【已签回】状态，并被锁定！请先反审本单才能继续编辑并保存！", true},
+        {Void, "本单在【已作废】状态，不能再次编辑并保存！"},
+    };
+    return firstRule(rules, statusOf(k, id), k.signedBackLocks);
+}
+
+std::optional<TRefusal> CheckMoneyBill(const TMoneyBillKind &k, const TMoneyBill &bill)
+{
+    if (k.partnerWord && bill.partner.trimmed().isEmpty())
+        return TRefusal{must(k.partnerWord), QStringLiteral("edcs")};
+    if (bill.billNo.trimmed().isEmpty())
+        return TRefusal{must(k.numberWord), QStringLiteral("edBillNo")};
+    if (bill.amount.trimmed().isEmpty())
+        return TRefusal{must(k.amountWord), QStringLiteral("edamount")};
+    const auto v = TryCellNumber(bill.amount.trimmed());
+    if (!v || !std::isfinite(*v))
+        return TRefusal{QStringLiteral("【") + QString::fromUtf8(k.amountWord) + QStringLiteral("】输入有误！"),
+                        QStringLiteral("edamount")};
+    return std::nullopt;
+}
+
+double StoredAmount(const TMoneyBillKind &k, const QString &amountText)
+{
+    const double v = CellNumber(amountText.trimmed());
+    return k.sign == TAmountSign::NegatedAbsolute ? -std::fabs(v) : v;
+}
+
+QString ShownAmount(const TMoneyBillKind &k, double stored)
+{
+    return FloatToText(k.sign == TAmountSign::NegatedAbsolute ? std::fabs(stored) : stored);
+}
+
+TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const QString &id, const TMoneyBill &bill)
+{
+    if (const auto locked = LockedBillRefusal(k, id))
+        return {TRefusal{*locked, {}}, id, bill.billNo};
+    if (const auto refused = CheckMoneyBill(k, bill))
+        return {refused, id, bill.billNo};
+    const double amount = StoredAmount(k, bill.amount);
+
+    TMoneyBill row = bill;
+    for (const TMoneyColumn &c : k.columns)
+        row.*(c.field) = (row.*(c.field)).trimmed();
+    QString newId = id.trimmed();
+
+    DbTransaction t;
+    if (newId != QLatin1String("0")) {
+        // Read again inside the transaction: another workstation may have locked it since.
+        if (const auto locked = LockedBillRefusal(k, newId))
+            return {TRefusal{*locked, {}}, id, bill.billNo};
+        Data().Exec(QStringLiteral("delete from ") + k.Table() + QStringLiteral(" where ") + k.IdField() + QStringLiteral("=?"),
+                    {newId});
+    } else {
+        const TNewBill drawn = DrawNewBill(k.kindId);
+        row.billNo = drawn.billNo;
+        newId = drawn.id;
+    }
+    bool wholeId = false;
+    const qlonglong idValue = newId.toLongLong(&wholeId);
+    if (!wholeId)
+        throw DbError(QStringLiteral("bill id is not a whole number: ") + newId);
+    QStringList columns{k.IdField()};
+    SqlArgs args{idValue};
+    for (const TMoneyColumn &c : k.columns) {
+        columns << QString::fromLatin1(c.column);
+        args << nonNull(row.*(c.field));
+    }
+    columns << QStringLiteral("ftype") << QStringLiteral("fstyle") << QStringLiteral("FBillStatus") << QStringLiteral("famount");
+    args << k.ftype << nonNull(row.style.trimmed()) << BillStatusText::Open << amount;
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    Data().Exec(QStringLiteral("insert into ") + k.Table() + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                    QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                args);
+    LogOperation(k.Caption(), QStringLiteral("保存"), row.billNo);
+    t.commit();
+    return {std::nullopt, newId, row.billNo};
+}
+
+std::optional<TMoneyBill> LoadMoneyBill(const TMoneyBillKind &k, const QString &id)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select * from ") + k.Table() + QStringLiteral(" where ") + k.IdField() +
+                                  QStringLiteral("=?"),
+                              {id.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    TMoneyBill b;
+    const QSqlRecord rec = q.record();
+    for (const TMoneyColumn &c : k.columns)
+        b.*(c.field) = VariantToText(q.value(rec.indexOf(QString::fromLatin1(c.column))));
+    b.style = VariantToText(q.value(rec.indexOf(QStringLiteral("fstyle"))));
+    const QVariant amount = q.value(rec.indexOf(QStringLiteral("famount")));
+    b.amount = amount.isNull() ? QString() : ShownAmount(k, amount.toDouble());
+    return b;
+}
+
+// ---- status actions -----------------------------------------------------------------------
+
+QString UnsavedBillRefusal(TBillAction a)
+{
+    switch (a) {
+    case TBillAction::Audit: return QStringLiteral("单据还未有保存，不能审核！");
+    case TBillAction::UnAudit: return QStringLiteral("单据还未有保存，不能反审！");
+    case TBillAction::Void: return QStringLiteral("单据还未有保存，不能作废！");
+    case TBillAction::Delete: break;
+    }
+    return {};
+}
+
+std::optional<QString> BillActionRefusal(TBillAction a, const QString &status, bool signedBackLocks)
+{
+    using namespace BillStatusText;
+    static const std::vector<StatusRule> audit = {
+        {Audited, "本单已在【已审核】状态，不能重复审核！"},
+        {SignedBack, "本单已在【已签回】状态，不能审核！请先执行反审操作！", true},
+        {Void, "本单已经作废，不能审核！"},
+    };
+    static const std::vector<StatusRule> unAudit = {
+        {Open, "本单还在【未审核】状态，不能反审！"},
+        {Void, "本单已经作废，不能反审！"},
+    };
+    static const std::vector<StatusRule> voiding = {
+        {Audited, "本单已在【已审核】状态，不能作废！请先执行反审操作！"},
+        {SignedBack, "本单已在【已签回】状态，不能作废！请先执行反审操作！", true},
+        {Void, "本单已经作废，不能再次作废！"},
+    };
+    static const std::vector<StatusRule> deleting = {
+        {Audited, "本单已在【已审核】状态，不能删除！请先执行反审操作！"},
+        {SignedBack, "本单已在【已签回】状态，不能删除！请先执行反审操作！", true},
+    };
+    const QString s = status.trimmed();
+    switch (a) {
+    case TBillAction::Audit: return firstRule(audit, s, signedBackLocks);
+    case TBillAction::UnAudit: return firstRule(unAudit, s, signedBackLocks);
+    case TBillAction::Void: return firstRule(voiding, s, signedBackLocks);
+    case TBillAction::Delete: return firstRule(deleting, s, signedBackLocks);
+    }
+    return std::nullopt;
+}
+
+QString BillActionQuestion(TBillAction a)
+{
+    switch (a) {
+    case TBillAction::UnAudit: return QStringLiteral("确实要要将本单反审到【未审核】状态吗？");
+    case TBillAction::Void: return QStringLiteral("确实要要将本单设置为【已作废】状态吗？");
+    default: return {};
+    }
+}
+
+QString BillActionWord(TBillAction a)
+{
+    switch (a) {
+    case TBillAction::Audit: return QStringLiteral("审核");
+    case TBillAction::UnAudit: return QStringLiteral("反审");
+    case TBillAction::Void: return QStringLiteral("作废");
+    case TBillAction::Delete: return QStringLiteral("删除");
+    }
+    return {};
+}
+
+QString ApplyBillAction(const TMoneyBillKind &k, const QString &id, TBillAction a)
+{
+    const QString key = id.trimmed();
+    const QString where = QStringLiteral(" where ") + k.IdField() + QStringLiteral("=?");
+    DbTransaction t;
+    const QString billNo = billNoOf(k, key);
+    switch (a) {
+    case TBillAction::Delete: Data().Exec(QStringLiteral("delete from ") + k.Table() + where, {key}); break;
+    default: {
+        const QString status = a == TBillAction::Audit  ? BillStatusText::Audited
+                               : a == TBillAction::Void ? BillStatusText::Void
+                                                        : BillStatusText::Open;
+        Data().Exec(QStringLiteral("update ") + k.Table() + QStringLiteral(" set FBillStatus=?") + where, {status, key});
+        break;
+    }
+    }
+    LogOperation(k.Caption(), BillActionWord(a), billNo);
+    t.commit();
+    return billNo;
+}
+
+QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id)
+{
+    const QString where = QStringLiteral("where ") + k.IdField() + QStringLiteral("=?");
+    return QString::fromUtf8(k.deleteHead) + billNoOf(k, id) + QLatin1Char('-') +
+           LookupField(k.Table(), QString::fromLatin1(k.deleteSecond), where, {id.trimmed()}) + QStringLiteral("】吗？");
+}
+
+// ---- lists ----------------------------------------------------------------------------------
+
+void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDate &from, const QDate &to,
+                       bool newestFirst)
+{
+    const QString layout = k.ListLayout();
+    const QStringList fields = GridSettingValues(layout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname"));
+    for (const QString &f : fields)
+        if (!IsPlainIdentifier(f))
+            throw DbError(QStringLiteral("列表【") + layout + QStringLiteral("】的字段名无效：") + f);
+    if (fields.isEmpty())
+        throw DbError(QStringLiteral("列表【") + layout + QStringLiteral("】没有设置显示的字段"));
+    const QString dir = newestFirst ? QStringLiteral(" desc") : QStringLiteral(" asc");
+    QString order = QStringLiteral(" order by fdate") + dir;
+    if (k.listByPartner)
+        order += QStringLiteral(", fcs asc");
+    QSqlQuery q = Data().Exec(QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") +
+                                  k.Table() + QStringLiteral(" where ftype=? and fdate>=? and fdate<?") + order,
+                              {k.ftype, DateText(from), DateText(to.addDays(1))});
+
+    grid.BeginUpdate();
+    grid.SetFooterVisible(false);
+    try {
+        FillGridFromQuery(grid, q, layout);
+    } catch (...) {
+        grid.EndUpdate();
+        throw;
+    }
+    grid.AddRow();
+    grid.SetFooterVisible(true);
+    grid.SetFooterColor(TGridColor::FromBgr(14206708));
+    // The amount column: found by its field, else at the layout's agreed place.
+    int col = int(fields.indexOf(QRegularExpression(QStringLiteral("^famount$"),
+                                                    QRegularExpression::CaseInsensitiveOption))) + 1;
+    if (col <= 0)
+        col = k.listAmountColumn;
+    double total = 0;
+    for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r) {
+        const QString cell = grid.Cells(col, r).trimmed();
+        if (cell.isEmpty())
+            continue;
+        if (const auto v = TryCellNumber(cell)) {
+            grid.SetCells(col, r, FormatFloat(SysParas.jineround, std::fabs(*v)));
+            total += std::fabs(*v);
+        }
+    }
+    const int footer = grid.FooterRow();
+    grid.SetCells(col, footer, FormatFloat(SysParas.jineround, total));
+    grid.SetCellAlignment(col, footer, TGridAlign::Right);
+    grid.EndUpdate();
+}
+
+// ---- what the form offers --------------------------------------------------------------------
+
+QStringList QueryTexts(const QString &sql, const SqlArgs &args)
+{
+    QStringList out;
+    QSqlQuery q = Data().Exec(sql, args);
+    while (q.next())
+        out << VariantToText(q.value(0));
+    return out;
+}
+
+QStringList MoneyBillHandlers(const TMoneyBillKind &k)
+{
+    return QueryTexts(QStringLiteral("select distinct fjingshou from ") + k.Table() +
+                      QStringLiteral(" where ifnull(fjingshou,'')<>'' order by fjingshou"));
+}
+
+QStringList MoneyBillSalespersons(const TMoneyBillKind &k)
+{
+    if (k.partner == TMoneyPartner::None)
+        return {};
+    return QueryTexts(QStringLiteral("select distinct fyewuyuan from ") + k.Table() +
+                      QStringLiteral(" where ifnull(fyewuyuan,'')<>'' order by fyewuyuan"));
+}
+
+QStringList PartnerNames(TMoneyPartner side)
+{
+    return QueryTexts(QStringLiteral("select distinct fname from picuslink where FTYPE=? and FParentID<>0 and FHide=0"
+                                     " order by fname"),
+                      {partnerType(side)});
+}
+
+QStringList PartnerCodes(TMoneyPartner side)
+{
+    return QueryTexts(QStringLiteral("select distinct fbianma from picuslink where FTYPE=? and FParentID<>0 and FHide=0"
+                                     " order by fbianma"),
+                      {partnerType(side)});
+}
+
+QStringList FinanceAccountNumbers()
+{
+    return QueryTexts(QStringLiteral("select faccount from cqcwaccount order by FItemID"));
+}
+
+QStringList FinanceItemNames(const QString &itemType)
+{
+    return QueryTexts(QStringLiteral("select fname from cqcwszitem where ftype=? order by FItemID asc"), {itemType});
+}
+
+namespace {
+TPartnerInfo partnerBy(const QString &column, const QString &value)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select FName, FBIANMA, FYEWUYUAN from picuslink where ") + column +
+                                  QStringLiteral("=? order by FItemID limit 1"),
+                              {value});
+    if (!q.next())
+        return {};
+    return {VariantToText(q.value(0)), VariantToText(q.value(1)), VariantToText(q.value(2))};
+}
+} // namespace
+
+TPartnerInfo PartnerByName(const QString &name) { return partnerBy(QStringLiteral("FName"), name.trimmed()); }
+TPartnerInfo PartnerByCode(const QString &code) { return partnerBy(QStringLiteral("FBIANMA"), code.trimmed()); }
+
+QString MoneyPartnerBalance(TMoneyPartner side, const QString &key, int mode)
+{
+    const QString today = DateText(Today());
+    return side == TMoneyPartner::Supplier ? PayableBalance(key, mode, today) : ReceivableBalance(key, mode, today);
+}
+
+QStringList OpenBillKeys(TMoneyPartner side, const QString &column, int mode, const QStringList &whereColumns,
+                         const QStringList &values, bool nonEmptyOnly)
+{
+    QStringList conds;
+    SqlArgs args;
+    for (int i = 0; i < whereColumns.size(); ++i) {
+        conds << whereColumns.at(i) + QStringLiteral("=?");
+        args << values.value(i).trimmed();
+    }
+    if (nonEmptyOnly)
+        conds << QStringLiteral("ifnull(") + column + QStringLiteral(",'')<>''");
+    const QString where = conds.isEmpty() ? QString() : QStringLiteral(" where ") + conds.join(QStringLiteral(" and "));
+    const QStringList keys = QueryTexts(QStringLiteral("select distinct ifnull(") + column + QStringLiteral(",'') from ") +
+                                            billTable(side) + where + QStringLiteral(" order by 1"),
+                                        args);
+    QStringList open;
+    for (const QString &key : keys) {
+        if (key.isEmpty() || TryCellNumber(MoneyPartnerBalance(side, key, mode)).value_or(0) > 0)
+            open << key;
+    }
+    return open;
+}
+
+} // namespace norix

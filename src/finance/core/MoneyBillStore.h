@@ -1,0 +1,135 @@
+#pragma once
+// Loading, checking and saving a money bill, its status actions, its list, and the
+// suggestion lists and open bills its form offers. Widget-free: the bill form and the
+// finance bill list call these.
+#include "core/grid/TStringGridPlus.h"
+#include "core/uniData.h"
+#include "finance/core/MoneyBillKind.h"
+#include <QDate>
+#include <optional>
+
+namespace norix {
+
+// The stored status texts of a bill.
+namespace BillStatusText {
+inline const QString Open = QStringLiteral("未审核");
+inline const QString Audited = QStringLiteral("已审核");
+inline const QString SignedBack = QStringLiteral("已签回");
+inline const QString Void = QStringLiteral("已作废");
+} // namespace BillStatusText
+
+// A refused input: the message (information box) and the object name of the box that
+// gets the focus ("" for none).
+struct TRefusal {
+    QString text;
+    QString box;
+    bool operator==(const TRefusal &) const = default;
+};
+
+// A plain decimal number (no thousands separators, no blanks inside); none for anything
+// else, the empty text included.
+std::optional<double> TryPlainNumber(const QString &text);
+
+// The stored status of a bill, trimmed ("" when the bill has none or no row).
+QString StoredBillStatus(const TMoneyBillKind &k, const QString &id);
+
+// Why a stored bill may not be saved again in its stored status; none for a new bill ("0")
+// and for an open one.
+std::optional<QString> LockedBillRefusal(const TMoneyBillKind &k, const QString &id);
+
+// The checks of a save, in the form's order (partner, number, amount given, amount a
+// number); none when the bill can be stored.
+std::optional<TRefusal> CheckMoneyBill(const TMoneyBillKind &k, const TMoneyBill &bill);
+
+// The amount stored for an amount text that passed the checks ("," removed): as typed, or
+// minus its absolute value for an expense bill.
+double StoredAmount(const TMoneyBillKind &k, const QString &amountText);
+// The text the amount box shows for a stored amount: its plain text, or its absolute
+// value for an expense bill.
+QString ShownAmount(const TMoneyBillKind &k, double stored);
+
+struct TMoneySave {
+    std::optional<TRefusal> refusal; // set when nothing was written
+    QString id;                      // the bill's id (a new bill: the id drawn)
+    QString billNo;                  // its number (a new bill: the number drawn)
+    bool Saved() const { return !refusal; }
+};
+
+// Saves a bill: refuses a locked stored bill and a bill that fails the checks (nothing is
+// written), then in one transaction replaces the bill's row (a new bill, id "0", draws its
+// number and id there), with status "未审核", and logs "保存". A database error rolls it
+// all back and propagates (DbError): the previous row stays as it was.
+TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const QString &id, const TMoneyBill &bill);
+
+// The stored bill of the kind's table, its amount as ShownAmount; none when there is no
+// such row.
+std::optional<TMoneyBill> LoadMoneyBill(const TMoneyBillKind &k, const QString &id);
+
+// ---- status actions -----------------------------------------------------------------------
+
+enum class TBillAction {
+    Audit,   // 审核: the bill forms only
+    UnAudit, // 反审
+    Void,    // 作废
+    Delete,  // 删除: the finance bill list only
+};
+
+// The refusal of an action on a bill that is not saved yet.
+QString UnsavedBillRefusal(TBillAction a);
+// The refusal of an action on a bill in a stored status; none when it goes on. With
+// signedBackLocks, "已签回" is tested as the receipts and payments (and the list) do.
+std::optional<QString> BillActionRefusal(TBillAction a, const QString &status, bool signedBackLocks);
+// The Yes/No question asked before the action ("" for none: audit).
+QString BillActionQuestion(TBillAction a);
+// The word of the action's log row.
+QString BillActionWord(TBillAction a);
+// Writes the action (the new status, or deletes the row) and its log row (caption, word,
+// bill number) in one transaction; returns the bill number.
+QString ApplyBillAction(const TMoneyBillKind &k, const QString &id, TBillAction a);
+// The finance list's question before deleting: head + number + "-" + account or partner + "】吗？".
+QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id);
+
+// ---- lists ----------------------------------------------------------------------------------
+
+// Fills a grid with the kind's bills dated from `from` to `to` (both included, every
+// status): the columns of the kind's list layout (checked as names first), the amount
+// column shown as absolute values in the amount pattern with their total in the footer.
+// newestFirst: the finance list's order (date descending), else date ascending; receipts
+// and payments then by partner name.
+void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDate &from, const QDate &to,
+                       bool newestFirst);
+
+// ---- what the form offers --------------------------------------------------------------------
+
+// The texts of the first column of a select, in order.
+QStringList QueryTexts(const QString &sql, const SqlArgs &args = {});
+// Distinct non-empty handlers (fjingshou) and salespersons (fyewuyuan) of the kind's table.
+QStringList MoneyBillHandlers(const TMoneyBillKind &k);
+QStringList MoneyBillSalespersons(const TMoneyBillKind &k);
+// Names and codes of the visible customers or suppliers (not their classes).
+QStringList PartnerNames(TMoneyPartner side);
+QStringList PartnerCodes(TMoneyPartner side);
+// The account numbers of cqcwaccount and the income or expense items, in FItemID order.
+QStringList FinanceAccountNumbers();
+QStringList FinanceItemNames(const QString &itemType);
+
+// The first picuslink row (of any type) by name or by code; empty texts when none.
+struct TPartnerInfo {
+    QString name;
+    QString code;
+    QString salesperson;
+};
+TPartnerInfo PartnerByName(const QString &name);
+TPartnerInfo PartnerByCode(const QString &code);
+
+// What is still owed on a key (ReceivableBalance or PayableBalance of today).
+QString MoneyPartnerBalance(TMoneyPartner side, const QString &key, int mode);
+
+// The distinct values of a column of the partner's bills (cqsalebill or cqcgbill) over the
+// rows whose columns equal the values (column names are program text), empty values
+// left out when nonEmptyOnly; then every non-empty value whose balance in the mode is not
+// above 0 is dropped. What remains are the open contracts, invoices or bills.
+QStringList OpenBillKeys(TMoneyPartner side, const QString &column, int mode, const QStringList &whereColumns,
+                         const QStringList &values, bool nonEmptyOnly);
+
+} // namespace norix

@@ -1,0 +1,87 @@
+#include "finance/core/OpeningBalance.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
+
+namespace norix {
+
+namespace {
+
+const QString kOpeningRow = QStringLiteral(" where FInterID=? and ftype=2");
+
+} // namespace
+
+QString OpeningTable(TOpeningSide side)
+{
+    return side == TOpeningSide::Payable ? QStringLiteral("cqcgfukuan") : QStringLiteral("cqsaleshoukuan");
+}
+
+std::optional<TRefusal> CheckOpening(TOpeningSide side, const TOpeningEntry &e)
+{
+    if (e.partner.trimmed().isEmpty())
+        return TRefusal{side == TOpeningSide::Payable ? QStringLiteral("必须输入【供方名称】！")
+                                                      : QStringLiteral("必须输入【客户名称】！"),
+                        QStringLiteral("edcs")};
+    if (!TryPlainNumber(e.amount))
+        return TRefusal{QStringLiteral("【初始余额】输入有误！"), QStringLiteral("edamount")};
+    return std::nullopt;
+}
+
+TOpeningSave SaveOpening(TOpeningSide side, const QString &id, const TOpeningEntry &e)
+{
+    if (auto refused = CheckOpening(side, e))
+        return {refused, id};
+    const QString table = OpeningTable(side);
+    QString key = id.trimmed();
+    DbTransaction t;
+    if (key.isEmpty() || key == QLatin1String("0"))
+        key = NextId(table, QStringLiteral("FInterID"));
+    else
+        Data().Exec(QStringLiteral("delete from ") + table + kOpeningRow, {key});
+    Data().Exec(QStringLiteral("insert into ") + table +
+                    QStringLiteral(" (FInterID, fdate, fcs, famount, ftype, fmemo, fyewuyuan, FBillStatus)"
+                                   " values (?, ?, ?, ?, 2, ?, ?, '')"),
+                {key.toLongLong(), e.date.trimmed(), e.partner.trimmed(), -*TryPlainNumber(e.amount), e.memo.trimmed(),
+                 e.salesperson.trimmed()});
+    t.commit();
+    return {std::nullopt, key};
+}
+
+std::optional<TOpeningEntry> LoadOpening(TOpeningSide side, const QString &id)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select fcs, fyewuyuan, famount, fdate, fmemo from ") + OpeningTable(side) +
+                                  kOpeningRow,
+                              {id.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    return TOpeningEntry{VariantToText(q.value(0)), VariantToText(q.value(1)),
+                         FormatFloat(QStringLiteral("0.00"), -q.value(2).toDouble()), VariantToText(q.value(3)),
+                         VariantToText(q.value(4))};
+}
+
+QList<TOpeningListRow> OpeningRows(TOpeningSide side)
+{
+    QList<TOpeningListRow> rows;
+    QSqlQuery q = Data().Exec(QStringLiteral("select FInterID, fcs, fyewuyuan, famount, fdate, fmemo from ") +
+                              OpeningTable(side) + QStringLiteral(" where ftype=2 order by FInterID"));
+    while (q.next())
+        rows.append({VariantToText(q.value(0)), VariantToText(q.value(1)), VariantToText(q.value(2)), -q.value(3).toDouble(),
+                     VariantToText(q.value(4)), VariantToText(q.value(5))});
+    return rows;
+}
+
+QString OpeningDeleteQuestion(TOpeningSide side, const QString &id)
+{
+    const QString table = OpeningTable(side);
+    const QString where = QStringLiteral("where FInterID=?");
+    const QString name = LookupField(table, QStringLiteral("fcs"), where, {id.trimmed()});
+    const QString salesperson = LookupField(table, QStringLiteral("fyewuyuan"), where, {id.trimmed()});
+    return (side == TOpeningSide::Payable ? QStringLiteral("确实要删除供应商初始应付款【") : QStringLiteral("确实要删除客户初始应收款【")) +
+           name + QLatin1Char('-') + salesperson + QStringLiteral("】吗？");
+}
+
+void DeleteOpening(TOpeningSide side, const QString &id)
+{
+    Data().Exec(QStringLiteral("delete from ") + OpeningTable(side) + kOpeningRow, {id.trimmed()});
+}
+
+} // namespace norix

@@ -1,0 +1,59 @@
+#pragma once
+// The two opening-balance dialogs, twins over the two tables: TfrmINIyingshouADD
+// "客户应收款初始化" (customers) and TfrmINIyingfuADD "供应商应付款初始化" (suppliers). The
+// caller sets l_IFNEW and l_InterID, runs the dialog modally and reloads its list when
+// l_IFOK is set.
+#include "finance/core/OpeningBalance.h"
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace norix {
+
+class TOpeningDialog : public QDialog {
+    Q_OBJECT
+public:
+    bool l_IFNEW = true;
+    QString l_InterID = QStringLiteral("0");
+    bool l_IFOK = false; // set once a row was saved
+
+    QComboBox *edcs = nullptr;
+    QComboBox *edyewuyuan = nullptr;
+    QLineEdit *edamount = nullptr;
+    QDateEdit *eddate = nullptr;
+    QLineEdit *edmemo = nullptr;
+    QPushButton *btnYES = nullptr;
+    QPushButton *btnNO = nullptr;
+
+    TOpeningSide Side() const { return side; }
+    // Lists, caption and, for an edit, the stored row (run when first shown).
+    void FormShow();
+    // Checks and saves; closes only after a save.
+    void btnYESClick();
+
+protected:
+    TOpeningDialog(TOpeningSide side, QWidget *parent);
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QString caption() const;
+    TOpeningSide side;
+    bool shown = false;
+};
+
+class TfrmINIyingshouADD : public TOpeningDialog {
+    Q_OBJECT
+public:
+    explicit TfrmINIyingshouADD(QWidget *parent = nullptr) : TOpeningDialog(TOpeningSide::Receivable, parent) {}
+};
+
+class TfrmINIyingfuADD : public TOpeningDialog {
+    Q_OBJECT
+public:
+    explicit TfrmINIyingfuADD(QWidget *parent = nullptr) : TOpeningDialog(TOpeningSide::Payable, parent) {}
+};
+
+} // namespace norix

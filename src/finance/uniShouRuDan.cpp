@@ -1,0 +1,7 @@
+#include "finance/uniShouRuDan.h"
+
+namespace norix {
+
+TfrmShouRuDan::TfrmShouRuDan(QWidget *parent) : TMoneyBillFrame(BillKindId::Income, parent) {}
+
+} // namespace norix

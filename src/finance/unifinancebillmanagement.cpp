@@ -1,0 +1,189 @@
+#include "finance/unifinancebillmanagement.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+#include "finance/FinanceForms.h"
+#include "finance/MoneyBillFrame.h"
+#include "finance/core/MoneyBillStore.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace norix {
+
+Tfrmfinancebillmanagement::Tfrmfinancebillmanagement(QWidget *parent)
+    : TBillListFrame(QStringLiteral("查找历史单据(财务)"), QStringLiteral(" 财务历史单据 - 查找"),
+                     QStringLiteral("   单据列表 (双击打开单据)"), parent)
+{
+    BarLayout()->addWidget(new QLabel(QStringLiteral("单据类型:"), pbar));
+    edtype = new QComboBox(pbar);
+    edtype->setObjectName(QStringLiteral("edtype"));
+    for (const TMoneyBillKind &k : MoneyBillKinds())
+        edtype->addItem(QString::fromUtf8(k.listKindText));
+    edtype->setMinimumWidth(120);
+    BarLayout()->addWidget(edtype);
+    sbnewbill = AddBarButton(QStringLiteral("sbnewbill"), QStringLiteral("新增"), QStringLiteral("新增单据"));
+    sbdelete = AddBarButton(QStringLiteral("sbdelete"), QStringLiteral("删除"), QStringLiteral("删除选中的单据"));
+    sbexcel = AddBarButton(QStringLiteral("sbexcel"), QStringLiteral("导出"), QStringLiteral("导出EXCEL"));
+    pmmore = AddBarMenu(QStringLiteral("sbmore"), QStringLiteral("更多"), QStringLiteral("更多其它功能"));
+    nfanshen = pmmore->addAction(QStringLiteral("反审"));
+    nfanshen->setObjectName(QStringLiteral("nfanshen"));
+    nzuofei = pmmore->addAction(QStringLiteral("作废"));
+    nzuofei->setObjectName(QStringLiteral("nzuofei"));
+
+    connect(edtype, &QComboBox::currentIndexChanged, this, [this] { sbsearchClick(); });
+    connect(sbnewbill, &QPushButton::clicked, this, &Tfrmfinancebillmanagement::sbnewbillClick);
+    connect(sbdelete, &QPushButton::clicked, this, &Tfrmfinancebillmanagement::sbdeleteClick);
+    connect(sbexcel, &QPushButton::clicked, this, &Tfrmfinancebillmanagement::sbexcelClick);
+    connect(nfanshen, &QAction::triggered, this, &Tfrmfinancebillmanagement::nfanshenClick);
+    connect(nzuofei, &QAction::triggered, this, &Tfrmfinancebillmanagement::nzuofeiClick);
+}
+
+const TMoneyBillKind &Tfrmfinancebillmanagement::Kind() const
+{
+    return MoneyBillKinds().at(std::max(0, edtype->currentIndex()));
+}
+
+bool Tfrmfinancebillmanagement::permitted(int action) const
+{
+    bool ok = false;
+    RunReported([&] { ok = HasPermission(Kind().Permission(action)); });
+    if (!ok)
+        MessageInfo(kNoPermissionText);
+    return ok;
+}
+
+void Tfrmfinancebillmanagement::FormShow()
+{
+    dtpfrom->setFocus();
+    edtype->blockSignals(true);
+    edtype->setCurrentIndex(0);
+    edtype->blockSignals(false);
+    const int days = SysParas.AutoSearchDay.trimmed().toInt();
+    dtpfrom->setDate(Today().addDays(-days));
+    dtpto->setDate(Today());
+    sbsearchClick();
+}
+
+void Tfrmfinancebillmanagement::sbsearchClick()
+{
+    const TMoneyBillKind &k = Kind();
+    if (!permitted(MoneyAction::Open)) {
+        // The grid must not keep another kind's bills under this kind's name.
+        ClearGrid();
+        return;
+    }
+    RunReported([&] {
+        FillMoneyBillList(advgrid->Grid(), k, dtpfrom->date(), dtpto->date(), true);
+        LogOperation(k.Caption(), QStringLiteral("查询"));
+    });
+}
+
+void Tfrmfinancebillmanagement::advgridDblClick()
+{
+    const QString id = SelectedId();
+    if (id.isEmpty())
+        return;
+    const TMoneyBillKind &k = Kind();
+    RunReported([&] {
+        TMoneyBillFrame *form = CreateMoneyBillForm(k.kindId, OpenedParent());
+        form->l_InterID = id;
+        form->GetBillStatus();
+        ShowOpened(form);
+        LogOperation(k.Caption(), QStringLiteral("编辑"),
+                     LookupField(k.Table(), QStringLiteral("FBillNo"), QStringLiteral("where ") + k.IdField() + QStringLiteral("=?"),
+                                 {id}));
+    });
+}
+
+void Tfrmfinancebillmanagement::sbnewbillClick()
+{
+    if (!permitted(MoneyAction::Edit))
+        return;
+    const TMoneyBillKind &k = Kind();
+    RunReported([&] {
+        TMoneyBillFrame *form = CreateMoneyBillForm(k.kindId, OpenedParent());
+        form->l_InterID = QStringLiteral("0");
+        form->GetBillStatus();
+        ShowOpened(form);
+        LogOperation(k.Caption(), QStringLiteral("新增"));
+    });
+}
+
+void Tfrmfinancebillmanagement::sbdeleteClick()
+{
+    const QString id = SelectedId();
+    if (id.isEmpty())
+        return;
+    if (!permitted(MoneyAction::Delete))
+        return;
+    const TMoneyBillKind &k = Kind();
+    RunReported([&] {
+        if (const auto refused = BillActionRefusal(TBillAction::Delete, StoredBillStatus(k, id), true)) {
+            MessageInfo(*refused);
+            return;
+        }
+        if (AskYesNo(DeleteBillQuestion(k, id)))
+            ApplyBillAction(k, id, TBillAction::Delete);
+        sbsearchClick();
+    });
+}
+
+void Tfrmfinancebillmanagement::nfanshenClick()
+{
+    if (!permitted(MoneyAction::UnAudit))
+        return;
+    const QString id = SelectedId();
+    if (id.isEmpty())
+        return;
+    const TMoneyBillKind &k = Kind();
+    RunReported([&] {
+        if (const auto refused = BillActionRefusal(TBillAction::UnAudit, StoredBillStatus(k, id), true)) {
+            MessageInfo(*refused);
+            return;
+        }
+        if (AskYesNo(BillActionQuestion(TBillAction::UnAudit)))
+            ApplyBillAction(k, id, TBillAction::UnAudit);
+    });
+}
+
+void Tfrmfinancebillmanagement::nzuofeiClick()
+{
+    if (!permitted(MoneyAction::Void))
+        return;
+    const QString id = SelectedId();
+    if (id.isEmpty())
+        return;
+    const TMoneyBillKind &k = Kind();
+    RunReported([&] {
+        if (const auto refused = BillActionRefusal(TBillAction::Void, StoredBillStatus(k, id), true)) {
+            MessageInfo(*refused);
+            return;
+        }
+        if (AskYesNo(BillActionQuestion(TBillAction::Void)))
+            ApplyBillAction(k, id, TBillAction::Void);
+    });
+}
+
+void Tfrmfinancebillmanagement::sbexcelClick()
+{
+    if (!permitted(MoneyAction::Print))
+        return;
+    sbexcel->setEnabled(false);
+    advgrid->setEnabled(false);
+    RunReported([this] {
+        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), edtype->currentText() + QStringLiteral("单据列表")}, this);
+        LogOperation(edtype->currentText(), QStringLiteral("导出"), QStringLiteral("单据查询界面导出查询结果"));
+    });
+    sbexcel->setEnabled(true);
+    advgrid->setEnabled(true);
+}
+
+} // namespace norix

@@ -1,0 +1,43 @@
+#pragma once
+// The finance bill list "查找历史单据(财务)": the income, expense, receipt and payment bills
+// of a date range, one kind at a time, on the bill-list frame; opens them in their forms,
+// starts new ones, deletes, un-audits, voids and exports.
+#include "lists/BillListFrame.h"
+
+class QAction;
+class QComboBox;
+
+namespace norix {
+
+struct TMoneyBillKind;
+
+class Tfrmfinancebillmanagement : public TBillListFrame {
+    Q_OBJECT
+public:
+    explicit Tfrmfinancebillmanagement(QWidget *parent = nullptr);
+
+    QComboBox *edtype = nullptr; // 收入单, 支出单, 销售收款单, 采购付款单
+    QPushButton *sbnewbill = nullptr;
+    QPushButton *sbdelete = nullptr;
+    QPushButton *sbexcel = nullptr;
+    QMenu *pmmore = nullptr;
+    QAction *nfanshen = nullptr;
+    QAction *nzuofei = nullptr;
+
+    // The kind the kind box names.
+    const TMoneyBillKind &Kind() const;
+
+    void FormShow() override;
+    void sbsearchClick() override;
+    void advgridDblClick() override;
+    void sbnewbillClick();
+    void sbdeleteClick();
+    void nfanshenClick();
+    void nzuofeiClick();
+    void sbexcelClick();
+
+private:
+    bool permitted(int action) const;
+};
+
+} // namespace norix

@@ -1,0 +1,185 @@
+#include "lists/BillListFrame.h"
+#include "core/uniType.h"
+#include "platform/Clock.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MainHost.h"
+#include "platform/ui/QuickDateMenu.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include <QCursor>
+#include <QDateEdit>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace norix {
+
+TBillListFrame::TBillListFrame(const QString &windowCaption, const QString &titleText, const QString &barText,
+                               QWidget *parent)
+    : QWidget(parent)
+{
+    setProperty("HelpKeyword", kFunctionKeyword);
+    setWindowTitle(windowCaption);
+    setMinimumWidth(794); // never narrower
+    resize(1000, 600);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+
+    aptitle = new QWidget(this);
+    aptitle->setObjectName(QStringLiteral("aptitle"));
+    aptitle->setAttribute(Qt::WA_StyledBackground);
+    aptitle->setStyleSheet(QStringLiteral(
+        "#aptitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d6fb0, stop:1 #24508c); }"
+        "#aptitle QLabel { color: white; }"));
+    aptitle->setFixedHeight(40);
+    auto *tl = new QHBoxLayout(aptitle);
+    tl->setContentsMargins(10, 0, 8, 0);
+    ptitle = new QLabel(titleText, aptitle);
+    ptitle->setObjectName(QStringLiteral("ptitle"));
+    ptitle->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold;"));
+    tl->addWidget(ptitle);
+    tl->addStretch();
+    auto *pdate = new QWidget(aptitle);
+    pdate->setObjectName(QStringLiteral("pdate"));
+    auto *dl = new QHBoxLayout(pdate);
+    dl->setContentsMargins(0, 0, 0, 0);
+    spkuaijie = new QPushButton(QStringLiteral("快捷日期"), pdate);
+    spkuaijie->setObjectName(QStringLiteral("spkuaijie"));
+    dl->addWidget(spkuaijie);
+    dl->addWidget(new QLabel(QStringLiteral("从"), pdate));
+    dtpfrom = new QDateEdit(pdate);
+    dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
+    dl->addWidget(dtpfrom);
+    dl->addWidget(new QLabel(QStringLiteral("到"), pdate));
+    dtpto = new QDateEdit(pdate);
+    dtpto->setObjectName(QStringLiteral("dtpto"));
+    dl->addWidget(dtpto);
+    for (QDateEdit *d : {dtpfrom, dtpto}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setDate(Today());
+    }
+    sbsearch = new QPushButton(QStringLiteral("搜索(刷新)"), pdate);
+    sbsearch->setObjectName(QStringLiteral("sbsearch"));
+    dl->addWidget(sbsearch);
+    tl->addWidget(pdate);
+    box->addWidget(aptitle);
+
+    pbar = new QWidget(this);
+    pbar->setObjectName(QStringLiteral("pbar"));
+    pbar->setAttribute(Qt::WA_StyledBackground);
+    pbar->setStyleSheet(QStringLiteral("#pbar { background: #dfe8f3; border-bottom: 1px solid #c5d3e4; }"));
+    barRow = new QHBoxLayout(pbar);
+    barRow->setContentsMargins(6, 3, 6, 3);
+    auto *barLabel = new QLabel(barText, pbar);
+    barLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: #1d3f72;"));
+    barRow->addWidget(barLabel);
+    barRow->addStretch();
+    box->addWidget(pbar);
+
+    advgrid = new TStringGridView(this);
+    advgrid->setObjectName(QStringLiteral("advgrid"));
+    advgrid->SetRowSelect(true);
+    advgrid->SetColumnSizing(true);
+    box->addWidget(advgrid, 1);
+
+    // Title picture of the title bar's panels.
+    const QString top = SysParas.ExePath + QStringLiteral("resource/querytop.jpg");
+    if (QFile::exists(top))
+        aptitle->setStyleSheet(aptitle->styleSheet() +
+                               QStringLiteral("#aptitle, #pdate { background-image: url(\"%1\"); }").arg(top));
+
+    pm = MakeQuickDateMenu(this, dtpfrom, dtpto, [this] { sbsearchClick(); });
+    connect(spkuaijie, &QPushButton::clicked, this, [this] { pm->popup(QCursor::pos()); });
+    connect(sbsearch, &QPushButton::clicked, this, [this] { sbsearchClick(); });
+    connect(advgrid, &TStringGridView::cellDblClicked, this, [this] { advgridDblClick(); });
+    dtpto->installEventFilter(this);
+}
+
+QPushButton *TBillListFrame::AddBarButton(const QString &name, const QString &text, const QString &hint)
+{
+    auto *b = new QPushButton(text, pbar);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    barRow->addWidget(b);
+    return b;
+}
+
+QMenu *TBillListFrame::AddBarMenu(const QString &name, const QString &text, const QString &hint)
+{
+    QPushButton *b = AddBarButton(name, text, hint);
+    auto *menu = new QMenu(this);
+    connect(b, &QPushButton::clicked, this, [menu] { menu->popup(QCursor::pos()); });
+    return menu;
+}
+
+void TBillListFrame::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!shown) {
+        shown = true;
+        FormShow();
+    }
+}
+
+bool TBillListFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dtpto && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            sbsearchClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TBillListFrame::SelectedId() const
+{
+    const TStringGridPlus &g = advgrid->Grid();
+    const int row = advgrid->Row();
+    if (row < g.FirstDataRow() || row > g.LastDataRow())
+        return {};
+    return g.Cells(1, row).trimmed();
+}
+
+void TBillListFrame::ClearGrid()
+{
+    TStringGridPlus &g = advgrid->Grid();
+    g.BeginUpdate();
+    g.SetFooterVisible(false);
+    g.SetHeaderRow({QString()}, {35});
+    g.SetRowCount(2);
+    g.ClearRows(1, 1);
+    g.EndUpdate();
+}
+
+TMainHost *TBillListFrame::Host() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *host = dynamic_cast<TMainHost *>(w))
+            return host;
+    return nullptr;
+}
+
+QWidget *TBillListFrame::OpenedParent() const
+{
+    TMainHost *host = Host();
+    return host ? host->HostWidget() : nullptr;
+}
+
+void TBillListFrame::ShowOpened(QWidget *form)
+{
+    if (TMainHost *host = Host()) {
+        host->AddChildWindow(form);
+        return;
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}
+
+} // namespace norix

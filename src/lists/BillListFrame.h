@@ -1,0 +1,69 @@
+#pragma once
+// The frame of the bill lists (finance; sales, warehouse and purchase lists to come): a title
+// bar with the list's caption, the date range with its quick-date menu and the search
+// button, a bar over the grid for the list's own boxes and buttons, and the grid (whole
+// rows, row numbers in column 0, the bill id in column 1, a footer row). A list derives from
+// it, fills the grid in Search and opens bills in OpenSelected.
+#include <QWidget>
+
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace norix {
+
+class TMainHost;
+class TStringGridView;
+
+class TBillListFrame : public QWidget {
+    Q_OBJECT
+public:
+    QWidget *aptitle = nullptr;
+    QLabel *ptitle = nullptr;       // the caption of the title bar
+    QPushButton *spkuaijie = nullptr; // 快捷日期
+    QDateEdit *dtpfrom = nullptr;
+    QDateEdit *dtpto = nullptr;
+    QPushButton *sbsearch = nullptr;
+    QWidget *pbar = nullptr;        // the bar over the grid
+    QMenu *pm = nullptr;            // quick dates
+    TStringGridView *advgrid = nullptr;
+
+    // Fills the grid (search button, quick dates, Enter in the to-date, the list's own
+    // triggers).
+    virtual void sbsearchClick() = 0;
+    // A double-click on the grid.
+    virtual void advgridDblClick() = 0;
+    // Runs once when the window is first shown (the list's first search).
+    virtual void FormShow() = 0;
+
+    // Column 1 of the selected data row, trimmed; "" for none, the header or the footer row.
+    QString SelectedId() const;
+    // Empties the grid: no columns but the row numbers, one empty row, no footer.
+    void ClearGrid();
+    // The main window that holds the list (a bill opened from it goes there); null when the
+    // list stands alone.
+    TMainHost *Host() const;
+    // Shows a window opened from the list: a new child window of the main window, or a
+    // window of its own when the list stands alone.
+    void ShowOpened(QWidget *form);
+    // The parent for a window opened from the list.
+    QWidget *OpenedParent() const;
+
+protected:
+    TBillListFrame(const QString &windowCaption, const QString &titleText, const QString &barText, QWidget *parent);
+    // The bar's own controls, left to right after its text.
+    QHBoxLayout *BarLayout() const { return barRow; }
+    QPushButton *AddBarButton(const QString &name, const QString &text, const QString &hint);
+    // A button that pops up a menu at the mouse.
+    QMenu *AddBarMenu(const QString &name, const QString &text, const QString &hint);
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QHBoxLayout *barRow = nullptr;
+    bool shown = false;
+};
+
+} // namespace norix

@@ -1,0 +1,14 @@
+#pragma once
+// The quick-date menu: one action per item of QuickDateItems (object names ntoday ...
+// ntoyear); choosing one sets the two date boxes to its range and runs the window's search.
+#include <functional>
+
+class QDateEdit;
+class QMenu;
+class QWidget;
+
+namespace norix {
+
+QMenu *MakeQuickDateMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std::function<void()> &search);
+
+} // namespace norix

@@ -1,0 +1,278 @@
+// The administration windows: what they show, and their buttons on a fixture database.
+#include "../app/MainFixture.h"
+#include "admin/uniAbout.h"
+#include "admin/uniClearData.h"
+#include "admin/uniModPWD.h"
+#include "admin/uniOperationRecord.h"
+#include "admin/uniPrintEdit.h"
+#include "admin/uniSysSetting.h"
+#include "admin/uniUser.h"
+#include "core/Password.h"
+#include "core/uniFunction.h"
+#include "core/uniLoginCheck.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include "ui/Shot.h"
+#include "../core/dumpDatabase.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace norix;
+
+namespace {
+
+template <class T>
+T *Child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void Show(QWidget *w)
+{
+    w->show();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestAdminWindows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestEnv> env;
+
+private slots:
+    void initTestCase() { test::UseCjkFont(); }
+    void init()
+    {
+        env = std::make_unique<test::TestEnv>();
+        LoadSystemParameters();
+        SysParas.SoftName = QStringLiteral("澄犀科技 - 电线行业管理系统");
+        SysParas.Version = QStringLiteral("NORIX 2013 电线管理系统");
+        SysParas.COMPANYNAME = QStringLiteral("澄犀电线有限公司");
+    }
+    void cleanup()
+    {
+        SetModalRunner({});
+        env.reset();
+    }
+
+    void parameterPagesAndSave()
+    {
+        TFRMSYSSETTING form;
+        Show(&form);
+        QCOMPARE(Child<QLineEdit>(&form, "edDefRowCount")->text(), QStringLiteral("11"));
+        QVERIFY(Child<QRadioButton>(&form, "showdaxie_yes")->isChecked());
+        QCOMPARE(Child<QComboBox>(&form, "cbBILLNOSTYLE")->currentIndex(), 5);
+        const char *const shots[] = {"syssetting-1-basic", "syssetting-2-kaidan", "syssetting-3-other",
+                                     "syssetting-4-print", "syssetting-5-billno", "syssetting-6-company"};
+        for (int i = 0; i < form.pc->count(); ++i) {
+            form.pc->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            QVERIFY(test::SaveShot(&form, QLatin1String(shots[i])));
+        }
+
+        // Saving without a change writes every row back as it was.
+        const QStringList before = test::DumpRows(QStringLiteral("select fname, fparameter from pisysparameter order by fitemid"));
+        form.btnsaveClick();
+        QVERIFY(form.l_IFOK);
+        QCOMPARE(test::DumpRows(QStringLiteral("select fname, fparameter from pisysparameter order by fitemid")), before);
+
+        TFRMSYSSETTING again;
+        Show(&again);
+        Child<QLineEdit>(&again, "edDefRowCount")->setText(QStringLiteral("2"));
+        again.pc->setCurrentIndex(5);
+        again.btnsaveClick();
+        QVERIFY(!again.l_IFOK);
+        QCOMPARE(env->messages.last(), QStringLiteral("默认单据行数必须大于3，请更正!"));
+        QCOMPARE(again.pc->currentIndex(), 0);
+        Child<QLineEdit>(&again, "edDefRowCount")->setText(QStringLiteral("15"));
+        Child<QLineEdit>(&again, "edBILLNODECIMAL")->setText(QStringLiteral("4"));
+        Child<QLineEdit>(&again, "edBEGINBILLNO")->setText(QStringLiteral("10000"));
+        again.btnsaveClick();
+        QCOMPARE(env->messages.last(), QStringLiteral("起始单号设置过大，请重新设置!"));
+        QCOMPARE(again.pc->currentIndex(), 4);
+        Child<QLineEdit>(&again, "edBEGINBILLNO")->setText(QStringLiteral("9999"));
+        Child<QRadioButton>(&again, "showdaxie_no")->setChecked(true);
+        Child<QLineEdit>(&again, "edCName")->setText(QStringLiteral(" 澄犀电线 "));
+        again.btnsaveClick();
+        QVERIFY(again.l_IFOK);
+        QCOMPARE(SysParas.DefRowCount, QStringLiteral("15"));
+        QCOMPARE(SysParas.BEGINBILLNO, QStringLiteral("9999"));
+        QCOMPARE(SysParas.showdaxie, QStringLiteral("0"));
+        QCOMPARE(LookupField(QStringLiteral("cqcompanyinfo"), QStringLiteral("FCName"), QStringLiteral("where FItemID=1")),
+                 QStringLiteral("澄犀电线"));
+    }
+
+    void printTextAndBillKindEditors()
+    {
+        TFRMSYSSETTING form;
+        Show(&form);
+        SetModalRunner([](QDialog *d) -> int {
+            Show(d);
+            if (auto *p = qobject_cast<TfrmPrintEdit *>(d)) {
+                p->edname->setText(QStringLiteral("公司电话"));
+                p->edvalue->setPlainText(QStringLiteral("0755-1234567\n传真同号"));
+                test::SaveShot(d, QStringLiteral("printedit"));
+                p->btnYESClick();
+            } else if (auto *b = qobject_cast<TfrmBillInfoEdit *>(d)) {
+                test::SaveShot(d, QStringLiteral("billinfoedit"));
+                b->edprefix->setText(QStringLiteral("SH-"));
+                b->btnYESClick();
+            }
+            return d->result();
+        });
+        form.sbpntnewClick();
+        QCOMPARE(form.pntgrid->Grid().Cells(2, 1), QStringLiteral("公司电话"));
+        form.billgrid->SetCurrentCell(2, 1); // the first listed kind: 1 产品进仓单
+        form.sbbilleditClick();
+        QCOMPARE(form.billgrid->Grid().Cells(4, 1), QStringLiteral("SH-"));
+        form.pc->setCurrentIndex(3);
+        QVERIFY(test::SaveShot(&form, QStringLiteral("syssetting-4-print-filled")));
+    }
+
+    void userWindows()
+    {
+        TfrmUser users;
+        Show(&users);
+        SetModalRunner([](QDialog *d) -> int {
+            Show(d);
+            if (auto *e = qobject_cast<TfrmUserEdit *>(d)) {
+                e->edusername->setText(QStringLiteral("张三"));
+                e->edpw1->setText(QStringLiteral("abcdef"));
+                e->edpw2->setText(QStringLiteral("abcdef"));
+                e->eddescription->setText(QStringLiteral("仓库管理员"));
+                test::SaveShot(d, QStringLiteral("useredit"));
+                e->btnYESClick();
+            }
+            return d->result();
+        });
+        users.snnewClick();
+        QCOMPARE(users.advgrid->Grid().Cells(3, 2), QStringLiteral("张三"));
+        QVERIFY(FindLoginUser(QStringLiteral("张三"), QStringLiteral("abcdef")));
+        QVERIFY(!FindLoginUser(QStringLiteral("张三"), QStringLiteral("abcxyz")));
+        QVERIFY(test::SaveShot(&users, QStringLiteral("user")));
+
+        // The administrator's row: no permissions to give.
+        users.advgrid->SetCurrentCell(3, 1);
+        users.nfenpeiperClick();
+        QCOMPARE(env->messages.last(), QStringLiteral("系统管理员无须分配权限。"));
+
+        // Granting in the permission editor acts at the next check.
+        users.advgrid->SetCurrentCell(3, 2);
+        const QString id = users.advgrid->Grid().Cells(1, 2);
+        SetModalRunner([](QDialog *d) -> int {
+            Show(d);
+            if (auto *m = qobject_cast<TfrmModule *>(d)) {
+                QTreeWidgetItem *sales = m->tvproduct->topLevelItem(1);
+                m->tvproduct->setCurrentItem(sales->child(1)); // 销售送货
+                m->advgrid->Grid().SetCheckBoxState(2, 1, true);
+                m->sbeditClick();
+                m->tvproduct->setCurrentItem(m->tvproduct->topLevelItem(0)); // 系统维护 with 1702
+                test::SaveShot(d, QStringLiteral("module"));
+                m->pqxgn->show();
+                test::SaveShot(d, QStringLiteral("module-generator"));
+            }
+            if (qobject_cast<TfrmPermissionCopy *>(d))
+                test::SaveShot(d, QStringLiteral("permissioncopy"));
+            return 0;
+        });
+        users.nfenpeiperClick();
+        SysParas.UserID = id;
+        SysParas.IfAdmin = QStringLiteral("0");
+        QVERIFY(HasPermission(110210));
+        QVERIFY(!HasPermission(110211));
+        SysParas.UserID = QStringLiteral("1");
+        SysParas.IfAdmin = QStringLiteral("1");
+        users.N3Click();
+    }
+
+    void moduleTreeHoldsTheOpeningBalances()
+    {
+        TfrmModule m;
+        m.l_UserID = QStringLiteral("1");
+        Show(&m);
+        QTreeWidgetItem *system = m.tvproduct->topLevelItem(0);
+        QCOMPARE(system->text(0), QStringLiteral("系统维护"));
+        QCOMPARE(system->child(system->childCount() - 1)->text(0), QStringLiteral("应收应付余额初始化"));
+        m.tvproduct->setCurrentItem(system->child(system->childCount() - 1));
+        QCOMPARE(m.advgrid->Grid().Cells(1, 1), QStringLiteral("170210"));
+    }
+
+    void passwordChangeDialog()
+    {
+        SysParas.Password = PasswordDigest(QString());
+        TfrmModPWD dlg;
+        Show(&dlg);
+        QCOMPARE(dlg.edusername->text(), QStringLiteral("admin"));
+        dlg.foldpw->setText(QStringLiteral("x"));
+        dlg.btnYESClick();
+        QCOMPARE(env->messages.last(), QStringLiteral("原密码有误，请正确输入原来的密码。"));
+        dlg.foldpw->setText(QString());
+        dlg.edpw1->setText(QStringLiteral(" secret "));
+        dlg.edpw2->setText(QStringLiteral("secret"));
+        QVERIFY(test::SaveShot(&dlg, QStringLiteral("modpwd")));
+        dlg.btnYESClick();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(FindLoginUser(QStringLiteral("admin"), QStringLiteral("secret")));
+    }
+
+    void clearDataDialog()
+    {
+        Data().Exec(QStringLiteral("insert into piOperation (FUserName) values ('admin')"));
+        TfrmClearData dlg;
+        Show(&dlg);
+        QVERIFY(test::SaveShot(&dlg, QStringLiteral("cleardata")));
+        env->messages.answers = {false};
+        dlg.ClearClick(QStringLiteral("bclearlog"));
+        QCOMPARE(env->messages.last(), QStringLiteral("确实要清空操作日志吗？\n注意：清空操作日志后将不能查询到以前的操作记录！"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation")), QStringLiteral("1"));
+        env->messages.answers = {true};
+        dlg.ClearClick(QStringLiteral("bclearlog"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation")), QStringLiteral("0"));
+        QVERIFY(dlg.buttons.value(QStringLiteral("bclearlog"))->isEnabled());
+    }
+
+    void aboutBox()
+    {
+        SysParas.IN_VERSION = QStringLiteral("1.7");
+        TFRMABOUT dlg;
+        Show(&dlg);
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("关于 - 澄犀科技   (版本号 : 1.7)"));
+        QCOMPARE(dlg.luser->text(), QStringLiteral("【admin】"));
+        QVERIFY(test::SaveShot(&dlg, QStringLiteral("about")));
+    }
+
+    void operationLogViewer()
+    {
+        LogOperation(QStringLiteral("操作日志"), QStringLiteral("进入功能"));
+        Data().Exec(QStringLiteral("insert into piOperation (FDateTime, FUserName, FModule, FFunction) values"
+                                   " ('2001-01-01 10:00:00', '李四', '开送货单', '进入功能')"));
+        TfrmOperationRecord w;
+        Show(&w);
+        QCOMPARE(w.advgrid->Grid().Cells(3, 1), QString()); // empty until the first search
+        w.ntoday->trigger();
+        QCOMPARE(w.advgrid->Grid().Cells(3, 1), QStringLiteral("admin"));
+        QCOMPARE(w.advgrid->Grid().ColWidth(1), 0);
+        w.resize(900, 400);
+        QVERIFY(test::SaveShot(&w, QStringLiteral("operationrecord")));
+        env->messages.answers = {true};
+        w.sbdeleteClick();
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation")), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestAdminWindows)
+#include "tst_adminwindows.moc"

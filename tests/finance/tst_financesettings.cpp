@@ -1,0 +1,234 @@
+// The finance settings window with its account and item editors, and the opening-balance
+// window with its two dialogs: lists, adding, editing, deleting, refusals and permissions.
+#include "../app/MainFixture.h"
+#include "ui/Shot.h"
+#include "finance/uniINIyingshou.h"
+#include "finance/uniINIyingshouADD.h"
+#include "finance/uniaddcwaccount.h"
+#include "finance/uniaddcwszitem.h"
+#include "finance/unicwset.h"
+#include "platform/Clock.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace norix;
+
+namespace {
+
+QStringList rowTexts(const TStringGridPlus &g, int row)
+{
+    QStringList out = g.RowTexts(row);
+    out.removeFirst();
+    return out;
+}
+
+// Answers the editors run by the windows with a step of the test, saving a picture of each.
+struct Editors {
+    std::function<void(QDialog *)> step;
+    QStringList shown;
+    Editors()
+    {
+        SetModalRunner([this](QDialog *d) {
+            if (step)
+                step(d); // the step shows the dialog's caption (FormShow)
+            shown << d->windowTitle();
+            return d->result();
+        });
+    }
+    ~Editors() { SetModalRunner({}); }
+};
+
+} // namespace
+
+class TestFinanceSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::UseCjkFont(); }
+    void init() { SetFixedNow(QDateTime(QDate(2024, 5, 21), QTime(9, 0))); }
+
+    void accountsAndItems()
+    {
+        test::MainFixture fx;
+        Tfrmcwset w;
+        w.resize(900, 420);
+        w.show();
+        QCOMPARE(w.tvcwset->currentItem()->text(0), QStringLiteral("银行账户"));
+        QCOMPARE(w.advgrid->Grid().Cells(3, 0), QStringLiteral("开户行"));
+        QCOMPARE(w.advgrid->Grid().DataRowCount(), 1); // empty table: one empty row
+        Editors editors;
+        auto &msgs = fx.env.messages;
+
+        // Add: a refused balance keeps the dialog open; then it is stored.
+        editors.step = [&](QDialog *d) {
+            auto *a = qobject_cast<Tfrmaddcwaccount *>(d);
+            a->FormShow();
+            a->edname->setText("澄犀电线");
+            a->edbank->setText("工商银行佛山分行");
+            a->edaccount->setText("6222 0210 0101 8888");
+            a->edbalance->setText("1,000");
+            a->btnYESClick();
+            QCOMPARE(a->result(), int(QDialog::Rejected));
+            a->edbalance->setText("1000");
+            test::SaveShot(a, "finance-account-editor");
+            a->btnYESClick();
+        };
+        w.sbAddLinkerClick();
+        QCOMPARE(editors.shown, QStringList{"银行账户 - 新增"});
+        editors.step = {};
+        QCOMPARE(msgs.texts(), QStringList{"【初始余额】输入有误！"});
+        QCOMPARE(rowTexts(w.advgrid->Grid(), 1), (QStringList{"1", "澄犀电线", "工商银行佛山分行", "6222 0210 0101 8888", "1000"}));
+        test::SaveShot(&w, "finance-settings-accounts");
+
+        // Edit the listed account: the editor shows it, its own number passes.
+        editors.shown.clear();
+        editors.step = [&](QDialog *d) {
+            auto *a = qobject_cast<Tfrmaddcwaccount *>(d);
+            a->FormShow();
+            QCOMPARE(a->edaccount->text(), QStringLiteral("6222 0210 0101 8888"));
+            a->edbank->setText("建设银行");
+            a->btnYESClick();
+        };
+        w.advgrid->SetCurrentCell(2, 1);
+        w.advgridDblClick();
+        QCOMPARE(editors.shown, QStringList{"银行账户 - 编辑"});
+        QCOMPARE(w.advgrid->Grid().Cells(3, 1), QStringLiteral("建设银行"));
+
+        // Items: a cancelled add still logs; the name of an expense item is refused for income.
+        w.SelectNode("收支项目");
+        QCOMPARE(w.advgrid->Grid().Cells(2, 0), QStringLiteral("项目名称"));
+        editors.step = {};
+        w.sbAddLinkerClick();
+        editors.step = [&](QDialog *d) {
+            auto *i = qobject_cast<Tfrmaddcwszitem *>(d);
+            i->FormShow();
+            QCOMPARE(i->edtype->currentText(), QStringLiteral("收入"));
+            i->edname->setText("水电费");
+            i->edtype->setCurrentIndex(1);
+            i->btnYESClick();
+        };
+        w.sbAddLinkerClick();
+        msgs.clear();
+        editors.step = [&](QDialog *d) {
+            auto *i = qobject_cast<Tfrmaddcwszitem *>(d);
+            i->FormShow();
+            i->edname->setText("水电费");
+            i->btnYESClick();
+            test::SaveShot(i, "finance-item-editor");
+        };
+        w.sbAddLinkerClick();
+        QCOMPARE(msgs.texts(), QStringList{"【项目名称】已经使用，请重新输入！"});
+        QCOMPARE(rowTexts(w.advgrid->Grid(), 1), (QStringList{"1", "水电费", "支出"}));
+        test::SaveShot(&w, "finance-settings-items");
+
+        // Delete after Yes.
+        msgs.clear();
+        msgs.answers = {true};
+        w.advgrid->SetCurrentCell(2, 1);
+        w.sbdeleteLinkerClick();
+        QCOMPARE(msgs.texts(), QStringList{"确实要删除收支项目【水电费】吗？"});
+        QCOMPARE(CountRows("cqcwszitem", "FItemID"), 0);
+        QCOMPARE(test::LogRows(), (QStringList{"财务资料设置|新增财务资料|银行账户", "财务资料设置|编辑财务资料|银行账户",
+                                              "财务资料设置|新增财务资料|收支项目", "财务资料设置|新增财务资料|收支项目",
+                                              "财务资料设置|新增财务资料|收支项目", "财务资料设置|删除财务资料|收支项目 水电费"}));
+    }
+
+    void settingsPermissions()
+    {
+        test::MainFixture fx("clerk", "pw", [] { test::AddClerk("clerk", {100810}); });
+        QVERIFY(fx.signedIn);
+        Tfrmcwset w;
+        Editors editors;
+        w.sbAddLinkerClick();
+        w.sbdeleteLinkerClick();
+        w.sbexcelClick();
+        QVERIFY(editors.shown.isEmpty());
+        QCOMPARE(fx.env.messages.texts(), (QStringList{kNoPermissionText, kNoPermissionText, kNoPermissionText}));
+    }
+
+    void openingBalances()
+    {
+        test::MainFixture fx;
+        Data().Exec("insert into picuslink (FItemID, FParentID, FHide, FName, FTYPE) values (101, 0, 0, '客户类', '客户'),"
+                    " (102, 101, 0, '华南五金机电商行', '客户'), (103, 101, 0, '江西铜业供应站', '供应商')");
+        TfrmINIyingshou w;
+        w.resize(960, 400);
+        w.show();
+        QVERIFY(w.rbcs->isChecked());
+        const TStringGridPlus &g = w.advgrid->Grid();
+        QCOMPARE(g.Cells(4, 0), QStringLiteral("初始应收余额"));
+        QCOMPARE(g.DataRowCount(), 1);
+        QCOMPARE(g.Cells(4, g.FooterRow()), QStringLiteral("0.00"));
+        Editors editors;
+        auto &msgs = fx.env.messages;
+
+        auto add = [&](const QString &name, const QString &amount) {
+            editors.step = [=](QDialog *d) {
+                auto *o = qobject_cast<TOpeningDialog *>(d);
+                o->FormShow();
+                o->edcs->setEditText(name);
+                o->edyewuyuan->setEditText("李明");
+                o->edamount->setText(amount);
+                o->eddate->setDate(QDate(2024, 1, 1));
+                o->edmemo->setText("旧账结转");
+                o->btnYESClick();
+            };
+            w.spnewbillClick();
+        };
+        add("华南五金机电商行", "1,000"); // refused: stays open, nothing saved
+        QCOMPARE(msgs.texts(), QStringList{"【初始余额】输入有误！"});
+        add("华南五金机电商行", "1000");
+        add("新客户", "-50"); // a name not in the list is saved as typed
+        QCOMPARE(editors.shown, (QStringList{"客户应收款初始化 【新增】", "客户应收款初始化 【新增】", "客户应收款初始化 【新增】"}));
+        QCOMPARE(rowTexts(g, 1), (QStringList{"1", "华南五金机电商行", "李明", "1000.00", "2024-01-01", "旧账结转"}));
+        QCOMPARE(rowTexts(g, 2), (QStringList{"2", "新客户", "李明", "-50.00", "2024-01-01", "旧账结转"}));
+        QCOMPARE(g.Cells(4, g.FooterRow()), QStringLiteral("950.00"));
+        QCOMPARE(QueryFirstValue("select group_concat(famount || ':' || ftype || ':' || FBillStatus, ';') from cqsaleshoukuan"),
+                 QStringLiteral("-1000.0:2:;50.0:2:"));
+        QCOMPARE(ReceivableBalance("华南五金机电商行", BalanceByPartner, "2024-05-21"), QStringLiteral("1000.00"));
+        test::SaveShot(&w, "finance-opening-receivables");
+
+        // Edit keeps the id; the dialog shows the amount as entered with two decimals.
+        editors.shown.clear();
+        editors.step = [&](QDialog *d) {
+            auto *o = qobject_cast<TOpeningDialog *>(d);
+            o->FormShow();
+            QCOMPARE(o->edamount->text(), QStringLiteral("1000.00"));
+            QCOMPARE(o->edcs->currentText(), QStringLiteral("华南五金机电商行"));
+            o->edamount->setText("1200");
+            test::SaveShot(o, "finance-opening-dialog");
+            o->btnYESClick();
+        };
+        w.advgrid->SetCurrentCell(2, 1);
+        w.advgridDblClickCell(2, 1);
+        QCOMPARE(editors.shown, QStringList{"客户应收款初始化 【编辑】"});
+        QCOMPARE(rowTexts(g, 1).mid(0, 4), (QStringList{"1", "华南五金机电商行", "李明", "1200.00"}));
+
+        // Delete: No reloads and keeps; Yes deletes.
+        msgs.clear();
+        msgs.answers = {false, true};
+        w.advgrid->SetCurrentCell(2, 2);
+        w.sbdeleteClick();
+        w.advgrid->SetCurrentCell(2, 2);
+        w.sbdeleteClick();
+        QCOMPARE(msgs.texts(), (QStringList{"确实要删除客户初始应收款【新客户-李明】吗？", "确实要删除客户初始应收款【新客户-李明】吗？"}));
+        QCOMPARE(g.DataRowCount(), 1);
+
+        // Suppliers.
+        w.rbgys->setChecked(true);
+        QCOMPARE(g.Cells(2, 0), QStringLiteral("供应商"));
+        editors.shown.clear();
+        add("江西铜业供应站", "2500");
+        QCOMPARE(editors.shown, QStringList{"供应商应付款初始化 【新增】"});
+        QCOMPARE(rowTexts(g, 1).mid(1, 3), (QStringList{"江西铜业供应站", "李明", "2500.00"}));
+        QCOMPARE(PayableBalance("江西铜业供应站", BalanceByPartner, "2024-05-21"), QStringLiteral("2500.00"));
+        test::SaveShot(&w, "finance-opening-payables");
+    }
+};
+
+QTEST_MAIN(TestFinanceSettings)
+#include "tst_financesettings.moc"
