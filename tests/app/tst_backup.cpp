@@ -2,7 +2,15 @@
 #include "MainFixture.h"
 #include "ui/Shot.h"
 #include "platform/ui/Skin.h"
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTabWidget>
+#include <QTableWidget>
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
@@ -290,8 +298,31 @@ private slots:
         static QStringList complaints;
         complaints.clear();
         const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
-            complaints << m;
+            if (m.contains("stylesheet", Qt::CaseInsensitive)) // Qt's complaint about a sheet it cannot read
+                complaints << m;
         });
+        // a form with the common controls, to see them in each skin
+        QDialog form;
+        auto *grid = new QGridLayout(&form);
+        auto *edit = new QLineEdit("宏达电线");
+        auto *combo = new QComboBox;
+        combo->addItem("BV 2.5mm²");
+        auto *table = new QTableWidget(3, 3);
+        table->setHorizontalHeaderLabels({"产品", "数量", "金额"});
+        table->setItem(0, 0, new QTableWidgetItem("BVR 4mm²"));
+        table->selectRow(1);
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, "基本资料");
+        tabs->addTab(new QWidget, "其他");
+        grid->addWidget(new QLabel("客户:"), 0, 0);
+        grid->addWidget(edit, 0, 1);
+        grid->addWidget(combo, 0, 2);
+        grid->addWidget(tabs, 1, 0, 1, 3);
+        grid->addWidget(table, 2, 0, 1, 3);
+        grid->addWidget(new QPushButton("保存"), 3, 1);
+        grid->addWidget(new QPushButton("关闭"), 3, 2);
+        form.resize(420, 320);
+        form.show();
         QSet<QByteArray> sheets;
         for (int i = 1; i <= 9; ++i) {
             const QString name = QStringLiteral("skin%1.skn").arg(i, 2, 10, QLatin1Char('0'));
@@ -302,6 +333,7 @@ private slots:
             SetSkinActive(true);
             QApplication::processEvents();
             test::SaveShot(fx.main.get(), "skin-" + name.left(6));
+            test::SaveShot(&form, "skin-form-" + name.left(6));
         }
         SetSkinActive(false);
         qInstallMessageHandler(previous);
