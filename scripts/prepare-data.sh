@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes a program folder ready for its first start: creates the database when it is missing
 # and, with it, a setting.ini naming admin (the only user of a new database) as the last
-# user, so the login offers admin. An existing setting.ini is left as it is.
+# user, so the login offers admin. An existing setting.ini is left as it is. The skins
+# shipped with the program are copied into its skin/ folder.
 # Usage: scripts/prepare-data.sh NORIX_BINARY PROGRAM_FOLDER
 set -euo pipefail
 bin="$1"
@@ -14,3 +15,5 @@ if [ ! -f "$home/data/norix.db" ]; then
     mv "$home/setting.ini.part" "$home/setting.ini"
   fi
 fi
+mkdir -p "$home/skin"
+cp "$(dirname "$0")/../skin/"skin*.skn "$home/skin/"

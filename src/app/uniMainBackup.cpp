@@ -1,26 +1,123 @@
 // Backup, restore, skins and the exit sequence of the main window.
 #include "app/uniMain.h"
+#include "core/uniData.h"
+#include "core/uniFunctionIni.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniType.h"
+#include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ProgramLog.h"
+#include "platform/ui/Skin.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace norix {
 
 namespace {
-void notYetAvailable(const QString &function) { MessageInfo(QStringLiteral("“%1”功能尚未提供。").arg(function)); }
+const QString kBackupFilter = QStringLiteral("备份 (*.nxk)");
+
+// A chosen backup name without extension gets ".nxk".
+QString withBackupExtension(const QString &file)
+{
+    return QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".nxk") : file;
+}
 } // namespace
 
-void TfrmMain::nbackupClick() { notYetAvailable(QStringLiteral("数据备份")); }
+void TfrmMain::nbackupClick()
+{
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    const QString proposed = SysParas.ExePath + QStringLiteral("澄犀电线管理系统") + DateText(Today()) + QStringLiteral(".nxk");
+    QString file = ChooseSaveFile(QStringLiteral("数据备份"), proposed, kBackupFilter);
+    if (file.isEmpty())
+        return;
+    file = withBackupExtension(file);
+    if (QFileInfo::exists(file)) {
+        MessageError(QStringLiteral("文件已存在，备份失败。"));
+        return;
+    }
+    QString why;
+    if (!BackupDatabaseToFile(file, &why)) {
+        MessageError(why);
+        return;
+    }
+    LogOperation(QStringLiteral("数据备份"), QStringLiteral("进入功能"), QString());
+}
 
-void TfrmMain::nrestoreClick() { notYetAvailable(QStringLiteral("数据恢复")); }
+void TfrmMain::nrestoreClick()
+{
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    QString file = ChooseOpenFile(QStringLiteral("数据恢复"), SysParas.ExePath, kBackupFilter);
+    if (file.isEmpty())
+        return;
+    if (!QFileInfo::exists(file))
+        file = withBackupExtension(file);
+    if (!QFileInfo::exists(file))
+        return;
+    QString why;
+    if (!RestoreDatabaseFrom(file, &why)) {
+        MessageError(why);
+        return;
+    }
+    LogOperation(QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QString());
+}
 
-void TfrmMain::skinClick(int) { notYetAvailable(QStringLiteral("界面皮肤")); }
+// Records the skin for the next start when its file is found: under skin/, and for the
+// last three skins also in the program folder itself.
+void TfrmMain::skinClick(int index)
+{
+    if (index < 0 || index > 8)
+        return;
+    const QString name = QStringLiteral("skin%1.skn").arg(index + 1, 2, 10, QLatin1Char('0'));
+    const bool found = QFileInfo::exists(SysParas.ExePath + QStringLiteral("skin/") + name) ||
+                       (index >= 6 && QFileInfo::exists(SysParas.ExePath + name));
+    if (!found)
+        return;
+    if (!WriteIniValue(SettingsFile(), QStringLiteral("DATA"), QStringLiteral("SKINNAME"), name)) {
+        MessageError(QStringLiteral("无法写入设置文件：") + SettingsFile());
+        return;
+    }
+    MessageInfo(QStringLiteral("重启本程序或者下次开启本程序后生效！ "));
+}
 
 // The exit question; true lets the main window close.
-bool TfrmMain::FormCloseQuery() { return true; }
+bool TfrmMain::FormCloseQuery()
+{
+    return AskYesNo(QStringLiteral("确实要退出【") + SysParas.SimpName + QStringLiteral("】吗？"));
+}
 
-// After the main window agreed to close: the automatic backup.
-void TfrmMain::FormClose() {}
+// After the main window agreed to close: the automatic backup into the AUTOBACKUP folder.
+// The program closes whatever happens; a failed backup is written to the program's log.
+void TfrmMain::FormClose()
+{
+    const QString folder = SysParas.AUTOBACKUP.trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QString why;
+    if (!BackupDatabaseTo(folder, &why))
+        LogProgramLine(why);
+}
 
 // When the main window is destroyed: the clean-up of the program's end.
-void TfrmMain::FormDestroy() { UnloadPlugins(); }
+void TfrmMain::FormDestroy()
+{
+    const QString exe = SysParas.ExePath.isEmpty() ? ProgramFolder() : SysParas.ExePath;
+    ClearFolder(exe + QStringLiteral("tmp"));
+    ClearFolder(exe + QStringLiteral("gif"));
+    SetSkinActive(false);
+    Data().Close();
+    try {
+        UnloadPlugins();
+    } catch (...) {
+        // an error while unloading at the program's end changes nothing
+    }
+}
 
 } // namespace norix

@@ -160,11 +160,22 @@ QString checkBackupCopy(const QString &file)
 
 bool BackupDatabaseTo(const QString &folder, QString *error)
 {
-    const QString name = Now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".nxk");
     QString dir = QDir::fromNativeSeparators(folder);
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
-    const QString target = dir + name;
+    const QString target = dir + Now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".nxk");
+    if (!QFileInfo(dir).isDir()) {
+        if (error)
+            *error = QStringLiteral("数据库备份失败：") + target + QStringLiteral("\n备份文件夹不存在");
+        return false;
+    }
+    return BackupDatabaseToFile(target, error);
+}
+
+bool BackupDatabaseToFile(const QString &file, QString *error)
+{
+    const QString target = QDir::fromNativeSeparators(file);
+    const QFileInfo info(target);
     auto fail = [&](const QString &why) {
         if (error)
             *error = QStringLiteral("数据库备份失败：") + target + QLatin1Char('\n') + why;
@@ -172,13 +183,13 @@ bool BackupDatabaseTo(const QString &folder, QString *error)
     };
     if (!Data().IsOpen())
         return fail(QStringLiteral("数据库没有打开"));
-    if (!QFileInfo(dir).isDir())
+    if (!info.dir().exists())
         return fail(QStringLiteral("备份文件夹不存在"));
 
     // SQLite writes a consistent copy (what was committed when it began, whatever another
     // process does meanwhile) under a temporary name in the folder, on the open connection;
     // the copy is checked, synced and renamed into place. Any failure leaves no file.
-    QTemporaryFile part(dir + QLatin1Char('.') + name + QStringLiteral(".XXXXXX"));
+    QTemporaryFile part(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
     if (!part.open())
         return fail(part.errorString());
     part.close(); // SQLite writes into the empty file
@@ -197,6 +208,49 @@ bool BackupDatabaseTo(const QString &folder, QString *error)
                 {today, QStringLiteral("上次保存数据库的日期")});
     SysParas.BackUpDate = today;
     return true;
+}
+
+bool RestoreDatabaseFrom(const QString &file, QString *error)
+{
+    const QString source = QDir::fromNativeSeparators(file);
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("数据恢复失败：") + source + QLatin1Char('\n') + why;
+        return false;
+    };
+    const QString target = Data().FileName();
+    if (!Data().IsOpen() || target.isEmpty())
+        return fail(QStringLiteral("数据库没有打开"));
+    if (!QFileInfo(source).isFile())
+        return fail(QStringLiteral("文件不存在"));
+    QString why = checkBackupCopy(source);
+    if (!why.isEmpty())
+        return fail(QStringLiteral("这个文件不是本系统的数据库（") + why + QStringLiteral("）"));
+
+    // The copy is made and checked beside the database while the current file stays in use;
+    // only then is the connection closed and the copy renamed over the file in one step.
+    QTemporaryFile part(target + QStringLiteral(".restore.XXXXXX"));
+    QFile in(source);
+    if (!part.open() || !in.open(QIODevice::ReadOnly))
+        return fail(part.isOpen() ? in.errorString() : part.errorString());
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || part.write(chunk) != chunk.size())
+            return fail(QStringLiteral("复制文件失败：") + (chunk.isEmpty() ? in.errorString() : part.errorString()));
+    }
+    part.close();
+    why = checkBackupCopy(part.fileName());
+    if (!why.isEmpty())
+        return fail(QStringLiteral("复制的文件不完整：") + why);
+
+    Data().Close();
+    const bool replaced = ReplaceFileWith(part.fileName(), target, &why);
+    if (replaced)
+        part.setAutoRemove(false); // it is the database now
+    QString openWhy;
+    if (!Data().Open(target, &openWhy))
+        return fail(openWhy);
+    return replaced ? true : fail(why);
 }
 
 bool ReportEngineAvailable() { return true; }

@@ -28,6 +28,14 @@ QString RandomTip();
 // 上次保存数据库的日期 and SysParas.BackUpDate. A failure returns false with *error
 // (Chinese, naming the file), leaves no file and records nothing.
 bool BackupDatabaseTo(const QString &folder, QString *error = nullptr);
+// The same copy into the named file (an older file of that name is replaced).
+bool BackupDatabaseToFile(const QString &file, QString *error = nullptr);
+// Puts the backup file in the place of the open database: the file must be a whole database
+// of this system; it is copied beside the database and checked while the current file stays
+// in use, then the connection is closed, the copy renamed over the database in one step and
+// the connection opened again. A refused or failed restore returns false with *error
+// (Chinese, naming the file) and leaves the current database as it was, open.
+bool RestoreDatabaseFrom(const QString &file, QString *error = nullptr);
 
 // The report engine is built into the program.
 bool ReportEngineAvailable();
