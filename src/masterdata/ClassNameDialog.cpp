@@ -11,6 +11,23 @@
 
 namespace norix {
 
+namespace {
+// The row of 确定 (the default button) and 取消, to the right.
+QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton *&yes, QPushButton *&no)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    yes = new QPushButton(QStringLiteral("确定"), dialog);
+    yes->setObjectName(QStringLiteral("btnYES"));
+    yes->setDefault(true);
+    no = new QPushButton(QStringLiteral("取消"), dialog);
+    no->setObjectName(QStringLiteral("btnNO"));
+    buttons->addWidget(yes);
+    buttons->addWidget(no);
+    return buttons;
+}
+} // namespace
+
 TClassNameDialog::TClassNameDialog(const QString &c, const QString &label, int width, Saver s, QWidget *parent)
     : QDialog(parent), caption(c), save(std::move(s))
 {
@@ -25,16 +42,7 @@ TClassNameDialog::TClassNameDialog(const QString &c, const QString &label, int w
     edClass->setObjectName(QStringLiteral("edClass"));
     row->addWidget(edClass, 1);
     box->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnYES = new QPushButton(QStringLiteral("确定"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnYES->setDefault(true);
-    btnNO = new QPushButton(QStringLiteral("取消"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
-    box->addLayout(buttons);
+    box->addLayout(okCancelRow(this, btnYES, btnNO));
     resize(width, 120);
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
     connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
@@ -89,16 +97,7 @@ TSubClassNameDialog::TSubClassNameDialog(const TSubClassTexts &texts, Loader l, 
     hint->setStyleSheet(QStringLiteral("color: #5a6a7d;"));
     left->addWidget(hint);
     left->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnYES = new QPushButton(QStringLiteral("确定"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnYES->setDefault(true);
-    btnNO = new QPushButton(QStringLiteral("取消"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
-    left->addLayout(buttons);
+    left->addLayout(okCancelRow(this, btnYES, btnNO));
     box->addLayout(left, 3);
 
     tvproduct = new QTreeWidget(this);
