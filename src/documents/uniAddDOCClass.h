@@ -1,34 +1,13 @@
 #pragma once
 // The top-level document class dialog "公司文档大类": adds a class or renames one.
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "masterdata/ClassNameDialog.h"
 
 namespace norix {
 
-class TfrmAddDOCClass : public QDialog {
+class TfrmAddDOCClass : public TClassNameDialog {
     Q_OBJECT
 public:
     explicit TfrmAddDOCClass(QWidget *parent = nullptr);
-
-    bool l_IFNEW = true;
-    QString l_ClassID; // the class edited
-    QString l_Name;    // its name, shown when editing
-    bool l_IFOK = false; // out: saved
-
-    QLineEdit *edClass = nullptr;
-    QPushButton *btnYES = nullptr;
-    QPushButton *btnNO = nullptr;
-
-    void FormShow();
-    void btnYESClick();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-
-private:
-    bool shown = false;
 };
 
 } // namespace norix

@@ -325,10 +325,7 @@ void Tfrmdoc::sbaddclassClick()
 {
     if (!allowed(kClassKeep))
         return;
-    TfrmAddDOCClass d(this);
-    d.l_IFNEW = true;
-    RunModal(&d);
-    if (!d.l_IFOK)
+    if (!RunClassDialog<TfrmAddDOCClass>(this, true, TBases{}))
         return;
     ReloadTree();
     LogOperation(kCaption, QStringLiteral("新增文档大类"));
@@ -338,10 +335,7 @@ void Tfrmdoc::sbaddmodelClick()
 {
     if (!allowed(kClassKeep))
         return;
-    TfrmAddDOCClass2 d(this);
-    d.l_IFNEW = true;
-    RunModal(&d);
-    if (!d.l_IFOK)
+    if (!RunClassDialog<TfrmAddDOCClass2>(this, true, TBases{}))
         return;
     ReloadTree();
     expandAll();
@@ -354,24 +348,13 @@ void Tfrmdoc::sbeditClick()
         return;
     const TBases cls = SelectedClass();
     if (cls.FParentID != 0) {
-        TfrmAddDOCClass2 d(this);
-        d.l_IFNEW = false;
-        d.l_ClassID = QString::number(cls.FClassID);
-        d.l_ParentID = QString::number(cls.FParentID);
-        d.l_Name = cls.FName;
-        RunModal(&d);
-        if (!d.l_IFOK)
+        if (!RunClassDialog<TfrmAddDOCClass2>(this, false, cls))
             return;
         ReloadTree();
         expandAll();
         LogOperation(kCaption, QStringLiteral("编辑文档分类"), cls.FName);
     } else {
-        TfrmAddDOCClass d(this);
-        d.l_IFNEW = false;
-        d.l_ClassID = QString::number(cls.FClassID);
-        d.l_Name = cls.FName;
-        RunModal(&d);
-        if (!d.l_IFOK)
+        if (!RunClassDialog<TfrmAddDOCClass>(this, false, cls))
             return;
         ReloadTree();
         LogOperation(kCaption, QStringLiteral("编辑文档大类"), cls.FName);

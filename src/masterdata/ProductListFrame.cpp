@@ -157,10 +157,7 @@ void TProductListFrame::sbaddclassClick()
 {
     if (!Allowed(kNewEdit))
         return;
-    TfrmAddClass d(this);
-    d.l_IFNEW = true;
-    RunModal(&d);
-    if (!d.l_IFOK)
+    if (!RunClassDialog<TfrmAddClass>(this, true, TBases{}))
         return;
     LoadTree();
     SetTreeExpanded(false);
@@ -171,10 +168,7 @@ void TProductListFrame::sbaddmodelClick()
 {
     if (!Allowed(kNewEdit))
         return;
-    TfrmAddModel d(this);
-    d.l_IFNEW = true;
-    RunModal(&d);
-    if (!d.l_IFOK)
+    if (!RunClassDialog<TfrmAddModel>(this, true, TBases{}))
         return;
     LoadTree();
     SetTreeExpanded(true);
@@ -187,24 +181,13 @@ void TProductListFrame::sbeditClick()
         return;
     const TBases cls = SelectedClass();
     if (cls.FParentID == 0) {
-        TfrmAddClass d(this);
-        d.l_IFNEW = false;
-        d.l_ClassID = QString::number(cls.FClassID);
-        d.l_Name = cls.FName;
-        RunModal(&d);
-        if (!d.l_IFOK)
+        if (!RunClassDialog<TfrmAddClass>(this, false, cls))
             return;
         LoadTree();
         SetTreeExpanded(false);
         LogOperation(texts.caption, texts.logEditTop, cls.FName);
     } else {
-        TfrmAddModel d(this);
-        d.l_IFNEW = false;
-        d.l_ClassID = QString::number(cls.FClassID);
-        d.l_ParentID = QString::number(cls.FParentID);
-        d.l_Name = cls.FName;
-        RunModal(&d);
-        if (!d.l_IFOK)
+        if (!RunClassDialog<TfrmAddModel>(this, false, cls))
             return;
         LoadTree();
         SetTreeExpanded(true);

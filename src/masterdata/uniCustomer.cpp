@@ -9,7 +9,6 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/TreeLoaders.h"
-#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -31,6 +30,29 @@ TMasterListConfig customerConfig()
     c.listTitle = QStringLiteral("   商户名单列表");
     c.searchHint = QStringLiteral("可输入: 名称或电话. 如果有多个条件, 请使用空格分隔.");
     c.logModule = kCaption;
+    return c;
+}
+
+TClassRecordCommands customerCommands()
+{
+    TClassRecordCommands c;
+    c.newEditPermission = kNewEdit;
+    c.deletePermission = kDelete;
+    c.exportPermission = kExport;
+    c.recordTable = QStringLiteral("picuslink");
+    c.classDialog = RunClassDialog<TfrmAddCustomerClass>;
+    c.deleteClass = DeleteCustomerClass;
+    c.recordDialog = RunRecordDialog<TfrmModCustomer>;
+    c.deleteRecord = DeleteCustomer;
+    c.addClassLog = QStringLiteral("新增商户分类");
+    c.editClassLog = QStringLiteral("编辑商户分类");
+    c.deleteClassLog = QStringLiteral("删除商户分类");
+    c.addRecordLog = QStringLiteral("新增商户");
+    c.editRecordLog = QStringLiteral("编辑商户");
+    c.deleteRecordLog = QStringLiteral("删除商户");
+    c.deleteQuestion = QStringLiteral("确实要删除商户【%1】吗？");
+    c.exportSheet = QStringLiteral("商户清单");
+    c.exportLog = QStringLiteral("导出商户资料");
     return c;
 }
 } // namespace
@@ -56,7 +78,7 @@ TMasterListSetup CustomerListSetup(const QString &kind)
     return s;
 }
 
-TfrmCustomer::TfrmCustomer(QWidget *parent) : TMasterListFrame(customerConfig(), parent)
+TfrmCustomer::TfrmCustomer(QWidget *parent) : TClassRecordListFrame(customerConfig(), customerCommands(), parent)
 {
     setObjectName(QStringLiteral("frmCustomer"));
     setWindowTitle(kCaption);
@@ -78,122 +100,22 @@ TfrmCustomer::TfrmCustomer(QWidget *parent) : TMasterListFrame(customerConfig(),
                             s->standardIcon(QStyle::SP_DialogSaveButton));
     AddMoreMenu(QStringLiteral("表格设置-商户资料"));
 
-    auto bind = [this](QToolButton *b, void (TfrmCustomer::*handler)()) {
-        connect(b, &QToolButton::clicked, this, [this, handler] { RunReported([this, handler] { (this->*handler)(); }); });
-    };
-    bind(sbaddclass, &TfrmCustomer::sbaddclassClick);
-    bind(sbedit, &TfrmCustomer::sbeditClick);
-    bind(sbdelete, &TfrmCustomer::sbdeleteClick);
-    bind(sbAddGuige, &TfrmCustomer::sbAddGuigeClick);
-    bind(sbdeleteGuige, &TfrmCustomer::sbdeleteGuigeClick);
-    bind(sbexcel, &TfrmCustomer::sbexcelClick);
-    bind(sbImport, &TfrmCustomer::sbImportClick);
-    connect(this, &TMasterListFrame::rowDoubleClicked, this, [this] { RunReported([this] { advgridDblClick(); }); });
+    OnClick(sbaddclass, [this] { sbaddclassClick(); });
+    OnClick(sbedit, [this] { sbeditClick(); });
+    OnClick(sbdelete, [this] { sbdeleteClick(); });
+    OnClick(sbAddGuige, [this] { sbAddGuigeClick(); });
+    OnClick(sbdeleteGuige, [this] { sbdeleteGuigeClick(); });
+    OnClick(sbexcel, [this] { sbexcelClick(); });
+    OnClick(sbImport, [this] { sbImportClick(); });
 }
 
-void TfrmCustomer::showEvent(QShowEvent *e)
-{
-    TMasterListFrame::showEvent(e);
-    if (!shown) {
-        shown = true;
-        RunReported([this] { FormShow(); });
-    }
-}
-
-void TfrmCustomer::sbaddclassClick()
-{
-    if (!Allowed(kNewEdit))
-        return;
-    TfrmAddCustomerClass d(this);
-    d.l_IFNEW = true;
-    RunModal(&d);
-    if (!d.l_IFOK)
-        return;
-    ReloadTree();
-    LogOperation(kCaption, QStringLiteral("新增商户分类"));
-}
-
-void TfrmCustomer::sbeditClick()
-{
-    if (!Allowed(kNewEdit) || !HasClass())
-        return;
-    const TBases cls = SelectedClass();
-    TfrmAddCustomerClass d(this);
-    d.l_IFNEW = false;
-    d.l_ClassID = QString::number(cls.FClassID);
-    d.l_Name = cls.FName;
-    RunModal(&d);
-    if (!d.l_IFOK)
-        return;
-    ReloadTree();
-    LogOperation(kCaption, QStringLiteral("编辑商户分类"), cls.FName);
-}
-
-void TfrmCustomer::sbdeleteClick()
-{
-    if (!Allowed(kDelete) || !HasClass())
-        return;
-    const TBases cls = SelectedClass();
-    if (!DeleteCustomerClass(cls))
-        return;
-    ReloadTree();
-    LogOperation(kCaption, QStringLiteral("删除商户分类"), cls.FName);
-}
-
-void TfrmCustomer::sbAddGuigeClick()
-{
-    if (!Allowed(kNewEdit) || !HasClass())
-        return;
-    const TBases cls = SelectedClass();
-    TfrmModCustomer d(this);
-    d.l_IFNEW = true;
-    d.l_ParentID = QString::number(cls.FClassID);
-    d.l_ParentName = cls.FName;
-    RunModal(&d);
-    Refresh();
-    LogOperation(kCaption, QStringLiteral("新增商户"));
-}
-
-void TfrmCustomer::advgridDblClick()
-{
-    if (!Allowed(kNewEdit) || !HasClass())
-        return;
-    const int id = CurrentKey();
-    if (id == 0)
-        return;
-    const TBases cls = SelectedClass();
-    TfrmModCustomer d(this);
-    d.l_IFNEW = false;
-    d.l_ItemID = QString::number(id);
-    d.l_ParentID = QString::number(cls.FClassID);
-    d.l_ParentName = cls.FName;
-    RunModal(&d);
-    Refresh();
-    LogOperation(kCaption, QStringLiteral("编辑商户"),
-                 LookupField(QStringLiteral("picuslink"), QStringLiteral("FName"), QStringLiteral("where FItemID=?"), {id}));
-}
-
-void TfrmCustomer::sbdeleteGuigeClick()
-{
-    if (!Allowed(kDelete))
-        return;
-    const int id = CurrentKey();
-    if (id == 0)
-        return;
-    const QString name = CurrentField(QStringLiteral("FName"));
-    if (!AskYesNo(QStringLiteral("确实要删除商户【%1】吗？").arg(name)))
-        return;
-    DeleteCustomer(id);
-    Refresh();
-    LogOperation(kCaption, QStringLiteral("删除商户"), name);
-}
-
-void TfrmCustomer::sbexcelClick()
-{
-    if (!Allowed(kExport))
-        return;
-    Export(sbexcel, QStringLiteral("商户清单"), QStringLiteral("导出商户资料"));
-}
+void TfrmCustomer::sbaddclassClick() { AddClass(); }
+void TfrmCustomer::sbeditClick() { EditClass(); }
+void TfrmCustomer::sbdeleteClick() { DeleteClass(); }
+void TfrmCustomer::sbAddGuigeClick() { AddRecord(); }
+void TfrmCustomer::advgridDblClick() { EditRecord(); }
+void TfrmCustomer::sbdeleteGuigeClick() { DeleteRecord(); }
+void TfrmCustomer::sbexcelClick() { ExportList(sbexcel); }
 
 void TfrmCustomer::sbImportClick()
 {

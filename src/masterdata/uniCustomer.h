@@ -1,7 +1,7 @@
 #pragma once
 // The customer list window "商户资料": partner classes in a tree, the customers and
 // suppliers of the chosen class (or of a search) in the grid, and their commands.
-#include "masterdata/MasterListFrame.h"
+#include "masterdata/ClassRecordListFrame.h"
 
 namespace norix {
 
@@ -11,7 +11,7 @@ namespace norix {
 // With a kind ("客户"), only partners of that kind.
 TMasterListSetup CustomerListSetup(const QString &kind = {});
 
-class TfrmCustomer : public TMasterListFrame {
+class TfrmCustomer : public TClassRecordListFrame {
     Q_OBJECT
 public:
     explicit TfrmCustomer(QWidget *parent = nullptr);
@@ -33,12 +33,6 @@ public:
     void sbexcelClick();
     // Imports customers and suppliers from a spreadsheet into the selected class.
     void sbImportClick();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-
-private:
-    bool shown = false;
 };
 
 } // namespace norix

@@ -54,6 +54,29 @@ TMasterListConfig linkerConfig()
     return c;
 }
 
+TClassRecordCommands linkerCommands()
+{
+    TClassRecordCommands c;
+    c.newEditPermission = kNewEdit;
+    c.deletePermission = kDelete;
+    c.exportPermission = kExport;
+    c.recordTable = QStringLiteral("piperlink");
+    c.classDialog = RunClassDialog<TfrmAddLinkerClass>;
+    c.deleteClass = DeleteContactClass;
+    c.recordDialog = RunRecordDialog<TfrmModLinker>;
+    c.deleteRecord = DeleteContact;
+    c.addClassLog = QStringLiteral("新增职员分类");
+    c.editClassLog = QStringLiteral("编辑职员分类");
+    c.deleteClassLog = QStringLiteral("删除职员分类");
+    c.addRecordLog = QStringLiteral("新增职员资料");
+    c.editRecordLog = QStringLiteral("编辑职员");
+    c.deleteRecordLog = QStringLiteral("删除职员资料");
+    c.deleteQuestion = QStringLiteral("确实要删除联系人【%1】吗？");
+    c.exportSheet = QStringLiteral("联系人清单");
+    c.exportLog = QStringLiteral("导出职员资料");
+    return c;
+}
+
 // Label and field of a box, a choice list where the entries are given.
 struct Box {
     const char *label;
@@ -88,7 +111,7 @@ TfrmModLinker::TfrmModLinker(QWidget *parent) : QDialog(parent)
                 box = new QLineEdit(w);
             }
             box->setObjectName(QString::fromLatin1(b.field));
-            boxes.insert(QString::fromLatin1(b.field).toUpper(), box);
+            boxes.Add(QString::fromLatin1(b.field), box);
             const int row = i / columns, col = (i % columns) * 2;
             grid->addWidget(new QLabel(QString::fromUtf8(b.label), w), row, col);
             grid->addWidget(box, row, col + 1);
@@ -119,7 +142,7 @@ TfrmModLinker::TfrmModLinker(QWidget *parent) : QDialog(parent)
     auto *memo = new QPlainTextEdit(memoPage);
     memo->setObjectName(QStringLiteral("fmemo"));
     memo->setTabChangesFocus(false);
-    boxes.insert(QStringLiteral("FMEMO"), memo);
+    boxes.Add(QStringLiteral("FMEMO"), memo);
     memoBox->addWidget(memo, 1);
     pcinfo->addTab(memoPage, QStringLiteral("  注    释  "));
 
@@ -164,30 +187,11 @@ TfrmModLinker::TfrmModLinker(QWidget *parent) : QDialog(parent)
     connect(btnclearphoto, &QPushButton::clicked, this, [this] { RunReported([this] { btnclearphotoClick(); }); });
 }
 
-QWidget *TfrmModLinker::BoxOf(const QString &field) const { return boxes.value(field.toUpper()); }
+QWidget *TfrmModLinker::BoxOf(const QString &field) const { return boxes.Of(field); }
 
-QString TfrmModLinker::BoxText(const QString &field) const
-{
-    QWidget *w = BoxOf(field);
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentText();
-    if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-        return m->toPlainText();
-    return {};
-}
+QString TfrmModLinker::BoxText(const QString &field) const { return boxes.Text(field); }
 
-void TfrmModLinker::SetBoxText(const QString &field, const QString &text)
-{
-    QWidget *w = BoxOf(field);
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-    else if (auto *c = qobject_cast<QComboBox *>(w))
-        c->setCurrentText(text);
-    else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-        m->setPlainText(text);
-}
+void TfrmModLinker::SetBoxText(const QString &field, const QString &text) { boxes.SetText(field, text); }
 
 void TfrmModLinker::showEvent(QShowEvent *e)
 {
@@ -267,7 +271,7 @@ void TfrmModLinker::btnclearphotoClick()
 
 // ---- the window ----------------------------------------------------------------------
 
-TfrmLinker::TfrmLinker(QWidget *parent) : TMasterListFrame(linkerConfig(), parent)
+TfrmLinker::TfrmLinker(QWidget *parent) : TClassRecordListFrame(linkerConfig(), linkerCommands(), parent)
 {
     setObjectName(QStringLiteral("frmLinker"));
     setWindowTitle(kCaption);
@@ -285,121 +289,20 @@ TfrmLinker::TfrmLinker(QWidget *parent) : TMasterListFrame(linkerConfig(), paren
                                    s->standardIcon(QStyle::SP_TrashIcon));
     sbexcel = AddListButton(QStringLiteral("sbexcel"), QStringLiteral("导出"), QString(),
                             s->standardIcon(QStyle::SP_DialogSaveButton));
-    auto bind = [this](QToolButton *b, void (TfrmLinker::*handler)()) {
-        connect(b, &QToolButton::clicked, this, [this, handler] { RunReported([this, handler] { (this->*handler)(); }); });
-    };
-    bind(sbaddclass, &TfrmLinker::sbaddclassClick);
-    bind(sbedit, &TfrmLinker::sbeditClick);
-    bind(sbdelete, &TfrmLinker::sbdeleteClick);
-    bind(sbAddLinker, &TfrmLinker::sbAddLinkerClick);
-    bind(sbdeleteLinker, &TfrmLinker::sbdeleteLinkerClick);
-    bind(sbexcel, &TfrmLinker::sbexcelClick);
-    connect(this, &TMasterListFrame::rowDoubleClicked, this, [this] { RunReported([this] { advgridDblClick(); }); });
+    OnClick(sbaddclass, [this] { sbaddclassClick(); });
+    OnClick(sbedit, [this] { sbeditClick(); });
+    OnClick(sbdelete, [this] { sbdeleteClick(); });
+    OnClick(sbAddLinker, [this] { sbAddLinkerClick(); });
+    OnClick(sbdeleteLinker, [this] { sbdeleteLinkerClick(); });
+    OnClick(sbexcel, [this] { sbexcelClick(); });
 }
 
-void TfrmLinker::showEvent(QShowEvent *e)
-{
-    TMasterListFrame::showEvent(e);
-    if (!shown) {
-        shown = true;
-        RunReported([this] { FormShow(); });
-    }
-}
-
-void TfrmLinker::sbaddclassClick()
-{
-    if (!Allowed(kNewEdit))
-        return;
-    TfrmAddLinkerClass d(this);
-    d.l_IFNEW = true;
-    RunModal(&d);
-    if (!d.l_IFOK)
-        return;
-    ReloadTree();
-    LogOperation(kCaption, QStringLiteral("新增职员分类"));
-}
-
-void TfrmLinker::sbeditClick()
-{
-    if (!Allowed(kNewEdit) || !HasClass())
-        return;
-    const TBases cls = SelectedClass();
-    TfrmAddLinkerClass d(this);
-    d.l_IFNEW = false;
-    d.l_ClassID = QString::number(cls.FClassID);
-    d.l_Name = cls.FName;
-    RunModal(&d);
-    if (!d.l_IFOK)
-        return;
-    ReloadTree();
-    LogOperation(kCaption, QStringLiteral("编辑职员分类"), cls.FName);
-}
-
-void TfrmLinker::sbdeleteClick()
-{
-    if (!Allowed(kDelete) || !HasClass())
-        return;
-    const TBases cls = SelectedClass();
-    if (!DeleteContactClass(cls))
-        return;
-    ReloadTree();
-    LogOperation(kCaption, QStringLiteral("删除职员分类"), cls.FName);
-}
-
-void TfrmLinker::sbAddLinkerClick()
-{
-    if (!Allowed(kNewEdit) || !HasClass())
-        return;
-    const TBases cls = SelectedClass();
-    TfrmModLinker d(this);
-    d.l_IFNEW = true;
-    d.l_ItemID = QStringLiteral("0");
-    d.l_ParentID = QString::number(cls.FClassID);
-    d.l_ParentName = cls.FName;
-    RunModal(&d);
-    Refresh();
-    LogOperation(kCaption, QStringLiteral("新增职员资料"));
-}
-
-void TfrmLinker::advgridDblClick()
-{
-    if (!Allowed(kNewEdit) || !HasClass())
-        return;
-    const int id = CurrentKey();
-    if (id == 0)
-        return;
-    const TBases cls = SelectedClass();
-    TfrmModLinker d(this);
-    d.l_IFNEW = false;
-    d.l_ItemID = QString::number(id);
-    d.l_ParentID = QString::number(cls.FClassID);
-    d.l_ParentName = cls.FName;
-    RunModal(&d);
-    Refresh();
-    LogOperation(kCaption, QStringLiteral("编辑职员"),
-                 LookupField(QStringLiteral("piperlink"), QStringLiteral("FName"), QStringLiteral("where FItemID=?"), {id}));
-}
-
-void TfrmLinker::sbdeleteLinkerClick()
-{
-    if (!Allowed(kDelete))
-        return;
-    const int id = CurrentKey();
-    if (id == 0)
-        return;
-    const QString name = CurrentField(QStringLiteral("FName"));
-    if (!AskYesNo(QStringLiteral("确实要删除联系人【%1】吗？").arg(name)))
-        return;
-    DeleteContact(id);
-    Refresh();
-    LogOperation(kCaption, QStringLiteral("删除职员资料"), name);
-}
-
-void TfrmLinker::sbexcelClick()
-{
-    if (!Allowed(kExport))
-        return;
-    Export(sbexcel, QStringLiteral("联系人清单"), QStringLiteral("导出职员资料"));
-}
+void TfrmLinker::sbaddclassClick() { AddClass(); }
+void TfrmLinker::sbeditClick() { EditClass(); }
+void TfrmLinker::sbdeleteClick() { DeleteClass(); }
+void TfrmLinker::sbAddLinkerClick() { AddRecord(); }
+void TfrmLinker::advgridDblClick() { EditRecord(); }
+void TfrmLinker::sbdeleteLinkerClick() { DeleteRecord(); }
+void TfrmLinker::sbexcelClick() { ExportList(sbexcel); }
 
 } // namespace norix

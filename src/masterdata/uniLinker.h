@@ -2,9 +2,9 @@
 // The contacts window "职员资料" (contact classes in a tree, the contacts of the chosen class
 // or of a search in the grid) and the contact dialog "联系人资料" with its four pages and
 // the photo.
-#include "masterdata/MasterListFrame.h"
+#include "masterdata/ClassRecordListFrame.h"
+#include "masterdata/FieldBoxes.h"
 #include <QDialog>
-#include <QHash>
 
 class QLabel;
 class QPlainTextEdit;
@@ -45,11 +45,11 @@ protected:
 
 private:
     void LoadStaffPhoto();
-    QHash<QString, QWidget *> boxes;
+    TFieldBoxes boxes;
     bool shown = false;
 };
 
-class TfrmLinker : public TMasterListFrame {
+class TfrmLinker : public TClassRecordListFrame {
     Q_OBJECT
 public:
     explicit TfrmLinker(QWidget *parent = nullptr);
@@ -68,12 +68,6 @@ public:
     void advgridDblClick();
     void sbdeleteLinkerClick();
     void sbexcelClick();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-
-private:
-    bool shown = false;
 };
 
 } // namespace norix

@@ -70,7 +70,7 @@ TfrmModCustomer::TfrmModCustomer(QWidget *parent) : QDialog(parent)
             }
             box->setObjectName(field == QLatin1String("FZHEKOU") ? QStringLiteral("edzhekou") : field);
             box->setMinimumWidth(170);
-            boxes.insert(field.toUpper(), box);
+            boxes.Add(field, box);
             auto *l = new QLabel(QString::fromUtf8(list[i].label), w);
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             g->addWidget(l, i / 2, (i % 2) * 2);
@@ -87,7 +87,7 @@ TfrmModCustomer::TfrmModCustomer(QWidget *parent) : QDialog(parent)
     memoBox->addWidget(new QLabel(QStringLiteral("注释 (回车:Ctrl+Enter)"), memoPage));
     fmemo = new QPlainTextEdit(memoPage);
     fmemo->setObjectName(QStringLiteral("fmemo"));
-    boxes.insert(QStringLiteral("FMEMO"), fmemo);
+    boxes.Add(QStringLiteral("FMEMO"), fmemo);
     memoBox->addWidget(fmemo, 1);
     pcinfo->addTab(memoPage, QStringLiteral("  注    释  "));
 
@@ -123,30 +123,11 @@ TfrmModCustomer::TfrmModCustomer(QWidget *parent) : QDialog(parent)
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QWidget *TfrmModCustomer::BoxOf(const QString &field) const { return boxes.value(field.toUpper()); }
+QWidget *TfrmModCustomer::BoxOf(const QString &field) const { return boxes.Of(field); }
 
-QString TfrmModCustomer::BoxText(const QString &field) const
-{
-    QWidget *w = BoxOf(field);
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentText();
-    if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-        return m->toPlainText();
-    return {};
-}
+QString TfrmModCustomer::BoxText(const QString &field) const { return boxes.Text(field); }
 
-void TfrmModCustomer::SetBoxText(const QString &field, const QString &text)
-{
-    QWidget *w = BoxOf(field);
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-    else if (auto *c = qobject_cast<QComboBox *>(w))
-        c->setEditText(text);
-    else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-        m->setPlainText(text);
-}
+void TfrmModCustomer::SetBoxText(const QString &field, const QString &text) { boxes.SetText(field, text); }
 
 void TfrmModCustomer::showEvent(QShowEvent *e)
 {

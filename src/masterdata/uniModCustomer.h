@@ -2,7 +2,7 @@
 // The partner record dialog "商户资料": adds a customer or supplier to a class, or edits one.
 // It reports nothing back; its caller refreshes its list whenever it closes.
 #include <QDialog>
-#include <QHash>
+#include "masterdata/FieldBoxes.h"
 
 class QComboBox;
 class QLineEdit;
@@ -48,7 +48,7 @@ protected:
 
 private:
     void LoadCustomerRecord();
-    QHash<QString, QWidget *> boxes; // upper-case field -> box
+    TFieldBoxes boxes;
     bool shown = false;
 };
 
