@@ -1,9 +1,19 @@
 #include "core/uniFunctionPerm.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
+#include "platform/Messages.h"
 #include <QSqlQuery>
 
 namespace norix {
+
+bool CheckPermission(int permissionId)
+{
+    bool ok = false;
+    RunReported([&] { ok = HasPermission(permissionId); });
+    if (!ok)
+        MessageInfo(kNoPermissionText);
+    return ok;
+}
 
 bool HasPermission(int permissionId)
 {

@@ -17,6 +17,10 @@ inline const QString kNoPermissionText = QStringLiteral("您没有权限进行�
 // database errors propagate as DbError.
 bool HasPermission(int permissionId);
 
+// HasPermission for a handler: on a refusal shows kNoPermissionText, on a database error
+// its message; true only when the user may go on.
+bool CheckPermission(int permissionId);
+
 // Writes one row to piOperation: the user name as it is, module, function and memo
 // trimmed; the database fills the time. Database errors propagate as DbError.
 void LogOperation(const QString &module, const QString &function, const QString &memo = {});

@@ -19,19 +19,6 @@
 
 namespace norix {
 
-namespace {
-
-bool permitted(int id)
-{
-    bool ok = false;
-    RunReported([&] { ok = HasPermission(id); });
-    if (!ok)
-        MessageInfo(kNoPermissionText);
-    return ok;
-}
-
-} // namespace
-
 TfrmINIyingshou::TfrmINIyingshou(QWidget *parent) : QWidget(parent)
 {
     setProperty("HelpKeyword", kFunctionKeyword);
@@ -164,14 +151,14 @@ void TfrmINIyingshou::runDialog(bool isNew, const QString &id)
 
 void TfrmINIyingshou::spnewbillClick()
 {
-    if (!permitted(OpeningPermission::Edit))
+    if (!CheckPermission(OpeningPermission::Edit))
         return;
     runDialog(true, QString());
 }
 
 void TfrmINIyingshou::advgridDblClickCell(int, int)
 {
-    if (!permitted(OpeningPermission::Edit))
+    if (!CheckPermission(OpeningPermission::Edit))
         return;
     const QString id = selectedId();
     if (!id.isEmpty())
@@ -180,7 +167,7 @@ void TfrmINIyingshou::advgridDblClickCell(int, int)
 
 void TfrmINIyingshou::sbdeleteClick()
 {
-    if (!permitted(OpeningPermission::Delete))
+    if (!CheckPermission(OpeningPermission::Delete))
         return;
     const QString id = selectedId();
     if (id.isEmpty())
@@ -194,7 +181,7 @@ void TfrmINIyingshou::sbdeleteClick()
 
 void TfrmINIyingshou::sbexcelClick()
 {
-    if (!permitted(OpeningPermission::Export))
+    if (!CheckPermission(OpeningPermission::Export))
         return;
     sbexcel->setEnabled(false);
     advgrid->setEnabled(false);

@@ -20,19 +20,6 @@
 
 namespace norix {
 
-namespace {
-
-bool permitted(int id)
-{
-    bool ok = false;
-    RunReported([&] { ok = HasPermission(id); });
-    if (!ok)
-        MessageInfo(kNoPermissionText);
-    return ok;
-}
-
-} // namespace
-
 Tfrmcwset::Tfrmcwset(QWidget *parent) : QWidget(parent)
 {
     setProperty("HelpKeyword", kFunctionKeyword);
@@ -190,7 +177,7 @@ void Tfrmcwset::runEditor(TFinanceTable table, const QString &id)
 
 void Tfrmcwset::sbAddLinkerClick()
 {
-    if (!permitted(FinanceSetting::Edit))
+    if (!CheckPermission(FinanceSetting::Edit))
         return;
     TFinanceTable t;
     if (!selected(t))
@@ -201,7 +188,7 @@ void Tfrmcwset::sbAddLinkerClick()
 
 void Tfrmcwset::advgridDblClick()
 {
-    if (!permitted(FinanceSetting::Edit))
+    if (!CheckPermission(FinanceSetting::Edit))
         return;
     TFinanceTable t;
     if (!selected(t))
@@ -218,7 +205,7 @@ void Tfrmcwset::advgridDblClick()
 
 void Tfrmcwset::sbdeleteLinkerClick()
 {
-    if (!permitted(FinanceSetting::Delete))
+    if (!CheckPermission(FinanceSetting::Delete))
         return;
     TFinanceTable t;
     if (!selected(t))
@@ -238,7 +225,7 @@ void Tfrmcwset::sbdeleteLinkerClick()
 
 void Tfrmcwset::sbexcelClick()
 {
-    if (!permitted(FinanceSetting::Export))
+    if (!CheckPermission(FinanceSetting::Export))
         return;
     sbexcel->setEnabled(false);
     advgrid->setEnabled(false);
