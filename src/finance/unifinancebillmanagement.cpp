@@ -136,39 +136,25 @@ void Tfrmfinancebillmanagement::sbdeleteClick()
     });
 }
 
-void Tfrmfinancebillmanagement::nfanshenClick()
-{
-    if (!permitted(MoneyAction::UnAudit))
-        return;
-    const QString id = SelectedId();
-    if (id.isEmpty())
-        return;
-    const TMoneyBillKind &k = Kind();
-    RunReported([&] {
-        if (const auto refused = BillActionRefusal(TBillAction::UnAudit, StoredBillStatus(k, id), true)) {
-            MessageInfo(*refused);
-            return;
-        }
-        if (AskYesNo(BillActionQuestion(TBillAction::UnAudit)))
-            ApplyBillAction(k, id, TBillAction::UnAudit);
-    });
-}
+void Tfrmfinancebillmanagement::nfanshenClick() { statusAction(TBillAction::UnAudit, MoneyAction::UnAudit); }
 
-void Tfrmfinancebillmanagement::nzuofeiClick()
+void Tfrmfinancebillmanagement::nzuofeiClick() { statusAction(TBillAction::Void, MoneyAction::Void); }
+
+void Tfrmfinancebillmanagement::statusAction(TBillAction action, int permission)
 {
-    if (!permitted(MoneyAction::Void))
+    if (!permitted(permission))
         return;
     const QString id = SelectedId();
     if (id.isEmpty())
         return;
     const TMoneyBillKind &k = Kind();
     RunReported([&] {
-        if (const auto refused = BillActionRefusal(TBillAction::Void, StoredBillStatus(k, id), true)) {
+        if (const auto refused = BillActionRefusal(action, StoredBillStatus(k, id), true)) {
             MessageInfo(*refused);
             return;
         }
-        if (AskYesNo(BillActionQuestion(TBillAction::Void)))
-            ApplyBillAction(k, id, TBillAction::Void);
+        if (AskYesNo(BillActionQuestion(action)))
+            ApplyBillAction(k, id, action);
     });
 }
 

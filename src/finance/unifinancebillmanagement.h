@@ -2,6 +2,7 @@
 // The finance bill list "查找历史单据(财务)": the income, expense, receipt and payment bills
 // of a date range, one kind at a time, on the bill-list frame; opens them in their forms,
 // starts new ones, deletes, un-audits, voids and exports.
+#include "finance/core/MoneyBillStore.h"
 #include "lists/BillListFrame.h"
 
 class QAction;
@@ -38,6 +39,8 @@ public:
 
 private:
     bool permitted(int action) const;
+    // 反审本单 and 作废本单: the permission, the selected bill, the refusal or the question, the change.
+    void statusAction(TBillAction action, int permission);
 };
 
 } // namespace norix
