@@ -282,7 +282,8 @@ public:
     {
         const Where w = where(source, in);
         return {QStringLiteral("select ") + selectList(columns, true) + QStringLiteral(" from ") + source.table + w.sql +
-                    QStringLiteral(" group by ") + keyExprs(columns).join(QStringLiteral(", ")) +
+                    // grouped in the order of the rows, so one sort serves both
+                    QStringLiteral(" group by ") + orderBy.join(QStringLiteral(", ")) +
                     QStringLiteral(" order by ") + orderBy.join(QStringLiteral(", ")),
                 w.args};
     }
@@ -297,7 +298,8 @@ public:
         // values as shown; the footer leaves the subtotal rows out.
         const int n = int(columns.size());
         std::vector<double> sums(size_t(n), 0.0), totals(size_t(n), 0.0);
-        QStringList key(groupColumns), previous;
+        QStringList group(groupColumns);
+        QString marker;
         int lineNo = 0;
         auto subtotal = [&](int row) {
             g.SetRowColor(row, ReportSubtotalColor());
@@ -310,15 +312,20 @@ public:
             }
         };
         fillRows(g, Statement(in), columns, 2, [&](int row, const QSqlQuery &q, QStringList &texts) {
-            for (int c = 0; c < groupColumns; ++c)
-                key[c] = q.value(c).toString();
-            const bool sameGroup = lineNo > 0 && key == previous;
-            if (lineNo > 0 && !sameGroup) {
-                subtotal(row); // this row becomes the previous group's subtotal row
-                row = g.AddRow();
+            bool sameGroup = lineNo > 0;
+            for (int c = 0; c < groupColumns && sameGroup; ++c)
+                sameGroup = q.value(c).toString() == group.at(c);
+            if (!sameGroup) {
+                if (lineNo > 0) {
+                    subtotal(row); // this row becomes the previous group's subtotal row
+                    row = g.AddRow();
+                }
+                for (int c = 0; c < groupColumns; ++c)
+                    group[c] = q.value(c).toString();
+                marker = group.join(QStringLiteral(" / ")); // hidden: the group, for the eye only
             }
             texts[0] = QString::number(++lineNo);
-            texts[1] = key.join(QStringLiteral(" / ")); // hidden: the group, for the eye only
+            texts[1] = marker;
             for (int c = 0; c < n; ++c) {
                 if (sameGroup && c < groupColumns)
                     texts[2 + c].clear();
@@ -328,7 +335,6 @@ public:
                     totals[size_t(c)] += v;
                 }
             }
-            previous = key;
             return row;
         });
         // The last group's subtotal row (the only row of an empty result).
