@@ -16,6 +16,7 @@ class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QAction;
 
@@ -124,6 +125,38 @@ public:
     // A picked product (its cqproduct row) into the line after the last filled one.
     void AddProductLine(const TFieldTexts &product);
 
+    // 编辑: the edit permission, then edit mode (refused for a locked bill), the focus on the
+    // own-number box.
+    void speditbillClick();
+    // Stores the bill shown; true when it was stored (its refusals have been said).
+    virtual bool SaveBill() = 0;
+    // The first steps of 保存: the edit permission, a bill of another kind, edit mode ("本单不在
+    // 编辑状态，不能保存！"), the cell edit in progress ended, then SaveBill.
+    bool SaveCommand();
+    // The barcode lookup of a barcode box: with a barcode of at least tiaomaweishu
+    // characters that a product bears, the product is posted into the next free line and the
+    // box is emptied and focused; else nothing. Barcodes only when tiaomastart is "1"; the
+    // edit permission is tested first or only for a barcode, as the form's order says.
+    void LookupBarcode(QLineEdit *box, bool permissionFirst);
+
+    // ---- the grid's commands (the same on every line bill) -------------------------------
+    // Row commands: nothing outside edit mode; the edit permission first.
+    void naddrowClick();
+    void ndeleterowClick(); // a last line is only emptied; the totals follow
+    void nmoveupClick();    // the selected block of lines one up
+    void nmovedownClick();
+    void nexcelClick();            // export (print permission), logged "导出" whatever the outcome
+    void nsavegridpropertyClick(); // column order and widths back to the layout
+    void ngripropertysetClick();   // the layout editor, administrators only
+
+    // ---- the warehouse box ---------------------------------------------------------------
+    // Selects the warehouse remembered for the kind in setting.ini [STOCKSELECTED] (the
+    // kind's default warehouse when none is remembered; no choice when the remembered one is
+    // not in the list; the first when the remembered text is empty).
+    void SelectRememberedStock();
+    // Remembers the warehouse shown, also when it is empty.
+    void RememberStock();
+
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
@@ -135,9 +168,13 @@ protected:
     // Building (called by the derived constructor, in this order).
     void BuildTitleBar(const std::vector<TTitleButton> &buttons, const std::vector<TMenuEntry> &more);
     void BuildHeader(const std::vector<THeaderBox> &boxes, int columns);
-    // The grid on the kind's layout, its row count set; the bottom panel under it, with the
-    // given widget (a money panel) on the right, if any.
-    void BuildGrid(int rowCount);
+    // The grid on the kind's layout, its row count set, with its own menu (增加行, 删除当前行,
+    // 复制上一格, 复制上一行) when ownMenu; the bottom panel under it, with the given widget (a
+    // money panel) on the right, if any. The grid's commands are bound to the items of the
+    // menus that bear their names, the ellipsis of the code column opens the product picker,
+    // a double click on the header opens the layout editor and one on a line the stock view
+    // of its product.
+    void BuildGrid(int rowCount, bool ownMenu = true);
     void BuildBottom(QWidget *right);
     QMenu *BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries);
     // The header panel shows the tiers up to `tier` (1, 2 or 3).
@@ -169,6 +206,11 @@ protected:
     virtual void OnKeyF9() {}
     virtual void OnNewBillKey();
 
+    // The entries of a drop-down cell editor of a field (upper case) in a line: the name,
+    // model and specification from the product master or the kind's table (by the kind's
+    // list switch), units, colours and packings. A form adds its own fields.
+    virtual void EditorItems(const TCols &column, const QString &field, int row, QStringList &items);
+
     // The boxes editable in edit mode: those disabled in view mode and those made read-only.
     void SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit);
 
@@ -176,6 +218,8 @@ protected:
 
 private:
     void gridEnter();
+    bool gridCommandAllowed();
+    void bindGridCommands();
     bool insideGrid(QObject *o) const;
 
     const LineBillKind &kind;
