@@ -691,6 +691,55 @@ void TLineBillFrame::ShowHeaderValues(const QHash<QString, QString> &values, boo
             SetBoxText(it.key(), values.value(it.value()));
 }
 
+void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
+{
+    auto *c = qobject_cast<QComboBox *>(Box(name));
+    const QString text = c->currentText();
+    c->clear();
+    QSqlQuery q = Data().Exec(sql);
+    while (q.next())
+        c->addItem(q.value(0).toString());
+    if (c->isEditable())
+        c->setEditText(text);
+}
+
+bool TLineBillFrame::StartNewBill()
+{
+    if (!Allowed(LineAction::Edit))
+        return false;
+    l_InterID = QStringLiteral("0");
+    SetShownKind(kind);
+    SetEditMode(0);
+    SetCaptionWord(QStringLiteral("新增"));
+    return true;
+}
+
+int TLineBillFrame::DefRowCount() const
+{
+    bool ok = false;
+    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
+    return ok && n >= 2 ? n : 2;
+}
+
+void TLineBillFrame::ClearLines()
+{
+    TStringGridPlus &g = Grid();
+    g.BeginUpdate();
+    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
+    g.SetRowCount(DefRowCount());
+    g.Renumber();
+    g.EndUpdate();
+}
+
+LoadedBill TLineBillFrame::LoadShownBill()
+{
+    const LoadedBill bill = LoadLineBill(kind.Table(), l_InterID, Grid());
+    SetShownKind(bill.kind ? *bill.kind : kind);
+    ShowHeaderValues(bill.header);
+    RefreshTotals();
+    return bill;
+}
+
 void TLineBillFrame::ShowTotals(const BillTotals &t)
 {
     pqty->setText(t.qty);

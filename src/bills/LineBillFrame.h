@@ -5,7 +5,11 @@
 // the view and edit modes and the window protocol (l_InterID, b_IfEdit, GetBillStatus).
 // A bill form derives from it and fills in what is its own.
 #include "bills/core/LineBillKind.h"
+#include "bills/core/BillStore.h"
 #include "bills/core/LineEngine.h"
+#include "platform/Messages.h"
+#include <QAbstractButton>
+#include <QAction>
 #include <QHash>
 #include <QSet>
 #include <QWidget>
@@ -157,6 +161,9 @@ public:
     // Remembers the warehouse shown, also when it is empty.
     void RememberStock();
 
+    // Fills a list box from the first column of a select (an editable box keeps its text).
+    void FillBoxList(const QString &name, const QString &sql);
+
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
@@ -186,6 +193,29 @@ protected:
     void RegisterBox(const QString &name, QWidget *w, const QString &column);
     // A box (and its label) the form shows or hides whatever the tier.
     void SetBoxShown(const QString &name, bool shown);
+
+    // A button or a menu item runs a handler of the form; its errors are reported.
+    template <class Form>
+    void Bind(QAbstractButton *b, void (Form::*f)())
+    {
+        connect(b, &QAbstractButton::clicked, this, [this, f] { RunReported([this, f] { (static_cast<Form *>(this)->*f)(); }); });
+    }
+    template <class Form>
+    void Bind(const char *menuItem, void (Form::*f)())
+    {
+        connect(MenuItem(QString::fromLatin1(menuItem)), &QAction::triggered, this,
+                [this, f] { RunReported([this, f] { (static_cast<Form *>(this)->*f)(); }); });
+    }
+    // The first steps of 新增 and 拷贝: the edit permission (false without it), then a bill of
+    // the form's kind not yet saved (id "0"), in edit mode, titled "新增".
+    bool StartNewBill();
+    // The number of lines of a new bill: DefRowCount, at least the caption row and one line.
+    int DefRowCount() const;
+    // The grid emptied to the lines of a new bill, numbered.
+    void ClearLines();
+    // Reads the stored bill l_InterID into header, grid and totals; the kind of its rows
+    // becomes the kind shown.
+    LoadedBill LoadShownBill();
 
     // The title: " " + caption of the bill shown + " - " + word ("新增", "编辑", "查看").
     void SetCaptionWord(const QString &word);

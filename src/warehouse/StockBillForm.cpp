@@ -65,19 +65,6 @@ const std::vector<THeaderBox> kHeader = {
 const QStringList kDisabledInView = {"eddepartment", "edstock", "eddate", "edjingshou", "eduse", "cbstyle"};
 const QStringList kReadOnlyInView = {"edzbbillno", "edmemo", "edsearch"};
 
-void fillCombo(QComboBox *c, const QString &sql)
-{
-    const QString text = c->currentText();
-    c->clear();
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        c->addItem(q.value(0).toString());
-    if (c->isEditable())
-        c->setEditText(text);
-}
-
-QComboBox *combo(QWidget *w) { return qobject_cast<QComboBox *>(w); }
-
 bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
@@ -182,13 +169,8 @@ TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *pare
     BuildBottom(pfunction);
 
     // Commands.
-    const auto bind = [this](QAbstractButton *b, void (TStockBillForm::*f)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, f] { RunReported([this, f] { (this->*f)(); }); });
-    };
-    const auto bindAction = [this](const char *name, void (TStockBillForm::*f)()) {
-        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, f] { RunReported([this, f] { (this->*f)(); }); });
-    };
+    const auto bind = [this](QAbstractButton *b, void (TStockBillForm::*f)()) { Bind(b, f); };
+    const auto bindAction = [this](const char *name, void (TStockBillForm::*f)()) { Bind(name, f); };
     bind(Button(QStringLiteral("spnewbill")), &TStockBillForm::spnewbillClick);
     bind(Button(QStringLiteral("speditbill")), &TStockBillForm::speditbillClick);
     bind(Button(QStringLiteral("spsavebill")), &TStockBillForm::spsavebillClick);
@@ -211,17 +193,10 @@ TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *pare
 
 TStockBillForm::~TStockBillForm() = default;
 
-int TStockBillForm::defRowCount() const
-{
-    bool ok = false;
-    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
-    return ok && n >= 2 ? n : 2;
-}
-
 void TStockBillForm::FormShow()
 {
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    combo(Box(QStringLiteral("cbstyle")))->setCurrentIndex(0);
+    qobject_cast<QComboBox *>(Box(QStringLiteral("cbstyle")))->setCurrentIndex(0);
     LoadTitlePicture();
     if (on(SysParas.tiaomastart)) {
         lsearch->setText(QStringLiteral("条码(F9):"));
@@ -231,7 +206,7 @@ void TStockBillForm::FormShow()
     pdaxieparent->setVisible(on(SysParas.showdaxie));
     pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
     ptools->setVisible(on(SysParas.tiaomastart));
-    Grid().SetRowCount(defRowCount());
+    Grid().SetRowCount(DefRowCount());
     Grid().Renumber();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
@@ -239,11 +214,10 @@ void TStockBillForm::FormShow()
 
 void TStockBillForm::fillLists()
 {
-    fillCombo(combo(Box(QStringLiteral("eddepartment"))), QStringLiteral("select FName from cqdepartment"));
-    fillCombo(combo(Box(QStringLiteral("edstock"))), QStringLiteral("select fname from cqstock"));
-    fillCombo(combo(Box(QStringLiteral("edjingshou"))),
-              QStringLiteral("select distinct fjingshou from cqstockbill where fjingshou<>''"));
-    fillCombo(combo(Box(QStringLiteral("eduse"))), QStringLiteral("select distinct fuse from cqstockbill where fuse<>''"));
+    FillBoxList(QStringLiteral("eddepartment"), QStringLiteral("select FName from cqdepartment"));
+    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
+    FillBoxList(QStringLiteral("edjingshou"), QStringLiteral("select distinct fjingshou from cqstockbill where fjingshou<>''"));
+    FillBoxList(QStringLiteral("eduse"), QStringLiteral("select distinct fuse from cqstockbill where fuse<>''"));
     SelectRememberedStock();
 }
 
@@ -264,28 +238,16 @@ void TStockBillForm::GetBillStatus()
 
 void TStockBillForm::LoadBill()
 {
-    const LoadedBill bill = LoadLineBill(Kind().Table(), l_InterID, Grid());
-    SetShownKind(bill.kind ? *bill.kind : Kind());
-    ShowHeaderValues(bill.header);
-    RefreshTotals();
+    LoadShownBill();
 }
 
 void TStockBillForm::ApplyEditMode(bool edit) { SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit); }
 
 void TStockBillForm::spnewbillClick()
 {
-    if (!Allowed(LineAction::Edit))
+    if (!StartNewBill())
         return;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(Kind());
-    SetEditMode(0);
-    SetCaptionWord(QStringLiteral("新增"));
-    TStringGridPlus &g = Grid();
-    g.BeginUpdate();
-    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
-    g.SetRowCount(defRowCount());
-    g.Renumber();
-    g.EndUpdate();
+    ClearLines();
     newNumber();
     for (const char *b : {"edzbbillno", "eduse", "eddepartment", "edmemo", "edjingshou"})
         SetBoxText(QString::fromLatin1(b), QString());
@@ -354,15 +316,12 @@ void TStockBillForm::nzuofeiClick() { statusAction(LineAction::Void); }
 
 void TStockBillForm::ncopyClick()
 {
-    if (!Allowed(LineAction::Edit))
+    // The lines and the other header boxes stay: saving stores a new bill.
+    if (!StartNewBill())
         return;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(Kind());
-    SetEditMode(0);
     newNumber();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    SetCaptionWord(QStringLiteral("新增"));
 }
 
 void TStockBillForm::printBill(int preview)

@@ -54,7 +54,6 @@ private:
     void newNumber();
     void printBill(int preview);
     void statusAction(int action);
-    int defRowCount() const;
 };
 
 } // namespace norix

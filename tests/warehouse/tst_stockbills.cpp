@@ -288,6 +288,17 @@ private slots:
         f->nfanshenClick();
         QCOMPARE(stored("FBillStatus", 1), QStringLiteral("未审核"));
 
+        // 拷贝: the lines stay in a new bill with a fresh number; the bill copied is untouched.
+        f->ncopyClick();
+        QCOMPARE(f->l_InterID, QStringLiteral("0"));
+        QVERIFY(f->b_IfEdit);
+        QCOMPARE(f->pResult->text(), QStringLiteral(" 材料进库单 - 新增"));
+        QCOMPARE(f->BoxText(QStringLiteral("edBillNo")), QStringLiteral("JK-20240507002"));
+        f->spsavebillClick();
+        QCOMPARE(f->l_InterID, QStringLiteral("2"));
+        QCOMPARE(stored("fxinghao", 2), QStringLiteral("BV"));
+        QCOMPARE(stored("fqty", 1), QStringLiteral("2"));
+
         // A bill another bill generated.
         Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, fbillno, FBillStatus, fautoid,"
                                    " fautotypeid, fxinghao, fguige, fqty) values (9, 1, 2, 'CC-X', '已审核', 4, 103,"
@@ -300,11 +311,11 @@ private slots:
         QCOMPARE(stored("FBillStatus", 9), QStringLiteral("已审核"));
 
         // Deleted meanwhile: refused, nothing reported as done.
-        Data().Exec(QStringLiteral("delete from cqstockbill where FInterID=1"));
+        Data().Exec(QStringLiteral("delete from cqstockbill where FInterID=2"));
         env->messages.clear();
         f->spauditClick();
         QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("本单已不存在（可能已被删除），不能审核！")});
-        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqstockbill where FInterID=1")).toInt(), 0);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqstockbill where FInterID=2")).toInt(), 0);
     }
 
     // Prefix-less numbering gives a stock-in and a stock-out the same number: the second

@@ -57,26 +57,20 @@ constexpr const char *kStockHeader =
 constexpr const char *kStockNumbers = "FQTY FPRICE FAMOUNT FWEIGHT FSALEINTERID FSALEENTRYID FCQTY1..10 FJIANQTY";
 
 // How a stock-bill line is shown when loaded; the material bills show no further remarks.
-const std::vector<LineLoadField> kStockLoad = {
-    {"finterid fentryid ftype fbianma fname fxinghao fguige fcolor fpack funit fbatchno fstockplace fdescription "
-     "FSaleInterID FSaleEntryID fguige1..5 fdescription2..5 FLinkProperty1..5 FJIANQTY",
-     F::Text},
-    {"fqty", F::Qty},
-    {"fprice", F::Price},
-    {"famount", F::Amount},
-    {"FWeight", F::Weight},
-    {"FCQty1..10", F::NonZeroText},
-};
-const std::vector<LineLoadField> kMaterialLoad = {
-    {"finterid fentryid ftype fbianma fname fxinghao fguige fcolor fpack funit fbatchno fstockplace fdescription "
-     "FSaleInterID FSaleEntryID fguige1..5 FLinkProperty1..5 FJIANQTY",
-     F::Text},
-    {"fqty", F::Qty},
-    {"fprice", F::Price},
-    {"famount", F::Amount},
-    {"FWeight", F::Weight},
-    {"FCQty1..10", F::NonZeroText},
-};
+std::vector<LineLoadField> stockLoad(bool material)
+{
+    std::vector<LineLoadField> load = {
+        {"finterid fentryid ftype fbianma fname fxinghao fguige fcolor fpack funit fbatchno fstockplace fdescription "
+         "FSaleInterID FSaleEntryID fguige1..5 FLinkProperty1..5 FJIANQTY",
+         F::Text},
+        {"fqty", F::Qty},         {"fprice", F::Price},
+        {"famount", F::Amount},   {"FWeight", F::Weight},
+        {"FCQty1..10", F::NonZeroText},
+    };
+    if (!material)
+        load.push_back({"fdescription2..5", F::Text});
+    return load;
+}
 
 std::vector<LineBillKind> makeKinds()
 {
@@ -132,7 +126,7 @@ std::vector<LineBillKind> makeKinds()
                      .locks = s.stockBill ? kStockLocks : std::vector<LineBillLock>{},
                      .headerColumns = s.stockBill ? kStockHeader : nullptr,
                      .numericLineFields = s.stockBill ? kStockNumbers : nullptr, .numericHeaderFields = nullptr,
-                     .loadFields = !s.stockBill ? std::vector<LineLoadField>{} : s.material ? kMaterialLoad : kStockLoad,
+                     .loadFields = s.stockBill ? stockLoad(s.material) : std::vector<LineLoadField>{},
                      .listSwitch = s.listSwitch, .loadAlignsNumbersRight = s.material});
     return k;
 }

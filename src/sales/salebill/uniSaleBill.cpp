@@ -84,17 +84,6 @@ const QStringList kReadOnlyInView = {"edcsaddress", "edcsphone", "edcslinker", "
 
 QComboBox *combo(QWidget *w) { return qobject_cast<QComboBox *>(w); }
 
-void fillCombo(QComboBox *c, const QString &sql)
-{
-    const QString text = c->currentText();
-    c->clear();
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        c->addItem(q.value(0).toString());
-    if (c->isEditable())
-        c->setEditText(text);
-}
-
 bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
 } // namespace
@@ -228,13 +217,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     cap->installEventFilter(this);
 
     // Commands.
-    const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, f] { RunReported([this, f] { (this->*f)(); }); });
-    };
-    const auto bindAction = [this](const char *name, void (TfrmSaleBill::*f)()) {
-        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, f] { RunReported([this, f] { (this->*f)(); }); });
-    };
+    const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) { Bind(b, f); };
+    const auto bindAction = [this](const char *name, void (TfrmSaleBill::*f)()) { Bind(name, f); };
     bind(Button(QStringLiteral("spnewbill")), &TfrmSaleBill::spnewbillClick);
     connect(Button(QStringLiteral("speditbill")), &QAbstractButton::clicked, this,
             [this] { RunReported([this] { speditbillClick(); }); });
@@ -287,13 +271,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
 
 TfrmSaleBill::~TfrmSaleBill() = default;
 
-int TfrmSaleBill::defRowCount() const
-{
-    bool ok = false;
-    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
-    return ok && n >= 2 ? n : 2;
-}
-
 void TfrmSaleBill::FormShow()
 {
     ShowBillTitle();
@@ -318,7 +295,7 @@ void TfrmSaleBill::FormShow()
     pdaxieparent->setVisible(on(SysParas.showdaxie));
     pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
     SetBoxShown(QStringLiteral("edtiaoma"), on(SysParas.tiaomastart));
-    Grid().SetRowCount(defRowCount());
+    Grid().SetRowCount(DefRowCount());
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
@@ -327,19 +304,14 @@ void TfrmSaleBill::FormShow()
 
 void TfrmSaleBill::fillLists()
 {
-    fillCombo(combo(Box(QStringLiteral("edstock"))), QStringLiteral("select fname from cqstock"));
+    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
     SelectRememberedStock();
-    fillCombo(combo(Box(QStringLiteral("edyewuyuan"))),
-              QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
-    fillCombo(combo(Box(QStringLiteral("edcs"))),
-              QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    fillCombo(combo(Box(QStringLiteral("edcsbianma"))),
-              QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    fillCombo(combo(Box(QStringLiteral("edpaystyle"))),
-              QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>''"));
-    fillCombo(combo(Box(QStringLiteral("edsiji"))), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
-    fillCombo(combo(Box(QStringLiteral("edchepai"))),
-              QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>''"));
+    FillBoxList(QStringLiteral("edyewuyuan"), QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
+    FillBoxList(QStringLiteral("edcs"), QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    FillBoxList(QStringLiteral("edcsbianma"), QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    FillBoxList(QStringLiteral("edpaystyle"), QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>''"));
+    FillBoxList(QStringLiteral("edsiji"), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
+    FillBoxList(QStringLiteral("edchepai"), QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>''"));
 }
 
 QString TfrmSaleBill::customerCode() const
@@ -373,13 +345,10 @@ void TfrmSaleBill::GetBillStatus()
 
 void TfrmSaleBill::LoadBill()
 {
-    const LoadedBill bill = LoadLineBill(saleKind().Table(), l_InterID, Grid());
-    SetShownKind(bill.kind ? *bill.kind : saleKind());
-    ShowHeaderValues(bill.header);
+    const LoadedBill bill = LoadShownBill();
     // The receipt amount reads as it was typed: in the amount pattern.
     edwei->setText(FormatFloat(SysParas.jineround,
                                TryCellNumber(bill.header.value(QStringLiteral("fselfshoukuanamount"))).value_or(0)));
-    RefreshTotals();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
 }
 
@@ -395,23 +364,15 @@ void TfrmSaleBill::ApplyEditMode(bool edit)
 
 void TfrmSaleBill::spnewbillClick()
 {
-    if (!Allowed(LineAction::Edit))
+    if (!StartNewBill())
         return;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(saleKind());
-    SetEditMode(0);
     Box(QStringLiteral("edcs"))->setFocus();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     for (const char *b : {"lzhidantime", "eddayin", "ldayintime"})
         SetBoxText(QString::fromLatin1(b), QString());
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
     SetCaptionWord(QStringLiteral("新增"));
-    TStringGridPlus &g = Grid();
-    g.BeginUpdate();
-    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
-    g.SetRowCount(defRowCount());
-    g.Renumber();
-    g.EndUpdate();
+    ClearLines();
     SetBoxText(QStringLiteral("edzbbillno"), QString());
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
     SetBoxText(QStringLiteral("edcsbianma"), QString());

@@ -72,7 +72,6 @@ private:
     void showCustomerDetails(const CustomerDetails &d);
     void unbuilt(const QString &what);
     void statusAction(int action);
-    int defRowCount() const;
 };
 
 } // namespace norix

@@ -4,6 +4,7 @@
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Messages.h"
+#include <tuple>
 
 namespace norix {
 
@@ -33,11 +34,8 @@ LineSaveResult SaveStockBill(const LineBillKind &kind, const QString &interIdIn,
     };
 
     // Checks, in their order; nothing is written before they all pass.
-    if (!isNew) {
-        const QString locked = lockedText();
-        if (!locked.isEmpty())
-            return refuse(locked);
-    }
+    if (const QString locked = isNew ? QString() : lockedText(); !locked.isEmpty())
+        return refuse(locked);
     if (header.value(QStringLiteral("fstock")).trimmed().isEmpty())
         return refuse(QStringLiteral("必须选择【仓库】！"), "edstock");
     const QString shownNo = header.value(QStringLiteral("fbillno")).trimmed();
@@ -62,19 +60,18 @@ LineSaveResult SaveStockBill(const LineBillKind &kind, const QString &interIdIn,
     LineSaveResult r;
     {
         DbTransaction tx;
+        r.firstSave = isNew;
         if (isNew) {
             const TNewBill drawn = DrawNewBill(kind.kind);
-            r.billNo = FreeBillNumber(table, drawn.billNo);
-            r.interId = drawn.id;
-            r.firstSave = true;
+            std::tie(r.interId, r.billNo) = std::pair(drawn.id, FreeBillNumber(table, drawn.billNo));
+        } else if (const QString locked = lockedText(); !locked.isEmpty()) {
+            // Tested again under the write lock: another window may have changed the bill.
+            return refuse(locked);
+        } else if (BillNumberUsed(table, shownNo, interId)) {
+            return refuse(kUsedNumber, "edzbbillno");
         } else {
-            // Read again inside the transaction: another window may have changed the bill.
-            const QString locked = lockedText();
-            if (!locked.isEmpty())
-                return refuse(locked);
-            r.billNo = shownNo;
+            std::tie(r.interId, r.billNo) = std::pair(interId, shownNo);
             Data().Exec(QStringLiteral("delete from cqstockbill where FInterID=?"), {interId});
-            r.interId = interId;
         }
         WriteBillLines(kind, HeaderRowValues(kind, header, r.interId.toLongLong(), r.billNo, kStatusNew), columns,
                        lineValues);

@@ -13,37 +13,15 @@ using namespace norix::test;
 
 namespace {
 
-// "NAME=value;NAME2=value" -> pairs (a value may be empty).
-QList<QPair<QString, QString>> pairs(const QString &spec)
-{
-    QList<QPair<QString, QString>> out;
-    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int eq = int(part.indexOf(QLatin1Char('=')));
-        out.append({part.left(eq).trimmed(), part.mid(eq + 1)});
-    }
-    return out;
-}
-
-QString TSysParas::*settingField(const QString &name)
-{
-    static const QHash<QString, QString TSysParas::*> fields = {
-        {"AutoFillPrice", &TSysParas::AutoFillPrice}, {"AutoGetJH", &TSysParas::AutoGetJH},
-        {"GuigeToQty", &TSysParas::GuigeToQty},       {"GuigeToQtyFM", &TSysParas::GuigeToQtyFM},
-        {"TIAOMAINPUTQTY", &TSysParas::TIAOMAINPUTQTY}, {"qtyround", &TSysParas::qtyround},
-        {"jineround", &TSysParas::jineround},
-    };
-    return fields.value(name);
-}
-
 void fill(TStringGridPlus &grid, const QString &cells, int row = 1)
 {
-    for (const auto &[f, v] : pairs(cells))
+    for (const auto &[f, v] : FieldPairs(cells))
         QVERIFY2(grid.SetCellByField(f, row, v), qPrintable(f));
 }
 
 void expect(const TStringGridPlus &grid, const QString &cells, int row = 1)
 {
-    for (const auto &[f, v] : pairs(cells))
+    for (const auto &[f, v] : FieldPairs(cells))
         QVERIFY2(grid.CellByField(f, row) == v,
                  qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, row), v)));
 }
@@ -174,9 +152,9 @@ private slots:
         const LineBillKind &k = *FindLineBillKind(kind);
         TStringGridPlus grid;
         LoadGridLayout(grid, k.Layout(), 3);
-        for (const auto &[name, v] : pairs(settings)) {
-            QVERIFY2(settingField(name), qPrintable(name));
-            SysParas.*settingField(name) = v;
+        for (const auto &[name, v] : FieldPairs(settings)) {
+            QVERIFY2(SettingField(name), qPrintable(name));
+            SysParas.*SettingField(name) = v;
         }
         fill(grid, before);
         QString opened;
@@ -247,8 +225,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, settings);
         QFETCH(QString, after);
-        for (const auto &[name, v] : pairs(settings))
-            SysParas.*settingField(name) = v;
+        for (const auto &[name, v] : FieldPairs(settings))
+            SysParas.*SettingField(name) = v;
         const LineBillKind &k = *FindLineBillKind(kind);
         TStringGridPlus grid;
         LoadGridLayout(grid, k.Layout(), 3);
