@@ -110,7 +110,6 @@ TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *pare
                             {"nfanshen", "反审本单"},
                             {"nzuofei", "作废本单"}});
     BuildHeader(kHeader, 8);
-    ptitle->setObjectName(QStringLiteral("Panel3"));
     auto *bill = qobject_cast<QLineEdit *>(Box(QStringLiteral("edBillNo")));
     bill->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold; font-size: 14px; background: #fffbe6;"));
     bill->setFixedHeight(26);

@@ -5,14 +5,13 @@
 #include "../bills/BillFixture.h"
 #include "../bills/FormTyping.h"
 #include "../printing/PdfText.h"
+#include "../printing/PrintOnTemplate.h"
 #include "core/BillKind.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
-#include "printing/core/DefaultPrintTemplates.h"
-#include "printing/unibillprintselect.h"
 #include "ui/Shot.h"
 #include "warehouse/core/StockOnHand.h"
 #include "warehouse/uniInStockBill.h"
@@ -389,20 +388,7 @@ private slots:
         const QString pdf = pdfPath(fx.env, QStringLiteral("stockbill-%1-print").arg(kind));
         QFile::remove(pdf);
         SetPrinterOutputFile(pdf);
-        QString dataSql;
-        SetModalRunner([&](QDialog *d) {
-            auto *dlg = qobject_cast<Tfrmbillprintselect *>(d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            dataSql = dlg->l_DATASQL;
-            dlg->FormShow();
-            if (!dlg->SelectTemplate(DefaultTemplateName(*FindBillKind(kind))))
-                return int(QDialog::Rejected);
-            dlg->btnyesClick();
-            return int(QDialog::Accepted);
-        });
-        f->sbprintbillClick();
-        SetModalRunner({});
+        const QString dataSql = PrintOnDefaultTemplate(kind, [&] { f->sbprintbillClick(); });
         const bool material = kind == K::MaterialIn || kind == K::MaterialOut;
         QCOMPARE(dataSql.isEmpty(), !material);
         if (material)
