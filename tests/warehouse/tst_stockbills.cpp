@@ -13,6 +13,7 @@
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
 #include "ui/Shot.h"
+#include "masterdata/uniProductSelect.h"
 #include "warehouse/core/StockOnHand.h"
 #include "warehouse/uniInStockBill.h"
 #include "warehouse/uniMaterialInStockBill.h"
@@ -22,6 +23,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace norix;
@@ -365,6 +368,42 @@ private slots:
         g->spsavebillClick();
         QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("必须在表格至少录入一个产品！")});
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(distinct FInterID) from cqstockbill")).toInt(), 1);
+    }
+
+    // The product button and the barcode box put products into the next free lines; F9
+    // reaches the barcode box.
+    void productButtonAndBarcode()
+    {
+        SysParas.tiaomastart = QStringLiteral("1");
+        SysParas.tiaomaweishu = QStringLiteral("4");
+        SysParas.TIAOMAINPUTQTY = QStringLiteral("2");
+        Data().Exec(QStringLiteral("update cqproduct set ftiaoma='6901234' where FModelID=4"));
+        auto f = makeForm(K::MaterialOut);
+        QVERIFY(f->ptools->isVisible());
+        QCOMPARE(f->lsearch->text(), QStringLiteral("条码(F9):"));
+        SetModalRunner([](QDialog *d) {
+            if (auto *p = qobject_cast<TfrmProductSelect *>(d)) {
+                PostProductPicked(p->l_BILLHANDLE, p->l_OnPicked, 1);
+                QCoreApplication::processEvents();
+                p->close();
+            }
+            return int(QDialog::Rejected);
+        });
+        f->spselectproduct->click();
+        SetModalRunner({});
+        const TStringGridPlus &g = f->Grid();
+        QCOMPARE(g.CellByField(QStringLiteral("FXinghao"), 1), QStringLiteral("BV"));
+        QCOMPARE(g.CellByField(QStringLiteral("FPrice"), 1), QStringLiteral("7.25"));
+        QCOMPARE(g.CellByField(QStringLiteral("FAmount"), 1), QStringLiteral("14.50"));
+
+        QTest::keyClick(f.get(), Qt::Key_F9);
+        QVERIFY(f->edsearch->hasFocus());
+        TypeText(f->edsearch, QStringLiteral("6901234"));
+        QCoreApplication::processEvents();
+        QCOMPARE(g.CellByField(QStringLiteral("FXinghao"), 2), QStringLiteral("RVV"));
+        QCOMPARE(g.CellByField(QStringLiteral("FQty"), 2), QStringLiteral("2.00"));
+        QCOMPARE(f->edsearch->text(), QString());
+        QVERIFY(SaveShot(f.get(), QStringLiteral("stockbill-12-barcode")));
     }
 
     // Each kind prints on its default template; the stock-out prints positive figures.
