@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/UpdateComponent.h"
 #include <QLineEdit>
+#include <QPushButton>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDirIterator>
@@ -180,14 +181,20 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong checksum") << "checksum" << "文件 lib/new file.txt 的 SHA-256 校验值与升级信息文件不符。";
-        QTest::newRow("missing on the server") << "missing" << "升级服务器上缺少文件：lib/new file.txt";
-        QTest::newRow("connection cut") << "cut" << "与升级服务器的连接中断。";
+        QTest::addColumn<int>("icon");
+        const QString unchanged = "\n升级未完成，程序文件没有改动。";
+        QTest::newRow("wrong checksum") << "checksum" << "文件 lib/new file.txt 的 SHA-256 校验值与升级信息文件不符。" + unchanged << int(MsgError);
+        QTest::newRow("missing on the server") << "missing" << "升级服务器上缺少文件：lib/new file.txt" + unchanged << int(MsgError);
+        QTest::newRow("connection cut") << "cut" << "与升级服务器的连接中断。" + unchanged << int(MsgError);
+        // The second file cannot take its place: the first one, already moved, is put back.
+        QTest::newRow("target is a folder") << "folder" << "无法替换文件：%1lib/new file.txt" + unchanged << int(MsgError);
+        QTest::newRow("cancelled by the user") << "cancel" << "升级已取消，程序文件没有改动。" << int(MsgInfo);
     }
     void failedDownloadReplacesNothing()
     {
         QFETCH(QString, fault);
         QFETCH(QString, message);
+        QFETCH(int, icon);
         HttpServer http;
         serveUpdate(http, sha(fault == "checksum" ? QByteArray("something else") : kNewLib));
         if (fault == "missing")
@@ -195,15 +202,27 @@ private slots:
         if (fault == "cut")
             http.cut.insert("/update/lib/new file.txt");
         UpdateFixture u(http.url("update/update.inf"));
+        if (fault == "cancel")
+            http.onFile = [&] {
+                if (http.requests.last() == "/update/lib/new file.txt")
+                    u.fx.main->Updater->ProgressWindow()->findChild<QPushButton *>("btnCancel")->click();
+            };
+        if (fault == "folder") {
+            QVERIFY(QDir().mkpath(u.folder() + "lib/new file.txt"));
+            writeFile(u.folder() + "lib/new file.txt/inside.txt", "stays");
+        }
         u.fx.env.messages.answers = {true};
         u.fx.main->NUPDATE->trigger();
 
         QCOMPARE(u.fx.env.messages.all.size(), 2);
-        QCOMPARE(u.fx.env.messages.last(), message + "\n升级未完成，程序文件没有改动。");
-        QCOMPARE(u.fx.env.messages.all.last().icon, int(MsgError));
+        QCOMPARE(u.fx.env.messages.last(), QString(message).replace("%1", u.folder()));
+        QCOMPARE(u.fx.env.messages.all.last().icon, icon);
         QVERIFY(http.requests.contains("/update/tool.txt"));
         QCOMPARE(readAll(u.folder() + "tool.txt"), kOldTool);
-        QVERIFY(!QFileInfo::exists(u.folder() + "lib"));
+        if (fault == "folder")
+            QCOMPARE(readAll(u.folder() + "lib/new file.txt/inside.txt"), QByteArray("stays"));
+        else
+            QVERIFY(!QFileInfo::exists(u.folder() + "lib"));
         QCOMPARE(leftovers(u.folder()), QStringList());
         QCOMPARE(u.iniDate(), QStringLiteral("(none)"));
         QCOMPARE(SysParas.UPDATEDATE, QStringLiteral("05/08/2013"));

@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -358,10 +360,17 @@ void TUpdateComponent::hideProgress()
 
 void TUpdateComponent::CheckUpdate()
 {
+    if (running) // a check is under way (the menu was chosen again while it waits)
+        return;
+    running = true;
+    const auto done = qScopeGuard([this] { running = false; });
     QString failure;
     QByteArray text;
     cancelled = false;
-    if (!fetch(InfoFileURL, Fetch::Info, QString(), {}, &text, &failure)) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool fetched = fetch(InfoFileURL, Fetch::Info, QString(), {}, &text, &failure);
+    QGuiApplication::restoreOverrideCursor();
+    if (!fetched) {
         MessageWarning(failure);
         return;
     }
@@ -370,9 +379,9 @@ void TUpdateComponent::CheckUpdate()
         MessageWarning(failure);
         return;
     }
-    const QDate installed = QDate::fromString(VersionDate, QStringLiteral("MM/dd/yyyy"));
+    const QDate current = QDate::fromString(VersionDate, QStringLiteral("MM/dd/yyyy"));
     const QDate announced = QDate::fromString(info.date, QStringLiteral("yyyy-MM-dd"));
-    if (installed.isValid() && announced <= installed) {
+    if (current.isValid() && announced <= current) {
         MessageInfo(QStringLiteral("没有可用的更新，当前已是最新版本。"));
         return;
     }
@@ -382,9 +391,9 @@ void TUpdateComponent::CheckUpdate()
     QStringList temps;
     madeFolders.clear();
     showProgress(int(info.files.size()));
-    const bool done = downloadAll(info, &temps, &failure) && placeAll(info, temps, &failure);
+    const bool installed = downloadAll(info, &temps, &failure) && placeAll(info, temps, &failure);
     hideProgress();
-    if (!done) {
+    if (!installed) {
         for (const QString &temp : temps)
             QFile::remove(temp);
         for (const QString &folder : madeFolders)

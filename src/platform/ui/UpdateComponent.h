@@ -75,6 +75,7 @@ private:
     QProgressBar *progressBar = nullptr;
     QNetworkReply *current = nullptr;
     bool cancelled = false;
+    bool running = false;
     QStringList madeFolders; // folders this update made, deepest first
 };
 
