@@ -7,7 +7,13 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
+#include "masterdata/uniCPCStock.h"
 #include "masterdata/uniProductSelect.h"
+#include "core/uniFunctionIni.h"
+#include "platform/ui/grid/unigridsetting.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include <QAction>
+#include <QSqlQuery>
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
@@ -245,7 +251,7 @@ void TLineBillFrame::SetBoxShown(const QString &name, bool shown)
     ShowHeaderTier(tier);
 }
 
-void TLineBillFrame::BuildGrid(int rowCount)
+void TLineBillFrame::BuildGrid(int rowCount, bool ownMenu)
 {
     advgrid = new TStringGridView(this);
     advgrid->setObjectName(QStringLiteral("advgrid"));
@@ -260,12 +266,255 @@ void TLineBillFrame::BuildGrid(int rowCount)
         if (r.totals)
             ShowTotals(r.values);
     };
-    pmgrid = BuildMenu(QStringLiteral("pmgrid"), {{"N7", "增加行"}, {"N8", "删除当前行"}, {"mni1", "复制上一格"},
-                                                    {"mni2", "复制上一行"}});
-    advgrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(advgrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { pmgrid->popup(advgrid->viewport()->mapToGlobal(p)); });
+    if (ownMenu) {
+        pmgrid = BuildMenu(QStringLiteral("pmgrid"), {{"N7", "增加行"}, {"N8", "删除当前行"}, {"mni1", "复制上一格"},
+                                                        {"mni2", "复制上一行"}});
+        advgrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(advgrid, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &p) { pmgrid->popup(advgrid->viewport()->mapToGlobal(p)); });
+    }
     layout()->addWidget(advgrid);
+    bindGridCommands();
+}
+
+void TLineBillFrame::bindGridCommands()
+{
+    const auto bind = [this](const char *name, void (TLineBillFrame::*f)()) {
+        if (QAction *a = MenuItem(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, [this, f] { RunReported([this, f] { (this->*f)(); }); });
+    };
+    bind("naddrow", &TLineBillFrame::naddrowClick);
+    bind("N7", &TLineBillFrame::naddrowClick);
+    bind("ndeleterow", &TLineBillFrame::ndeleterowClick);
+    bind("N8", &TLineBillFrame::ndeleterowClick);
+    bind("nmoveup", &TLineBillFrame::nmoveupClick);
+    bind("nmovedown", &TLineBillFrame::nmovedownClick);
+    bind("nexcel", &TLineBillFrame::nexcelClick);
+    bind("ngripropertyset", &TLineBillFrame::ngripropertysetClick);
+    bind("nsavegridproperty", &TLineBillFrame::nsavegridpropertyClick);
+    connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
+        RunReported([this, col] {
+            if (!Allowed(LineAction::Edit))
+                return;
+            const TCols *c = Grid().Cols(col);
+            if (c && c->ffieldname.trimmed().toUpper() == QLatin1String("FBIANMA"))
+                OpenProductPicker(QString());
+        });
+    });
+    connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
+        if (row < Grid().FirstDataRow()) {
+            RunReported([this] { ngripropertysetClick(); });
+            return;
+        }
+        try {
+            ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
+                             Grid().CellByField(QStringLiteral("FGUIGE"), row));
+        } catch (const std::exception &) {
+        }
+    });
+    advgrid->OnGetEditorProp = [this](int col, int row, QStringList &items) {
+        try {
+            if (const TCols *c = Grid().Cols(col))
+                EditorItems(*c, c->ffieldname.trimmed().toUpper(), row, items);
+        } catch (const std::exception &) {
+            // The editor shows what was filled.
+        }
+    };
+}
+
+void TLineBillFrame::EditorItems(const TCols &, const QString &f, int row, QStringList &items)
+{
+    const QString src = kind.listSwitch ? SysParas.*(kind.listSwitch) : QString();
+    const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
+                          : src == QLatin1String("2") ? kind.Table()
+                                                      : QString();
+    QString sql;
+    SqlArgs args;
+    if (f == QLatin1String("FNAME") && !table.isEmpty()) {
+        sql = QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
+    } else if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
+        const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
+        sql = QStringLiteral("select distinct fxinghao from ") + table +
+              (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) + QStringLiteral(" order by fxinghao");
+        if (!name.isEmpty())
+            args << QStringLiteral("%") + name + QStringLiteral("%");
+    } else if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
+        const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+        sql = QStringLiteral("select distinct fguige from ") + table +
+              (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
+              QStringLiteral(" order by fguige");
+        if (!model.isEmpty())
+            args << model;
+    } else if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2")) {
+        sql = QStringLiteral("select FName from cqUnit order by FItemID");
+    } else if (f == QLatin1String("FCOLOR")) {
+        sql = QStringLiteral("select FName from cqColor order by FItemID");
+    } else if (f == QLatin1String("FPACK")) {
+        sql = QStringLiteral("select FName from cqPack order by FItemID");
+    }
+    if (sql.isEmpty())
+        return;
+    QSqlQuery q = Data().Exec(sql, args);
+    while (q.next())
+        items << q.value(0).toString();
+}
+
+void TLineBillFrame::speditbillClick()
+{
+    if (!Allowed(LineAction::Edit))
+        return;
+    SetEditMode(0);
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+}
+
+bool TLineBillFrame::SaveCommand()
+{
+    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
+        return false;
+    if (!b_IfEdit) {
+        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
+        return false;
+    }
+    advgrid->CommitEditor();
+    return SaveBill();
+}
+
+void TLineBillFrame::LookupBarcode(QLineEdit *box, bool permissionFirst)
+{
+    const auto permitted = [this] {
+        if (HasPermission(kind.Permission(LineAction::Edit)))
+            return true;
+        MessageInfo(kNoPermissionText);
+        return false;
+    };
+    if (permissionFirst && !permitted())
+        return;
+    const QString code = box->text().trimmed();
+    if (SysParas.tiaomastart != QLatin1String("1") || code.isEmpty())
+        return;
+    if (!permissionFirst && !permitted())
+        return;
+    bool ok = false;
+    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
+    if (ok && code.size() < shortest)
+        return;
+    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return;
+    // The product goes in after the box has been emptied, as a posted message would.
+    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
+    QSignalBlocker block(box);
+    box->clear();
+    box->setFocus();
+}
+
+bool TLineBillFrame::gridCommandAllowed()
+{
+    if (!b_IfEdit)
+        return false;
+    return Allowed(LineAction::Edit);
+}
+
+void TLineBillFrame::naddrowClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    Grid().AddRow();
+    Grid().Renumber();
+}
+
+void TLineBillFrame::ndeleterowClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    if (row < g.FirstDataRow() || row > g.LastDataRow())
+        return;
+    g.ClearRows(row, 1);
+    if (g.DataRowCount() > 1) {
+        g.RemoveRows(row, 1);
+        g.Renumber();
+    }
+    RefreshTotals();
+}
+
+void TLineBillFrame::nmoveupClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (top <= Grid().FirstDataRow() || bottom < top)
+        return;
+    Grid().MoveRow(top - 1, bottom);
+    advgrid->SelectRows(top - 1, bottom - 1);
+}
+
+void TLineBillFrame::nmovedownClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
+        return;
+    Grid().MoveRow(bottom + 1, top);
+    advgrid->SelectRows(top + 1, bottom + 1);
+}
+
+void TLineBillFrame::nexcelClick()
+{
+    if (!Allowed(LineAction::Print))
+        return;
+    advgrid->setEnabled(false);
+    struct Enable {
+        QWidget *w;
+        ~Enable() { w->setEnabled(true); }
+    } enable{advgrid};
+    ExportGridToExcel(Grid(), {QString(), kind.Caption()}, this);
+    LogOperation(kind.Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
+}
+
+void TLineBillFrame::nsavegridpropertyClick()
+{
+    try {
+        SaveGridLayout(Grid());
+        LogOperation(kind.Caption(), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
+    } catch (const std::exception &) {
+        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
+        return;
+    }
+    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
+}
+
+void TLineBillFrame::ngripropertysetClick()
+{
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    Tfrmgridsetting dlg(this);
+    dlg.setWindowTitle(QStringLiteral("表格设置-") + kind.Caption());
+    dlg.l_tn = kind.Layout();
+    RunModal(&dlg);
+}
+
+void TLineBillFrame::SelectRememberedStock()
+{
+    auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
+    stock->setCurrentIndex(stock->count() ? 0 : -1);
+    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                                            QString::fromUtf8(kind.defaultStock))
+                                   .trimmed();
+    if (!remembered.isEmpty())
+        stock->setCurrentIndex(stock->findText(remembered));
+}
+
+void TLineBillFrame::RememberStock()
+{
+    WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                  BoxText(QStringLiteral("edstock")).trimmed());
 }
 
 void TLineBillFrame::BuildBottom(QWidget *right)
@@ -440,6 +689,55 @@ void TLineBillFrame::ShowHeaderValues(const QHash<QString, QString> &values, boo
     for (auto it = boxColumns.begin(); it != boxColumns.end(); ++it)
         if (!onlyGiven || values.contains(it.value()))
             SetBoxText(it.key(), values.value(it.value()));
+}
+
+void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
+{
+    auto *c = qobject_cast<QComboBox *>(Box(name));
+    const QString text = c->currentText();
+    c->clear();
+    QSqlQuery q = Data().Exec(sql);
+    while (q.next())
+        c->addItem(q.value(0).toString());
+    if (c->isEditable())
+        c->setEditText(text);
+}
+
+bool TLineBillFrame::StartNewBill()
+{
+    if (!Allowed(LineAction::Edit))
+        return false;
+    l_InterID = QStringLiteral("0");
+    SetShownKind(kind);
+    SetEditMode(0);
+    SetCaptionWord(QStringLiteral("新增"));
+    return true;
+}
+
+int TLineBillFrame::DefRowCount() const
+{
+    bool ok = false;
+    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
+    return ok && n >= 2 ? n : 2;
+}
+
+void TLineBillFrame::ClearLines()
+{
+    TStringGridPlus &g = Grid();
+    g.BeginUpdate();
+    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
+    g.SetRowCount(DefRowCount());
+    g.Renumber();
+    g.EndUpdate();
+}
+
+LoadedBill TLineBillFrame::LoadShownBill()
+{
+    const LoadedBill bill = LoadLineBill(kind.Table(), l_InterID, Grid());
+    SetShownKind(bill.kind ? *bill.kind : kind);
+    ShowHeaderValues(bill.header);
+    RefreshTotals();
+    return bill;
 }
 
 void TLineBillFrame::ShowTotals(const BillTotals &t)

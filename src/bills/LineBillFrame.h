@@ -5,7 +5,11 @@
 // the view and edit modes and the window protocol (l_InterID, b_IfEdit, GetBillStatus).
 // A bill form derives from it and fills in what is its own.
 #include "bills/core/LineBillKind.h"
+#include "bills/core/BillStore.h"
 #include "bills/core/LineEngine.h"
+#include "platform/Messages.h"
+#include <QAbstractButton>
+#include <QAction>
 #include <QHash>
 #include <QSet>
 #include <QWidget>
@@ -16,6 +20,7 @@ class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QAction;
 
@@ -124,6 +129,41 @@ public:
     // A picked product (its cqproduct row) into the line after the last filled one.
     void AddProductLine(const TFieldTexts &product);
 
+    // 编辑: the edit permission, then edit mode (refused for a locked bill), the focus on the
+    // own-number box.
+    void speditbillClick();
+    // Stores the bill shown; true when it was stored (its refusals have been said).
+    virtual bool SaveBill() = 0;
+    // The first steps of 保存: the edit permission, a bill of another kind, edit mode ("本单不在
+    // 编辑状态，不能保存！"), the cell edit in progress ended, then SaveBill.
+    bool SaveCommand();
+    // The barcode lookup of a barcode box: with a barcode of at least tiaomaweishu
+    // characters that a product bears, the product is posted into the next free line and the
+    // box is emptied and focused; else nothing. Barcodes only when tiaomastart is "1"; the
+    // edit permission is tested first or only for a barcode, as the form's order says.
+    void LookupBarcode(QLineEdit *box, bool permissionFirst);
+
+    // ---- the grid's commands (the same on every line bill) -------------------------------
+    // Row commands: nothing outside edit mode; the edit permission first.
+    void naddrowClick();
+    void ndeleterowClick(); // a last line is only emptied; the totals follow
+    void nmoveupClick();    // the selected block of lines one up
+    void nmovedownClick();
+    void nexcelClick();            // export (print permission), logged "导出" whatever the outcome
+    void nsavegridpropertyClick(); // column order and widths back to the layout
+    void ngripropertysetClick();   // the layout editor, administrators only
+
+    // ---- the warehouse box ---------------------------------------------------------------
+    // Selects the warehouse remembered for the kind in setting.ini [STOCKSELECTED] (the
+    // kind's default warehouse when none is remembered; no choice when the remembered one is
+    // not in the list; the first when the remembered text is empty).
+    void SelectRememberedStock();
+    // Remembers the warehouse shown, also when it is empty.
+    void RememberStock();
+
+    // Fills a list box from the first column of a select (an editable box keeps its text).
+    void FillBoxList(const QString &name, const QString &sql);
+
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
@@ -135,9 +175,13 @@ protected:
     // Building (called by the derived constructor, in this order).
     void BuildTitleBar(const std::vector<TTitleButton> &buttons, const std::vector<TMenuEntry> &more);
     void BuildHeader(const std::vector<THeaderBox> &boxes, int columns);
-    // The grid on the kind's layout, its row count set; the bottom panel under it, with the
-    // given widget (a money panel) on the right, if any.
-    void BuildGrid(int rowCount);
+    // The grid on the kind's layout, its row count set, with its own menu (增加行, 删除当前行,
+    // 复制上一格, 复制上一行) when ownMenu; the bottom panel under it, with the given widget (a
+    // money panel) on the right, if any. The grid's commands are bound to the items of the
+    // menus that bear their names, the ellipsis of the code column opens the product picker,
+    // a double click on the header opens the layout editor and one on a line the stock view
+    // of its product.
+    void BuildGrid(int rowCount, bool ownMenu = true);
     void BuildBottom(QWidget *right);
     QMenu *BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries);
     // The header panel shows the tiers up to `tier` (1, 2 or 3).
@@ -149,6 +193,29 @@ protected:
     void RegisterBox(const QString &name, QWidget *w, const QString &column);
     // A box (and its label) the form shows or hides whatever the tier.
     void SetBoxShown(const QString &name, bool shown);
+
+    // A button or a menu item runs a handler of the form; its errors are reported.
+    template <class Form>
+    void Bind(QAbstractButton *b, void (Form::*f)())
+    {
+        connect(b, &QAbstractButton::clicked, this, [this, f] { RunReported([this, f] { (static_cast<Form *>(this)->*f)(); }); });
+    }
+    template <class Form>
+    void Bind(const char *menuItem, void (Form::*f)())
+    {
+        connect(MenuItem(QString::fromLatin1(menuItem)), &QAction::triggered, this,
+                [this, f] { RunReported([this, f] { (static_cast<Form *>(this)->*f)(); }); });
+    }
+    // The first steps of 新增 and 拷贝: the edit permission (false without it), then a bill of
+    // the form's kind not yet saved (id "0"), in edit mode, titled "新增".
+    bool StartNewBill();
+    // The number of lines of a new bill: DefRowCount, at least the caption row and one line.
+    int DefRowCount() const;
+    // The grid emptied to the lines of a new bill, numbered.
+    void ClearLines();
+    // Reads the stored bill l_InterID into header, grid and totals; the kind of its rows
+    // becomes the kind shown.
+    LoadedBill LoadShownBill();
 
     // The title: " " + caption of the bill shown + " - " + word ("新增", "编辑", "查看").
     void SetCaptionWord(const QString &word);
@@ -169,6 +236,11 @@ protected:
     virtual void OnKeyF9() {}
     virtual void OnNewBillKey();
 
+    // The entries of a drop-down cell editor of a field (upper case) in a line: the name,
+    // model and specification from the product master or the kind's table (by the kind's
+    // list switch), units, colours and packings. A form adds its own fields.
+    virtual void EditorItems(const TCols &column, const QString &field, int row, QStringList &items);
+
     // The boxes editable in edit mode: those disabled in view mode and those made read-only.
     void SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit);
 
@@ -176,6 +248,8 @@ protected:
 
 private:
     void gridEnter();
+    bool gridCommandAllowed();
+    void bindGridCommands();
     bool insideGrid(QObject *o) const;
 
     const LineBillKind &kind;

@@ -60,6 +60,7 @@ LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGri
         int col;
         LoadFormat format;
         bool negate;
+        bool right; // the cell is set right-aligned
     };
     QList<Target> targets;
     while (q.next()) {
@@ -73,15 +74,20 @@ LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGri
                     for (const QString &f : ExpandColumnNames(QString::fromUtf8(lf.field))) {
                         const int col = grid.ColumnOfField(f);
                         const int index = rec.indexOf(f);
+                        const bool number = lf.format != LoadFormat::Text && lf.format != LoadFormat::NonZeroText;
                         if (col > 0 && index >= 0)
-                            targets.append({index, col, lf.format, bill.kind->IsNegatedColumn(f)});
+                            targets.append({index, col, lf.format, bill.kind->IsNegatedColumn(f),
+                                            number && bill.kind->loadAlignsNumbersRight});
                     }
         }
         ++bill.lines;
         const int row = bill.lines == 1 ? grid.FirstDataRow() : grid.AddRow();
         grid.SetCells(0, row, QString::number(bill.lines));
-        for (const Target &t : targets)
+        for (const Target &t : targets) {
             grid.SetCells(t.col, row, loadText(q.value(t.index), t.format, t.negate));
+            if (t.right)
+                grid.SetCellAlignment(t.col, row, TGridAlign::Right);
+        }
     }
     if (bill.lines == 0)
         grid.SetCells(0, grid.FirstDataRow(), QStringLiteral("1"));
@@ -204,6 +210,88 @@ QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGrid
         lines << values;
     }
     return lines;
+}
+
+bool BillNumberUsed(const QString &table, const QString &billNo, const QString &otherThan)
+{
+    if (otherThan.trimmed() == QLatin1String("0"))
+        return CountRows(table, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=?"), {billNo}) > 0;
+    return CountRows(table, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=? and FInterID<>?"),
+                     {billNo, otherThan.trimmed()}) > 0;
+}
+
+QString FreeBillNumber(const QString &table, const QString &drawn)
+{
+    QString no = drawn;
+    while (BillNumberUsed(table, no, QStringLiteral("0"))) {
+        int end = int(no.size());
+        int start = end;
+        while (start > 0 && no.at(start - 1).isDigit())
+            --start;
+        if (start == end) {
+            no += QLatin1Char('1');
+            continue;
+        }
+        // Count the digit run up by one, carrying; a run of nines grows by a digit.
+        QString digits = no.mid(start);
+        int i = int(digits.size()) - 1;
+        while (i >= 0 && digits.at(i) == QLatin1Char('9'))
+            digits[i--] = QLatin1Char('0');
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+        no = no.left(start) + digits;
+    }
+    return no;
+}
+
+QVariantList HeaderRowValues(const LineBillKind &kind, const BillHeader &header, qint64 interId, const QString &billNo,
+                             const QString &status, const QHash<QString, QVariant> &fixed)
+{
+    QVariantList head;
+    for (const QString &c : kind.HeaderColumns()) {
+        const QString lc = c.toLower();
+        if (fixed.contains(lc))
+            head << fixed.value(lc);
+        else if (lc == QLatin1String("finterid"))
+            head << interId;
+        else if (lc == QLatin1String("fentryid"))
+            head << 0;
+        else if (lc == QLatin1String("ftype"))
+            head << kind.ftype;
+        else if (lc == QLatin1String("fbillno"))
+            head << billNo;
+        else if (lc == QLatin1String("fbillstatus"))
+            head << status;
+        else if (kind.IsNumericHeaderField(c))
+            head << CellNumber(header.value(lc));
+        else
+            head << header.value(lc).trimmed();
+    }
+    return head;
+}
+
+void WriteBillLines(const LineBillKind &kind, QVariantList head, const QStringList &columns,
+                    const QList<QVariantList> &lines)
+{
+    const int entryAt = int(kind.HeaderColumns().indexOf(QStringLiteral("FEntryID")));
+    TBillRowWriter writer(kind, columns);
+    for (int n = 0; n < lines.size(); ++n) {
+        head[entryAt] = n + 1;
+        writer.Write(head, lines.at(n));
+    }
+}
+
+void ShowStoredLines(TStringGridPlus &grid, const QString &interId)
+{
+    grid.BeginUpdate();
+    grid.Renumber();
+    for (int n = 0; n < grid.DataRowCount(); ++n) {
+        grid.SetCellByField(QStringLiteral("finterid"), grid.FirstDataRow() + n, interId);
+        grid.SetCellByField(QStringLiteral("fentryid"), grid.FirstDataRow() + n, QString::number(n + 1));
+    }
+    grid.EndUpdate();
 }
 
 struct TBillRowWriter::Impl {

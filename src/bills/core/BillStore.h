@@ -53,6 +53,35 @@ QStringList LineInsertColumns(const LineBillKind &kind, const TStringGridPlus &g
 // its cell text. Every numeric cell must read as a number (NumberGap).
 QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &columns);
 
+// Whether a bill number is carried by a row of the table under another bill id (any kind of
+// the table; otherThan "0": any row).
+bool BillNumberUsed(const QString &table, const QString &billNo, const QString &otherThan);
+// A freshly drawn number that another row already carries advances to the next free one:
+// its last run of digits counts up (keeping its width) until no row of the table carries it.
+// Kinds that share a table and number alike thus never block each other.
+QString FreeBillNumber(const QString &table, const QString &drawn);
+
+// The header values of a bill's rows in the order of the kind's header columns: the bill id,
+// line 0 (WriteBillLines numbers the lines), the kind's ftype, the number and the status
+// given; the columns in `fixed` (lower case) take their value from there; the numeric header
+// fields of the kind as numbers; every other column the trimmed text of the header.
+QVariantList HeaderRowValues(const LineBillKind &kind, const BillHeader &header, qint64 interId, const QString &billNo,
+                             const QString &status, const QHash<QString, QVariant> &fixed = {});
+// Writes one row per line (FEntryID 1 to n) with the header values and the line values.
+void WriteBillLines(const LineBillKind &kind, QVariantList header, const QStringList &columns,
+                    const QList<QVariantList> &lines);
+// After a save: the grid's line numbers 1 to n, its finterid and fentryid cells as stored.
+void ShowStoredLines(TStringGridPlus &grid, const QString &interId);
+
+// What a save of a line bill returns to its form.
+struct LineSaveResult {
+    bool saved = false;
+    QString focus;     // the box a refusal puts the focus on ("" none)
+    QString interId;   // the bill id (new for a first save)
+    QString billNo;    // the number stored (drawn anew for a first save)
+    bool firstSave = false;
+};
+
 // Writes the rows of one bill: one statement prepared once, one row per call of Write with
 // the header values (by the kind's header columns) and the line values. Throws DbError.
 class TBillRowWriter {

@@ -92,16 +92,21 @@ ProductValues productWhere(const QString &where, const SqlArgs &args)
     return q.next() ? recordValues(q) : ProductValues();
 }
 
-// One run of the full profile on one line.
-class FullRun {
+// One run on one line, of the full profile or of the stock/purchase profile (no discount,
+// no second quantity, no tax, no cost; the price from the kind's product column).
+class LineRun {
 public:
-    FullRun(TStringGridPlus &g, int r, const QString &edited, QString &v, const LineEditContext &c, const LineBillKind &k)
-        : grid(g), row(r), field(edited), value(v), ctx(c), kind(k)
+    LineRun(TStringGridPlus &g, int r, const QString &edited, QString &v, const LineEditContext &c, const LineBillKind &k)
+        : grid(g), row(r), field(edited), value(v), ctx(c), kind(k), stock(k.profile == LineProfile::StockPurchase)
     {
     }
 
     void Dispatch()
     {
+        if (stock && (numbered(QStringLiteral("FTDQTY"), 4) || field == QLatin1String("FZHEKOU") ||
+                      field == QLatin1String("FZHEKOUAMOUNT") || field == QLatin1String("FQTY2") ||
+                      field == QLatin1String("FPRICE2")))
+            return; // fields without a step in this profile
         if (field == QLatin1String("FBIANMA")) {
             FillProductByCode();
         } else if (field == QLatin1String("FXINGHAO") || field == QLatin1String("FGUIGE")) {
@@ -145,6 +150,10 @@ public:
             p.insert(f.toUpper(), t.Value(f));
         set(QStringLiteral("FBIANMA"), p.value(QStringLiteral("FBIANMA")));
         WriteProduct(p);
+        if (stock) {
+            AddStockProduct(p);
+            return;
+        }
         clear({"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"});
         if (!on(SysParas.*(kind.priceSwitch)))
             return;
@@ -192,6 +201,10 @@ private:
     {
         const double q = num(QStringLiteral("FQTY"), 0);
         const double p = num(QStringLiteral("FPRICE"), 0);
+        if (stock) {
+            set(QStringLiteral("FAMOUNT"), amountText(q * p));
+            return;
+        }
         const double q2 = num(QStringLiteral("FQTY2"), 0);
         const double p2 = num(QStringLiteral("FPRICE2"), 0);
         const double z = num(QStringLiteral("FZHEKOU"), 10);
@@ -249,6 +262,11 @@ private:
         WriteProduct(p);
         if (!on(SysParas.*(kind.priceSwitch)))
             return;
+        if (stock) {
+            set(QStringLiteral("FPRICE"), p.value(priceColumn()));
+            CalcLineAmounts();
+            return;
+        }
         FillPrices(p.value(QStringLiteral("FCBPRICE")));
         CalcLineAmounts();
     }
@@ -258,8 +276,10 @@ private:
     void WriteProduct(const ProductValues &p)
     {
         for (const char *f : {"FNAME", "FXINGHAO", "FGUIGE", "FUNIT", "FUNIT2"})
-            set(QString::fromLatin1(f), p.value(QString::fromLatin1(f)));
-        set(QStringLiteral("FSHUILV"), SysParas.DEFAULTSHUILV);
+            if (!stock || qstrcmp(f, "FUNIT2") != 0)
+                set(QString::fromLatin1(f), p.value(QString::fromLatin1(f)));
+        if (!stock)
+            set(QStringLiteral("FSHUILV"), SysParas.DEFAULTSHUILV);
         for (int i = 1; i <= 5; ++i)
             set(QStringLiteral("FLINKPROPERTY%1").arg(i), p.value(QStringLiteral("FLINKPROPERTY%1").arg(i)));
     }
@@ -281,12 +301,59 @@ private:
         return price;
     }
 
+    QString priceColumn() const { return QString::fromLatin1(kind.priceColumn).toUpper(); }
+
+    // Stock profile: the price column of the product as stored, the quantity of a barcode
+    // pick and its amount (none without a price).
+    void AddStockProduct(const ProductValues &p)
+    {
+        if (!on(SysParas.*(kind.priceSwitch)))
+            return;
+        const QString price = p.value(priceColumn());
+        set(QStringLiteral("FPRICE"), price);
+        const QString qty = SysParas.TIAOMAINPUTQTY;
+        if (qty.isEmpty()) {
+            clear({"FQTY", "FAMOUNT"});
+            return;
+        }
+        const double q = CellNumber(qty);
+        set(QStringLiteral("FQTY"), qtyText(q));
+        set(QStringLiteral("FAMOUNT"), price.trimmed().isEmpty() ? QString() : amountText(CellNumber(price) * q));
+    }
+
+    // Stock profile of a model or specification edit: the unit and linked properties fill
+    // only empty cells; the price (any letter case) replaces the price cell, emptied when the
+    // edit is empty or names no product.
+    void FillStockProductByModel(const QString &model, const QString &spec, const QString &v)
+    {
+        if (!v.isEmpty()) {
+            QStringList fields{QStringLiteral("FUNIT")};
+            for (int i = 1; i <= 5; ++i)
+                fields << QStringLiteral("FLINKPROPERTY%1").arg(i);
+            for (const QString &f : fields)
+                if (cell(f).trimmed().isEmpty())
+                    set(f, LookupField(QStringLiteral("cqproduct"), f, kProductByModel, {model, spec}));
+        }
+        if (!on(SysParas.*(kind.priceSwitch)))
+            return;
+        QString price;
+        if (!v.isEmpty())
+            price = LookupField(QStringLiteral("cqproduct"), QString::fromLatin1(kind.priceColumn),
+                                QStringLiteral("where upper(FXinghao)=upper(?) and upper(FGuige)=upper(?)"), {model, spec});
+        set(QStringLiteral("FPRICE"), price);
+        CalcLineAmounts();
+    }
+
     void FillProductByModel()
     {
         const bool modelEdited = field == QLatin1String("FXINGHAO");
         const QString v = value.trimmed();
         const QString model = modelEdited ? v : cell(QStringLiteral("FXINGHAO")).trimmed();
         const QString spec = modelEdited ? cell(QStringLiteral("FGUIGE")).trimmed() : v;
+        if (stock) {
+            FillStockProductByModel(model, spec, v);
+            return;
+        }
         ProductValues p;
         bool read = false;
         const auto product = [&]() -> const ProductValues & {
@@ -440,6 +507,7 @@ private:
     QString &value;
     const LineEditContext &ctx;
     const LineBillKind &kind;
+    const bool stock;
 };
 
 } // namespace
@@ -456,7 +524,7 @@ BillTotals ComputeBillTotals(const TStringGridPlus &grid)
 
 TLineEngine::TLineEngine(const LineBillKind &k) : kind(k)
 {
-    if (kind.profile != LineProfile::Full)
+    if (kind.profile == LineProfile::Reduced)
         throw std::logic_error("the line engine has no such profile yet");
 }
 
@@ -469,7 +537,7 @@ LineRunResult TLineEngine::Run(TStringGridPlus &grid, int col, int row, QString 
     const QString field = c ? c->ffieldname.trimmed().toUpper() : QString();
     const QString typed = value;
     try {
-        FullRun run(grid, row, field, value, ctx, kind);
+        LineRun run(grid, row, field, value, ctx, kind);
         run.Dispatch();
     } catch (const LineStop &) {
         return result;
@@ -504,7 +572,7 @@ int TLineEngine::AddProductLine(TStringGridPlus &grid, const TFieldTexts &produc
         grid.Renumber();
     }
     QString unused;
-    FullRun run(grid, target, QString(), unused, ctx, kind);
+    LineRun run(grid, target, QString(), unused, ctx, kind);
     run.AddProduct(product);
     return target;
 }

@@ -26,13 +26,7 @@ SaleBillSaveResult refuse(const QString &text, SaleSaveFocus focus = SaleSaveFoc
     return r;
 }
 
-bool numberUsed(const QString &billNo, const QString &otherThan)
-{
-    if (otherThan == QLatin1String("0"))
-        return CountRows(kTable, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=?"), {billNo}) > 0;
-    return CountRows(kTable, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=? and FInterID<>?"),
-                     {billNo, otherThan}) > 0;
-}
+bool numberUsed(const QString &billNo, const QString &otherThan) { return BillNumberUsed(kTable, billNo, otherThan); }
 
 const QString kUsedNumber = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
 
@@ -139,32 +133,12 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
             r.interId = interId;
         }
 
-        QVariantList head;
         const qint64 id = r.interId.toLongLong();
-        for (const QString &c : kind.HeaderColumns()) {
-            const QString lc = c.toLower();
-            if (lc == QLatin1String("finterid"))
-                head << id;
-            else if (lc == QLatin1String("fentryid"))
-                head << 0;
-            else if (lc == QLatin1String("ftype"))
-                head << kind.ftype;
-            else if (lc == QLatin1String("fbillno"))
-                head << r.billNo;
-            else if (lc == QLatin1String("fbillstatus"))
-                head << r.status;
-            else if (lc == QLatin1String("fzhidantime"))
-                head << r.makeTime;
-            else if (kind.IsNumericHeaderField(c))
-                head << CellNumber(header.value(lc));
-            else
-                head << header.value(lc).trimmed();
-        }
-        const int entryAt = int(kind.HeaderColumns().indexOf(QStringLiteral("FEntryID")));
-        TBillRowWriter writer(kind, columns);
+        WriteBillLines(kind,
+                       HeaderRowValues(kind, header, id, r.billNo, r.status,
+                                       {{QStringLiteral("fzhidantime"), r.makeTime}}),
+                       columns, lineValues);
         for (int n = 0; n < lines; ++n) {
-            head[entryAt] = n + 1;
-            writer.Write(head, lineValues.at(n));
             const int row = first + n;
             const auto cell = [&](const char *f) { return grid.CellByField(QString::fromLatin1(f), row).trimmed(); };
             if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
@@ -184,15 +158,9 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     }
 
     // The rows are stored: the grid shows what they hold.
-    grid.BeginUpdate();
-    grid.Renumber();
-    for (int n = 0; n < lines; ++n) {
-        grid.SetCellByField(QStringLiteral("finterid"), first + n, r.interId);
-        grid.SetCellByField(QStringLiteral("fentryid"), first + n, QString::number(n + 1));
-    }
+    ShowStoredLines(grid, r.interId);
     for (int n : costFromPrice)
         grid.SetCellByField(QStringLiteral("FGRCB"), first + n, costs.at(n));
-    grid.EndUpdate();
     r.saved = true;
     if (SysParas.savehint == QLatin1String("1"))
         MessageInfo(kind.Caption() + QStringLiteral("保存成功。"));

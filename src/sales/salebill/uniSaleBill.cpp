@@ -84,17 +84,6 @@ const QStringList kReadOnlyInView = {"edcsaddress", "edcsphone", "edcslinker", "
 
 QComboBox *combo(QWidget *w) { return qobject_cast<QComboBox *>(w); }
 
-void fillCombo(QComboBox *c, const QString &sql)
-{
-    const QString text = c->currentText();
-    c->clear();
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        c->addItem(q.value(0).toString());
-    if (c->isEditable())
-        c->setEditText(text);
-}
-
 bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
 } // namespace
@@ -228,32 +217,19 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     cap->installEventFilter(this);
 
     // Commands.
-    const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, f] { RunReported([this, f] { (this->*f)(); }); });
-    };
-    const auto bindAction = [this](const char *name, void (TfrmSaleBill::*f)()) {
-        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, f] { RunReported([this, f] { (this->*f)(); }); });
-    };
+    const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) { Bind(b, f); };
+    const auto bindAction = [this](const char *name, void (TfrmSaleBill::*f)()) { Bind(name, f); };
     bind(Button(QStringLiteral("spnewbill")), &TfrmSaleBill::spnewbillClick);
-    bind(Button(QStringLiteral("speditbill")), &TfrmSaleBill::speditbillClick);
+    connect(Button(QStringLiteral("speditbill")), &QAbstractButton::clicked, this,
+            [this] { RunReported([this] { speditbillClick(); }); });
     bind(Button(QStringLiteral("spsavebill")), &TfrmSaleBill::spsavebillClick);
     bind(btnshoukuan, &TfrmSaleBill::btnshoukuanClick);
     bind(sbmore, &TfrmSaleBill::sbmoreClick);
     bind(sbmore2, &TfrmSaleBill::sbmore2Click);
-    bindAction("naddrow", &TfrmSaleBill::naddrowClick);
-    bindAction("ndeleterow", &TfrmSaleBill::ndeleterowClick);
-    bindAction("nmoveup", &TfrmSaleBill::nmoveupClick);
-    bindAction("nmovedown", &TfrmSaleBill::nmovedownClick);
     bindAction("mniN5", &TfrmSaleBill::mni1Click);
     bindAction("mniN4", &TfrmSaleBill::mni2Click);
-    bindAction("N7", &TfrmSaleBill::naddrowClick);
-    bindAction("N8", &TfrmSaleBill::ndeleterowClick);
     bindAction("mni1", &TfrmSaleBill::mni1Click);
     bindAction("mni2", &TfrmSaleBill::mni2Click);
-    bindAction("nexcel", &TfrmSaleBill::nexcelClick);
-    bindAction("ngripropertyset", &TfrmSaleBill::ngripropertysetClick);
-    bindAction("nsavegridproperty", &TfrmSaleBill::nsavegridpropertyClick);
     bindAction("N5", &TfrmSaleBill::N5Click);
     // Status changes and copy.
     const auto status = [this](int action) {
@@ -269,30 +245,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("打印")); });
 
     connect(tiaoma, &QLineEdit::textChanged, this, [this](const QString &t) { RunReported([this, t] { tiaomasearch(t.trimmed()); }); });
-    connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
-        RunReported([this, col] {
-            if (!Allowed(LineAction::Edit))
-                return;
-            const TCols *c = Grid().Cols(col);
-            if (c && c->ffieldname.trimmed().toUpper() == QLatin1String("FBIANMA"))
-                OpenProductPicker(QString());
-        });
-    });
-    connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
-        try {
-            if (row < Grid().FirstDataRow()) {
-                if (!HasPermission(0)) {
-                    MessageInfo(kNoPermissionText);
-                    return;
-                }
-                ngripropertysetClick();
-                return;
-            }
-            ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
-                             Grid().CellByField(QStringLiteral("FGUIGE"), row));
-        } catch (const std::exception &) {
-        }
-    });
     connect(advgrid, &TStringGridView::currentCellChanged, this, [this](int, int row) {
         if (!on(SysParas.IFSHOW5PRICE))
             return;
@@ -304,55 +256,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
         } catch (const std::exception &) {
         }
     });
-    advgrid->OnGetEditorProp = [this](int col, int row, QStringList &items) {
-        try {
-            const TCols *c = Grid().Cols(col);
-            if (!c)
-                return;
-            const QString f = c->ffieldname.trimmed().toUpper();
-            const QString src = SysParas.xsdqslzy;
-            const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
-                                  : src == QLatin1String("2") ? QStringLiteral("cqsalebill")
-                                                              : QString();
-            QString sql;
-            SqlArgs args;
-            if (f == QLatin1String("FNAME") && !table.isEmpty()) {
-                sql = QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
-            } else if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
-                const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
-                sql = QStringLiteral("select distinct fxinghao from ") + table +
-                      (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) +
-                      QStringLiteral(" order by fxinghao");
-                if (!name.isEmpty())
-                    args << QStringLiteral("%") + name + QStringLiteral("%");
-            } else if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
-                const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-                sql = QStringLiteral("select distinct fguige from ") + table +
-                      (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
-                      QStringLiteral(" order by fguige");
-                if (!model.isEmpty())
-                    args << model;
-            } else if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2")) {
-                sql = QStringLiteral("select FName from cqUnit order by FItemID");
-            } else if (f == QLatin1String("FCOLOR")) {
-                sql = QStringLiteral("select FName from cqColor order by FItemID");
-            } else if (f == QLatin1String("FPACK")) {
-                sql = QStringLiteral("select FName from cqPack order by FItemID");
-            } else if (f == QLatin1String("FCOMPANY")) {
-                sql = QStringLiteral("select distinct fcompany from cqsalebill");
-            } else if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO)) {
-                sql = QStringLiteral("select distinct ") + c->ffieldname.trimmed() +
-                      QStringLiteral(" from cqsalebill order by 1");
-            }
-            if (sql.isEmpty())
-                return;
-            QSqlQuery q = Data().Exec(sql, args);
-            while (q.next())
-                items << q.value(0).toString();
-        } catch (const std::exception &) {
-            // The editor shows what was filled.
-        }
-    };
     advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
         const TCols *c = Grid().Cols(col);
         if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
@@ -367,13 +270,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
 }
 
 TfrmSaleBill::~TfrmSaleBill() = default;
-
-int TfrmSaleBill::defRowCount() const
-{
-    bool ok = false;
-    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
-    return ok && n >= 2 ? n : 2;
-}
 
 void TfrmSaleBill::FormShow()
 {
@@ -399,7 +295,7 @@ void TfrmSaleBill::FormShow()
     pdaxieparent->setVisible(on(SysParas.showdaxie));
     pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
     SetBoxShown(QStringLiteral("edtiaoma"), on(SysParas.tiaomastart));
-    Grid().SetRowCount(defRowCount());
+    Grid().SetRowCount(DefRowCount());
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
@@ -408,25 +304,14 @@ void TfrmSaleBill::FormShow()
 
 void TfrmSaleBill::fillLists()
 {
-    auto *stock = combo(Box(QStringLiteral("edstock")));
-    fillCombo(stock, QStringLiteral("select fname from cqstock"));
-    stock->setCurrentIndex(stock->count() ? 0 : -1);
-    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
-                                            QString::fromUtf8(saleKind().defaultStock))
-                                   .trimmed();
-    if (!remembered.isEmpty())
-        stock->setCurrentIndex(stock->findText(remembered));
-    fillCombo(combo(Box(QStringLiteral("edyewuyuan"))),
-              QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
-    fillCombo(combo(Box(QStringLiteral("edcs"))),
-              QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    fillCombo(combo(Box(QStringLiteral("edcsbianma"))),
-              QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    fillCombo(combo(Box(QStringLiteral("edpaystyle"))),
-              QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>''"));
-    fillCombo(combo(Box(QStringLiteral("edsiji"))), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
-    fillCombo(combo(Box(QStringLiteral("edchepai"))),
-              QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>''"));
+    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
+    SelectRememberedStock();
+    FillBoxList(QStringLiteral("edyewuyuan"), QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
+    FillBoxList(QStringLiteral("edcs"), QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    FillBoxList(QStringLiteral("edcsbianma"), QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    FillBoxList(QStringLiteral("edpaystyle"), QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>''"));
+    FillBoxList(QStringLiteral("edsiji"), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
+    FillBoxList(QStringLiteral("edchepai"), QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>''"));
 }
 
 QString TfrmSaleBill::customerCode() const
@@ -460,13 +345,10 @@ void TfrmSaleBill::GetBillStatus()
 
 void TfrmSaleBill::LoadBill()
 {
-    const LoadedBill bill = LoadLineBill(saleKind().Table(), l_InterID, Grid());
-    SetShownKind(bill.kind ? *bill.kind : saleKind());
-    ShowHeaderValues(bill.header);
+    const LoadedBill bill = LoadShownBill();
     // The receipt amount reads as it was typed: in the amount pattern.
     edwei->setText(FormatFloat(SysParas.jineround,
                                TryCellNumber(bill.header.value(QStringLiteral("fselfshoukuanamount"))).value_or(0)));
-    RefreshTotals();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
 }
 
@@ -482,23 +364,15 @@ void TfrmSaleBill::ApplyEditMode(bool edit)
 
 void TfrmSaleBill::spnewbillClick()
 {
-    if (!Allowed(LineAction::Edit))
+    if (!StartNewBill())
         return;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(saleKind());
-    SetEditMode(0);
     Box(QStringLiteral("edcs"))->setFocus();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     for (const char *b : {"lzhidantime", "eddayin", "ldayintime"})
         SetBoxText(QString::fromLatin1(b), QString());
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
     SetCaptionWord(QStringLiteral("新增"));
-    TStringGridPlus &g = Grid();
-    g.BeginUpdate();
-    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
-    g.SetRowCount(defRowCount());
-    g.Renumber();
-    g.EndUpdate();
+    ClearLines();
     SetBoxText(QStringLiteral("edzbbillno"), QString());
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
     SetBoxText(QStringLiteral("edcsbianma"), QString());
@@ -511,14 +385,6 @@ void TfrmSaleBill::spnewbillClick()
     ClearTotals();
     edwei->setText(QStringLiteral("0.00"));
     edskdate->setDate(Today());
-}
-
-void TfrmSaleBill::speditbillClick()
-{
-    if (!Allowed(LineAction::Edit))
-        return;
-    SetEditMode(0);
-    Box(QStringLiteral("edzbbillno"))->setFocus();
 }
 
 bool TfrmSaleBill::SaveBill()
@@ -551,14 +417,7 @@ bool TfrmSaleBill::SaveBill()
 
 void TfrmSaleBill::spsavebillClick()
 {
-    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
-        return;
-    if (!b_IfEdit) {
-        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
-        return;
-    }
-    advgrid->CommitEditor();
-    if (!SaveBill())
+    if (!SaveCommand())
         return;
     if (edwei->text().isEmpty())
         edwei->setText(QStringLiteral("0.00"));
@@ -604,61 +463,6 @@ void TfrmSaleBill::edweiDblClick()
     edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
 }
 
-bool TfrmSaleBill::gridCommandAllowed()
-{
-    if (!b_IfEdit)
-        return false;
-    return Allowed(LineAction::Edit);
-}
-
-void TfrmSaleBill::naddrowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    Grid().AddRow();
-    Grid().Renumber();
-}
-
-void TfrmSaleBill::ndeleterowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    if (row < g.FirstDataRow() || row > g.LastDataRow())
-        return;
-    g.ClearRows(row, 1);
-    if (g.DataRowCount() > 1) {
-        g.RemoveRows(row, 1);
-        g.Renumber();
-    }
-    RefreshTotals();
-}
-
-void TfrmSaleBill::nmoveupClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (top <= Grid().FirstDataRow() || bottom < top)
-        return;
-    Grid().MoveRow(top - 1, bottom);
-    advgrid->SelectRows(top - 1, bottom - 1);
-}
-
-void TfrmSaleBill::nmovedownClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
-        return;
-    Grid().MoveRow(bottom + 1, top);
-    advgrid->SelectRows(top + 1, bottom + 1);
-}
-
 void TfrmSaleBill::mni1Click()
 {
     if (!b_IfEdit || !Allowed(LineAction::Edit))
@@ -685,43 +489,6 @@ void TfrmSaleBill::mni2Click()
         g.AddRow();
     for (int c = 1; c < g.ColCount(); ++c)
         g.SetCells(c, row + 1, g.Cells(c, row));
-}
-
-void TfrmSaleBill::nexcelClick()
-{
-    if (!Allowed(LineAction::Print))
-        return;
-    advgrid->setEnabled(false);
-    struct Enable {
-        QWidget *w;
-        ~Enable() { w->setEnabled(true); }
-    } enable{advgrid};
-    ExportGridToExcel(Grid(), {QString(), saleKind().Caption()}, this);
-    LogOperation(saleKind().Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
-}
-
-void TfrmSaleBill::nsavegridpropertyClick()
-{
-    try {
-        SaveGridLayout(Grid());
-        LogOperation(saleKind().Caption(), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
-    } catch (const std::exception &) {
-        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
-        return;
-    }
-    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
-}
-
-void TfrmSaleBill::ngripropertysetClick()
-{
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    Tfrmgridsetting dlg(this);
-    dlg.setWindowTitle(QStringLiteral("表格设置-") + saleKind().Caption());
-    dlg.l_tn = saleKind().Layout();
-    RunModal(&dlg);
 }
 
 void TfrmSaleBill::N5Click()
@@ -802,6 +569,22 @@ void TfrmSaleBill::sbmore2Click()
     }
 }
 
+void TfrmSaleBill::EditorItems(const TCols &c, const QString &f, int row, QStringList &items)
+{
+    QString sql;
+    if (f == QLatin1String("FCOMPANY"))
+        sql = QStringLiteral("select distinct fcompany from cqsalebill");
+    else if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO))
+        sql = QStringLiteral("select distinct ") + c.ffieldname.trimmed() + QStringLiteral(" from cqsalebill order by 1");
+    if (sql.isEmpty()) {
+        TLineBillFrame::EditorItems(c, f, row, items);
+        return;
+    }
+    QSqlQuery q = Data().Exec(sql);
+    while (q.next())
+        items << q.value(0).toString();
+}
+
 LineEditContext TfrmSaleBill::EditContext()
 {
     LineEditContext ctx = TLineBillFrame::EditContext();
@@ -822,27 +605,9 @@ void TfrmSaleBill::ShowRecentPrices(const QString &model, const QString &spec, c
     l5price->setText(RecentPricesText(model, spec, price, BoxText(QStringLiteral("edcs")).trimmed()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
-void TfrmSaleBill::tiaomasearch(const QString &code)
+void TfrmSaleBill::tiaomasearch(const QString &)
 {
-    if (!on(SysParas.tiaomastart) || code.isEmpty())
-        return;
-    if (!HasPermission(saleKind().Permission(LineAction::Edit))) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    bool ok = false;
-    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
-    if (ok && code.size() < shortest)
-        return;
-    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
-    if (id.isEmpty() || id == QLatin1String("0"))
-        return;
-    auto *box = qobject_cast<QLineEdit *>(Box(QStringLiteral("edtiaoma")));
-    // The product goes in after the box has been emptied, as a posted message would.
-    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
-    QSignalBlocker block(box);
-    box->clear();
-    box->setFocus();
+    LookupBarcode(qobject_cast<QLineEdit *>(Box(QStringLiteral("edtiaoma"))), false);
 }
 
 void TfrmSaleBill::edcsDblClick()
@@ -921,8 +686,7 @@ void TfrmSaleBill::resizeEvent(QResizeEvent *event)
 
 void TfrmSaleBill::closeEvent(QCloseEvent *event)
 {
-    WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
-                  BoxText(QStringLiteral("edstock")).trimmed());
+    RememberStock();
     TLineBillFrame::closeEvent(event);
 }
 

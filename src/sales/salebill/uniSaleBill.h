@@ -25,21 +25,13 @@ public:
     // Header titles from the layout "送货单表头文字".
     void ShowBillTitle();
     void tiaomasearch(const QString &code);
-    bool SaveBill();
+    bool SaveBill() override;
 
     // Commands (the handlers of the buttons and menu items).
     void spnewbillClick();
-    void speditbillClick();
     void spsavebillClick();
-    void naddrowClick();
-    void ndeleterowClick();
-    void nmoveupClick();
-    void nmovedownClick();
     void mni1Click(); // copy the cell into the next line
     void mni2Click(); // copy the line into the next line
-    void nexcelClick();
-    void nsavegridpropertyClick();
-    void ngripropertysetClick();
     void N5Click(); // header-text dialog
     void sbmoreClick();
     void sbmore2Click();
@@ -63,6 +55,7 @@ public:
 
 protected:
     LineEditContext EditContext() override;
+    void EditorItems(const TCols &column, const QString &field, int row, QStringList &items) override;
     void ApplyEditMode(bool edit) override;
     void OnKeyF9() override;
     void closeEvent(QCloseEvent *event) override;
@@ -79,8 +72,6 @@ private:
     void showCustomerDetails(const CustomerDetails &d);
     void unbuilt(const QString &what);
     void statusAction(int action);
-    bool gridCommandAllowed();
-    int defRowCount() const;
 };
 
 } // namespace norix

@@ -11,33 +11,6 @@
 using namespace norix;
 using namespace norix::test;
 
-namespace {
-
-// "NAME=value;NAME2=value" -> pairs (a value may be empty).
-QList<QPair<QString, QString>> pairs(const QString &spec)
-{
-    QList<QPair<QString, QString>> out;
-    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int eq = int(part.indexOf(QLatin1Char('=')));
-        out.append({part.left(eq).trimmed(), part.mid(eq + 1)});
-    }
-    return out;
-}
-
-QString TSysParas::*settingField(const QString &name)
-{
-    static const QHash<QString, QString TSysParas::*> fields = {
-        {"AutoFillPrice", &TSysParas::AutoFillPrice}, {"PRICEZHEKOU", &TSysParas::PRICEZHEKOU},
-        {"CBPRICEFROM", &TSysParas::CBPRICEFROM},     {"GuigeToQty", &TSysParas::GuigeToQty},
-        {"GuigeToQtyFM", &TSysParas::GuigeToQtyFM},   {"TUIDAOSUANFA", &TSysParas::TUIDAOSUANFA},
-        {"PriceSource", &TSysParas::PriceSource},     {"TIAOMAINPUTQTY", &TSysParas::TIAOMAINPUTQTY},
-        {"qtyround", &TSysParas::qtyround},           {"weighrround", &TSysParas::weighrround},
-    };
-    return fields.value(name);
-}
-
-} // namespace
-
 class TestLineEngine : public QObject {
     Q_OBJECT
 
@@ -47,7 +20,7 @@ class TestLineEngine : public QObject {
 
     void fill(const QString &cells, int row = 1)
     {
-        for (const auto &[f, v] : pairs(cells))
+        for (const auto &[f, v] : FieldPairs(cells))
             QVERIFY2(grid.SetCellByField(f, row, v), qPrintable(f));
     }
 
@@ -261,9 +234,9 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, picker);
 
-        for (const auto &[name, v] : pairs(settings)) {
-            QVERIFY2(settingField(name), qPrintable(name));
-            SysParas.*settingField(name) = v;
+        for (const auto &[name, v] : FieldPairs(settings)) {
+            QVERIFY2(SettingField(name), qPrintable(name));
+            SysParas.*SettingField(name) = v;
         }
         fill(before);
         QString opened;
@@ -276,7 +249,7 @@ private slots:
         const LineRunResult r = TLineEngine(kind).Run(grid, col, 1, edit, ctx);
 
         QCOMPARE(edit, value);
-        for (const auto &[f, v] : pairs(after))
+        for (const auto &[f, v] : FieldPairs(after))
             QVERIFY2(grid.CellByField(f, 1) == v,
                      qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, 1), v)));
         QCOMPARE(r.totals, totals);
@@ -371,8 +344,8 @@ private slots:
         QFETCH(QStringList, models);
         QFETCH(int, line);
         QFETCH(QString, after);
-        for (const auto &[name, v] : pairs(settings))
-            SysParas.*settingField(name) = v;
+        for (const auto &[name, v] : FieldPairs(settings))
+            SysParas.*SettingField(name) = v;
         for (int i = 0; i < models.size(); ++i)
             grid.SetCellByField(QStringLiteral("FXINGHAO"), i + 1, models.at(i));
         grid.SetCellByField(QStringLiteral("FZHEKOU"), line <= 3 ? line : 1, QStringLiteral("8"));
@@ -380,7 +353,7 @@ private slots:
         QCOMPARE(TLineEngine(kind).AddProductLine(grid, ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1), LineEditContext()), line);
         QCOMPARE(grid.DataRowCount(), std::max(rows, line));
         QCOMPARE(grid.Cells(0, line), line > rows ? QString::number(line) : QString());
-        for (const auto &[f, v] : pairs(after))
+        for (const auto &[f, v] : FieldPairs(after))
             QVERIFY2(grid.CellByField(f, line) == v,
                      qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, line), v)));
     }
