@@ -13,6 +13,7 @@
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
@@ -183,9 +184,20 @@ void TReportForm::buildSummary()
         auto *rb = new QRadioButton(m.caption, strip);
         rb->setObjectName(m.name);
         rb->setChecked(i == 0);
-        connect(rb, &QRadioButton::clicked, this, [this, i] { SetMode(i); });
+        connect(rb, &QRadioButton::clicked, this, [this, i] {
+            SetMode(i);
+            if (def.modeRuns)
+                sbsearchClick();
+        });
         modeButtons.insert(i, rb);
         srow->addWidget(rb);
+    }
+    for (const TReportCheck &c : def.checks) {
+        auto *cb = new QCheckBox(c.caption, strip);
+        cb->setObjectName(c.name);
+        cb->setChecked(c.checked);
+        checks.insert(c.name, cb);
+        srow->addWidget(cb);
     }
     srow->addStretch();
     sbexcel = new QPushButton(strip);
@@ -259,6 +271,8 @@ TReportInput TReportForm::Input() const
     }
     for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
         in.boxes.insert(it.key(), it.value()->currentText().trimmed());
+    for (auto it = checks.cbegin(); it != checks.cend(); ++it)
+        in.checks.insert(it.key(), it.value()->isChecked());
     in.mode = mode;
     return in;
 }
@@ -335,7 +349,7 @@ void TReportForm::sbsearchClick()
                 b->setFocus();
         } else {
             advgrid->AutoSizeColumns();
-            for (int c : grid().HiddenColumns())
+            for (int c : grid().HiddenColumnsFor(in))
                 g.SetColWidth(c, 0);
         }
         LogOperation(def.LogModule(), QStringLiteral("查询"), def.runLogMemo);

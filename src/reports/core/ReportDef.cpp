@@ -33,6 +33,9 @@ const QList<TReportDef> &ReportDefs()
     static const QList<TReportDef> defs = [] {
         QList<TReportDef> all;
         all << SalesReportDefs();
+        all << StockReportDefs();
+        all << FinanceReportDefs();
+        all << ProcureReportDefs();
         return all;
     }();
     return defs;

@@ -25,7 +25,9 @@ struct TReportInput {
     QDate to;
     QHash<QString, QString> boxes;
     int mode = 0;
+    QHash<QString, bool> checks{}; // the check boxes by name
     QString Box(const QString &name) const { return boxes.value(name); }
+    bool Checked(const QString &name) const { return checks.value(name); }
 };
 
 // A run that stops before its query: the message (information box) and the box to focus.
@@ -53,6 +55,8 @@ public:
     virtual TReportStatement Statement(const TReportInput &in) const = 0;
     // Columns kept at width 0 after the columns are fitted to their content.
     virtual QList<int> HiddenColumns() const { return {}; }
+    // The hidden columns of a run (some grids hide columns by a check box).
+    virtual QList<int> HiddenColumnsFor(const TReportInput &) const { return HiddenColumns(); }
     // Captions sort the rows when clicked.
     virtual bool SortOnClick() const { return false; }
 };
@@ -97,6 +101,14 @@ using TReportBillAt = std::function<std::optional<TReportBill>(const TStringGrid
 // The bill whose id stands in a column, always in one form.
 TReportBillAt BillInColumn(int column, const QString &formClass, int permission);
 
+// A check box of a window (beside the mode buttons): its object name, caption and state
+// when the window opens.
+struct TReportCheck {
+    QString name;
+    QString caption;
+    bool checked = false;
+};
+
 struct TReportDef {
     QString className;  // "TfrmRptSale01": the window is found by it
     QString caption;    // window caption
@@ -108,7 +120,9 @@ struct TReportDef {
     bool dateRange = true;
     QString toPickerName = QStringLiteral("dtpend");
     QList<TReportBox> boxes;
+    QList<TReportCheck> checks;
     QList<TReportMode> modes; // at least one; the first is chosen when the window opens
+    bool modeRuns = false;    // choosing a mode runs the report at once
     TReportBillAt billAt;     // a double-click opens this bill (none when empty)
     // The worksheet of an export: the title, or (detail windows) these boxes' texts joined
     // by "-" and the date range "(from至to)".

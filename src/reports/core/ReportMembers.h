@@ -9,4 +9,13 @@ namespace norix {
 // the customer-product and product-customer statistics, the sales order statistics.
 QList<TReportDef> SalesReportDefs();
 
+// Stock receipt, issue and balance; stock-in and stock-out statistics by kind; stock alarm.
+QList<TReportDef> StockReportDefs();
+
+// Income and expense statistics with their detail windows.
+QList<TReportDef> FinanceReportDefs();
+
+// Supplier supply and material purchase with their detail windows.
+QList<TReportDef> ProcureReportDefs();
+
 } // namespace norix
