@@ -230,6 +230,28 @@ private slots:
         QCOMPARE(form->pResult->text(), QStringLiteral(" 销售订单 - 编辑"));
     }
 
+    // With barcodes on: the bar shows, F9 goes to the box, a scanned code puts its product
+    // into the next free line and empties the box; an unknown code stays.
+    void barcodes()
+    {
+        SysParas.tiaomastart = QStringLiteral("1");
+        SysParas.tiaomaweishu = QStringLiteral("4");
+        Data().Exec(QStringLiteral("update cqproduct set ftiaoma='6901' where FModelID=1"));
+        form.reset(open());
+        QVERIFY(form->ptools->isVisible());
+        QCOMPARE(form->lsearch->text(), QStringLiteral("条码(F9):"));
+        QTest::keyClick(form.get(), Qt::Key_F9);
+        QCOMPARE(QApplication::focusWidget(), form->edsearch);
+        TypeText(form->edsearch, QStringLiteral("6902"));
+        QApplication::processEvents();
+        QCOMPARE(form->edsearch->text(), QStringLiteral("6902"));
+        form->edsearch->clear();
+        TypeText(form->edsearch, QStringLiteral("6901"));
+        QApplication::processEvents();
+        QCOMPARE(form->edsearch->text(), QString());
+        expectCells(1, QStringLiteral("FBianma=A01;FXinghao=BV;FPrice=12.5;FGRCB=8.5"));
+    }
+
     // Preview and print of a saved order open the template dialog on kind 102 and log 打印.
     void printing()
     {
