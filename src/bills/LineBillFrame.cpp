@@ -1,4 +1,5 @@
 #include "bills/LineBillFrame.h"
+#include "bills/core/LineStatusActions.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -380,6 +381,23 @@ bool TLineBillFrame::SetEditMode(int mode)
     advgrid->SetEditing(edit);
     ApplyEditMode(edit);
     SetCaptionWord(edit ? QStringLiteral("编辑") : QStringLiteral("查看"));
+    return true;
+}
+
+bool TLineBillFrame::RunStatusAction(int action)
+{
+    const LineStatusAction *a = FindLineStatusAction(kind.kind, action);
+    if (!a || !Allowed(action) || RefuseOtherKind())
+        return false;
+    const LineStatusResult r = RunLineStatusAction(kind, *a, l_InterID, BoxText(QStringLiteral("edBillNo")).trimmed());
+    if (!r.done)
+        return false;
+    if (Box(QStringLiteral("lBillStatus")))
+        SetBoxText(QStringLiteral("lBillStatus"), r.status);
+    if (a->viewAfter)
+        SetEditMode(1);
+    if (a->done)
+        MessageInfo(QString::fromUtf8(a->done));
     return true;
 }
 

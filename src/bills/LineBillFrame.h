@@ -77,6 +77,12 @@ public:
     // locked bill (or a bill of another kind) with its message; false then.
     bool SetEditMode(int mode);
 
+    // Runs a status action of the kind's table (bills/core/LineStatusActions.h) on the bill
+    // shown: its permission, a bill of another kind refused, the action itself, then the
+    // status box "lBillStatus", view mode and the message as the action says. True when
+    // the status was changed.
+    bool RunStatusAction(int action);
+
     const LineBillKind &Kind() const { return kind; }
     // The kind of the bill shown: another kind's bill (a return opened in the delivery note)
     // is shown read-only.
