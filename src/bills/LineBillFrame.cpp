@@ -499,6 +499,38 @@ void TLineBillFrame::AddProductLine(const TFieldTexts &product)
         engine.AddProductLine(*lines, product, EditContext());
 }
 
+void TLineBillFrame::UseBarcodeBox(const QString &boxName)
+{
+    barcodeBox = boxName;
+    auto *box = qobject_cast<QLineEdit *>(Box(boxName));
+    connect(box, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (SysParas.tiaomastart == QLatin1String("1"))
+            RunReported([this, t] { BarcodeSearch(t.trimmed()); });
+    });
+}
+
+void TLineBillFrame::BarcodeSearch(const QString &code)
+{
+    if (!Allowed(LineAction::Edit))
+        return;
+    if (SysParas.tiaomastart != QLatin1String("1") || code.isEmpty())
+        return;
+    bool ok = false;
+    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
+    if (ok && code.size() < shortest)
+        return;
+    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return;
+    // The product goes in after the box has been emptied, as a posted message would.
+    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
+    if (auto *box = qobject_cast<QLineEdit *>(Box(barcodeBox))) {
+        QSignalBlocker block(box);
+        box->clear();
+        box->setFocus();
+    }
+}
+
 void TLineBillFrame::OnNewBillKey()
 {
     if (QAbstractButton *b = Button(QStringLiteral("spnewbill")))

@@ -130,6 +130,15 @@ public:
     // A picked product (its cqproduct row) into the line after the last filled one.
     void AddProductLine(const TFieldTexts &product);
 
+    // The barcode box: every change of its text, while SysParas.tiaomastart is "1", runs
+    // BarcodeSearch with the trimmed text. Called once by the derived form.
+    void UseBarcodeBox(const QString &boxName);
+    // A code that names a product (cqproduct.ftiaoma) adds the product to the next free line
+    // once the box has been emptied and focused. Without the kind's edit permission the
+    // refusal is shown; with tiaomastart not "1", an empty code or one shorter than
+    // SysParas.tiaomaweishu nothing happens; an unknown code stays in the box.
+    void BarcodeSearch(const QString &code);
+
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
@@ -203,6 +212,7 @@ private:
     QString captionWord;
     const QEvent *pressSeen = nullptr;
     QString titleStyle;
+    QString barcodeBox;
 };
 
 } // namespace norix
