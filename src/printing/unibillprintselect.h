@@ -31,6 +31,13 @@ void FillBalanceParameters(TReportObject &report, const QString &billId);
 // any failure is ignored.
 void LoadCompanyLogo(TReportObject &report);
 
+// Prints one bill of a kind on the stored template `name` (preview: shown modally instead),
+// without the dialog: the working copy is extracted afresh (a stale copy is never used),
+// then the printer PRINTERNAME, the company logo, the bill's data query (all data), its
+// amount boxes and, for a delivery note, the balances. False, nothing printed, when the
+// template is not stored or has no content. Engine errors propagate.
+bool PrintBillOnTemplate(TReportObject &report, int kind, const QString &id, const QString &name, bool preview);
+
 class Tfrmbillprintselect : public QDialog {
     Q_OBJECT
 public:

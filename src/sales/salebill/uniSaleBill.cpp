@@ -16,6 +16,10 @@
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "sales/core/uniSaleBillCore.h"
 #include "sales/core/uniSaleBillSave.h"
+#include "sales/core/uniOrderLines.h"
+#include "sales/salebill/uniImportOrder.h"
+#include "printing/report/ReportObject.h"
+#include "printing/unibillprintselect.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
@@ -257,18 +261,18 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     bindAction("N5", &TfrmSaleBill::N5Click);
     // Status changes and copy.
     const auto status = [this](int action) {
-        return [this, action] { RunReported([this, action] { statusAction(action); }); };
+        return [this, action] { RunReported([this, action] { RunStatusAction(action); }); };
     };
     connect(Button(QStringLiteral("spaudit")), &QAbstractButton::clicked, this, status(LineAction::Audit));
     connect(Button(QStringLiteral("sbqianhui")), &QAbstractButton::clicked, this, status(LineAction::SignBack));
     connect(MenuItem(QStringLiteral("nfanshen")), &QAction::triggered, this, status(LineAction::UnAudit));
     connect(MenuItem(QStringLiteral("nzuofei")), &QAction::triggered, this, status(LineAction::Void));
-    connect(MenuItem(QStringLiteral("ncopy")), &QAction::triggered, this, status(LineAction::Edit));
-    connect(Button(QStringLiteral("spImport")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("从订单引入")); });
-    connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("预览")); });
-    connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("打印")); });
+    bindAction("ncopy", &TfrmSaleBill::ncopyClick);
+    bind(Button(QStringLiteral("spImport")), &TfrmSaleBill::spImportClick);
+    bind(Button(QStringLiteral("sppreviewbill")), &TfrmSaleBill::sppreviewbillClick);
+    bind(Button(QStringLiteral("sbprintbill")), &TfrmSaleBill::sbprintbillClick);
 
-    connect(tiaoma, &QLineEdit::textChanged, this, [this](const QString &t) { RunReported([this, t] { tiaomasearch(t.trimmed()); }); });
+    UseBarcodeBox(QStringLiteral("edtiaoma"));
     connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
         RunReported([this, col] {
             if (!Allowed(LineAction::Edit))
@@ -820,30 +824,15 @@ void TfrmSaleBill::ShowRecentPrices(const QString &model, const QString &spec, c
     l5price->clear();
     l5price->setToolTip(kRecentPriceHint);
     l5price->setText(RecentPricesText(model, spec, price, BoxText(QStringLiteral("edcs")).trimmed()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    // The panel grows to show every line of the text (the price ratio below the five prices).
+    if (l5price->isVisible()) {
+        const int caption = pjinqijiage->findChild<QWidget *>(QStringLiteral("pjinqijiagecaption"))->sizeHint().height();
+        pjinqijiage->resize(190, std::max(130, caption + l5price->sizeHint().height() + 8));
+        placeRecentPrices();
+    }
 }
 
-void TfrmSaleBill::tiaomasearch(const QString &code)
-{
-    if (!on(SysParas.tiaomastart) || code.isEmpty())
-        return;
-    if (!HasPermission(saleKind().Permission(LineAction::Edit))) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    bool ok = false;
-    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
-    if (ok && code.size() < shortest)
-        return;
-    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
-    if (id.isEmpty() || id == QLatin1String("0"))
-        return;
-    auto *box = qobject_cast<QLineEdit *>(Box(QStringLiteral("edtiaoma")));
-    // The product goes in after the box has been emptied, as a posted message would.
-    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
-    QSignalBlocker block(box);
-    box->clear();
-    box->setFocus();
-}
+void TfrmSaleBill::tiaomasearch(const QString &code) { BarcodeSearch(code); }
 
 void TfrmSaleBill::edcsDblClick()
 {
@@ -884,18 +873,82 @@ void TfrmSaleBill::showCustomerDetails(const CustomerDetails &d)
     ShowHeaderValues(d.values, true);
 }
 
-void TfrmSaleBill::statusAction(int action)
+void TfrmSaleBill::spImportClick()
 {
-    if (!Allowed(action) || RefuseOtherKind())
+    if (!Allowed(LineAction::Edit))
         return;
-    unbuilt(action == LineAction::Edit ? QStringLiteral("拷贝") : QStringLiteral("单据状态"));
+    if (l_InterID != QLatin1String("0")) {
+        if (!AskYesNo(QStringLiteral("您正在编辑单据，引入操作将放弃现有编辑，重新新增一张") + saleKind().Caption() +
+                      QStringLiteral("，继续吗？")))
+            return;
+        spnewbillClick();
+    }
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+    TfrmImportOrder picker(this);
+    RunModal(&picker);
+    if (!picker.bOK)
+        return;
+    const QHash<QString, QString> header = TakeOrderLines(Grid(), picker.sInterID, picker.sEntryID);
+    ShowHeaderValues(header, true);
+    RefreshTotals();
+    SetEditMode(0);
 }
 
-void TfrmSaleBill::unbuilt(const QString &what)
+void TfrmSaleBill::sppreviewbillClick() { PrintBill(true); }
+void TfrmSaleBill::sbprintbillClick() { PrintBill(false); }
+
+void TfrmSaleBill::PrintBill(bool preview)
 {
-    if (RefuseOtherKind())
+    if (!Allowed(LineAction::Print))
         return;
-    MessageInfo(QStringLiteral("“%1”功能尚未提供。").arg(what));
+    if (l_InterID == QLatin1String("0")) {
+        MessageInfo(QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
+        return;
+    }
+    const QString fixed = SysParas.ONLYMODULE.trimmed();
+    if (fixed.isEmpty()) {
+        auto *dlg = new Tfrmbillprintselect(this); // frees itself when closed
+        dlg->l_DATASQL.clear();
+        dlg->l_InterID = l_InterID;
+        dlg->l_GongnengID = BillKindId::SaleBill;
+        dlg->l_IfPreview = preview ? 1 : 0;
+        RunModal(dlg);
+    } else {
+        if (!ReportObj)
+            ReportObj = new TReportObject(this);
+        if (!PrintBillOnTemplate(*ReportObj, BillKindId::SaleBill, l_InterID, fixed, preview)) {
+            MessageWarning(QStringLiteral("打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。"));
+            return;
+        }
+    }
+    LogOperation(saleKind().Caption(), QStringLiteral("打印"), BoxText(QStringLiteral("edBillNo")));
+    // Printing stamps a note that is not yet signed back or void.
+    const QString status =
+        LookupField(saleKind().Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {l_InterID});
+    if (status == kStatusNew || status == kStatusAudited) {
+        const QString now = DateTimeText(Now());
+        Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
+                    {SysParas.UserName, now, l_InterID});
+        SetBoxText(QStringLiteral("eddayin"), SysParas.UserName);
+        SetBoxText(QStringLiteral("ldayintime"), now);
+    }
+}
+
+void TfrmSaleBill::ncopyClick()
+{
+    if (!Allowed(LineAction::Edit))
+        return;
+    l_InterID = QStringLiteral("0");
+    SetShownKind(saleKind());
+    SetEditMode(0);
+    SetCaptionWord(QStringLiteral("新增"));
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    SetBoxText(QStringLiteral("lzhidantime"), DateTimeText(Now()));
+    SetBoxText(QStringLiteral("eddayin"), QString());
+    SetBoxText(QStringLiteral("ldayintime"), QString());
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
+    newNumber();
 }
 
 void TfrmSaleBill::OnKeyF9()

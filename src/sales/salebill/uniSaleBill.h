@@ -13,6 +13,7 @@ class QToolButton;
 namespace norix {
 
 struct CustomerDetails;
+class TReportObject;
 
 class TfrmSaleBill : public TLineBillFrame {
     Q_OBJECT
@@ -30,6 +31,13 @@ public:
     // Commands (the handlers of the buttons and menu items).
     void spnewbillClick();
     void speditbillClick();
+    void spImportClick(); // lines from the open-order picker
+    void ncopyClick();
+    void sppreviewbillClick();
+    void sbprintbillClick();
+    // Preview (F7) or print (F8) on the fixed template ONLYMODULE or through the template
+    // dialog; then the log and the printing stamp.
+    void PrintBill(bool preview); // the bill shown becomes a new one with the same lines
     void spsavebillClick();
     void naddrowClick();
     void ndeleterowClick();
@@ -60,6 +68,7 @@ public:
     QLabel *l5price = nullptr;
     QToolButton *sbmore = nullptr;
     QToolButton *sbmore2 = nullptr;
+    TReportObject *ReportObj = nullptr; // the fixed template's report
 
 protected:
     LineEditContext EditContext() override;
@@ -77,8 +86,6 @@ private:
     QString customerCode() const;
     void placeRecentPrices();
     void showCustomerDetails(const CustomerDetails &d);
-    void unbuilt(const QString &what);
-    void statusAction(int action);
     bool gridCommandAllowed();
     int defRowCount() const;
 };
