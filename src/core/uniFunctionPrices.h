@@ -1,5 +1,7 @@
 #pragma once
 // Delivered quantities, price lookups and automatic master records.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace norix {
@@ -9,6 +11,9 @@ namespace norix {
 // FQuoteEntryID; 0 when no delivery line names the line's (order id, line number) pair)
 // and the open quantity FNoOutQty = FQty - FOutQty. One transaction.
 void RecalcOrderOutQty();
+// The same for the given order lines only (order id, line number), in the caller's
+// transaction: what a save of a delivery note changes, without going over every order.
+void RecalcOrderOutQtyOf(const QList<QPair<qint64, qint64>> &orderLines);
 
 // Recomputes the quantity gone out of every delivery-note line (cqsalebill.FOutQty: the
 // sum of the absolute FQty of the finished-goods stock-out rows that serve it through

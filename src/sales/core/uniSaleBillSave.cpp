@@ -35,6 +35,18 @@ bool numberUsed(const QString &billNo, const QString &otherThan)
                      {billNo, otherThan}) > 0;
 }
 
+// The order lines the rows of a bill quote.
+QList<QPair<qint64, qint64>> quotedOrderLines(const QString &interId)
+{
+    QList<QPair<qint64, qint64>> lines;
+    QSqlQuery q = Data().Exec(QStringLiteral("select distinct FQuoteInterID, FQuoteEntryID from cqsalebill"
+                                             " where FInterID=? and FQuoteInterID>0 and FQuoteEntryID>0"),
+                              {interId});
+    while (q.next())
+        lines.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    return lines;
+}
+
 const QString kUsedNumber = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
 
 } // namespace
@@ -223,6 +235,7 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     SaleBillSaveResult r;
     r.status = kStatusNew;
     QString storedPrinter, storedPrintTime;
+    QList<QPair<qint64, qint64>> orderLines; // the order lines quoted before and after the save
     {
         DbTransaction tx;
         if (isNew) {
@@ -251,6 +264,7 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
                 storedPrintTime = VariantToText(stored.value(2));
             }
             stored.finish();
+            orderLines = quotedOrderLines(interId);
             Data().Exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {interId});
             r.interId = interId;
         }
@@ -297,7 +311,11 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
             GenerateStockRows(kind, id, QStringLiteral("销售出库"),
                               QStringLiteral("由销售送货单:") + r.billNo + QStringLiteral("自动生成"));
         UpdateOrderQuantities(h("forderno"), id);
-        RecalcOrderOutQty();
+        // The delivered quantities of the order lines this note draws on, before and after.
+        for (const auto &l : quotedOrderLines(r.interId))
+            if (!orderLines.contains(l))
+                orderLines.append(l);
+        RecalcOrderOutQtyOf(orderLines);
         if (SysParas.AUTOSAVECSINFO == QLatin1String("1"))
             SaveCustomerInfo(customer, h("fcsbianma"), h("fcsaddress"), h("fcsphone"), h("fcsfax"), h("fcslinker"));
         LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);

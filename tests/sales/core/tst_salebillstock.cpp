@@ -172,6 +172,8 @@ private slots:
             grid.SetCellByField(QStringLiteral("FQty"), 1, QString::fromLatin1(qty));
             grid.SetCellByField(QStringLiteral("FQuoteInterID"), 1, QStringLiteral("4"));
             grid.SetCellByField(QStringLiteral("FQuoteEntryID"), 1, QStringLiteral("1"));
+            grid.SetCellByField(QStringLiteral("FQuoteInterID"), 2, QStringLiteral("4"));
+            grid.SetCellByField(QStringLiteral("FQuoteEntryID"), 2, QStringLiteral("2"));
             BillHeader h = SaleNoteHeader();
             h.insert(QStringLiteral("forderno"), quoted);
             const SaleBillSaveResult r = save("0", h, grid);
@@ -185,7 +187,7 @@ private slots:
         QCOMPARE(line(ids[1], 1), QStringLiteral("100,50"));
         QCOMPARE(line(ids[1], 2), QStringLiteral("8,4"));
         QCOMPARE(rows("select FOutQty, FNoOutQty from cqorderbill where FEntryID=1"), QStringLiteral("50,50"));
-        QCOMPARE(rows("select FOutQty, FNoOutQty from cqorderbill where FEntryID=2"), QStringLiteral("0,8"));
+        QCOMPARE(rows("select FOutQty, FNoOutQty from cqorderbill where FEntryID=2"), QStringLiteral("4,4"));
         // A void note still counts as delivered on the order.
         Data().Exec(QStringLiteral("update cqsalebill set FBillStatus='已作废' where FInterID=?"), {ids[0]});
         TStringGridPlus grid;
@@ -195,6 +197,11 @@ private slots:
         QVERIFY(save(ids[1], h, grid).saved);
         QCOMPARE(line(ids[1], 1), QStringLiteral("100,50"));
         QCOMPARE(rows("select FOutQty from cqorderbill where FEntryID=1"), QStringLiteral("50"));
+        // A line no longer drawing on the order gives its quantity back.
+        grid.SetCellByField(QStringLiteral("FQuoteInterID"), 1, QString());
+        grid.SetCellByField(QStringLiteral("FQuoteEntryID"), 1, QString());
+        QVERIFY(save(ids[1], h, grid).saved);
+        QCOMPARE(rows("select FOutQty, FNoOutQty from cqorderbill where FEntryID=1"), QStringLiteral("30,70"));
     }
 
     // Without an order number no order figures are written.
