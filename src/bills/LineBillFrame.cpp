@@ -1,4 +1,5 @@
 #include "bills/LineBillFrame.h"
+#include "bills/core/LineStatusActions.h"
 #include "core/uniData.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
@@ -14,8 +15,10 @@
 #include "platform/ui/grid/unigridsetting.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "masterdata/uniCPCStock.h"
+#include "printing/report/ReportObject.h"
 #include "printing/unibillprintselect.h"
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -377,6 +380,12 @@ void TLineBillFrame::ShowRecentPrices(const QString &model, const QString &spec,
     l5price->setToolTip(kRecentPriceHint);
     const QString customer = Box(QStringLiteral("edcs")) ? BoxText(QStringLiteral("edcs")).trimmed() : QString();
     l5price->setText(RecentPricesText(kind.Table(), model, spec, price, customer).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    // The panel grows to show every line of the text (the price ratio below the five prices).
+    if (l5price->isVisible()) {
+        const int caption = pjinqijiage->findChild<QWidget *>(QStringLiteral("pjinqijiagecaption"))->sizeHint().height();
+        pjinqijiage->resize(190, std::max(130, caption + l5price->sizeHint().height() + 8));
+        placeRecentPrices();
+    }
 }
 
 QString TLineBillFrame::CellListSql(const TCols &c, int row, QVariantList &args)
@@ -453,6 +462,10 @@ void TLineBillFrame::bindFrameCommands()
     bindAction("nsavegridproperty", &TLineBillFrame::nsavegridpropertyClick);
     if (QAbstractButton *b = Button(QStringLiteral("speditbill")))
         OnClick(b, [this] { speditbillClick(); });
+    if (QAbstractButton *b = Button(QStringLiteral("sppreviewbill")))
+        OnClick(b, [this] { PrintBill(true); });
+    if (QAbstractButton *b = Button(QStringLiteral("sbprintbill")))
+        OnClick(b, [this] { PrintBill(false); });
 
     // The ellipsis of the product-code column opens the product picker.
     connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
@@ -622,6 +635,23 @@ bool TLineBillFrame::SetEditMode(int mode)
     advgrid->SetEditing(edit);
     ApplyEditMode(edit);
     SetCaptionWord(edit ? QStringLiteral("编辑") : QStringLiteral("查看"));
+    return true;
+}
+
+bool TLineBillFrame::RunStatusAction(int action)
+{
+    const LineStatusAction *a = FindLineStatusAction(kind.kind, action);
+    if (!a || !Allowed(action) || RefuseOtherKind())
+        return false;
+    const LineStatusResult r = RunLineStatusAction(kind, *a, l_InterID, BoxText(QStringLiteral("edBillNo")).trimmed());
+    if (!r.done)
+        return false;
+    if (Box(QStringLiteral("lBillStatus")))
+        SetBoxText(QStringLiteral("lBillStatus"), r.status);
+    if (a->viewAfter)
+        SetEditMode(1);
+    if (a->done)
+        MessageInfo(QString::fromUtf8(a->done));
     return true;
 }
 
@@ -858,16 +888,27 @@ void TLineBillFrame::PrintBill(bool preview)
         MessageInfo(QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
         return;
     }
-    // The dialog frees itself when it closes; one the modal run left open goes here.
-    QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
-    dlg->l_DATASQL.clear();
-    dlg->l_InterID = l_InterID;
-    dlg->l_GongnengID = kind.kind;
-    dlg->l_IfPreview = preview ? 1 : 0;
-    RunModal(dlg);
-    if (dlg)
-        dlg->deleteLater();
+    const QString fixed = FixedPrintTemplate();
+    if (fixed.isEmpty()) {
+        // The dialog frees itself when it closes; one the modal run left open goes here.
+        QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
+        dlg->l_DATASQL.clear();
+        dlg->l_InterID = l_InterID;
+        dlg->l_GongnengID = kind.kind;
+        dlg->l_IfPreview = preview ? 1 : 0;
+        RunModal(dlg);
+        if (dlg)
+            dlg->deleteLater();
+    } else {
+        if (!printReport)
+            printReport = new TReportObject(this);
+        if (!PrintBillOnTemplate(*printReport, kind.kind, l_InterID, fixed, preview)) {
+            MessageWarning(QStringLiteral("打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。"));
+            return;
+        }
+    }
     LogOperation(kind.Caption(), QStringLiteral("打印"), BoxText(QStringLiteral("edBillNo")));
+    OnPrinted();
 }
 
 void TLineBillFrame::BarcodeSearch(QLineEdit *box, const QString &code)
@@ -910,6 +951,13 @@ void TLineBillFrame::AddProductLine(const TFieldTexts &product)
 {
     if (!product.IsEmpty())
         engine.AddProductLine(*lines, product, EditContext());
+}
+
+void TLineBillFrame::UseBarcodeBox(const QString &boxName)
+{
+    auto *box = qobject_cast<QLineEdit *>(Box(boxName));
+    connect(box, &QLineEdit::textChanged, this,
+            [this, box](const QString &t) { RunReported([this, box, t] { BarcodeSearch(box, t.trimmed()); }); });
 }
 
 void TLineBillFrame::OnNewBillKey()

@@ -25,6 +25,7 @@ namespace norix {
 
 class TStringGridView;
 class TStringGridPlus;
+class TReportObject;
 
 // A button of the title bar.
 struct TTitleButton {
@@ -89,6 +90,12 @@ public:
     // locked bill (or a bill of another kind) with its message; false then.
     bool SetEditMode(int mode);
 
+    // Runs a status action of the kind's table (bills/core/LineStatusActions.h) on the bill
+    // shown: its permission, a bill of another kind refused, the action itself, then the
+    // status box "lBillStatus", view mode and the message as the action says. True when
+    // the status was changed.
+    bool RunStatusAction(int action);
+
     const LineBillKind &Kind() const { return kind; }
     // The kind of the bill shown: another kind's bill (a return opened in the delivery note)
     // is shown read-only.
@@ -136,6 +143,10 @@ public:
     // A picked product (its cqproduct row) into the line after the last filled one.
     void AddProductLine(const TFieldTexts &product);
 
+    // The barcode box: every change of its text runs BarcodeSearch with the trimmed text.
+    // Called once by a form whose box only scans.
+    void UseBarcodeBox(const QString &boxName);
+
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
@@ -150,10 +161,14 @@ public:
     void nexcelClick();             // the lines to a spreadsheet
     void nsavegridpropertyClick();  // the column widths and order stored
     void ngripropertysetClick();    // the layout dialog (administrators)
-    // Preview (F7) or print (F8) of the saved bill on a template of the kind.
+    // Preview (F7) or print (F8) of the saved bill: on the form's fixed template
+    // (FixedPrintTemplate) without the dialog, else through the template dialog of the kind;
+    // then the log and OnPrinted. A fixed template that is not stored is refused.
     void PrintBill(bool preview);
-    // The barcode in the box: the product that carries it goes into the next free line, and
-    // the box is emptied (when barcodes are switched on and the code is long enough).
+    // The barcode in the box (SysParas.tiaomastart "1", a code at least tiaomaweishu long):
+    // without the kind's edit permission the refusal is shown; the product that carries the
+    // code goes into the next free line and the box is emptied and focused; an unknown code
+    // stays in the box.
     void BarcodeSearch(QLineEdit *box, const QString &code);
 
     // ---- recent prices ----------------------------------------------------------------
@@ -229,6 +244,10 @@ protected:
     // products or this kind's earlier bills (xsdqslzy "1" or "2"), units, colours, packings,
     // the companies of this kind's bills.
     virtual QString CellListSql(const TCols &column, int row, QVariantList &args);
+    // The stored template the form prints on without the dialog (empty: the dialog), and
+    // what the form does after a print (the delivery note's printing stamp).
+    virtual QString FixedPrintTemplate() const { return {}; }
+    virtual void OnPrinted() {}
     // A header box lost the focus (not to a popup).
     virtual void OnBoxLeft(const QString &name) { Q_UNUSED(name); }
     void resizeEvent(QResizeEvent *event) override;
@@ -262,6 +281,7 @@ private:
     const QEvent *pressSeen = nullptr;
     QPoint panelGrab; // where the recent-price panel's caption was taken
     QString titleStyle;
+    TReportObject *printReport = nullptr; // the fixed template's report
 };
 
 } // namespace norix

@@ -6,6 +6,7 @@
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
+#include "core/uniSchemaTable.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -35,7 +36,134 @@ SaleSaveFocus saleFocus(LineSaveFocus f)
     return SaleSaveFocus::None;
 }
 
+// The order lines the rows of a bill quote.
+QList<QPair<qint64, qint64>> quotedOrderLines(const QString &interId)
+{
+    QList<QPair<qint64, qint64>> lines;
+    QSqlQuery q = Data().Exec(QStringLiteral("select distinct FQuoteInterID, FQuoteEntryID from cqsalebill"
+                                             " where FInterID=? and FQuoteInterID>0 and FQuoteEntryID>0"),
+                              {interId});
+    while (q.next())
+        lines.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    return lines;
+}
+
 } // namespace
+
+void GenerateStockRows(const LineBillKind &kind, qint64 id, const QString &style, const QString &memo)
+{
+    const BillKind &target = *FindBillKind(kind.generatedKind);
+    const QString table = QString::fromUtf8(target.table);
+    const TNewBill drawn = DrawNewBill(kind.generatedKind);
+    TfrmData &d = Data();
+    d.Exec(QStringLiteral("update ") + kind.Table() + QStringLiteral(" set FOutQty=FQty where FInterID=?"), {id});
+    d.Exec(QStringLiteral("delete from ") + table + QStringLiteral(" where fautotypeid=? and fautoid=?"), {kind.kind, id});
+    const bool prices = SysParas.SSHAUTOPRICE != QLatin1String("0");
+    const QStringList negated = ExpandColumnNames(QStringLiteral("fqty FCQTY1..10 famount fweight"));
+    const QStringList texts = ExpandColumnNames(QStringLiteral("fxinghao fguige funit fstock fbatchno fguige1..5 FLinkProperty1..5"));
+    const QStringList blankWhenEmpty = ExpandColumnNames(QStringLiteral("fbianma Fname fcolor fpack"));
+    QStringList columns = ExpandColumnNames(QStringLiteral("finterid fentryid ftype fbillno fdate FStyle fzhidan"
+                                                           " FSaleInterID FSaleEntryID FStockPlace fautoid fautotypeid"
+                                                           " FBillStatus fmemo"));
+    columns << negated << texts << blankWhenEmpty;
+    if (prices)
+        columns << QStringLiteral("fprice");
+    else
+        columns.removeAll(QStringLiteral("famount"));
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                           QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+    const int stockType = FindLineBillKind(kind.generatedKind) ? FindLineBillKind(kind.generatedKind)->ftype : 0;
+    QSqlQuery lines = d.Exec(QStringLiteral("select * from ") + kind.Table() +
+                                 QStringLiteral(" where FInterID=? order by fentryid asc"),
+                             {id});
+    QList<QVariantList> rows;
+    while (lines.next()) {
+        QVariantList v;
+        for (const QString &c : columns) {
+            const QString lc = c.toLower();
+            if (lc == QLatin1String("finterid"))
+                v << drawn.id.toLongLong();
+            else if (lc == QLatin1String("fentryid") || lc == QLatin1String("fsaleentryid"))
+                v << lines.value(QStringLiteral("fentryid"));
+            else if (lc == QLatin1String("ftype"))
+                v << stockType;
+            else if (lc == QLatin1String("fbillno"))
+                v << drawn.billNo;
+            else if (lc == QLatin1String("fdate"))
+                v << DateText(Today());
+            else if (lc == QLatin1String("fstyle"))
+                v << style;
+            else if (lc == QLatin1String("fzhidan"))
+                v << SysParas.UserName;
+            else if (lc == QLatin1String("fsaleinterid") || lc == QLatin1String("fautoid"))
+                v << id;
+            else if (lc == QLatin1String("fstockplace"))
+                v << QString();
+            else if (lc == QLatin1String("fautotypeid"))
+                v << kind.kind;
+            else if (lc == QLatin1String("fbillstatus"))
+                v << kStatusAudited;
+            else if (lc == QLatin1String("fmemo"))
+                v << memo;
+            else if (negated.contains(c))
+                v << -lines.value(c).toDouble() + 0.0;
+            else if (lc == QLatin1String("fprice"))
+                v << lines.value(c).toDouble();
+            else if (blankWhenEmpty.contains(c)) {
+                const QString t = VariantToText(lines.value(c)).trimmed();
+                v << (t.isEmpty() ? QStringLiteral(" ") : t);
+            } else
+                v << VariantToText(lines.value(c));
+        }
+        rows << v;
+    }
+    lines.finish();
+    for (const QVariantList &v : rows)
+        d.Exec(insert, v);
+}
+
+void UpdateOrderQuantities(const QString &orderNoIn, qint64 id)
+{
+    const QString orderNo = orderNoIn.trimmed();
+    if (orderNo.isEmpty() || id <= 0)
+        return;
+    TfrmData &d = Data();
+    const QString numberColumn = SysParas.GENERALORDERNO == QLatin1String("0")   ? QStringLiteral("FBillNo")
+                                 : SysParas.GENERALORDERNO == QLatin1String("1") ? QStringLiteral("FZBBillNo")
+                                                                                  : QString();
+    // An empty text may be stored as null: both compare as "".
+    const QString where = QStringLiteral(" where FInterID=? and FOrderNo=? and ifnull(FName,'')=? and ifnull(FXinghao,'')=?"
+                                         " and ifnull(FGuige,'')=?");
+    const auto text = [](const QVariant &v) {
+        const QString t = VariantToText(v).trimmed();
+        return t.isEmpty() ? QString(QLatin1String("")) : t; // an empty text, never a null
+    };
+    if (!numberColumn.isEmpty()) {
+        QSqlQuery q = d.Exec(QStringLiteral("select FName, FXinghao, FGuige, FQty from cqorderbill where ") + numberColumn +
+                                 QStringLiteral("=? order by FInterID, FEntryID"),
+                             {orderNo});
+        QList<QVariantList> updates;
+        while (q.next())
+            updates << QVariantList{q.value(3).toDouble(), id, orderNo, text(q.value(0)), text(q.value(1)), text(q.value(2))};
+        q.finish();
+        for (const QVariantList &u : updates)
+            d.Exec(QStringLiteral("update cqsalebill set FOrderQty=?") + where, u);
+    }
+    QSqlQuery sums = d.Exec(QStringLiteral("select ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,''), sum(FQty)"
+                                           " from cqsalebill where FOrderNo=? and FInterID<=?"
+                                           " group by FOrderNo, ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,'')"),
+                            {orderNo, id});
+    QList<QVariantList> updates;
+    while (sums.next())
+        updates << QVariantList{sums.value(3).toDouble(), id, orderNo, text(sums.value(0)), text(sums.value(1)),
+                                text(sums.value(2))};
+    sums.finish();
+    for (const QVariantList &u : updates)
+        d.Exec(QStringLiteral("update cqsalebill set FOrderOutQty=?") + where, u);
+}
 
 SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &header, TStringGridPlus &grid)
 {
@@ -60,6 +188,7 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     SaleBillSaveResult r;
     r.status = kStatusNew;
     QString storedPrinter, storedPrintTime;
+    QList<QPair<qint64, qint64>> orderLines; // the order lines quoted before and after the save
     {
         DbTransaction tx;
         if (isNew) {
@@ -85,6 +214,7 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
                 storedPrintTime = VariantToText(stored.value(2));
             }
             stored.finish();
+            orderLines = quotedOrderLines(interId);
             Data().Exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {interId});
             r.interId = interId;
         }
@@ -108,6 +238,15 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
         if (!storedPrintTime.isEmpty())
             Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
                         {storedPrinter, storedPrintTime, id});
+        if (kind.generateSwitch && SysParas.*kind.generateSwitch == QLatin1String("1"))
+            GenerateStockRows(kind, id, QStringLiteral("销售出库"),
+                              QStringLiteral("由销售送货单:") + r.billNo + QStringLiteral("自动生成"));
+        UpdateOrderQuantities(h("forderno"), id);
+        // The delivered quantities of the order lines this note draws on, before and after.
+        for (const auto &l : quotedOrderLines(r.interId))
+            if (!orderLines.contains(l))
+                orderLines.append(l);
+        RecalcOrderOutQtyOf(orderLines);
         if (SysParas.AUTOSAVECSINFO == QLatin1String("1"))
             SaveCustomerInfo(customer, h("fcsbianma"), h("fcsaddress"), h("fcsphone"), h("fcsfax"), h("fcslinker"));
         LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);

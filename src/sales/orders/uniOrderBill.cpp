@@ -94,8 +94,6 @@ TfrmOrderBill::TfrmOrderBill(QWidget *parent) : TLineBillFrame(*FindLineBillKind
     // Commands.
     OnClick(Button(QStringLiteral("spnewbill")), [this] { spnewbillClick(); });
     OnClick(Button(QStringLiteral("spsavebill")), [this] { spsavebillClick(); });
-    OnClick(Button(QStringLiteral("sppreviewbill")), [this] { PrintBill(true); });
-    OnClick(Button(QStringLiteral("sbprintbill")), [this] { PrintBill(false); });
     OnClick(spselectproduct, [this] { spselectproductClick(); });
     // The status actions and copy.
     OnClick(Button(QStringLiteral("spaudit")), [this] { statusAction(LineAction::Audit); });

@@ -16,6 +16,8 @@
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "sales/core/uniSaleBillCore.h"
 #include "sales/core/uniSaleBillSave.h"
+#include "sales/core/uniOrderLines.h"
+#include "sales/salebill/uniImportOrder.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
@@ -173,19 +175,16 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     bindAction("N5", &TfrmSaleBill::N5Click);
     // Status changes and copy.
     const auto status = [this](int action) {
-        return [this, action] { RunReported([this, action] { statusAction(action); }); };
+        return [this, action] { RunReported([this, action] { RunStatusAction(action); }); };
     };
     connect(Button(QStringLiteral("spaudit")), &QAbstractButton::clicked, this, status(LineAction::Audit));
     connect(Button(QStringLiteral("sbqianhui")), &QAbstractButton::clicked, this, status(LineAction::SignBack));
     connect(MenuItem(QStringLiteral("nfanshen")), &QAction::triggered, this, status(LineAction::UnAudit));
     connect(MenuItem(QStringLiteral("nzuofei")), &QAction::triggered, this, status(LineAction::Void));
-    connect(MenuItem(QStringLiteral("ncopy")), &QAction::triggered, this, status(LineAction::Edit));
-    connect(Button(QStringLiteral("spImport")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("从订单引入")); });
-    connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("预览")); });
-    connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("打印")); });
+    bindAction("ncopy", &TfrmSaleBill::ncopyClick);
+    bind(Button(QStringLiteral("spImport")), &TfrmSaleBill::spImportClick);
 
-    connect(tiaoma, &QLineEdit::textChanged, this,
-            [this, tiaoma](const QString &t) { RunReported([this, tiaoma, t] { BarcodeSearch(tiaoma, t.trimmed()); }); });
+    UseBarcodeBox(QStringLiteral("edtiaoma"));
     advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
         const TCols *c = Grid().Cols(col);
         if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
@@ -558,18 +557,58 @@ void TfrmSaleBill::showCustomerDetails(const CustomerDetails &d)
     ShowHeaderValues(d.values, true);
 }
 
-void TfrmSaleBill::statusAction(int action)
+void TfrmSaleBill::spImportClick()
 {
-    if (!Allowed(action) || RefuseOtherKind())
+    if (!Allowed(LineAction::Edit))
         return;
-    unbuilt(action == LineAction::Edit ? QStringLiteral("拷贝") : QStringLiteral("单据状态"));
+    if (l_InterID != QLatin1String("0")) {
+        if (!AskYesNo(QStringLiteral("您正在编辑单据，引入操作将放弃现有编辑，重新新增一张") + saleKind().Caption() +
+                      QStringLiteral("，继续吗？")))
+            return;
+        spnewbillClick();
+    }
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+    TfrmImportOrder picker(this);
+    RunModal(&picker);
+    if (!picker.bOK)
+        return;
+    const QHash<QString, QString> header = TakeOrderLines(Grid(), picker.sInterID, picker.sEntryID);
+    ShowHeaderValues(header, true);
+    RefreshTotals();
+    SetEditMode(0);
 }
 
-void TfrmSaleBill::unbuilt(const QString &what)
+QString TfrmSaleBill::FixedPrintTemplate() const { return SysParas.ONLYMODULE.trimmed(); }
+
+void TfrmSaleBill::OnPrinted()
 {
-    if (RefuseOtherKind())
+    // Printing stamps a note that is not yet signed back or void.
+    const QString status =
+        LookupField(saleKind().Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {l_InterID});
+    if (status == kStatusNew || status == kStatusAudited) {
+        const QString now = DateTimeText(Now());
+        Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
+                    {SysParas.UserName, now, l_InterID});
+        SetBoxText(QStringLiteral("eddayin"), SysParas.UserName);
+        SetBoxText(QStringLiteral("ldayintime"), now);
+    }
+}
+
+void TfrmSaleBill::ncopyClick()
+{
+    if (!Allowed(LineAction::Edit))
         return;
-    MessageInfo(QStringLiteral("“%1”功能尚未提供。").arg(what));
+    l_InterID = QStringLiteral("0");
+    SetShownKind(saleKind());
+    SetEditMode(0);
+    SetCaptionWord(QStringLiteral("新增"));
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    SetBoxText(QStringLiteral("lzhidantime"), DateTimeText(Now()));
+    SetBoxText(QStringLiteral("eddayin"), QString());
+    SetBoxText(QStringLiteral("ldayintime"), QString());
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
+    newNumber();
 }
 
 void TfrmSaleBill::OnKeyF9()

@@ -28,6 +28,8 @@ public:
 
     // Commands (the handlers of the buttons and menu items).
     void spnewbillClick();
+    void spImportClick(); // lines from the open-order picker
+    void ncopyClick();    // the bill shown becomes a new one with the same lines
     void spsavebillClick();
     void mni1Click(); // copy the cell into the next line
     void mni2Click(); // copy the line into the next line
@@ -53,6 +55,8 @@ protected:
     void ApplyEditMode(bool edit) override;
     void OnKeyF9() override;
     void OnBoxLeft(const QString &name) override;
+    QString FixedPrintTemplate() const override;
+    void OnPrinted() override;
     QString CellListSql(const TCols &column, int row, QVariantList &args) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,8 +68,6 @@ private:
     void newNumber();
     QString customerCode() const;
     void showCustomerDetails(const CustomerDetails &d);
-    void unbuilt(const QString &what);
-    void statusAction(int action);
 };
 
 } // namespace norix
