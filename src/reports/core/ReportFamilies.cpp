@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <vector>
 
 namespace norix {
@@ -400,21 +401,14 @@ public:
         g.SetColAlignment(3, TGridAlign::Center);
     }
 
-    // The names: the master list and every name of the two tables, each once.
+    // The names of the master list (the names of the two tables follow in Fill).
     TReportStatement Statement(const TReportInput &in) const override
     {
         const QString text = in.Box(spec.box).trimmed();
-        auto like = [&](const char *field) {
-            return text.isEmpty() ? QString() : QStringLiteral(" and %1 like ? escape '\\'").arg(QString::fromLatin1(field));
-        };
-        QVariantList args{spec.partnerType};
-        QString sql = QStringLiteral("select fname from picuslink where FTYPE=? and ifnull(FParentID,0)<>0") + like("fname");
-        for (const QString &table : {spec.billTable, spec.moneyTable})
-            sql += QStringLiteral(" union select fcs from ") + table + QStringLiteral(" where 1=1") + like("fcs");
-        if (!text.isEmpty())
-            for (int i = 0; i < 3; ++i)
-                args << ReportContainsPattern(text);
-        return {sql + QStringLiteral(" order by 1"), args};
+        if (text.isEmpty())
+            return {QStringLiteral("select fname from picuslink where FTYPE=? and ifnull(FParentID,0)<>0"), {spec.partnerType}};
+        return {QStringLiteral("select fname from picuslink where FTYPE=? and ifnull(FParentID,0)<>0 and fname like ? escape '\\'"),
+                {spec.partnerType, ReportContainsPattern(text)}};
     }
 
     std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
@@ -428,13 +422,39 @@ public:
             byName.insert(nocaseKey(b.partner), b.balance);
         const QString zero = amount(0);
 
-        std::vector<QStringList> rows;
+        // Every partner once: the master list, then each name of the two tables (void bills
+        // and bills after the range too), read as distinct values along the partner index.
+        QHash<QString, QString> names;
         const TReportStatement st = Statement(in);
         QSqlQuery q = Data().Exec(st.sql, st.args);
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            rows.push_back({QString::number(rows.size() + 1), name, byName.value(nocaseKey(name), zero), QString()});
+        while (q.next())
+            names.insert(nocaseKey(q.value(0).toString()), q.value(0).toString());
+        const QString text = in.Box(spec.box).trimmed();
+        const QString filter = text.isEmpty() ? QString() : QStringLiteral(" and fcs like ? escape '\\'");
+        for (const QString &table : {spec.billTable, spec.moneyTable}) {
+            // One step from a name to the next along the index, inside one statement.
+            const QString step = QStringLiteral("select min(fcs) from ") + table + QStringLiteral(" where fcs>%1") + filter;
+            QVariantList args;
+            if (!text.isEmpty())
+                args << ReportContainsPattern(text) << ReportContainsPattern(text);
+            QSqlQuery n = Data().Exec(QStringLiteral("with recursive n(v) as (") + step.arg(QStringLiteral("''")) +
+                                          QStringLiteral(" union all select (") + step.arg(QStringLiteral("n.v")) +
+                                          QStringLiteral(") from n where n.v is not null) select v from n where v is not null"),
+                                      args);
+            while (n.next())
+                names.insert(nocaseKey(n.value(0).toString()), n.value(0).toString());
+            QSqlQuery empty = Data().Exec(QStringLiteral("select 1 from ") + table + QStringLiteral(" where fcs=''") + filter +
+                                              QStringLiteral(" limit 1"),
+                                          args.mid(0, 1));
+            if (empty.next())
+                names.insert(QString(), QString());
         }
+        QStringList keys = names.keys();
+        std::sort(keys.begin(), keys.end());
+
+        std::vector<QStringList> rows;
+        for (const QString &k : keys)
+            rows.push_back({QString::number(rows.size() + 1), names.value(k), byName.value(k, zero), QString()});
         g.BeginUpdate();
         putRows(g, rows);
         for (size_t i = 0; i < rows.size(); ++i)

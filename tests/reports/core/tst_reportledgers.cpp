@@ -236,6 +236,12 @@ private slots:
         TReportInput june = may({{"edcs", "华南"}});
         june.to = QDate(2024, 6, 30);
         QCOMPARE(rows("TfrmRptSale08", june).first(), QStringLiteral("华南五金|1,370.00|"));
+        // Names that differ in letter case only are one customer, as the balances count them.
+        line("cqsalebill", 30, "2024-05-13", "Abc Co", 5);
+        money("cqsaleshoukuan", 1, "2024-05-14", "ABC CO", 2);
+        const QStringList abc = rows("TfrmRptSale08", may({{"edcs", "abc"}}));
+        QCOMPARE(abc.size(), 2);
+        QCOMPARE(abc.first().section('|', 1), QStringLiteral("3.00|"));
     }
 
     void ledgerRefusesAnEmptyKey_data()
