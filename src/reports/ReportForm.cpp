@@ -126,7 +126,7 @@ void TReportForm::addBoxes(QHBoxLayout *row)
         box->setObjectName(b.name);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->setMinimumWidth(130);
+        box->setMinimumWidth(110);
         box->setMaxVisibleItems(20);
         if (!b.hint.isEmpty()) {
             box->setToolTip(b.hint);
@@ -160,6 +160,7 @@ void TReportForm::buildSummary()
     ptitle->setObjectName(QStringLiteral("ptitle"));
     ptitle->setStyleSheet(QStringLiteral("font-family: \"黑体\", \"Noto Sans CJK SC\"; font-size: 21px; font-weight: bold;"
                                          " background: transparent;"));
+    ptitle->setMinimumWidth(ptitle->sizeHint().width());
     row->addWidget(ptitle);
     row->addStretch();
     addBoxes(row);
@@ -214,6 +215,8 @@ void TReportForm::buildSummary()
     advgrid->SetRowSelect(true);
     advgrid->SetColumnSizing(true);
     box->addWidget(advgrid, 1);
+    // Never narrower than 794 pixels, nor than the title panel needs.
+    setMinimumWidth(std::max(kMinWidth, row->minimumSize().width()));
 }
 
 void TReportForm::addPrintAndMore(QHBoxLayout *row, QWidget *parent)
@@ -309,8 +312,8 @@ void TReportForm::showEvent(QShowEvent *e)
 void TReportForm::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (!def.detail && width() < kMinWidth)
-        resize(kMinWidth, height());
+    if (!def.detail && width() < minimumWidth())
+        resize(minimumWidth(), height());
 }
 
 void TReportForm::fillLists()

@@ -39,11 +39,11 @@ void RegisterReportsForms()
         {QStringLiteral("TfrmRptProcure02"), QStringLiteral("材料采购统计表"), Child, {}},
         {QStringLiteral("TfrmRptProcure1256"), QStringLiteral("供应商应付款统计"), Child, {}},
     });
-    // The reports that are built: every summary window of ReportDefs.
+    // The reports that are built: every summary window of ReportDefs, with its caption.
     for (const TReportDef &def : ReportDefs())
         if (!def.detail) {
             const QString cls = def.className;
-            SetFormFactory(cls, [cls](QWidget *owner) { return CreateReportForm(cls, owner); });
+            RegisterFormClasses({{cls, def.caption, Child, [cls](QWidget *owner) { return CreateReportForm(cls, owner); }}});
         }
 }
 
