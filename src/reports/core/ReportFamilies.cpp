@@ -363,6 +363,14 @@ private:
 
 // ---- balances and ledgers ----------------------------------------------------------------
 
+// Writes rows read beforehand into a grid that holds one empty data row and the footer.
+void putRows(TStringGridPlus &g, const std::vector<QStringList> &rows)
+{
+    g.SetRowCount(g.FixedRows() + int(std::max<size_t>(1, rows.size())) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        g.SetRowTexts(g.FirstDataRow() + int(i), rows[i]);
+}
+
 const QString kNotVoid = QStringLiteral("ifnull(FBillStatus,'')<>'已作废'");
 
 QString amount(double v) { return FormatFloat(SysParas.jineround, v); }
