@@ -1,6 +1,7 @@
 #include "bills/LineBillFrame.h"
 #include "bills/core/LineStatusActions.h"
 #include "core/uniData.h"
+#include "core/uniFunctionAmounts.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -10,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "masterdata/uniProductSelect.h"
+#include "core/uniFunctionIni.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/grid/unigridsetting.h"
@@ -351,6 +353,7 @@ void TLineBillFrame::buildRecentPrices()
     l5price->setToolTip(kRecentPriceHint);
     pv->addWidget(l5price, 1);
     pjinqijiage->resize(190, 130);
+    pjinqijiage->hide(); // shown by the system parameters (ApplyDisplaySettings)
     connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
     connect(minimise, &QToolButton::clicked, this, [this, cap] {
         l5price->setVisible(!l5price->isVisible());
@@ -391,7 +394,7 @@ void TLineBillFrame::ShowRecentPrices(const QString &model, const QString &spec,
 QString TLineBillFrame::CellListSql(const TCols &c, int row, QVariantList &args)
 {
     const QString f = c.ffieldname.trimmed().toUpper();
-    const QString src = SysParas.xsdqslzy;
+    const QString src = kind.listSwitch ? SysParas.*(kind.listSwitch) : QString();
     const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
                           : src == QLatin1String("2") ? kind.Table()
                                                       : QString();
@@ -714,6 +717,43 @@ void TLineBillFrame::ShowHeaderValues(const QHash<QString, QString> &values, boo
             SetBoxText(it.key(), values.value(it.value()));
 }
 
+bool TLineBillFrame::StartNewBill()
+{
+    if (!Allowed(LineAction::Edit))
+        return false;
+    l_InterID = QStringLiteral("0");
+    SetShownKind(kind);
+    SetEditMode(0);
+    SetCaptionWord(QStringLiteral("新增"));
+    return true;
+}
+
+void TLineBillFrame::SelectRememberedStock()
+{
+    auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
+    stock->setCurrentIndex(stock->count() ? 0 : -1);
+    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                                            QString::fromUtf8(kind.defaultStock))
+                                   .trimmed();
+    if (!remembered.isEmpty())
+        stock->setCurrentIndex(stock->findText(remembered));
+}
+
+void TLineBillFrame::RememberStock()
+{
+    WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                  BoxText(QStringLiteral("edstock")).trimmed());
+}
+
+LoadedBill TLineBillFrame::LoadShownBill()
+{
+    const LoadedBill bill = LoadLineBill(kind.Table(), l_InterID, Grid());
+    SetShownKind(bill.kind ? *bill.kind : kind);
+    ShowHeaderValues(bill.header);
+    RefreshTotals();
+    return bill;
+}
+
 void TLineBillFrame::ShowTotals(const BillTotals &t)
 {
     pqty->setText(t.qty);
@@ -892,7 +932,10 @@ void TLineBillFrame::PrintBill(bool preview)
     if (fixed.isEmpty()) {
         // The dialog frees itself when it closes; one the modal run left open goes here.
         QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
-        dlg->l_DATASQL.clear();
+        dlg->l_DATASQL = kind.Base().print.view
+                             ? QString()
+                             : QStringLiteral("select ") + PrintParamColumns() + QStringLiteral(" * from ") + kind.Table() +
+                                   QStringLiteral(" where FInterID=") + QString::number(l_InterID.toLongLong());
         dlg->l_InterID = l_InterID;
         dlg->l_GongnengID = kind.kind;
         dlg->l_IfPreview = preview ? 1 : 0;

@@ -5,6 +5,7 @@
 // the view and edit modes and the window protocol (l_InterID, b_IfEdit, GetBillStatus).
 // A bill form derives from it and fills in what is its own.
 #include "bills/core/LineBillKind.h"
+#include "bills/core/BillStore.h"
 #include "bills/core/LineEngine.h"
 #include <QHash>
 #include <QSet>
@@ -17,9 +18,9 @@ class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QAction;
-class QLineEdit;
 
 namespace norix {
 
@@ -147,6 +148,14 @@ public:
     // Called once by a form whose box only scans.
     void UseBarcodeBox(const QString &boxName);
 
+    // ---- the warehouse box ---------------------------------------------------------------
+    // Selects the warehouse remembered for the kind in setting.ini [STOCKSELECTED] (the
+    // kind's default warehouse when none is remembered; no choice when the remembered one is
+    // not in the list; the first when the remembered text is empty).
+    void SelectRememberedStock();
+    // Remembers the warehouse shown, also when it is empty.
+    void RememberStock();
+
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
@@ -162,8 +171,9 @@ public:
     void nsavegridpropertyClick();  // the column widths and order stored
     void ngripropertysetClick();    // the layout dialog (administrators)
     // Preview (F7) or print (F8) of the saved bill: on the form's fixed template
-    // (FixedPrintTemplate) without the dialog, else through the template dialog of the kind;
-    // then the log and OnPrinted. A fixed template that is not stored is refused.
+    // (FixedPrintTemplate) without the dialog, else through the template dialog of the kind
+    // (a kind without a print view hands the dialog the rows of the bill); then the log and
+    // OnPrinted. A fixed template that is not stored is refused.
     void PrintBill(bool preview);
     // The barcode in the box (SysParas.tiaomastart "1", a code at least tiaomaweishu long):
     // without the kind's edit permission the refusal is shown; the product that carries the
@@ -204,6 +214,12 @@ protected:
     // A handler of a button or of the menu item of that name, run with RunReported.
     void OnClick(QAbstractButton *button, const std::function<void()> &handler);
     void OnMenu(const QString &item, const std::function<void()> &handler);
+    // The first steps of 新增 and 拷贝: the edit permission (false without it), then a bill of
+    // the form's kind not yet saved (id "0"), in edit mode, titled "新增".
+    bool StartNewBill();
+    // Reads the stored bill l_InterID into header, grid and totals; the kind of its rows
+    // becomes the kind shown.
+    LoadedBill LoadShownBill();
 
     // The title: " " + caption of the bill shown + " - " + word ("新增", "编辑", "查看").
     void SetCaptionWord(const QString &word);
@@ -241,7 +257,7 @@ protected:
     bool GridCommandAllowed();
 
     // The statement of a drop-down list of a cell (empty: none): the product columns from the
-    // products or this kind's earlier bills (xsdqslzy "1" or "2"), units, colours, packings,
+    // products or this kind's earlier bills (the kind's list switch "1" or "2"), units, colours, packings,
     // the companies of this kind's bills.
     virtual QString CellListSql(const TCols &column, int row, QVariantList &args);
     // The stored template the form prints on without the dialog (empty: the dialog), and

@@ -61,6 +61,7 @@ LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGri
         int col;
         LoadFormat format;
         bool negate;
+        bool right; // the cell is set right-aligned
     };
     QList<Target> targets;
     while (q.next()) {
@@ -74,15 +75,20 @@ LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGri
                     for (const QString &f : ExpandColumnNames(QString::fromUtf8(lf.field))) {
                         const int col = grid.ColumnOfField(f);
                         const int index = rec.indexOf(f);
+                        const bool number = lf.format != LoadFormat::Text && lf.format != LoadFormat::NonZeroText;
                         if (col > 0 && index >= 0)
-                            targets.append({index, col, lf.format, bill.kind->IsNegatedColumn(f)});
+                            targets.append({index, col, lf.format, bill.kind->IsNegatedColumn(f),
+                                            number && bill.kind->loadAlignsNumbersRight});
                     }
         }
         ++bill.lines;
         const int row = bill.lines == 1 ? grid.FirstDataRow() : grid.AddRow();
         grid.SetCells(0, row, QString::number(bill.lines));
-        for (const Target &t : targets)
+        for (const Target &t : targets) {
             grid.SetCells(t.col, row, loadText(q.value(t.index), t.format, t.negate));
+            if (t.right)
+                grid.SetCellAlignment(t.col, row, TGridAlign::Right);
+        }
     }
     if (bill.lines == 0)
         grid.SetCells(0, grid.FirstDataRow(), QStringLiteral("1"));

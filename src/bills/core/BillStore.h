@@ -115,6 +115,15 @@ void WriteBillLines(const LineBillKind &kind, const QStringList &columns, QVaria
 // SysParas.savehint "1" the caption + "保存成功。" follows.
 void ShowSavedLines(const LineBillKind &kind, TStringGridPlus &grid, const QString &interId, const PreparedLines &lines);
 
+// What a save of a line bill returns to its form.
+struct LineSaveResult {
+    bool saved = false;
+    QString focus;     // the box a refusal puts the focus on ("" none)
+    QString interId;   // the bill id (new for a first save)
+    QString billNo;    // the number stored (drawn anew for a first save)
+    bool firstSave = false;
+};
+
 // Writes the rows of one bill: one statement prepared once, one row per call of Write with
 // the header values (by the kind's header columns) and the line values. Throws DbError.
 class TBillRowWriter {

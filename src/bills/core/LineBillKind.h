@@ -80,6 +80,11 @@ struct LineBillKind {
     const char *numericHeaderFields;
     // Loading: the line fields and how each is shown.
     std::vector<LineLoadField> loadFields;
+    // The source of the name, model and specification lists of the grid: "1" the product
+    // master, "2" the kind's own table.
+    QString TSysParas::*listSwitch = nullptr;
+    // Loading sets the quantity, price, amount and weight cells right-aligned.
+    bool loadAlignsNumbersRight = false;
 
     const BillKind &Base() const;   // its row of the table of bill kinds
     QString Table() const;          // cqsalebill ...

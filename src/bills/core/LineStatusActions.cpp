@@ -31,10 +31,44 @@ const std::vector<LineStatusAction> kSaleBillActions = {
      "确实要要将本单设置为【已作废】状态吗？", nullptr, false, true, nullptr},
 };
 
+// The four stock bills: no sign-back; a bill another bill's save generated is not
+// un-audited on its own.
+const std::vector<LineStatusAction> kStockBillActions = {
+    {A::Audit, "审核", "已审核", "单据还未有保存，不能审核！",
+     {{"已审核", "本单已在【已审核】状态，不能重复审核！"}, {"已作废", "本单已经作废，不能审核！"}},
+     nullptr, "本单已被成功审核！", true, false, nullptr},
+    {A::UnAudit, "反审", "未审核", "单据还未有保存，不能反审！",
+     {{"未审核", "本单还在【未审核】状态，不能反审！"}, {"已作废", "本单已经作废，不能反审！"}},
+     "确实要要将本单反审到【未审核】状态吗？", nullptr, false, false, "本单是系统自动生成的单据，不能反审！"},
+    {A::Void, "作废", "已作废", "单据还未有保存，不能作废！",
+     {{"已审核", "本单已在【已审核】状态，不能作废！请先执行反审操作！"}, {"已作废", "本单已经作废，不能再次作废！"}},
+     "确实要要将本单设置为【已作废】状态吗？", nullptr, false, false, nullptr},
+};
+
+// The customer order: no sign-back, but a signed-back order stays locked as a delivery note.
+const std::vector<LineStatusAction> kOrderActions = {
+    {A::Audit, "审核", "已审核", "单据还未有保存，不能审核！",
+     {{"已审核", "本单已在【已审核】状态，不能重复审核！"},
+      {"已签回", "本单已在【已签回】状态，不能审核！请先执行反审操作！"},
+      {"已作废", "本单已经作废，不能审核！"}},
+     nullptr, "本单已被成功审核！", true, false, nullptr},
+    {A::UnAudit, "反审", "未审核", "单据还未有保存，不能反审！",
+     {{"未审核", "本单还在【未审核】状态，不能反审！"}, {"已作废", "本单已经作废，不能反审！"}},
+     "确实要要将本单反审到【未审核】状态吗？", nullptr, false, false, nullptr},
+    {A::Void, "作废", "已作废", "单据还未有保存，不能作废！",
+     {{"已审核", "本单已在【已审核】状态，不能作废！请先执行反审操作！"},
+      {"已签回", "本单已在【已签回】状态，不能作废！请先执行反审操作！"},
+      {"已作废", "本单已经作废，不能再次作废！"}},
+     "确实要要将本单设置为【已作废】状态吗？", nullptr, false, false, nullptr},
+};
+
 const QHash<int, const std::vector<LineStatusAction> *> &kindActions()
 {
     static const QHash<int, const std::vector<LineStatusAction> *> t = {
-        {BillKindId::SaleBill, &kSaleBillActions},
+        {BillKindId::SaleBill, &kSaleBillActions},   {BillKindId::Order, &kOrderActions},
+        {BillKindId::ProductIn, &kStockBillActions},
+        {BillKindId::ProductOut, &kStockBillActions}, {BillKindId::MaterialIn, &kStockBillActions},
+        {BillKindId::MaterialOut, &kStockBillActions},
     };
     return t;
 }

@@ -2,7 +2,6 @@
 #include "bills/core/BillStore.h"
 #include "core/BillKind.h"
 #include "core/uniFunction.h"
-#include "finance/core/MoneyBillStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
@@ -96,9 +95,9 @@ TfrmOrderBill::TfrmOrderBill(QWidget *parent) : TLineBillFrame(*FindLineBillKind
     OnClick(Button(QStringLiteral("spsavebill")), [this] { spsavebillClick(); });
     OnClick(spselectproduct, [this] { spselectproductClick(); });
     // The status actions and copy.
-    OnClick(Button(QStringLiteral("spaudit")), [this] { statusAction(LineAction::Audit); });
-    OnMenu(QStringLiteral("nfanshen"), [this] { statusAction(LineAction::UnAudit); });
-    OnMenu(QStringLiteral("nzuofei"), [this] { statusAction(LineAction::Void); });
+    OnClick(Button(QStringLiteral("spaudit")), [this] { RunStatusAction(LineAction::Audit); });
+    OnMenu(QStringLiteral("nfanshen"), [this] { RunStatusAction(LineAction::UnAudit); });
+    OnMenu(QStringLiteral("nzuofei"), [this] { RunStatusAction(LineAction::Void); });
     OnMenu(QStringLiteral("ncopy"), [this] { ncopyClick(); });
     // The barcode runs on every change, on Enter and on 搜索.
     const auto search = [this] { RunReported([this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); }); };
@@ -220,35 +219,6 @@ void TfrmOrderBill::ncopyClick()
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
     SetCaptionWord(QStringLiteral("新增"));
-}
-
-void TfrmOrderBill::statusAction(int action)
-{
-    if (!Allowed(action))
-        return;
-    const TBillAction a = action == LineAction::Audit     ? TBillAction::Audit
-                          : action == LineAction::UnAudit ? TBillAction::UnAudit
-                                                          : TBillAction::Void;
-    if (l_InterID == QLatin1String("0")) {
-        MessageInfo(UnsavedBillRefusal(a));
-        return;
-    }
-    const QString status = LookupField(Kind().Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"),
-                                       {l_InterID})
-                               .trimmed();
-    if (const auto refusal = BillActionRefusal(a, status, true)) {
-        MessageInfo(*refusal);
-        return;
-    }
-    const QString question = BillActionQuestion(a);
-    if (!question.isEmpty() && !AskYesNo(question))
-        return;
-    const QString next = a == TBillAction::Audit ? kStatusAudited : a == TBillAction::Void ? kStatusVoid : kStatusNew;
-    SetOrderStatus(l_InterID, next, BillActionWord(a));
-    if (a == TBillAction::Audit) {
-        SetEditMode(1);
-        MessageInfo(QStringLiteral("本单已被成功审核！"));
-    }
 }
 
 void TfrmOrderBill::spselectproductClick()

@@ -40,7 +40,6 @@ private:
     void ncopyClick();
     void spselectproductClick();
     void edcsExit();
-    void statusAction(int action);
 };
 
 } // namespace norix

@@ -52,11 +52,16 @@ private slots:
 
     void table()
     {
-        // The delivery note has the four actions; a kind without its table yet has none.
+        // The delivery note has the four actions, the order and the stock bills all but
+        // sign-back; a kind without its rows yet has none.
         for (int a : {A::Audit, A::SignBack, A::UnAudit, A::Void})
             QVERIFY(FindLineStatusAction(BillKindId::SaleBill, a));
         QVERIFY(!FindLineStatusAction(BillKindId::SaleBill, A::Edit));
-        QVERIFY(LineStatusActions(BillKindId::Order).empty());
+        for (int kind : {BillKindId::Order, BillKindId::ProductIn, BillKindId::MaterialOut}) {
+            QCOMPARE(LineStatusActions(kind).size(), size_t(3));
+            QVERIFY(!FindLineStatusAction(kind, A::SignBack));
+        }
+        QVERIFY(LineStatusActions(BillKindId::SaleReturn).empty());
     }
 
     void actions_data()
