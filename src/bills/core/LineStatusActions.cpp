@@ -45,22 +45,10 @@ const std::vector<LineStatusAction> kStockBillActions = {
      "确实要要将本单设置为【已作废】状态吗？", nullptr, false, false, nullptr},
 };
 
-// The customer order: no sign-back, but a signed-back order stays locked as a delivery note.
-const std::vector<LineStatusAction> kOrderActions = {
-    {A::Audit, "审核", "已审核", "单据还未有保存，不能审核！",
-     {{"已审核", "本单已在【已审核】状态，不能重复审核！"},
-      {"已签回", "本单已在【已签回】状态，不能审核！请先执行反审操作！"},
-      {"已作废", "本单已经作废，不能审核！"}},
-     nullptr, "本单已被成功审核！", true, false, nullptr},
-    {A::UnAudit, "反审", "未审核", "单据还未有保存，不能反审！",
-     {{"未审核", "本单还在【未审核】状态，不能反审！"}, {"已作废", "本单已经作废，不能反审！"}},
-     "确实要要将本单反审到【未审核】状态吗？", nullptr, false, false, nullptr},
-    {A::Void, "作废", "已作废", "单据还未有保存，不能作废！",
-     {{"已审核", "本单已在【已审核】状态，不能作废！请先执行反审操作！"},
-      {"已签回", "本单已在【已签回】状态，不能作废！请先执行反审操作！"},
-      {"已作废", "本单已经作废，不能再次作废！"}},
-     "确实要要将本单设置为【已作废】状态吗？", nullptr, false, false, nullptr},
-};
+// The customer order: the delivery note's actions but sign-back (a signed-back order stays
+// locked as a delivery note; it has no generated bill to void).
+const std::vector<LineStatusAction> kOrderActions = {kSaleBillActions.at(0), kSaleBillActions.at(2),
+                                                     kSaleBillActions.at(3)};
 
 const QHash<int, const std::vector<LineStatusAction> *> &kindActions()
 {
