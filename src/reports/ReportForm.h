@@ -62,6 +62,8 @@ public:
     // The bill of the current line.
     void advgridDblClick();
     void sbexcelClick();
+    // A button of the strip (TReportButton): its permission, then its dialog, modally.
+    void StripButtonClick(const QString &name);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -84,6 +86,7 @@ private:
     QHash<int, QRadioButton *> modeButtons;
     int mode = 0;
     bool shown = false;
+    bool gridReady = false; // the grid was set up once
 };
 
 // Opens a report window by class name: a summary as the main window creates it (the

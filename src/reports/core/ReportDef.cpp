@@ -33,6 +33,7 @@ const QList<TReportDef> &ReportDefs()
     static const QList<TReportDef> defs = [] {
         QList<TReportDef> all;
         all << SalesReportDefs();
+        all << SalesAnalysisReportDefs();
         return all;
     }();
     return defs;

@@ -9,4 +9,8 @@ namespace norix {
 // the customer-product and product-customer statistics, the sales order statistics.
 QList<TReportDef> SalesReportDefs();
 
+// The salesperson commission report, the ABC analyses of customers and products, the sales
+// profit report.
+QList<TReportDef> SalesAnalysisReportDefs();
+
 } // namespace norix
