@@ -1,12 +1,15 @@
 // The sales and order reports on the generated firm of 1,000,000 bill lines, each over a
 // whole year: the report's run (its statement, the grid filled, formatted, footer summed,
-// subtotal rows laid out) against its statement run alone with every value read.
+// subtotal rows laid out) against its statement run alone with every value read; and the
+// window's fitting of the columns to their content after the largest run.
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "reports/core/ReportDef.h"
+#include "platform/ui/grid/TStringGridView.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
+#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -93,6 +96,19 @@ void report(benchmark::State &state, const QString &cls, int mode, const QHash<Q
     state.counters["rows"] = rows;
 }
 
+// The columns of the largest report fitted to their content, as the window does after a run.
+void fitColumns(benchmark::State &state)
+{
+    firm();
+    const TReportGrid &grid = *FindReportDef(QStringLiteral("TfrmRptSale04"))->modes.at(0).grid;
+    TStringGridView view;
+    grid.Init(view.Grid());
+    grid.Fill(view.Grid(), yearInput);
+    for (auto _ : state)
+        view.AutoSizeColumns();
+    state.counters["rows"] = view.Grid().DataRowCount();
+}
+
 void registerAll()
 {
     firm();
@@ -137,8 +153,11 @@ void registerAll()
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     registerAll();
+    benchmark::RegisterBenchmark("SalesReports/product_customer/fit_columns", fitColumns)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -18,6 +19,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QAction;
+class QLineEdit;
 
 namespace norix {
 
@@ -36,6 +38,16 @@ struct TMenuEntry {
     const char *name;
     const char *text;
 };
+
+// The title-bar buttons of a line bill: `first`, then 新增F2 编辑 保存F3 预览F7 打印F8 审核,
+// `beforeMore`, and 更多....
+std::vector<TTitleButton> LineBillButtons(const std::vector<TTitleButton> &first,
+                                          const std::vector<TTitleButton> &beforeMore);
+// The "更多..." menu of a line bill: the four row commands, `afterRows` (with a separator
+// before it), the grid's export and layout items, `afterLayout`, then 拷贝, 反审本单 and
+// 作废本单, each group behind a separator.
+std::vector<TMenuEntry> LineBillMenu(const std::vector<TMenuEntry> &afterRows,
+                                     const std::vector<TMenuEntry> &afterLayout);
 
 // The kinds of header boxes.
 enum class TBoxKind {
@@ -129,15 +141,36 @@ public:
     void RefreshTotals();
     void ClearTotals();
 
+    // ---- the commands every line bill has (bound by name when the form has the item) --
+    void speditbillClick();         // 编辑: edit mode, the focus in the own-number box
+    void naddrowClick();            // a line at the end
+    void ndeleterowClick();         // the current line cleared, removed when not the only one
+    void nmoveupClick();            // the selected lines one up
+    void nmovedownClick();          // the selected lines one down
+    void nexcelClick();             // the lines to a spreadsheet
+    void nsavegridpropertyClick();  // the column widths and order stored
+    void ngripropertysetClick();    // the layout dialog (administrators)
+    // Preview (F7) or print (F8) of the saved bill on a template of the kind.
+    void PrintBill(bool preview);
+    // The barcode in the box: the product that carries it goes into the next free line, and
+    // the box is emptied (when barcodes are switched on and the code is long enough).
+    void BarcodeSearch(QLineEdit *box, const QString &code);
+
+    // ---- recent prices ----------------------------------------------------------------
+    QFrame *pjinqijiage = nullptr; // the panel "近5次售价", floating over the grid
+    QLabel *l5price = nullptr;
+    void ShowRecentPrices(const QString &model, const QString &spec, const QString &price);
+
 protected:
     TLineBillFrame(const LineBillKind &kind, QWidget *parent);
 
     // Building (called by the derived constructor, in this order).
     void BuildTitleBar(const std::vector<TTitleButton> &buttons, const std::vector<TMenuEntry> &more);
     void BuildHeader(const std::vector<THeaderBox> &boxes, int columns);
-    // The grid on the kind's layout, its row count set; the bottom panel under it, with the
-    // given widget (a money panel) on the right, if any.
-    void BuildGrid(int rowCount);
+    // The grid on the kind's layout, its row count set (with the grid's own menu unless
+    // `gridMenu` is false) and the recent-price panel over it; the bottom panel under it, with
+    // the given widget (a money panel) on the right, if any.
+    void BuildGrid(int rowCount, bool gridMenu = true);
     void BuildBottom(QWidget *right);
     QMenu *BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries);
     // The header panel shows the tiers up to `tier` (1, 2 or 3).
@@ -149,6 +182,13 @@ protected:
     void RegisterBox(const QString &name, QWidget *w, const QString &column);
     // A box (and its label) the form shows or hides whatever the tier.
     void SetBoxShown(const QString &name, bool shown);
+
+    // The entries of a drop-down header box: the first column of a statement's rows (an
+    // editable box keeps its text).
+    void FillBoxList(const QString &name, const QString &sql);
+    // A handler of a button or of the menu item of that name, run with RunReported.
+    void OnClick(QAbstractButton *button, const std::function<void()> &handler);
+    void OnMenu(const QString &item, const std::function<void()> &handler);
 
     // The title: " " + caption of the bill shown + " - " + word ("新增", "编辑", "查看").
     void SetCaptionWord(const QString &word);
@@ -172,10 +212,34 @@ protected:
     // The boxes editable in edit mode: those disabled in view mode and those made read-only.
     void SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit);
 
+    // The rows of a new grid: SysParas.DefRowCount, at least 2.
+    int DefRowCount() const;
+    // The grid emptied to the rows of a new bill, numbered.
+    void ClearLines();
+    // What the system parameters show: the title picture, the recent prices, the amount in
+    // words and the weight; the grid set to the rows of a new bill.
+    void ApplyDisplaySettings();
+    // The save command may go on: permission, the bill's own kind, edit mode (else
+    // "本单不在编辑状态，不能保存！"); the cell being edited is taken first.
+    bool SaveCommandAllowed();
+    // Row commands: edit mode and the edit permission.
+    bool GridCommandAllowed();
+
+    // The statement of a drop-down list of a cell (empty: none): the product columns from the
+    // products or this kind's earlier bills (xsdqslzy "1" or "2"), units, colours, packings,
+    // the companies of this kind's bills.
+    virtual QString CellListSql(const TCols &column, int row, QVariantList &args);
+    // A header box lost the focus (not to a popup).
+    virtual void OnBoxLeft(const QString &name) { Q_UNUSED(name); }
+    void resizeEvent(QResizeEvent *event) override;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void gridEnter();
+    void buildRecentPrices();
+    void placeRecentPrices();
+    void bindFrameCommands();
     bool insideGrid(QObject *o) const;
 
     const LineBillKind &kind;
@@ -196,6 +260,7 @@ private:
     int tier = 3;
     QString captionWord;
     const QEvent *pressSeen = nullptr;
+    QPoint panelGrab; // where the recent-price panel's caption was taken
     QString titleStyle;
 };
 

@@ -120,7 +120,7 @@ void TReportForm::addBoxes(QHBoxLayout *row)
         box->setObjectName(b.name);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->setMinimumWidth(130);
+        box->setMinimumWidth(110);
         box->setMaxVisibleItems(20);
         box->installEventFilter(this);
         row->addWidget(l);
@@ -149,6 +149,7 @@ void TReportForm::buildSummary()
     ptitle->setObjectName(QStringLiteral("ptitle"));
     ptitle->setStyleSheet(QStringLiteral("font-family: \"黑体\", \"Noto Sans CJK SC\"; font-size: 21px; font-weight: bold;"
                                          " background: transparent;"));
+    ptitle->setMinimumWidth(ptitle->sizeHint().width());
     row->addWidget(ptitle);
     row->addStretch();
     addBoxes(row);
@@ -220,6 +221,8 @@ void TReportForm::buildSummary()
     advgrid->SetRowSelect(true);
     advgrid->SetColumnSizing(true);
     box->addWidget(advgrid, 1);
+    // Never narrower than 794 pixels, nor than the title panel needs.
+    setMinimumWidth(std::max(kMinWidth, row->minimumSize().width()));
 }
 
 void TReportForm::buildDetail()
@@ -292,8 +295,8 @@ void TReportForm::showEvent(QShowEvent *e)
 void TReportForm::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (!def.detail && width() < kMinWidth)
-        resize(kMinWidth, height());
+    if (!def.detail && width() < minimumWidth())
+        resize(minimumWidth(), height());
 }
 
 void TReportForm::fillLists()

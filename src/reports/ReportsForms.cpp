@@ -42,11 +42,11 @@ void RegisterReportsForms()
         // the class limits of the ABC analyses, opened from their strip
         {QStringLiteral("TfrmMODABCCALSS"), QStringLiteral("ABC分类设定"), TFormKind::Dialog, MakeForm<TfrmMODABCCALSS>},
     });
-    // The reports that are built: every summary window of ReportDefs.
+    // The reports that are built: every summary window of ReportDefs, with its caption.
     for (const TReportDef &def : ReportDefs())
         if (!def.detail) {
             const QString cls = def.className;
-            SetFormFactory(cls, [cls](QWidget *owner) { return CreateReportForm(cls, owner); });
+            RegisterFormClasses({{cls, def.caption, Child, [cls](QWidget *owner) { return CreateReportForm(cls, owner); }}});
         }
 }
 

@@ -2,6 +2,8 @@
 // available; a built form gets its factory here (MakeForm<TfrmXxx>).
 #include "sales/SalesForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "sales/lists/unisalebillmanagement.h"
+#include "sales/orders/uniOrderBill.h"
 #include "sales/salebill/uniSaleBill.h"
 
 namespace norix {
@@ -14,9 +16,9 @@ void RegisterSalesForms()
         {QStringLiteral("TfrmSaleBill"), QStringLiteral("销售(送货)单"), Child, MakeForm<TfrmSaleBill>},
         // sales returns and orders
         {QStringLiteral("TfrmSaleBillTuihuo"), QStringLiteral("销售退货单"), Child, {}},
-        {QStringLiteral("TfrmOrderBill"), QStringLiteral("销售订单"), Child, {}},
+        {QStringLiteral("TfrmOrderBill"), QStringLiteral("销售订单"), Child, MakeForm<TfrmOrderBill>},
         // sales lists
-        {QStringLiteral("Tfrmsalebillmanagement"), QStringLiteral("查找历史单据(销售)"), Child, {}},
+        {QStringLiteral("Tfrmsalebillmanagement"), QStringLiteral("查找历史单据(销售)"), Child, MakeForm<Tfrmsalebillmanagement>},
     });
 }
 

@@ -96,17 +96,17 @@ private slots:
         row("x3", "TfrmOrderBill", "销售订单", false, "销售订单", F);
         row("x4", "Tfrmsalebillmanagement", "查找历史单据(销售)", false, "销售查单", F);
         row("x11", "TfrmRptSale11", "客户销售对账单", false, "对账单", R);
-        row("sr01", "TfrmRptSale01", "客户销售汇总明细表", false, "客户销售汇总明细表", R);
-        row("sr02", "TfrmRptSale02", "产品销售汇总明细表", false, "产品销售汇总明细表", R);
-        row("sr03", "TfrmRptSale03", "客户-产品销售汇总表", false, "客户-产品销售汇总表", R);
-        row("sr04", "TfrmRptSale04", "产品-客户销售汇总表", false, "产品-客户销售汇总表", R);
+        row("sr01", "TfrmRptSale01", "客户销售汇总表", false, "客户销售汇总明细表", R);
+        row("sr02", "TfrmRptSale02", "产品销售汇总表", false, "产品销售汇总明细表", R);
+        row("sr03", "TfrmRptSale03", "客户-产品销售统计表", false, "客户-产品销售汇总表", R);
+        row("sr04", "TfrmRptSale04", "产品-客户销售统计表", false, "产品-客户销售汇总表", R);
         row("sr05", "TfrmRptSale05", "客户销售ABC分析", false, "客户销售ABC分析表", R);
         row("sr06", "TfrmRptSale06", "产品销售ABC分析", false, "产品销售ABC分析表", R);
-        row("sr07", "TfrmRptSale07", "销售订单统计分析表", false, "销售订单统计分析表", R);
+        row("sr07", "TfrmRptSale07", " 销售订单统计表", false, "销售订单统计分析表", R);
         row("sr08", "TfrmRptSale08", "客户应收账款统计表", false, "客户应收账款统计表", R);
         row("sr10", "TfrmRptSale10", "销售利润统计表", false, "销售利润统计分析表", R);
-        row("sr20", "TfrmRptSale20", "业务员销售汇总明细表", false, "业务员销售汇总明细表", R);
-        row("sr21", "TfrmRptSale21", "司机送货汇总明细表", false, "司机送货汇总明细表", R);
+        row("sr20", "TfrmRptSale20", "业务员销售汇总表", false, "业务员销售汇总明细表", R);
+        row("sr21", "TfrmRptSale21", "司机送货汇总表", false, "司机送货汇总明细表", R);
         row("sr22", "TfrmRptSale22", "业务员提成统计 - 汇总表", false, "业务员提成统计报表", R);
         row("cpc1", "TfrmInStockBill", "产品进仓单", false, "产品进仓", F);
         row("cpc2", "TfrmOutStockBill", "产品出仓单", false, "产品出仓", F);
@@ -210,7 +210,8 @@ private slots:
         press(w, "x4");
         press(w, "sys4");
         press(w, "nabout");
-        QVERIFY(fx.env.messages.all.isEmpty());
+        // 销售查单 opens unchecked; its first search (delivery notes, 110210) is refused.
+        QCOMPARE(fx.env.messages.texts(), QStringList{"您没有权限进行此操作！请咨询系统管理员。"});
         QCOMPARE(childWindows(w).size(), 2);
         QCOMPARE(dialogs.shown, (QStringList{"TfrmModPWD|更改密码", "TFRMABOUT|关于 - 澄犀科技   (版本号 : 1.7)"}));
         QCOMPARE(test::LogRows(), (QStringList{"销售退货|进入功能|", "销售查单|进入功能|", "修改登录用户密码|进入功能|"}));

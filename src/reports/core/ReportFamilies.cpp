@@ -121,50 +121,49 @@ QStringList captionsOf(const QList<TReportColumn> &columns)
     return out;
 }
 
-// The rows of a query as the grid shows them, from column `firstCol`; *keys gets the raw
-// texts of the first `keyCount` columns of each row (compared field by field).
-std::vector<QStringList> readRows(const TReportStatement &st, const QList<TReportColumn> &columns, int firstCol,
-                                  std::vector<QStringList> *keys = nullptr, int keyCount = 0)
+// Runs a statement and writes each record into a row of the grid from column `firstCol`
+// (the grid holds one empty data row and the footer; a row is added for every record after
+// the first). `each` sees a record's row, the record and its texts before they are written,
+// may change the texts and add rows, and returns the row that takes them. Returns the
+// number of records. Rows are written straight into the grid, one list of texts reused.
+using TRowHook = std::function<int(int row, const QSqlQuery &q, QStringList &texts)>;
+int fillRows(TStringGridPlus &g, const TReportStatement &st, const QList<TReportColumn> &columns, int firstCol,
+             const TRowHook &each = {})
 {
-    std::vector<QStringList> rows;
     QSqlQuery q = Data().Exec(st.sql, st.args);
+    QStringList texts(firstCol + columns.size());
+    int records = 0;
+    int row = g.FirstDataRow();
     while (q.next()) {
-        QStringList texts;
-        texts.reserve(firstCol + columns.size());
-        for (int i = 0; i < firstCol; ++i)
-            texts << QString();
+        if (records > 0)
+            row = g.AddRow();
+        ++records;
         for (int i = 0; i < columns.size(); ++i)
-            texts << cellText(q.value(i), columns.at(i).format);
-        if (keys) {
-            QStringList k;
-            for (int i = 0; i < keyCount; ++i)
-                k << q.value(i).toString();
-            keys->push_back(k);
-        }
-        rows.push_back(std::move(texts));
+            texts[firstCol + i] = cellText(q.value(i), columns.at(i).format);
+        texts[0] = QString::number(records);
+        g.SetRowTexts(each ? each(row, q, texts) : row, texts);
     }
-    return rows;
+    return records;
 }
 
 // Footer: precision from the quantity and price patterns, the sums of the summed columns.
-void footer(TStringGridPlus &g, const QList<TReportColumn> &columns, int firstCol, int labelCol, const QString &label)
+// `totals` (one per column) replaces the column sums of rows that are not all lines.
+void footer(TStringGridPlus &g, const QList<TReportColumn> &columns, int firstCol, int labelCol, const QString &label,
+            const std::vector<double> *totals = nullptr)
 {
-    g.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
+    const QString format = TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround);
+    g.SetFooterFormat(format);
+    const QString sumPattern = QStringLiteral("#0.") + QString(format.mid(2).chopped(1).toInt(), QLatin1Char('0'));
     for (int i = 0; i < columns.size(); ++i)
         if (columns.at(i).sum) {
-            g.CalcFooterSum(firstCol + i);
+            if (totals)
+                g.SetCells(firstCol + i, g.FooterRow(), FormatFloat(sumPattern, (*totals)[size_t(i)]));
+            else
+                g.CalcFooterSum(firstCol + i);
             g.SetCellAlignment(firstCol + i, g.FooterRow(), TGridAlign::Right);
         }
     g.SetCells(labelCol, g.FooterRow(), label);
     g.SetCellAlignment(labelCol, g.FooterRow(), TGridAlign::Center);
-}
-
-// Writes rows into a grid that holds one empty data row and the footer.
-void putRows(TStringGridPlus &g, std::vector<QStringList> &rows)
-{
-    g.SetRowCount(g.FixedRows() + int(std::max<size_t>(1, rows.size())) + 1);
-    for (size_t i = 0; i < rows.size(); ++i)
-        g.SetRowTexts(g.FirstDataRow() + int(i), rows[i]);
 }
 
 QList<int> hiddenOf(const QList<TReportColumn> &columns, int firstCol)
@@ -205,14 +204,11 @@ public:
     {
         if (auto r = where(source, in).refusal)
             return r;
-        std::vector<QStringList> rows = readRows(Statement(in), columns, 1);
         g.BeginUpdate();
-        for (size_t i = 0; i < rows.size(); ++i)
-            rows[i][0] = QString::number(i + 1);
-        putRows(g, rows);
+        const int records = fillRows(g, Statement(in), columns, 1);
         if (button)
-            for (size_t i = 0; i < rows.size(); ++i)
-                g.AddButton(int(columns.size()) + 1, g.FirstDataRow() + int(i), QStringLiteral("点击查看"));
+            for (int i = 0; i < records; ++i)
+                g.AddButton(int(columns.size()) + 1, g.FirstDataRow() + i, QStringLiteral("点击查看"));
         footer(g, columns, 1, 1, kTotal);
         g.EndUpdate();
         return std::nullopt;
@@ -252,11 +248,8 @@ public:
     {
         if (auto r = where(source, in).refusal)
             return r;
-        std::vector<QStringList> rows = readRows(Statement(in), columns, 1);
         g.BeginUpdate();
-        for (size_t i = 0; i < rows.size(); ++i)
-            rows[i][0] = QString::number(i + 1);
-        putRows(g, rows);
+        fillRows(g, Statement(in), columns, 1);
         g.MergeCells(3, g.FooterRow(), 2, 1);
         footer(g, columns, 1, 5, kTotal);
         g.EndUpdate();
@@ -289,7 +282,8 @@ public:
     {
         const Where w = where(source, in);
         return {QStringLiteral("select ") + selectList(columns, true) + QStringLiteral(" from ") + source.table + w.sql +
-                    QStringLiteral(" group by ") + keyExprs(columns).join(QStringLiteral(", ")) +
+                    // grouped in the order of the rows, so one sort serves both
+                    QStringLiteral(" group by ") + orderBy.join(QStringLiteral(", ")) +
                     QStringLiteral(" order by ") + orderBy.join(QStringLiteral(", ")),
                 w.args};
     }
@@ -298,61 +292,54 @@ public:
     {
         if (auto r = where(source, in).refusal)
             return r;
-        std::vector<QStringList> keys;
-        std::vector<QStringList> lines = readRows(Statement(in), columns, 2, &keys, groupColumns);
-
-        // Lines of a group, then the group's subtotal row (an empty row here). Groups are
-        // told apart field by field, never by their fields joined into one text.
-        std::vector<QStringList> rows;
-        std::vector<bool> subtotal;
-        int number = 0;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0 && keys[i] != keys[i - 1]) {
-                rows.emplace_back();
-                subtotal.push_back(true);
-            }
-            QStringList &r = lines[i];
-            r[0] = QString::number(++number);
-            r[1] = keys[i].join(QStringLiteral(" / ")); // hidden: the group, for the eye only
-            if (i > 0 && keys[i] == keys[i - 1])
-                for (int c = 0; c < groupColumns; ++c)
-                    r[2 + c].clear();
-            rows.push_back(std::move(r));
-            subtotal.push_back(false);
-        }
-        rows.emplace_back(); // the last group's subtotal row (the only row of an empty result)
-        subtotal.push_back(true);
-
         g.BeginUpdate();
-        g.SetRowCount(g.FixedRows() + int(rows.size()) + 1);
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (!subtotal[i])
-                g.SetRowTexts(g.FirstDataRow() + int(i), rows[i]);
-        // The footer totals the lines only: taken while the subtotal rows are still empty.
-        footer(g, columns, 2, 2, QStringLiteral("所有合计"));
-
-        // Subtotals: the sums of the line values as shown.
-        std::vector<double> sums(size_t(columns.size()), 0.0);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int row = g.FirstDataRow() + int(i);
-            for (int c = 0; c < columns.size(); ++c) {
-                if (!columns.at(c).sum)
-                    continue;
-                const int col = 2 + c;
-                if (!subtotal[i]) {
-                    sums[size_t(c)] += CellNumber(g.Cells(col, row));
-                    continue;
-                }
-                if (sums[size_t(c)] != 0)
-                    g.SetCells(col, row, FormatFloat(pattern(columns.at(c).format), sums[size_t(c)]));
+        // Each group's lines, then its subtotal row. Groups are told apart field by field,
+        // never by their fields joined into one text. Subtotals and the footer sum the line
+        // values as shown; the footer leaves the subtotal rows out.
+        const int n = int(columns.size());
+        std::vector<double> sums(size_t(n), 0.0), totals(size_t(n), 0.0);
+        QStringList group(groupColumns);
+        QString marker;
+        int lineNo = 0;
+        auto subtotal = [&](int row) {
+            g.SetRowColor(row, ReportSubtotalColor());
+            g.SetCells(2, row, subtotalLabel);
+            g.SetCellAlignment(2, row, TGridAlign::Center);
+            for (int c = 0; c < n; ++c) {
+                if (columns.at(c).sum && sums[size_t(c)] != 0)
+                    g.SetCells(2 + c, row, FormatFloat(pattern(columns.at(c).format), sums[size_t(c)]));
                 sums[size_t(c)] = 0;
             }
-            if (subtotal[i]) {
-                g.SetRowColor(row, ReportSubtotalColor());
-                g.SetCells(2, row, subtotalLabel);
-                g.SetCellAlignment(2, row, TGridAlign::Center);
+        };
+        fillRows(g, Statement(in), columns, 2, [&](int row, const QSqlQuery &q, QStringList &texts) {
+            bool sameGroup = lineNo > 0;
+            for (int c = 0; c < groupColumns && sameGroup; ++c)
+                sameGroup = q.value(c).toString() == group.at(c);
+            if (!sameGroup) {
+                if (lineNo > 0) {
+                    subtotal(row); // this row becomes the previous group's subtotal row
+                    row = g.AddRow();
+                }
+                for (int c = 0; c < groupColumns; ++c)
+                    group[c] = q.value(c).toString();
+                marker = group.join(QStringLiteral(" / ")); // hidden: the group, for the eye only
             }
-        }
+            texts[0] = QString::number(++lineNo);
+            texts[1] = marker;
+            for (int c = 0; c < n; ++c) {
+                if (sameGroup && c < groupColumns)
+                    texts[2 + c].clear();
+                if (columns.at(c).sum) {
+                    const double v = CellNumber(texts[2 + c]);
+                    sums[size_t(c)] += v;
+                    totals[size_t(c)] += v;
+                }
+            }
+            return row;
+        });
+        // The last group's subtotal row (the only row of an empty result).
+        subtotal(lineNo > 0 ? g.AddRow() : g.FirstDataRow());
+        footer(g, columns, 2, 2, QStringLiteral("所有合计"), &totals);
         g.EndUpdate();
         return std::nullopt;
     }

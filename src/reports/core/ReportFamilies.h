@@ -66,8 +66,8 @@ std::shared_ptr<const TReportGrid> GroupedSummary(const TReportSource &source, c
 std::shared_ptr<const TReportGrid> LineDetail(const TReportSource &source, const QList<TReportColumn> &columns);
 
 // `columns` start at column 2 (column 1 is the hidden group marker); the first
-// `groupColumns` of them are the group, shown on its first line only. `orderBy` lists the
-// key expressions in query order.
+// `groupColumns` of them are the group, shown on its first line only. `orderBy` lists every
+// key expression (the columns without a sum) in the order of the rows.
 std::shared_ptr<const TReportGrid> TwoLevelSummary(const TReportSource &source, const QString &markerCaption,
                                                    const QList<TReportColumn> &columns, int groupColumns,
                                                    const QStringList &orderBy, const QString &subtotalLabel);

@@ -16,8 +16,6 @@ namespace norix {
 
 namespace {
 
-const QString kTable = QStringLiteral("cqsalebill");
-
 SaleBillSaveResult refuse(const QString &text, SaleSaveFocus focus = SaleSaveFocus::None, int icon = MsgInfo)
 {
     ShowMessage(text, icon);
@@ -26,15 +24,16 @@ SaleBillSaveResult refuse(const QString &text, SaleSaveFocus focus = SaleSaveFoc
     return r;
 }
 
-bool numberUsed(const QString &billNo, const QString &otherThan)
+SaleSaveFocus saleFocus(LineSaveFocus f)
 {
-    if (otherThan == QLatin1String("0"))
-        return CountRows(kTable, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=?"), {billNo}) > 0;
-    return CountRows(kTable, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=? and FInterID<>?"),
-                     {billNo, otherThan}) > 0;
+    switch (f) {
+    case LineSaveFocus::Customer: return SaleSaveFocus::Customer;
+    case LineSaveFocus::BillNo: return SaleSaveFocus::BillNo;
+    case LineSaveFocus::OwnNo: return SaleSaveFocus::OwnNo;
+    case LineSaveFocus::None: break;
+    }
+    return SaleSaveFocus::None;
 }
-
-const QString kUsedNumber = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
 
 } // namespace
 
@@ -46,63 +45,17 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     const bool isNew = interId == QLatin1String("0");
 
     // Checks, in their order; nothing is written before they all pass.
-    const auto lockedText = [&]() {
-        return kind.SaveRefusal(LookupField(kTable, QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"),
-                                            {interId})
-                                    .trimmed());
-    };
-    if (!isNew) {
-        const QString locked = lockedText();
-        if (!locked.isEmpty())
-            return refuse(locked);
-    }
-    const QString customer = h("fcs");
-    if (customer.isEmpty())
-        return refuse(QStringLiteral("必须输入【客户名称】！"), SaleSaveFocus::Customer);
-    if (h("fbillno").isEmpty())
-        return refuse(QStringLiteral("必须输入【单号】！"), SaleSaveFocus::BillNo);
-    if (!isNew && numberUsed(h("fbillno"), interId))
-        return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
-    const QStringList columns = LineInsertColumns(kind, grid);
-    if (FilledLineCount(grid) == 0)
-        return refuse(QStringLiteral("必须在表格至少录入一个产品！"));
-    RemoveUnfilledLines(grid);
-    const QString gap = RequiredColumnGap(grid);
-    if (!gap.isEmpty())
-        return refuse(QStringLiteral("【") + gap + QStringLiteral("】列数据录入不完整，请检查！"), SaleSaveFocus::None,
-                      MsgWarning);
-    const QString badNumber = NumberGap(kind, grid, columns);
-    if (!badNumber.isEmpty())
-        return refuse(badNumber + QStringLiteral("不是有效的数字，请检查！"), SaleSaveFocus::None, MsgWarning);
+    const LineSaveCheck check = CheckLineBillSave(kind, interId, header, grid);
+    if (!check.refusal.isEmpty())
+        return refuse(check.refusal, saleFocus(check.focus), check.icon);
+    const QStringList &columns = check.columns;
     if (!TryCellNumber(h("fselfshoukuanamount")))
         return refuse(QStringLiteral("【本次收款】不是有效的数字，请检查！"), SaleSaveFocus::ReceiptAmount, MsgWarning);
+    const QString customer = h("fcs");
 
-    // The lines as they will be stored. A number field is prepared as trimmed text, "0" when
-    // empty, "," removed.
-    const auto prepared = [&](const char *f, int row) {
-        QString t = grid.CellByField(QString::fromLatin1(f), row).trimmed();
-        t.remove(QLatin1Char(','));
-        return t.isEmpty() ? QStringLiteral("0") : t;
-    };
+    // The lines as they will be stored.
     const int first = grid.FirstDataRow();
-    const int lines = grid.DataRowCount();
-    const int costIndex = int(columns.indexOf(QRegularExpression(QStringLiteral("^FGRCB$"),
-                                                                 QRegularExpression::CaseInsensitiveOption)));
-    QList<QVariantList> lineValues = LineInsertValues(kind, grid, columns);
-    QStringList costs;        // the prepared cost of each line
-    QList<int> costFromPrice; // lines whose cost takes the price (GRCBZERO)
-    for (int n = 0; n < lines; ++n) {
-        QVariantList &v = lineValues[n];
-        QString cost = prepared("FGRCB", first + n);
-        if (SysParas.GRCBZERO == QLatin1String("1") && cost == QLatin1String("0")) {
-            cost = prepared("FPRICE", first + n);
-            if (costIndex >= 0) {
-                v[costIndex] = CellNumber(cost);
-                costFromPrice << n;
-            }
-        }
-        costs << cost;
-    }
+    const PreparedLines prepared = PrepareLines(kind, grid, columns);
 
     SaleBillSaveResult r;
     r.status = kStatusNew;
@@ -114,19 +67,16 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
                                              QStringLiteral("where FName=?"), {customer});
             const TNewBill drawn = DrawNewBill(kind.kind, code);
             r.billNo = drawn.billNo;
-            if (numberUsed(r.billNo, interId))
-                return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
+            if (BillNumberTaken(kind, r.billNo, interId))
+                return refuse(kBillNumberTaken, SaleSaveFocus::OwnNo);
             r.makeTime = DateTimeText(Now());
             r.interId = drawn.id;
             r.firstSave = true;
         } else {
-            // Read again inside the transaction: another program may have changed the bill.
-            const QString locked = lockedText();
-            if (!locked.isEmpty())
-                return refuse(locked);
             r.billNo = h("fbillno");
-            if (numberUsed(r.billNo, interId))
-                return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
+            const LineSaveCheck again = RecheckSavedBill(kind, interId, r.billNo);
+            if (!again.refusal.isEmpty())
+                return refuse(again.refusal, saleFocus(again.focus));
             QSqlQuery stored = Data().Exec(
                 QStringLiteral("select fzhidantime, fdayin, fdayintime from cqsalebill where FInterID=? limit 1"), {interId});
             if (stored.next()) {
@@ -139,40 +89,21 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
             r.interId = interId;
         }
 
-        QVariantList head;
         const qint64 id = r.interId.toLongLong();
-        for (const QString &c : kind.HeaderColumns()) {
-            const QString lc = c.toLower();
-            if (lc == QLatin1String("finterid"))
-                head << id;
-            else if (lc == QLatin1String("fentryid"))
-                head << 0;
-            else if (lc == QLatin1String("ftype"))
-                head << kind.ftype;
-            else if (lc == QLatin1String("fbillno"))
-                head << r.billNo;
-            else if (lc == QLatin1String("fbillstatus"))
-                head << r.status;
-            else if (lc == QLatin1String("fzhidantime"))
-                head << r.makeTime;
-            else if (kind.IsNumericHeaderField(c))
-                head << CellNumber(header.value(lc));
-            else
-                head << header.value(lc).trimmed();
-        }
-        const int entryAt = int(kind.HeaderColumns().indexOf(QStringLiteral("FEntryID")));
-        TBillRowWriter writer(kind, columns);
-        for (int n = 0; n < lines; ++n) {
-            head[entryAt] = n + 1;
-            writer.Write(head, lineValues.at(n));
-            const int row = first + n;
-            const auto cell = [&](const char *f) { return grid.CellByField(QString::fromLatin1(f), row).trimmed(); };
-            if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
-                AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"), cell("FUNIT"));
-            if (SysParas.AutoSaveCB == QLatin1String("1") && TryCellNumber(costs.at(n)).value_or(0) != 0)
-                Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
-                            {costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});
-        }
+        WriteBillLines(kind, columns, HeaderInsertValues(kind, header, id, r.billNo, r.status, r.makeTime), prepared,
+                       [&](int n) {
+                           const int row = first + n;
+                           const auto cell = [&](const char *f) {
+                               return grid.CellByField(QString::fromLatin1(f), row).trimmed();
+                           };
+                           if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
+                               AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"),
+                                               cell("FUNIT"));
+                           if (SysParas.AutoSaveCB == QLatin1String("1") &&
+                               TryCellNumber(prepared.costs.at(n)).value_or(0) != 0)
+                               Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
+                                           {prepared.costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});
+                       });
         // A bill saved again keeps its printing stamp.
         if (!storedPrintTime.isEmpty())
             Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
@@ -184,18 +115,8 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     }
 
     // The rows are stored: the grid shows what they hold.
-    grid.BeginUpdate();
-    grid.Renumber();
-    for (int n = 0; n < lines; ++n) {
-        grid.SetCellByField(QStringLiteral("finterid"), first + n, r.interId);
-        grid.SetCellByField(QStringLiteral("fentryid"), first + n, QString::number(n + 1));
-    }
-    for (int n : costFromPrice)
-        grid.SetCellByField(QStringLiteral("FGRCB"), first + n, costs.at(n));
-    grid.EndUpdate();
     r.saved = true;
-    if (SysParas.savehint == QLatin1String("1"))
-        MessageInfo(kind.Caption() + QStringLiteral("保存成功。"));
+    ShowSavedLines(kind, grid, r.interId, prepared);
     return r;
 }
 

@@ -84,17 +84,6 @@ const QStringList kReadOnlyInView = {"edcsaddress", "edcsphone", "edcslinker", "
 
 QComboBox *combo(QWidget *w) { return qobject_cast<QComboBox *>(w); }
 
-void fillCombo(QComboBox *c, const QString &sql)
-{
-    const QString text = c->currentText();
-    c->clear();
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        c->addItem(q.value(0).toString());
-    if (c->isEditable())
-        c->setEditText(text);
-}
-
 bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
 } // namespace
@@ -103,32 +92,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
 {
     setObjectName(QStringLiteral("frmSaleBill"));
     setWindowTitle(QStringLiteral("销售(送货)单"));
-    BuildTitleBar({{"spImport", "引入", "从订单引入"},
-                   {"spnewbill", "新增F2", nullptr},
-                   {"speditbill", "编辑", nullptr},
-                   {"spsavebill", "保存F3", nullptr},
-                   {"sppreviewbill", "预览F7", nullptr},
-                   {"sbprintbill", "打印F8", nullptr},
-                   {"spaudit", "审核", nullptr},
-                   {"sbqianhui", "签回", "送货单签回"},
-                   {"spmore", "更多...", nullptr}},
-                  {{"naddrow", "增加行(&A)"},
-                   {"ndeleterow", "删除当前行(&D)"},
-                   {"nmoveup", "上移当前行(&S)"},
-                   {"nmovedown", "下移当前行(&X)"},
-                   {"", ""},
-                   {"mniN5", "复制上一格(&F)"},
-                   {"mniN4", "复制上一行(&H)"},
-                   {"", ""},
-                   {"nexcel", "导出表格数据"},
-                   {"ngripropertyset", "表格属性设置"},
-                   {"nsavegridproperty", "保存表格宽度和列顺序"},
-                   {"N5", "单据标题文字设置"},
-                   {"", ""},
-                   {"ncopy", "拷贝"},
-                   {"", ""},
-                   {"nfanshen", "反审本单"},
-                   {"nzuofei", "作废本单"}});
+    BuildTitleBar(LineBillButtons({{"spImport", "引入", "从订单引入"}}, {{"sbqianhui", "签回", "送货单签回"}}),
+                  LineBillMenu({{"mniN5", "复制上一格(&F)"}, {"mniN4", "复制上一行(&H)"}}, {{"N5", "单据标题文字设置"}}));
     BuildHeader(kHeader, 12);
     auto *bill = qobject_cast<QLineEdit *>(Box(QStringLiteral("edBillNo")));
     bill->setReadOnly(true);
@@ -188,45 +153,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
         w->setMinimumWidth(100);
     BuildBottom(pkuan);
 
-    // The recent prices float over the grid.
-    pjinqijiage = new QFrame(advgrid);
-    pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
-    pjinqijiage->setFrameShape(QFrame::StyledPanel);
-    pjinqijiage->setAutoFillBackground(true);
-    pjinqijiage->setStyleSheet(QStringLiteral("#pjinqijiage { background: #fffdf0; border: 1px solid #b9a96a; }"));
-    auto *pv = new QVBoxLayout(pjinqijiage);
-    pv->setContentsMargins(0, 0, 0, 4);
-    pv->setSpacing(2);
-    auto *cap = new QWidget(pjinqijiage);
-    cap->setObjectName(QStringLiteral("pjinqijiagecaption"));
-    cap->setAttribute(Qt::WA_StyledBackground);
-    cap->setStyleSheet(QStringLiteral("background: #e9dfb4;"));
-    auto *ch = new QHBoxLayout(cap);
-    ch->setContentsMargins(6, 1, 2, 1);
-    ch->addWidget(new QLabel(QStringLiteral("近5次售价"), cap), 1);
-    auto *minimise = new QToolButton(cap);
-    minimise->setText(QStringLiteral("–"));
-    minimise->setAutoRaise(true);
-    auto *close = new QToolButton(cap);
-    close->setText(QStringLiteral("×"));
-    close->setAutoRaise(true);
-    ch->addWidget(minimise);
-    ch->addWidget(close);
-    pv->addWidget(cap);
-    l5price = new QLabel(pjinqijiage);
-    l5price->setObjectName(QStringLiteral("l5price"));
-    l5price->setContentsMargins(6, 0, 6, 0);
-    l5price->setToolTip(kRecentPriceHint);
-    pv->addWidget(l5price, 1);
-    pjinqijiage->resize(190, 130);
-    connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
-    connect(minimise, &QToolButton::clicked, this, [this, cap] {
-        l5price->setVisible(!l5price->isVisible());
-        pjinqijiage->resize(190, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
-        placeRecentPrices();
-    });
-    cap->installEventFilter(this);
-
     // Commands.
     const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) {
         connect(b, &QAbstractButton::clicked, this, [this, f] { RunReported([this, f] { (this->*f)(); }); });
@@ -236,24 +162,14 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
                 [this, f] { RunReported([this, f] { (this->*f)(); }); });
     };
     bind(Button(QStringLiteral("spnewbill")), &TfrmSaleBill::spnewbillClick);
-    bind(Button(QStringLiteral("speditbill")), &TfrmSaleBill::speditbillClick);
     bind(Button(QStringLiteral("spsavebill")), &TfrmSaleBill::spsavebillClick);
     bind(btnshoukuan, &TfrmSaleBill::btnshoukuanClick);
     bind(sbmore, &TfrmSaleBill::sbmoreClick);
     bind(sbmore2, &TfrmSaleBill::sbmore2Click);
-    bindAction("naddrow", &TfrmSaleBill::naddrowClick);
-    bindAction("ndeleterow", &TfrmSaleBill::ndeleterowClick);
-    bindAction("nmoveup", &TfrmSaleBill::nmoveupClick);
-    bindAction("nmovedown", &TfrmSaleBill::nmovedownClick);
     bindAction("mniN5", &TfrmSaleBill::mni1Click);
     bindAction("mniN4", &TfrmSaleBill::mni2Click);
-    bindAction("N7", &TfrmSaleBill::naddrowClick);
-    bindAction("N8", &TfrmSaleBill::ndeleterowClick);
     bindAction("mni1", &TfrmSaleBill::mni1Click);
     bindAction("mni2", &TfrmSaleBill::mni2Click);
-    bindAction("nexcel", &TfrmSaleBill::nexcelClick);
-    bindAction("ngripropertyset", &TfrmSaleBill::ngripropertysetClick);
-    bindAction("nsavegridproperty", &TfrmSaleBill::nsavegridpropertyClick);
     bindAction("N5", &TfrmSaleBill::N5Click);
     // Status changes and copy.
     const auto status = [this](int action) {
@@ -268,91 +184,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("预览")); });
     connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("打印")); });
 
-    connect(tiaoma, &QLineEdit::textChanged, this, [this](const QString &t) { RunReported([this, t] { tiaomasearch(t.trimmed()); }); });
-    connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
-        RunReported([this, col] {
-            if (!Allowed(LineAction::Edit))
-                return;
-            const TCols *c = Grid().Cols(col);
-            if (c && c->ffieldname.trimmed().toUpper() == QLatin1String("FBIANMA"))
-                OpenProductPicker(QString());
-        });
-    });
-    connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
-        try {
-            if (row < Grid().FirstDataRow()) {
-                if (!HasPermission(0)) {
-                    MessageInfo(kNoPermissionText);
-                    return;
-                }
-                ngripropertysetClick();
-                return;
-            }
-            ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
-                             Grid().CellByField(QStringLiteral("FGUIGE"), row));
-        } catch (const std::exception &) {
-        }
-    });
-    connect(advgrid, &TStringGridView::currentCellChanged, this, [this](int, int row) {
-        if (!on(SysParas.IFSHOW5PRICE))
-            return;
-        try {
-            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
-            if (!model.isEmpty() || !spec.isEmpty())
-                ShowRecentPrices(model, spec, Grid().CellByField(QStringLiteral("FPRICE"), row).trimmed());
-        } catch (const std::exception &) {
-        }
-    });
-    advgrid->OnGetEditorProp = [this](int col, int row, QStringList &items) {
-        try {
-            const TCols *c = Grid().Cols(col);
-            if (!c)
-                return;
-            const QString f = c->ffieldname.trimmed().toUpper();
-            const QString src = SysParas.xsdqslzy;
-            const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
-                                  : src == QLatin1String("2") ? QStringLiteral("cqsalebill")
-                                                              : QString();
-            QString sql;
-            SqlArgs args;
-            if (f == QLatin1String("FNAME") && !table.isEmpty()) {
-                sql = QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
-            } else if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
-                const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
-                sql = QStringLiteral("select distinct fxinghao from ") + table +
-                      (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) +
-                      QStringLiteral(" order by fxinghao");
-                if (!name.isEmpty())
-                    args << QStringLiteral("%") + name + QStringLiteral("%");
-            } else if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
-                const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-                sql = QStringLiteral("select distinct fguige from ") + table +
-                      (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
-                      QStringLiteral(" order by fguige");
-                if (!model.isEmpty())
-                    args << model;
-            } else if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2")) {
-                sql = QStringLiteral("select FName from cqUnit order by FItemID");
-            } else if (f == QLatin1String("FCOLOR")) {
-                sql = QStringLiteral("select FName from cqColor order by FItemID");
-            } else if (f == QLatin1String("FPACK")) {
-                sql = QStringLiteral("select FName from cqPack order by FItemID");
-            } else if (f == QLatin1String("FCOMPANY")) {
-                sql = QStringLiteral("select distinct fcompany from cqsalebill");
-            } else if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO)) {
-                sql = QStringLiteral("select distinct ") + c->ffieldname.trimmed() +
-                      QStringLiteral(" from cqsalebill order by 1");
-            }
-            if (sql.isEmpty())
-                return;
-            QSqlQuery q = Data().Exec(sql, args);
-            while (q.next())
-                items << q.value(0).toString();
-        } catch (const std::exception &) {
-            // The editor shows what was filled.
-        }
-    };
+    connect(tiaoma, &QLineEdit::textChanged, this,
+            [this, tiaoma](const QString &t) { RunReported([this, tiaoma, t] { BarcodeSearch(tiaoma, t.trimmed()); }); });
     advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
         const TCols *c = Grid().Cols(col);
         if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
@@ -367,13 +200,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
 }
 
 TfrmSaleBill::~TfrmSaleBill() = default;
-
-int TfrmSaleBill::defRowCount() const
-{
-    bool ok = false;
-    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
-    return ok && n >= 2 ? n : 2;
-}
 
 void TfrmSaleBill::FormShow()
 {
@@ -392,14 +218,10 @@ void TfrmSaleBill::FormShow()
                                QLatin1String("2")
                            ? 3
                            : 2);
-    LoadTitlePicture();
     fillLists();
     Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
-    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
-    pdaxieparent->setVisible(on(SysParas.showdaxie));
-    pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
+    ApplyDisplaySettings();
     SetBoxShown(QStringLiteral("edtiaoma"), on(SysParas.tiaomastart));
-    Grid().SetRowCount(defRowCount());
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
@@ -409,23 +231,23 @@ void TfrmSaleBill::FormShow()
 void TfrmSaleBill::fillLists()
 {
     auto *stock = combo(Box(QStringLiteral("edstock")));
-    fillCombo(stock, QStringLiteral("select fname from cqstock"));
+    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
     stock->setCurrentIndex(stock->count() ? 0 : -1);
     const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
                                             QString::fromUtf8(saleKind().defaultStock))
                                    .trimmed();
     if (!remembered.isEmpty())
         stock->setCurrentIndex(stock->findText(remembered));
-    fillCombo(combo(Box(QStringLiteral("edyewuyuan"))),
+    FillBoxList(QStringLiteral("edyewuyuan"),
               QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
-    fillCombo(combo(Box(QStringLiteral("edcs"))),
+    FillBoxList(QStringLiteral("edcs"),
               QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    fillCombo(combo(Box(QStringLiteral("edcsbianma"))),
+    FillBoxList(QStringLiteral("edcsbianma"),
               QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    fillCombo(combo(Box(QStringLiteral("edpaystyle"))),
+    FillBoxList(QStringLiteral("edpaystyle"),
               QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>''"));
-    fillCombo(combo(Box(QStringLiteral("edsiji"))), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
-    fillCombo(combo(Box(QStringLiteral("edchepai"))),
+    FillBoxList(QStringLiteral("edsiji"), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
+    FillBoxList(QStringLiteral("edchepai"),
               QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>''"));
 }
 
@@ -493,12 +315,7 @@ void TfrmSaleBill::spnewbillClick()
         SetBoxText(QString::fromLatin1(b), QString());
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
     SetCaptionWord(QStringLiteral("新增"));
-    TStringGridPlus &g = Grid();
-    g.BeginUpdate();
-    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
-    g.SetRowCount(defRowCount());
-    g.Renumber();
-    g.EndUpdate();
+    ClearLines();
     SetBoxText(QStringLiteral("edzbbillno"), QString());
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
     SetBoxText(QStringLiteral("edcsbianma"), QString());
@@ -511,14 +328,6 @@ void TfrmSaleBill::spnewbillClick()
     ClearTotals();
     edwei->setText(QStringLiteral("0.00"));
     edskdate->setDate(Today());
-}
-
-void TfrmSaleBill::speditbillClick()
-{
-    if (!Allowed(LineAction::Edit))
-        return;
-    SetEditMode(0);
-    Box(QStringLiteral("edzbbillno"))->setFocus();
 }
 
 bool TfrmSaleBill::SaveBill()
@@ -604,61 +413,6 @@ void TfrmSaleBill::edweiDblClick()
     edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
 }
 
-bool TfrmSaleBill::gridCommandAllowed()
-{
-    if (!b_IfEdit)
-        return false;
-    return Allowed(LineAction::Edit);
-}
-
-void TfrmSaleBill::naddrowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    Grid().AddRow();
-    Grid().Renumber();
-}
-
-void TfrmSaleBill::ndeleterowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    if (row < g.FirstDataRow() || row > g.LastDataRow())
-        return;
-    g.ClearRows(row, 1);
-    if (g.DataRowCount() > 1) {
-        g.RemoveRows(row, 1);
-        g.Renumber();
-    }
-    RefreshTotals();
-}
-
-void TfrmSaleBill::nmoveupClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (top <= Grid().FirstDataRow() || bottom < top)
-        return;
-    Grid().MoveRow(top - 1, bottom);
-    advgrid->SelectRows(top - 1, bottom - 1);
-}
-
-void TfrmSaleBill::nmovedownClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
-        return;
-    Grid().MoveRow(bottom + 1, top);
-    advgrid->SelectRows(top + 1, bottom + 1);
-}
-
 void TfrmSaleBill::mni1Click()
 {
     if (!b_IfEdit || !Allowed(LineAction::Edit))
@@ -685,43 +439,6 @@ void TfrmSaleBill::mni2Click()
         g.AddRow();
     for (int c = 1; c < g.ColCount(); ++c)
         g.SetCells(c, row + 1, g.Cells(c, row));
-}
-
-void TfrmSaleBill::nexcelClick()
-{
-    if (!Allowed(LineAction::Print))
-        return;
-    advgrid->setEnabled(false);
-    struct Enable {
-        QWidget *w;
-        ~Enable() { w->setEnabled(true); }
-    } enable{advgrid};
-    ExportGridToExcel(Grid(), {QString(), saleKind().Caption()}, this);
-    LogOperation(saleKind().Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
-}
-
-void TfrmSaleBill::nsavegridpropertyClick()
-{
-    try {
-        SaveGridLayout(Grid());
-        LogOperation(saleKind().Caption(), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
-    } catch (const std::exception &) {
-        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
-        return;
-    }
-    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
-}
-
-void TfrmSaleBill::ngripropertysetClick()
-{
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    Tfrmgridsetting dlg(this);
-    dlg.setWindowTitle(QStringLiteral("表格设置-") + saleKind().Caption());
-    dlg.l_tn = saleKind().Layout();
-    RunModal(&dlg);
 }
 
 void TfrmSaleBill::N5Click()
@@ -802,49 +519,6 @@ void TfrmSaleBill::sbmore2Click()
     }
 }
 
-LineEditContext TfrmSaleBill::EditContext()
-{
-    LineEditContext ctx = TLineBillFrame::EditContext();
-    ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
-    ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
-        try {
-            ShowRecentPrices(m, s, p);
-        } catch (const std::exception &) {
-        }
-    };
-    return ctx;
-}
-
-void TfrmSaleBill::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
-{
-    l5price->clear();
-    l5price->setToolTip(kRecentPriceHint);
-    l5price->setText(RecentPricesText(model, spec, price, BoxText(QStringLiteral("edcs")).trimmed()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-}
-
-void TfrmSaleBill::tiaomasearch(const QString &code)
-{
-    if (!on(SysParas.tiaomastart) || code.isEmpty())
-        return;
-    if (!HasPermission(saleKind().Permission(LineAction::Edit))) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    bool ok = false;
-    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
-    if (ok && code.size() < shortest)
-        return;
-    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
-    if (id.isEmpty() || id == QLatin1String("0"))
-        return;
-    auto *box = qobject_cast<QLineEdit *>(Box(QStringLiteral("edtiaoma")));
-    // The product goes in after the box has been emptied, as a posted message would.
-    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
-    QSignalBlocker block(box);
-    box->clear();
-    box->setFocus();
-}
-
 void TfrmSaleBill::edcsDblClick()
 {
     if (!b_IfEdit)
@@ -904,21 +578,6 @@ void TfrmSaleBill::OnKeyF9()
         Box(QStringLiteral("edtiaoma"))->setFocus();
 }
 
-void TfrmSaleBill::placeRecentPrices()
-{
-    if (!on(SysParas.IFSHOW5PRICE))
-        return;
-    const QRect vp = advgrid->viewport()->geometry();
-    pjinqijiage->move(vp.right() - pjinqijiage->width() - 5, vp.bottom() - pjinqijiage->height() - 20);
-    pjinqijiage->raise();
-}
-
-void TfrmSaleBill::resizeEvent(QResizeEvent *event)
-{
-    TLineBillFrame::resizeEvent(event);
-    QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
-}
-
 void TfrmSaleBill::closeEvent(QCloseEvent *event)
 {
     WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
@@ -928,31 +587,31 @@ void TfrmSaleBill::closeEvent(QCloseEvent *event)
 
 bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type t = event->type();
-    if (t == QEvent::Resize && watched == advgrid)
-        QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
-    if (t == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        if (watched == Box(QStringLiteral("edcs")))
-            RunReported([this] { edcsExit(); });
-        else if (watched == Box(QStringLiteral("edcsbianma")))
-            RunReported([this] { edcsbianmaExit(); });
-    } else if (t == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && (w == Box(QStringLiteral("edcs")) || Box(QStringLiteral("edcs"))->isAncestorOf(w)))
             RunReported([this] { edcsDblClick(); });
         else if (w == edwei)
             RunReported([this] { edweiDblClick(); });
-    } else if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove) && watched->objectName() == QLatin1String("pjinqijiagecaption")) {
-        // The recent-price panel moves with its caption.
-        auto *me = static_cast<QMouseEvent *>(event);
-        static QPoint grab;
-        if (t == QEvent::MouseButtonPress)
-            grab = me->position().toPoint();
-        else if (me->buttons() & Qt::LeftButton)
-            pjinqijiage->move(pjinqijiage->pos() + me->position().toPoint() - grab);
-        return true;
     }
     return TLineBillFrame::eventFilter(watched, event);
+}
+
+void TfrmSaleBill::OnBoxLeft(const QString &name)
+{
+    if (name == QLatin1String("edcs"))
+        edcsExit();
+    else if (name == QLatin1String("edcsbianma"))
+        edcsbianmaExit();
+}
+
+QString TfrmSaleBill::CellListSql(const TCols &c, int row, QVariantList &args)
+{
+    // With REMSALEMEMO the line remarks offer the remarks written before.
+    const QString f = c.ffieldname.trimmed().toUpper();
+    if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO))
+        return QStringLiteral("select distinct ") + c.ffieldname.trimmed() + QStringLiteral(" from cqsalebill order by 1");
+    return TLineBillFrame::CellListSql(c, row, args);
 }
 
 } // namespace norix
