@@ -42,6 +42,9 @@ public:
     QPushButton *sbsearch = nullptr; // 生成报表
     QPushButton *sbexcel = nullptr;  // export
     QPushButton *SpeedButton1 = nullptr; // 退出 (detail windows)
+    QPushButton *sbprint = nullptr;  // 打印 (windows that print)
+    QPushButton *sbmore = nullptr;   // 更多 (windows with a stored grid layout)
+    QMenu *pmmore = nullptr;         // its items ngridsetting, nsavegridproperty
     TStringGridView *advgrid = nullptr;
 
     QComboBox *Box(const QString &name) const { return boxes.value(name); }
@@ -64,6 +67,17 @@ public:
     // The bill of the current line.
     void advgridDblClick();
     void sbexcelClick();
+    // Prints the result of the last run through the template dialog.
+    void sbprintClick();
+    // The settings dialog of the window's grid layout (administrators).
+    void ngridsettingClick();
+    // Saves the current widths and column order of the grid to its layout.
+    void nsavegridpropertyClick();
+
+    // The statement of the last run, as printing hands it on (windows that print).
+    QString l_QuerySQL;
+    // A button of the strip (TReportButton): its permission, then its dialog, modally.
+    void StripButtonClick(const QString &name);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -76,6 +90,8 @@ private:
     void addBoxes(QHBoxLayout *row);
     void fillLists();
     void narrow(const TReportBox &from);
+    void lookup(const TReportBox &from);
+    void addPrintAndMore(QHBoxLayout *row, QWidget *parent);
     const TReportGrid &grid() const;
 
     const TReportDef &def;
@@ -87,6 +103,7 @@ private:
     QHash<int, QRadioButton *> modeButtons;
     int mode = 0;
     bool shown = false;
+    bool gridReady = false; // the grid was set up once
 };
 
 // Opens a report window by class name: a summary as the main window creates it (the

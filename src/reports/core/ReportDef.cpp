@@ -20,6 +20,22 @@ TReportBillAt BillInColumn(int column, const QString &formClass, int permission)
     };
 }
 
+TReportBillAt BillByKind(int idColumn, int typeColumn, QList<TReportKindBill> kinds)
+{
+    return [=](const TStringGridPlus &g, int row) -> std::optional<TReportBill> {
+        if (row < g.FirstDataRow() || row > g.LastDataRow())
+            return std::nullopt;
+        const QString id = g.Cells(idColumn, row).trimmed();
+        if (id.isEmpty())
+            return std::nullopt;
+        const QString type = g.Cells(typeColumn, row).trimmed();
+        for (const TReportKindBill &k : kinds)
+            if (type == QLatin1String(k.type))
+                return TReportBill{QString::fromLatin1(k.formClass), id, k.permission};
+        return std::nullopt;
+    };
+}
+
 const TReportBox *TReportDef::Box(const QString &name) const
 {
     for (const TReportBox &b : boxes)
@@ -33,6 +49,8 @@ const QList<TReportDef> &ReportDefs()
     static const QList<TReportDef> defs = [] {
         QList<TReportDef> all;
         all << SalesReportDefs();
+        all << BalanceReportDefs();
+        all << SalesAnalysisReportDefs();
         all << StockReportDefs();
         all << FinanceReportDefs();
         all << ProcureReportDefs();
@@ -62,11 +80,18 @@ QStringList ReportBoxList(const TReportBox &box, const QString &containsField, c
 {
     QString sql = QStringLiteral("select distinct %1 from %2").arg(box.listField, box.listTable);
     QVariantList args;
+    QStringList conds;
+    if (!box.listWhere.isEmpty())
+        conds << box.listWhere;
     if (!containsField.isEmpty()) {
-        sql += QStringLiteral(" where %1 like ? escape '\\'").arg(containsField);
+        conds << QStringLiteral("%1 like ? escape '\\'").arg(containsField);
         args << ReportContainsPattern(containsText);
     }
-    if (box.listSorted)
+    if (!conds.isEmpty())
+        sql += QStringLiteral(" where ") + conds.join(QStringLiteral(" and "));
+    if (!box.listOrder.isEmpty())
+        sql += QStringLiteral(" order by ") + box.listOrder;
+    else if (box.listSorted)
         sql += QStringLiteral(" order by ") + box.listField;
     QStringList out;
     QSqlQuery q = Data().Exec(sql, args);

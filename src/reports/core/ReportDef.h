@@ -53,10 +53,14 @@ public:
     virtual std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const = 0;
     // The statement a run reads (its query alone, for measuring the fill against it).
     virtual TReportStatement Statement(const TReportInput &in) const = 0;
+    // The statements a run writes before it reads (a work table filled, a column refreshed),
+    // in order; Fill runs them in one write transaction.
+    virtual QList<TReportStatement> Writes(const TReportInput &) const { return {}; }
     // Columns kept at width 0 after the columns are fitted to their content.
     virtual QList<int> HiddenColumns() const { return {}; }
-    // The hidden columns of a run (some grids hide columns by a check box).
-    virtual QList<int> HiddenColumnsFor(const TReportInput &) const { return HiddenColumns(); }
+    // The columns are fitted to their content after a run (a grid whose widths come from a
+    // stored layout keeps them, widening a shown column its content does not fit).
+    virtual bool FitColumns() const { return true; }
     // Captions sort the rows when clicked.
     virtual bool SortOnClick() const { return false; }
 };
@@ -64,6 +68,15 @@ public:
 // A filter box of a window: a drop-down with free text, its list filled from the distinct
 // values of its column. `narrows` names a box whose list leaving this one narrows to the
 // values whose row holds this box's text (the specification list by a model).
+// `listWhere` narrows the list to the rows of a condition (program text), `listOrder` orders
+// it by another column. A box with a `lookup` puts, when left with text in it, the value
+// looked up by that text into another box and runs the report.
+struct TReportBoxLookup {
+    QString table;      // empty: no lookup
+    QString keyField;   // compared with the box's text
+    QString valueField; // put into the target box (empty when no row matches)
+    QString target;
+};
 struct TReportBox {
     QString name;  // object name ("edcs")
     QString label; // "客户名称:"
@@ -71,6 +84,10 @@ struct TReportBox {
     QString listField;
     bool listSorted = false;
     QString narrows;
+    QString listWhere{};
+    QString listOrder{};
+    QString hint{};
+    TReportBoxLookup lookup{};
 };
 
 // A mode of a window (radio buttons when there are several): its grid, the boxes it shows
@@ -80,6 +97,9 @@ struct TReportDrill {
     // Trimmed text of a column of the clicked row -> a box of the detail window; nothing
     // opens when one of them is empty.
     QList<QPair<int, QString>> fields;
+    // The detail window's range: the summary's dates, or (a summary without dates) this
+    // year from 1 January to 31 December.
+    bool thisYear = false;
 };
 
 struct TReportMode {
@@ -90,16 +110,39 @@ struct TReportMode {
     TReportDrill drill;
 };
 
+// A button in the strip under the title that opens a dialog (a form class run modally)
+// after a permission check; the report is not run again.
+struct TReportButton {
+    QString name; // object name ("sbbilv")
+    QString caption;
+    QString hint;
+    int permission = 0;
+    QString dialogClass;
+};
+
 // The bill behind a line of a grid: the form class that opens it (with l_InterID and
 // GetBillStatus), the bill id and the permission checked first.
 struct TReportBill {
     QString formClass;
     QString id;
     int permission = 0;
+    bool checked = true; // false: opened without a permission check
+    // A log row written after the bill is shown (none when the module is empty).
+    QString logModule{};
+    QString logFunction{};
+    QString logMemo{};
 };
 using TReportBillAt = std::function<std::optional<TReportBill>(const TStringGridPlus &g, int row)>;
 // The bill whose id stands in a column, always in one form.
 TReportBillAt BillInColumn(int column, const QString &formClass, int permission);
+// The bill whose id stands in a column, in the form of its kind (the text of another
+// column); a kind not listed opens nothing.
+struct TReportKindBill {
+    const char *type; // the text of the kind column ("1")
+    const char *formClass;
+    int permission;
+};
+TReportBillAt BillByKind(int idColumn, int typeColumn, QList<TReportKindBill> kinds);
 
 // A check box of a window (beside the mode buttons): its object name, caption and state
 // when the window opens.
@@ -107,6 +150,16 @@ struct TReportCheck {
     QString name;
     QString caption;
     bool checked = false;
+};
+
+// Printing a window's result through the template dialog: the statement of the last run
+// (a complete text, its values written in) is the print data of a print function.
+struct TReportPrint {
+    int function = 0; // the print function of the templates listed (0: no print button)
+    int permission = 0;
+    QString emptyWarning; // printing before any run
+    QString logFunction = QStringLiteral("打印");
+    QString logMemo = QStringLiteral("报表打印");
 };
 
 struct TReportDef {
@@ -122,11 +175,24 @@ struct TReportDef {
     QList<TReportBox> boxes;
     QList<TReportCheck> checks;
     QList<TReportMode> modes; // at least one; the first is chosen when the window opens
+    int initialMode = 0;      // the mode chosen when the window opens
+    QString modeLabel;        // a label before the mode buttons
+    // Choosing a mode changes nothing on the screen: the grid keeps the last run until the
+    // next run, which takes the chosen mode.
+    bool modeKeepsGrid = false;
+    QList<TReportButton> buttons; // in the strip, after the mode buttons
+    QString stripNote;            // a note in the strip, after the buttons
     bool modeRuns = false;    // choosing a mode runs the report at once
     TReportBillAt billAt;     // a double-click opens this bill (none when empty)
     // The worksheet of an export: the title, or (detail windows) these boxes' texts joined
     // by "-" and the date range "(from至to)".
     QStringList sheetBoxes;
+    TReportPrint print;
+    // The stored grid layout of the window's grid: a "更多" menu offers its settings dialog
+    // (administrators) and saving its widths and column order.
+    QString layoutKey;
+    // Enter in a box moves the focus to the next control.
+    bool enterMovesFocus = false;
 
     // The log module of the window: the title (summaries) or the caption (detail windows).
     QString LogModule() const { return detail ? caption : title; }

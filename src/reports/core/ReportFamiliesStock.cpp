@@ -7,6 +7,7 @@
 #include "reports/core/ReportFamilies.h"
 #include "warehouse/core/StockOnHand.h"
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <array>
 #include <map>
 
@@ -14,33 +15,33 @@ namespace norix {
 
 namespace {
 
+using F = TReportFormat;
 const QString kTotal = QStringLiteral("合计");
 
-QString qty(double v) { return FormatFloat(SysParas.qtyround, v); }
-QString amount(double v) { return FormatFloat(SysParas.jineround, v); }
+// A filter text as the stock routine matches it: contained anywhere, an empty text matching
+// every non-null value.
 QString part(const QString &t) { return QLatin1Char('%') + t.trimmed() + QLatin1Char('%'); }
 
-// The sum footer of columns [first, last] with "合计" in `labelCol`.
-void sumFooter(TStringGridPlus &g, int first, int last, int labelCol)
+TStockMatch matchOf(const TReportInput &in)
 {
-    g.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
-    for (int c = first; c <= last; ++c) {
-        g.CalcFooterSum(c);
-        g.SetCellAlignment(c, g.FooterRow(), TGridAlign::Right);
-    }
-    g.SetCells(labelCol, g.FooterRow(), kTotal);
-    g.SetCellAlignment(labelCol, g.FooterRow(), TGridAlign::Center);
+    return {in.Box(QStringLiteral("edstock")), in.Box(QStringLiteral("edxinghao")), in.Box(QStringLiteral("edguige"))};
 }
 
-// A grid with one header row, a data row and the footer.
-void plainInit(TStringGridPlus &g, const QStringList &captions, bool footerShown)
+// A grid of one header row (captions and widths, as they stand: the columns are widened to
+// their content, never narrowed), a data row and, when shown, the footer.
+void plainInit(TStringGridPlus &g, const QList<TReportColumn> &columns, const QList<int> &widths, bool footerShown)
 {
     g.BeginUpdate();
     g.SetFooterVisible(false);
     g.SetFixedRows(1);
     g.SetRowCount(footerShown ? 3 : 2);
     g.Clear();
-    g.SetHeaderRow(captions, {30});
+    QStringList captions{QString()};
+    for (const TReportColumn &c : columns)
+        captions << c.caption;
+    g.SetHeaderRow(captions, widths);
+    for (int i = 0; i < columns.size(); ++i)
+        g.SetColAlignment(1 + i, columns.at(i).align);
     if (footerShown) {
         g.SetFooterVisible(true);
         g.SetFooterColor(ReportFooterColor());
@@ -54,15 +55,30 @@ LineKey lineKey(const QSqlQuery &q) { return {q.value(0).toString(), q.value(1).
 
 // ---- receipt, issue and balance ---------------------------------------------------------
 
+// Columns 1..12: the product line, then quantity and amount of opening, receipts, issues
+// and closing.
+QList<TReportColumn> balanceColumns()
+{
+    QList<TReportColumn> out{{QStringLiteral("物料名称"), {}},
+                             {QStringLiteral("型号"), {}},
+                             {QStringLiteral("规格"), {}},
+                             {QStringLiteral("单位"), {}, F::Text, false, false, TGridAlign::Center}};
+    for (int i = 0; i < 4; ++i)
+        out << TReportColumn{QStringLiteral("数量"), {}, F::Qty, true}
+            << TReportColumn{QStringLiteral("金额"), {}, F::Amount, true};
+    return out;
+}
+
 class StockBalanceGrid : public TReportGrid {
 public:
     explicit StockBalanceGrid(QString check) : hideZero(std::move(check)) {}
 
     void Init(TStringGridPlus &g) const override
     {
+        const QList<TReportColumn> columns = balanceColumns();
         g.BeginUpdate();
         g.SetFooterVisible(false);
-        g.SetRowCount(3);
+        g.SetRowCount(4); // two header rows, a data row, the footer
         g.SetFixedRows(2);
         g.Clear();
         g.SetHeaderRow({QString(), QStringLiteral("物料名称"), QStringLiteral("型号"), QStringLiteral("规格"),
@@ -73,8 +89,8 @@ public:
             g.MergeCells(c, 0, 1, 2);
         for (int c = 5; c < 13; c += 2) {
             g.MergeCells(c, 0, 2, 1);
-            g.SetCells(c, 1, QStringLiteral("数量"));
-            g.SetCells(c + 1, 1, QStringLiteral("金额"));
+            g.SetCells(c, 1, columns.at(c - 1).caption);
+            g.SetCells(c + 1, 1, columns.at(c).caption);
         }
         g.SetFooterVisible(true);
         g.SetFooterColor(ReportFooterColor());
@@ -88,15 +104,15 @@ public:
     TReportStatement Statement(const TReportInput &in) const override
     {
         using namespace BillKindId;
-        const QString in_ = QStringLiteral("(%1,%2)").arg(ProductIn).arg(MaterialIn);
-        const QString out = QStringLiteral("(%1,%2)").arg(ProductOut).arg(MaterialOut);
+        const QString receipts = QStringLiteral("(%1,%2)").arg(ProductIn).arg(MaterialIn);
+        const QString issues = QStringLiteral("(%1,%2)").arg(ProductOut).arg(MaterialOut);
         return {QStringLiteral("select fname,fxinghao,fguige,funit,"
                                "sum(case when ftype in %1 then fqty end),sum(case when ftype in %1 then famount end),"
                                "sum(case when ftype in %2 then fqty end),sum(case when ftype in %2 then famount end)"
                                " from cqstockbill where FBillStatus<>'已作废' and fstock like ? and fxinghao like ?"
                                " and fguige like ? and FDate>=? and FDate<? and ftype in (%3,%4,%5,%6)"
                                " group by fname,fxinghao,fguige,funit")
-                    .arg(in_, out)
+                    .arg(receipts, issues)
                     .arg(ProductIn)
                     .arg(MaterialIn)
                     .arg(ProductOut)
@@ -108,13 +124,12 @@ public:
     std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
     {
         struct Line {
-            double v[8] = {}; // opening, receipts, issues, closing: quantity and amount
+            double v[8] = {};   // opening, receipts, issues, closing: quantity and amount
             bool moved[3] = {}; // opening, receipts, issues: rows of their kind and time
         };
         const QStringList keys{QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"),
                                QStringLiteral("funit")};
-        const TStockMatch match{in.Box(QStringLiteral("edstock")), in.Box(QStringLiteral("edxinghao")),
-                                in.Box(QStringLiteral("edguige"))};
+        const TStockMatch match = matchOf(in);
         // Every product line that ever had a row, in the routine's order; then the stock on
         // the morning of the first day and the movements of the range.
         std::vector<LineKey> order;
@@ -127,8 +142,8 @@ public:
         }
         TStockMatch before = match;
         before.before = in.from;
-        const int amountCol = 4 + 11; // after the keys: fqty, FCQTY1..10, famount
         QSqlQuery opening = StockOnHandQuery(keys, before);
+        const int amountCol = opening.record().indexOf(QStringLiteral("famount"));
         while (opening.next()) {
             auto it = lines.find(lineKey(opening));
             if (it != lines.end()) {
@@ -148,7 +163,8 @@ public:
             l.moved[2] = !moves.value(6).isNull();
             l.v[2] = moves.value(4).toDouble();
             l.v[3] = moves.value(5).toDouble();
-            // Issues are stored negated: shown as the quantity that left.
+            // Issues are stored negated: shown as what left, so that the closing stock is
+            // the stock on hand (a positive correction on an issue bill shows negative).
             l.v[4] = -moves.value(6).toDouble();
             l.v[5] = -moves.value(7).toDouble();
         }
@@ -161,7 +177,8 @@ public:
             Line &l = lines[k];
             l.v[6] = l.v[0] + l.v[2] - l.v[4];
             l.v[7] = l.v[1] + l.v[3] - l.v[5];
-            const QString closeQty = qty(l.v[6]), closeAmount = amount(l.v[7]);
+            const QString closeQty = ReportCellText(l.v[6], F::Qty), closeAmount = ReportCellText(l.v[7], F::Amount);
+            // The figures as shown: a closing that rounds to zero is zero.
             if (dropZero && CellNumber(closeQty) == 0 && CellNumber(closeAmount) == 0)
                 continue;
             const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
@@ -169,18 +186,19 @@ public:
             for (int i = 0; i < 4; ++i)
                 texts[1 + i] = k[size_t(i)];
             for (int i = 0; i < 3; ++i) {
-                texts[5 + 2 * i] = l.moved[i] ? qty(l.v[2 * i]) : QString();
-                texts[6 + 2 * i] = l.moved[i] ? amount(l.v[2 * i + 1]) : QString();
+                texts[5 + 2 * i] = l.moved[i] ? ReportCellText(l.v[2 * i], F::Qty) : QString();
+                texts[6 + 2 * i] = l.moved[i] ? ReportCellText(l.v[2 * i + 1], F::Amount) : QString();
             }
             texts[11] = closeQty;
             texts[12] = closeAmount;
             g.SetRowTexts(row, texts);
         }
-        sumFooter(g, 5, 12, 2);
+        ReportFooter(g, balanceColumns(), 1, 2, kTotal);
         g.EndUpdate();
         return std::nullopt;
     }
 
+    bool FitColumns() const override { return false; }
     bool SortOnClick() const override { return true; }
 
 private:
@@ -192,20 +210,22 @@ private:
 class StockKindGrid : public TReportGrid {
 public:
     StockKindGrid(int k, QString name, QString color, QString stock)
-        : kind(k), nameCaption(std::move(name)), ignoreColor(std::move(color)), ignoreStock(std::move(stock))
+        : kind(k), ignoreColor(std::move(color)), ignoreStock(std::move(stock))
     {
+        columns = {{std::move(name), {}},
+                   {QStringLiteral("型号"), {}},
+                   {QStringLiteral("规格"), {}},
+                   {QStringLiteral("单位"), {}, F::Text, false, false, TGridAlign::Center},
+                   {QStringLiteral("颜色"), {}},
+                   {QStringLiteral("仓库"), {}},
+                   {QStringLiteral("仓位"), {}},
+                   {QStringLiteral("数量"), {}, F::Qty, true, false, TGridAlign::Right},
+                   {QStringLiteral("金额"), {}, F::Amount, true, false, TGridAlign::Right}};
     }
 
     void Init(TStringGridPlus &g) const override
     {
-        plainInit(g,
-                  {QString(), nameCaption, QStringLiteral("型号"), QStringLiteral("规格"), QStringLiteral("单位"),
-                   QStringLiteral("颜色"), QStringLiteral("仓库"), QStringLiteral("仓位"), QStringLiteral("数量"),
-                   QStringLiteral("金额")},
-                  true);
-        g.SetColAlignment(4, TGridAlign::Center);
-        g.SetColAlignment(8, TGridAlign::Right);
-        g.SetColAlignment(9, TGridAlign::Right);
+        plainInit(g, columns, {30, 100, 100, 100, 35, 35, 70, 35, 80, 80}, true);
     }
 
     // name, model, specification, unit, quantity, amount, then colour, warehouse and place
@@ -215,7 +235,11 @@ public:
         const bool out = kind == BillKindId::ProductOut || kind == BillKindId::MaterialOut;
         const QString q = out ? QStringLiteral("sum(abs(fqty))") : QStringLiteral("sum(fqty)");
         const QString a = out ? QStringLiteral("sum(abs(famount))") : QStringLiteral("sum(famount)");
-        const QString extra = splits(in).join(QString());
+        QString extra;
+        if (!in.Checked(ignoreColor))
+            extra += QStringLiteral(",fcolor");
+        if (!in.Checked(ignoreStock))
+            extra += QStringLiteral(",fstock,fstockplace");
         return {QStringLiteral("select fname,fxinghao,fguige,funit,%1,%2%3 from cqstockbill"
                                " where FBillStatus<>'已作废' and ftype=%4 and FDate>=? and FDate<? and fxinghao like ?"
                                " and fguige like ? group by fname,fxinghao,fguige,funit%3 order by fxinghao asc,fguige asc")
@@ -242,58 +266,50 @@ public:
             texts[5] = color ? q.value(c++).toString() : QString();
             texts[6] = stock ? q.value(c++).toString() : QString();
             texts[7] = stock ? q.value(c).toString() : QString();
-            texts[8] = qty(q.value(4).toDouble());
-            texts[9] = amount(q.value(5).toDouble());
+            texts[8] = ReportCellText(q.value(4), F::Qty);
+            texts[9] = ReportCellText(q.value(5), F::Amount);
             g.SetRowTexts(row, texts);
         }
-        sumFooter(g, 8, 9, 2);
+        ReportFooter(g, columns, 1, 2, kTotal);
+        // The columns not told apart are hidden.
+        if (!color)
+            g.SetColWidth(5, 0);
+        if (!stock) {
+            g.SetColWidth(6, 0);
+            g.SetColWidth(7, 0);
+        }
         g.EndUpdate();
         return std::nullopt;
     }
 
-    QList<int> HiddenColumnsFor(const TReportInput &in) const override
-    {
-        QList<int> out;
-        if (in.Checked(ignoreColor))
-            out << 5;
-        if (in.Checked(ignoreStock))
-            out << 6 << 7;
-        return out;
-    }
+    bool FitColumns() const override { return false; }
     bool SortOnClick() const override { return true; }
 
 private:
-    QStringList splits(const TReportInput &in) const
-    {
-        QStringList out;
-        if (!in.Checked(ignoreColor))
-            out << QStringLiteral(",fcolor");
-        if (!in.Checked(ignoreStock))
-            out << QStringLiteral(",fstock,fstockplace");
-        return out;
-    }
-
     int kind;
-    QString nameCaption;
     QString ignoreColor;
     QString ignoreStock;
+    QList<TReportColumn> columns;
 };
 
 // ---- alarm --------------------------------------------------------------------------------
 
 class StockAlarmGrid : public TReportGrid {
 public:
-    explicit StockAlarmGrid(bool min) : belowMin(min) {}
+    explicit StockAlarmGrid(bool min) : belowMin(min)
+    {
+        columns = {{QStringLiteral("产品名称"), {}},
+                   {QStringLiteral("规格"), {}},
+                   {QStringLiteral("单位"), {}, F::Text, false, false, TGridAlign::Center},
+                   {QStringLiteral("最低库存量"), {}, F::Qty, false, false, TGridAlign::Right},
+                   {QStringLiteral("最高库存量"), {}, F::Qty, false, false, TGridAlign::Right},
+                   {QStringLiteral("即时库存量"), {}, F::Qty, false, false, TGridAlign::Right}};
+    }
 
+    // The level column of the other mode has width 0.
     void Init(TStringGridPlus &g) const override
     {
-        plainInit(g,
-                  {QString(), QStringLiteral("产品名称"), QStringLiteral("规格"), QStringLiteral("单位"),
-                   QStringLiteral("最低库存量"), QStringLiteral("最高库存量"), QStringLiteral("即时库存量")},
-                  false);
-        g.SetColAlignment(3, TGridAlign::Center);
-        for (int c = 4; c <= 6; ++c)
-            g.SetColAlignment(c, TGridAlign::Right);
+        plainInit(g, columns, {30, 150, 150, 45, belowMin ? 120 : 0, belowMin ? 0 : 120, 120}, false);
     }
 
     // The products with a level in this mode, in the table's order.
@@ -307,7 +323,8 @@ public:
 
     std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
     {
-        // The stock on hand per model and specification, letter case aside.
+        // The stock on hand per model and specification, compared field by field with
+        // letter case and outer blanks aside: every spelling of one product counts for it.
         using Key = std::pair<QString, QString>;
         std::map<Key, double> stock;
         QSqlQuery s = StockOnHandQuery({QStringLiteral("fxinghao"), QStringLiteral("fguige")},
@@ -325,22 +342,22 @@ public:
         alarm.bold = true;
         alarm.italic = true;
         const TGridColor blue = TGridColor::Rgb(0, 0, 255);
+        const int levelCol = belowMin ? 4 : 5;
         while (q.next()) {
             const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
             texts[0] = QString::number(++n);
             texts[1] = q.value(0).toString();
             texts[2] = q.value(1).toString();
             texts[3] = q.value(2).toString();
-            texts[4] = qty(q.value(3).toDouble());
-            texts[5] = qty(q.value(4).toDouble());
+            texts[4] = ReportCellText(q.value(3), F::Qty);
+            texts[5] = ReportCellText(q.value(4), F::Qty);
             // The stock goes to the first product of its model and specification.
             const auto it = stock.find({texts[1].trimmed().toUpper(), texts[2].trimmed().toUpper()});
             const double onHand = it == stock.end() ? 0.0 : it->second;
             if (it != stock.end())
                 stock.erase(it);
-            texts[6] = qty(onHand);
+            texts[6] = ReportCellText(onHand, F::Qty);
             g.SetRowTexts(row, texts);
-            const int levelCol = belowMin ? 4 : 5;
             const double level = CellNumber(texts[levelCol]), current = CellNumber(texts[6]);
             if (belowMin ? level > current : current > level)
                 for (int c : {levelCol, 6}) {
@@ -352,11 +369,12 @@ public:
         return std::nullopt;
     }
 
-    QList<int> HiddenColumns() const override { return {belowMin ? 5 : 4}; }
+    bool FitColumns() const override { return false; }
     bool SortOnClick() const override { return true; }
 
 private:
     bool belowMin;
+    QList<TReportColumn> columns;
 };
 
 } // namespace

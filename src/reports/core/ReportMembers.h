@@ -9,6 +9,12 @@ namespace norix {
 // the customer-product and product-customer statistics, the sales order statistics.
 QList<TReportDef> SalesReportDefs();
 
+// Receivables, payables and account balances with their ledgers; the customer statement.
+QList<TReportDef> BalanceReportDefs();
+// The salesperson commission report, the ABC analyses of customers and products, the sales
+// profit report.
+QList<TReportDef> SalesAnalysisReportDefs();
+
 // Stock receipt, issue and balance; stock-in and stock-out statistics by kind; stock alarm.
 QList<TReportDef> StockReportDefs();
 

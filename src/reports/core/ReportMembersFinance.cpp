@@ -35,8 +35,8 @@ void financePair(QList<TReportDef> &out, const Pair &p)
     auto box = [&](const char *name, const QString &label, const char *field) {
         return TReportBox{QString::fromLatin1(name), label, kFinance, QString::fromLatin1(field), false, {}};
     };
-    const TReportColumn total{QStringLiteral("合计金额"), QStringLiteral("abs(sum(FAmount))"), F::Amount, true,
-                              false, TGridAlign::Default, true};
+    TReportColumn total{QStringLiteral("合计金额"), QStringLiteral("abs(sum(FAmount))"), F::Amount, true};
+    total.aggregate = true;
     const QList<TReportFilter> filters{
         {QStringLiteral("edstyle"), QStringLiteral("fstyle"), TFilterMatch::ContainsWhenGiven, {}},
         {QStringLiteral("edjingshou"), QStringLiteral("fjingshou"), TFilterMatch::ContainsWhenGiven, {}}};
@@ -58,7 +58,7 @@ void financePair(QList<TReportDef> &out, const Pair &p)
     s.exportLogMemo = QStringLiteral("报表查询");
     s.boxes = {box("edstyle", QStringLiteral("项目:"), "fstyle"), box("edjingshou", QStringLiteral("经手:"), "fjingshou")};
     for (TReportBox &b : s.boxes)
-        b.listTable = QStringLiteral("(select * from piperfinance where %1)").arg(kind);
+        b.listWhere = kind;
     s.modes = {mode("rbstyle", "按项目统计", {text(item, "fstyle"), text(QStringLiteral("经手入"), "''", true)}, detail1, 1),
                mode("rbjingshou", "按经手入统计", {text(item, "''", true), text(QStringLiteral("经手入"), "fjingshou")},
                     detail2, 2)};
@@ -83,7 +83,7 @@ void financePair(QList<TReportDef> &out, const Pair &p)
         d.exportPermission = p.exportId;
         d.exportLogMemo = QStringLiteral("报表查询");
         d.boxes = {box("edstyle", label, field)};
-        d.boxes[0].listTable = s.boxes[0].listTable;
+        d.boxes[0].listWhere = kind;
         d.sheetBoxes = {QStringLiteral("edstyle")};
         TReportMode m;
         m.grid = LineDetail({kFinance,

@@ -59,23 +59,14 @@ TReportFilter filter(const char *boxName, const char *field, TFilterMatch match,
             *what ? QStringLiteral("必须输入【%1】！").arg(QString::fromUtf8(what)) : QString()};
 }
 
-// The bill of a line: a purchase return opens in the return form, a purchase in the
-// purchase form.
+// The bill of a line in the form of its kind (the hidden last column): a purchase return
+// opens in the purchase return form, a purchase in the purchase form.
 TReportBillAt purchaseBill()
 {
-    const int typeCol = int(lines().size()); // the last column, after the row number
-    return [typeCol](const TStringGridPlus &g, int row) -> std::optional<TReportBill> {
-        if (row < g.FirstDataRow() || row > g.LastDataRow())
-            return std::nullopt;
-        const QString id = g.Cells(1, row).trimmed();
-        if (id.isEmpty())
-            return std::nullopt;
-        // cqcgbill: ftype 2 the returns, else the purchases
-        if (g.Cells(typeCol, row).trimmed() == QLatin1String("2"))
-            return TReportBill{QStringLiteral("TfrmProcureBillTuihuo"), id,
-                               BillKindPermission(BillKindId::PurchaseReturn, 10)};
-        return TReportBill{QStringLiteral("TfrmProcureBill"), id, BillKindPermission(BillKindId::Purchase, 10)};
-    };
+    using namespace BillKindId;
+    return BillByKind(1, int(lines().size()),
+                      {{"1", "TfrmProcureBill", BillKindPermission(Purchase, 10)},
+                       {"2", "TfrmProcureBillTuihuo", BillKindPermission(PurchaseReturn, 10)}});
 }
 
 TReportDef summary(const char *cls, const char *caption, int exportId, QList<TReportBox> boxes,

@@ -82,6 +82,8 @@ QList<TReportDef> StockReportDefs()
     above.name = QStringLiteral("rbmax");
     above.caption = QStringLiteral("高于最高库存");
     alarm.modes = {below, above};
+    alarm.modeLabel = QStringLiteral("警戒选项:");
+    alarm.modeKeepsGrid = true; // the next run takes the chosen option
     out << alarm;
     return out;
 }

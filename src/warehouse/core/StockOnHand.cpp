@@ -1,6 +1,7 @@
 #include "warehouse/core/StockOnHand.h"
 #include "core/uniData.h"
 #include "core/uniSchemaTable.h"
+#include "platform/Clock.h"
 
 namespace norix {
 
@@ -19,7 +20,7 @@ QSqlQuery StockOnHandQuery(const QStringList &groupBy, const TStockMatch &m)
     QString dated;
     if (m.before.isValid()) {
         dated = QStringLiteral(" and FDate<?");
-        args << m.before.toString(QStringLiteral("yyyy-MM-dd"));
+        args << DateText(m.before);
     }
     return Data().Exec(QStringLiteral("select ") + (group.isEmpty() ? QString() : group + QLatin1Char(',')) + sums +
                            QStringLiteral(" from cqstockbill where FBillStatus<>'已作废' and fstock like ? and fxinghao like ?"
