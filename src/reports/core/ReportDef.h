@@ -173,7 +173,7 @@ struct TReportDef {
     bool dateRange = true;
     QString toPickerName = QStringLiteral("dtpend");
     QList<TReportBox> boxes;
-    QList<TReportCheck> checks;
+    QList<TReportCheck> checks; // in the strip, after the buttons and the note
     QList<TReportMode> modes; // at least one; the first is chosen when the window opens
     int initialMode = 0;      // the mode chosen when the window opens
     QString modeLabel;        // a label before the mode buttons
@@ -182,7 +182,7 @@ struct TReportDef {
     bool modeKeepsGrid = false;
     QList<TReportButton> buttons; // in the strip, after the mode buttons
     QString stripNote;            // a note in the strip, after the buttons
-    bool modeRuns = false;    // choosing a mode runs the report at once
+    bool modeRuns = false;        // choosing a mode runs the report at once
     TReportBillAt billAt;     // a double-click opens this bill (none when empty)
     // The worksheet of an export: the title, or (detail windows) these boxes' texts joined
     // by "-" and the date range "(from至to)".
