@@ -10,12 +10,12 @@ QSqlQuery StockOnHandQuery(const QStringList &groupBy, const TStockMatch &m)
     for (const QString &c : groupBy)
         if (!IsPlainIdentifier(c))
             throw DbError(QStringLiteral("列名无效：") + c);
-    const QString group = groupBy.join(QLatin1Char(','));
-    const auto part = [](const QString &t) { return QLatin1Char('%') + t.trimmed() + QLatin1Char('%'); };
     QString sums = QStringLiteral("sum(fqty) as fqty");
     for (int i = 1; i <= 10; ++i)
         sums += QStringLiteral(",sum(FCQTY%1) as FCQTY%1").arg(i);
     sums += QStringLiteral(",sum(famount) as famount");
+    const QString group = groupBy.join(QLatin1Char(','));
+    const auto part = [](const QString &t) { return QLatin1Char('%') + t.trimmed() + QLatin1Char('%'); };
     QVariantList args{part(m.warehouse), part(m.model), part(m.spec)};
     QString dated;
     if (m.before.isValid()) {
