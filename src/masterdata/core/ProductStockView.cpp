@@ -41,7 +41,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     const QList<TStockViewOption> &options = StockViewOptions();
     const TStockViewOption &opt = options.at(f.option >= 0 && f.option < options.size() ? f.option : DefaultStockViewOption());
 
-    QSqlQuery q = StockOnHandQuery(opt.groupBy, {f.warehouse, f.model, f.guige});
+    QSqlQuery q = StockOnHandQuery(opt.groupBy, {f.warehouse, f.model, f.guige, f.modelWhole});
 
     grid.BeginUpdate();
     struct End {
@@ -54,7 +54,8 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     auto col = [&](const char *field) { return GridColumnOf(grid, QString::fromLatin1(field)); };
     const int cName = col("FNAME"), cModel = col("FXINGHAO"), cSpec = col("FGUIGE"), cColor = col("FCOLOR"),
               cPack = col("FPACK"), cQty = col("FQTY"), cUnit = col("FUNIT"), cBatch = col("FBATCHNO"),
-              cStock = col("FSTOCK"), cPlace = col("STOCKPLACE");
+              cStock = col("FSTOCK"), cPlace = col("STOCKPLACE"), cPrice = col("FPRICE"),
+              cAmount = col("FAMOUNT");
     int cSeg[11] = {};
     for (int i = 1; i <= 10; ++i)
         cSeg[i] = GridColumnOf(grid, QStringLiteral("FCQTY%1").arg(i));
@@ -111,6 +112,22 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         if (c > 0)
             grid.SetColWidth(c, 0);
 
+    q.finish();
+
+    if (f.costs) {
+        for (int row = grid.FirstDataRow(); row <= grid.LastDataRow(); ++row) {
+            const auto cell = [&](int c) { return c > 0 ? grid.Cells(c, row).trimmed() : QString(); };
+            const std::optional<double> price = StockCostPrice(cell(cModel), cell(cSpec));
+            if (!price)
+                continue;
+            put(cPrice, row, FormatFloat(SysParas.priceround, *price), TGridAlign::Right);
+            const QString qty = cell(cQty);
+            const std::optional<double> n = TryCellNumber(qty);
+            if (!qty.isEmpty() && n)
+                put(cAmount, row, FormatFloat(SysParas.priceround, *price * *n), TGridAlign::Right);
+        }
+    }
+
     if (f.hideZero && cQty > 0) {
         for (int row = grid.LastDataRow(); row >= grid.FirstDataRow(); --row) {
             const QString qty = grid.Cells(cQty, row).trimmed();
@@ -126,6 +143,10 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         grid.CalcFooterSum(cQty);
         grid.SetCellAlignment(cQty, grid.FooterRow(), TGridAlign::Right);
     }
+    if (f.valueFooter && cAmount > 0) {
+        grid.CalcFooterSum(cAmount);
+        grid.SetCellAlignment(cAmount, grid.FooterRow(), TGridAlign::Right);
+    }
 }
 
 QStringList StockViewModels()
@@ -133,10 +154,16 @@ QStringList StockViewModels()
     return columnTexts(QStringLiteral("select distinct(fxinghao) as fxinghao from cqstockbill order by fxinghao"));
 }
 
-QStringList StockViewSpecs(const QString &model)
+QStringList StockViewSpecs(const QString &model, bool modelPart)
 {
-    return columnTexts(QStringLiteral("select distinct(fguige) as fguige from cqstockbill where fxinghao=? order by fguige"),
-                       {model});
+    return columnTexts(QStringLiteral("select distinct(fguige) as fguige from cqstockbill where fxinghao ") +
+                           (modelPart ? QStringLiteral("like ?") : QStringLiteral("=?")) + QStringLiteral(" order by fguige"),
+                       {modelPart ? QLatin1Char('%') + model + QLatin1Char('%') : model});
+}
+
+QStringList StockViewAllSpecs()
+{
+    return columnTexts(QStringLiteral("select distinct(fguige) as fguige from cqstockbill order by fguige"));
 }
 
 QStringList StockViewWarehouses() { return columnTexts(QStringLiteral("select fname as fname from cqstock")); }

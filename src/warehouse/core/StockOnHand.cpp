@@ -1,6 +1,9 @@
 #include "warehouse/core/StockOnHand.h"
 #include "core/uniData.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
+#include "core/uniType.h"
 
 namespace norix {
 
@@ -22,7 +25,25 @@ QSqlQuery StockOnHandQuery(const QStringList &groupBy, const TStockMatch &m)
                            (groupBy.contains(QStringLiteral("fxinghao")) && groupBy.contains(QStringLiteral("fguige"))
                                 ? QStringLiteral("fxinghao asc,fguige asc")
                                 : QStringLiteral("1")),
-                       {part(m.warehouse), part(m.model), part(m.spec)});
+                       {part(m.warehouse), m.modelWhole ? m.model.trimmed() : part(m.model), part(m.spec)});
+}
+
+std::optional<double> StockCostPrice(const QString &model, const QString &spec)
+{
+    // The average leaves no value over a zero quantity instead of dividing by it.
+    const QString average = QStringLiteral("case when sum(fqty)<>0 then sum(famount)/sum(fqty) end");
+    const QString where = QStringLiteral("where ftype=1 and fxinghao=? and fguige=?");
+    QString text;
+    if (SysParas.STOCKPRICEFROM == QLatin1String("0"))
+        text = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FStockPrice"),
+                           QStringLiteral("where fxinghao=? and fguige=?"), {model, spec});
+    else if (SysParas.STOCKPRICEFROM == QLatin1String("1"))
+        text = LookupField(QStringLiteral("cqcgbill"), average, where, {model, spec});
+    else if (SysParas.STOCKPRICEFROM == QLatin1String("2"))
+        text = LookupField(QStringLiteral("cqstockbill"), average, where, {model, spec});
+    if (text.isEmpty())
+        return std::nullopt;
+    return TryCellNumber(text);
 }
 
 } // namespace norix
