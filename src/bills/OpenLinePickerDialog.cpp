@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,7 +45,7 @@ TOpenLinePicker::TOpenLinePicker(const TOpenLinePickerSpec &s, QWidget *parent) 
     bar->setContentsMargins(8, 0, 8, 0);
     bar->addWidget(new QLabel(spec.filterLabel, this));
     edsearchcontent = new QComboBox(this);
-    edsearchcontent->setObjectName(QStringLiteral("edsearchcontent"));
+    edsearchcontent->setObjectName(spec.filterBox);
     edsearchcontent->setEditable(true);
     edsearchcontent->setInsertPolicy(QComboBox::NoInsert);
     edsearchcontent->setMinimumWidth(200);
@@ -99,6 +101,27 @@ TOpenLinePicker::TOpenLinePicker(const TOpenLinePickerSpec &s, QWidget *parent) 
     connect(spImport, &QPushButton::clicked, this, [this] { RunReported([this] { spImportClick(); }); });
     connect(spExit, &QPushButton::clicked, this, [this] { spExitClick(); });
     connect(sbexcel, &QAction::triggered, this, [this] { RunReported([this] { sbexcelClick(); }); });
+    if (spec.refreshOnFilterLeft)
+        edsearchcontent->installEventFilter(this);
+}
+
+bool TOpenLinePicker::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == edsearchcontent) {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                dtpfrom->setFocus();
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            // Leaving the box for another box of the window, not for another window.
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                RunReported([this] { sprefreshClick(); });
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 TOpenLinePicker::~TOpenLinePicker() = default;
