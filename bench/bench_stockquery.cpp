@@ -110,7 +110,8 @@ static void BM_StockQuery(benchmark::State &state)
         });
     state.counters["lines"] = lines;
 }
-BENCHMARK(BM_StockQuery)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// An even number of turns, so that routine and statement go first equally often.
+BENCHMARK(BM_StockQuery)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,4 +1,5 @@
 #include "masterdata/StockViewPanel.h"
+#include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
 #include "masterdata/MasterListFrame.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -228,7 +230,16 @@ void TStockViewPanel::sbsearchClick()
     f.modelWhole = cbXINGHAOMOHU && !cbXINGHAOMOHU->isChecked();
     f.valueFooter = setup.costs;
     f.costs = setup.costs && HasPermission(kCostPermission);
-    FillProductStock(advgrid->Grid(), f);
+    TStringGridPlus &g = advgrid->Grid();
+    FillProductStock(g, f);
+    // A footer sum wider than its column's stored width widens the column, so that it reads whole.
+    const QFontMetrics fm(advgrid->font());
+    for (const char *field : {"FQTY", "FAMOUNT"}) {
+        const int c = GridColumnOf(g, QString::fromLatin1(field));
+        const int need = c > 0 ? fm.horizontalAdvance(g.Cells(c, g.FooterRow())) + 12 : 0;
+        if (c > 0 && g.ColWidth(c) > 0 && g.ColWidth(c) < need)
+            g.SetColWidth(c, need);
+    }
     LogOperation(kTitle, QStringLiteral("查询"), QStringLiteral("库存查询"));
 }
 

@@ -4,6 +4,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "warehouse/core/StockOnHand.h"
+#include <QSqlRecord>
 
 namespace norix {
 
@@ -73,31 +74,40 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         }
     };
 
+    // The result's columns looked up once, not by name on every line.
+    const QSqlRecord rec = q.record();
+    const auto at = [&rec](const char *field) { return rec.indexOf(QString::fromLatin1(field)); };
+    const int iName = at("fname"), iModel = at("fxinghao"), iSpec = at("fguige"), iColor = at("fcolor"),
+              iPack = at("fpack"), iQty = at("fqty"), iUnit = at("funit"), iBatch = at("fbatchno"),
+              iStock = at("fstock"), iPlace = at("fstockplace");
+    int iSeg[11] = {};
+    for (int i = 1; i <= 10; ++i)
+        iSeg[i] = rec.indexOf(QStringLiteral("FCQTY%1").arg(i));
     int n = 0;
     while (q.next()) {
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
         ++n;
         grid.SetCells(0, row, QString::number(n));
-        auto text = [&q](const char *field) { return VariantToText(q.value(QString::fromLatin1(field))); };
-        put(cName, row, text("fname"), TGridAlign::Default, true);
-        put(cModel, row, text("fxinghao"), TGridAlign::Default, true);
-        put(cSpec, row, text("fguige"), TGridAlign::Default, true);
+        auto text = [&q](int i) { return VariantToText(q.value(i)); };
+        put(cName, row, text(iName), TGridAlign::Default, true);
+        put(cModel, row, text(iModel), TGridAlign::Default, true);
+        put(cSpec, row, text(iSpec), TGridAlign::Default, true);
         if (opt.keepsColorPack) {
-            put(cColor, row, text("fcolor"));
-            put(cPack, row, text("fpack"));
+            put(cColor, row, text(iColor));
+            put(cPack, row, text(iPack));
         }
         for (int i = 1; i <= 10; ++i) {
-            const double v = q.value(QStringLiteral("FCQTY%1").arg(i)).toDouble();
+            const double v = q.value(iSeg[i]).toDouble();
             if (v != 0)
                 put(cSeg[i], row, FloatToText(v), TGridAlign::Center);
         }
-        put(cQty, row, FormatFloat(SysParas.qtyround, q.value(QStringLiteral("fqty")).toDouble()), TGridAlign::Right);
-        put(cUnit, row, text("funit"), TGridAlign::Center);
+        put(cQty, row, FormatFloat(SysParas.qtyround, q.value(iQty).toDouble()), TGridAlign::Right);
+        put(cUnit, row, text(iUnit), TGridAlign::Center);
         if (opt.keepsBatch)
-            put(cBatch, row, text("fbatchno"));
+            put(cBatch, row, text(iBatch));
         if (opt.keepsStock) {
-            put(cStock, row, text("fstock"));
-            put(cPlace, row, text("fstockplace"));
+            put(cStock, row, text(iStock));
+            put(cPlace, row, text(iPlace));
         }
     }
     // Columns the option leaves out are hidden.

@@ -16,16 +16,31 @@ QSqlQuery StockOnHandQuery(const QStringList &groupBy, const TStockMatch &m)
     for (int i = 1; i <= 10; ++i)
         sums += QStringLiteral(",sum(FCQTY%1) as FCQTY%1").arg(i);
     const QString group = groupBy.join(QLatin1Char(','));
-    const auto part = [](const QString &t) { return QLatin1Char('%') + t.trimmed() + QLatin1Char('%'); };
+    // Only the filters given: an empty one matches every row, so it costs the scan nothing.
+    QString where = QStringLiteral(" where FBillStatus<>'已作废'");
+    SqlArgs args;
+    const auto part = [&](const char *column, const QString &text) {
+        if (text.trimmed().isEmpty())
+            return;
+        where += QStringLiteral(" and ") + QLatin1String(column) + QStringLiteral(" like ?");
+        args << QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+    };
+    part("fstock", m.warehouse);
+    if (m.modelWhole) {
+        where += QStringLiteral(" and fxinghao=?");
+        args << m.model.trimmed();
+    } else {
+        part("fxinghao", m.model);
+    }
+    part("fguige", m.spec);
     return Data().Exec(QStringLiteral("select ") + (group.isEmpty() ? QString() : group + QLatin1Char(',')) + sums +
-                           QStringLiteral(" from cqstockbill where FBillStatus<>'已作废' and fstock like ? and fxinghao like ?"
-                                          " and fguige like ?") +
+                           QStringLiteral(" from cqstockbill") + where +
                            (group.isEmpty() ? QString() : QStringLiteral(" group by ") + group) +
                            QStringLiteral(" order by ") +
                            (groupBy.contains(QStringLiteral("fxinghao")) && groupBy.contains(QStringLiteral("fguige"))
                                 ? QStringLiteral("fxinghao asc,fguige asc")
                                 : QStringLiteral("1")),
-                       {part(m.warehouse), m.modelWhole ? m.model.trimmed() : part(m.model), part(m.spec)});
+                       args);
 }
 
 std::optional<double> StockCostPrice(const QString &model, const QString &spec)
