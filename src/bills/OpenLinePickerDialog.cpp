@@ -7,6 +7,7 @@
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "core/uniFunctionPerm.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
@@ -115,9 +116,12 @@ bool TOpenLinePicker::eventFilter(QObject *watched, QEvent *e)
                 return true;
             }
         } else if (e->type() == QEvent::FocusOut) {
-            // Leaving the box for another box of the window, not for another window.
+            // Leaving the box for another box of the window, not for another window nor for
+            // a button (引入 takes the ticks as they are; 刷新 lists anyway).
             const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            const QWidget *next = QApplication::focusWidget();
+            const bool button = next == spb || next == sprefresh || next == spImport || next == spExit;
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !button)
                 RunReported([this] { sprefreshClick(); });
         }
     }

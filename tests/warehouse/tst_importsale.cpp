@@ -207,7 +207,8 @@ private slots:
         QCOMPARE(env->messages.last(), QStringLiteral("您没有权限进行此操作！请咨询系统管理员。"));
     }
 
-    // The customer box: Enter goes on to the first date, leaving the box lists anew.
+    // The customer box: Enter goes on to the first date, leaving the box for another box lists
+    // anew.
     void customerBox()
     {
         TfrmImportSale p;
@@ -223,6 +224,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(p.dtpfrom));
         QCOMPARE(p.advgrid->Grid().Cells(kPickIdColumn, 1), QStringLiteral("13"));
         QCOMPARE(p.advgrid->Grid().RowCount(), 4);
+        // Going from the box straight to 引入 keeps the ticks.
+        p.advgrid->Grid().SetCheckBoxState(kPickCheckColumn, 1, true);
+        p.edsearchcontent->setFocus();
+        QTest::mouseClick(p.spImport, Qt::LeftButton);
+        QVERIFY(p.bOK);
+        QCOMPARE(p.sInterID, QStringList{"13"});
     }
 };
 
