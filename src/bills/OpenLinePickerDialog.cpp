@@ -7,10 +7,13 @@
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "core/uniFunctionPerm.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,7 +46,7 @@ TOpenLinePicker::TOpenLinePicker(const TOpenLinePickerSpec &s, QWidget *parent) 
     bar->setContentsMargins(8, 0, 8, 0);
     bar->addWidget(new QLabel(spec.filterLabel, this));
     edsearchcontent = new QComboBox(this);
-    edsearchcontent->setObjectName(QStringLiteral("edsearchcontent"));
+    edsearchcontent->setObjectName(spec.filterBox);
     edsearchcontent->setEditable(true);
     edsearchcontent->setInsertPolicy(QComboBox::NoInsert);
     edsearchcontent->setMinimumWidth(200);
@@ -99,6 +102,30 @@ TOpenLinePicker::TOpenLinePicker(const TOpenLinePickerSpec &s, QWidget *parent) 
     connect(spImport, &QPushButton::clicked, this, [this] { RunReported([this] { spImportClick(); }); });
     connect(spExit, &QPushButton::clicked, this, [this] { spExitClick(); });
     connect(sbexcel, &QAction::triggered, this, [this] { RunReported([this] { sbexcelClick(); }); });
+    if (spec.refreshOnFilterLeft)
+        edsearchcontent->installEventFilter(this);
+}
+
+bool TOpenLinePicker::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == edsearchcontent) {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                dtpfrom->setFocus();
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            // Leaving the box for another box of the window, not for another window nor for
+            // a button (引入 takes the ticks as they are; 刷新 lists anyway).
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
+            const QWidget *next = QApplication::focusWidget();
+            const bool button = next == spb || next == sprefresh || next == spImport || next == spExit;
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !button)
+                RunReported([this] { sprefreshClick(); });
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 TOpenLinePicker::~TOpenLinePicker() = default;

@@ -48,6 +48,7 @@ public:
     void sbexcelClick();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 

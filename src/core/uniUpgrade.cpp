@@ -180,6 +180,8 @@ const StepList &Steps()
         s.ModuleParent(1702, 10);
         s.Begin(18); // the indexes the delivery note reads: a product's lines, its pick lists
         indexes(18);
+        s.Begin(19); // the index the stock on hand reads
+        indexes(19);
         return s;
     }();
     return steps;
@@ -319,6 +321,12 @@ const QList<UpgradeIndex> &UpgradeIndexes()
         {QStringLiteral("ix_cqsalebill_fpaystyle"), QStringLiteral("cqsalebill"), QStringLiteral("fpaystyle"), {}, 18},
         {QStringLiteral("ix_cqsalebill_fsiji"), QStringLiteral("cqsalebill"), QStringLiteral("fsiji"), {}, 18},
         {QStringLiteral("ix_cqsalebill_fchepai"), QStringLiteral("cqsalebill"), QStringLiteral("fchepai"), {}, 18},
+        // stock on hand (the stock query and the stock view)
+        {QStringLiteral("ix_cqstockbill_onhand"), QStringLiteral("cqstockbill"),
+         QStringLiteral("fxinghao, fguige, fname, funit, fbatchno, fstock, fstockplace, fcolor, fpack,"
+                        " FBillStatus, fqty, FCQTY1, FCQTY2, FCQTY3, FCQTY4, FCQTY5, FCQTY6, FCQTY7,"
+                        " FCQTY8, FCQTY9, FCQTY10"),
+         {}, 19},
     };
     return rows;
 }

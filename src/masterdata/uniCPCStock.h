@@ -18,12 +18,15 @@ class QToolButton;
 namespace norix {
 
 class TStringGridView;
+class TStockViewPanel;
 
 class TfrmCPCStock : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmCPCStock(QWidget *parent = nullptr);
 
+    TStockViewPanel *panel = nullptr; // the body shared with the stock query
+    // The panel's controls.
     QLabel *ptitle = nullptr;     // " 仓库存货查询"
     QComboBox *edxinghao = nullptr; // 产品名称 (the model)
     QComboBox *edguige = nullptr;   // 规格
@@ -44,7 +47,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool shown = false;

@@ -6,7 +6,9 @@
 #include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "warehouse/core/SaleLineImport.h"
 #include "warehouse/core/StockBillSave.h"
+#include "warehouse/uniImportSale.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
@@ -30,13 +32,14 @@ struct TStockForm {
     int kind;
     const char *styleLabel;
     const char *styles[4];
+    const char *importFocus; // the header box that takes the focus before 引入 (forms with 引入)
 };
 
 const TStockForm kForms[] = {
-    {K::ProductIn, "进仓类型:", {"正常入库", "销售退货", "盘盈入库", "其他入库"}},
-    {K::ProductOut, "出仓类型:", {"正常出库", "销售出库", "盘亏出库", "其他出库"}},
-    {K::MaterialIn, "进库类型:", {"正常进库", "采购进库", "盘盈进库", "其他进库"}},
-    {K::MaterialOut, "出库类型:", {"正常出库", "采购退货", "盘亏出库", "其他出库"}},
+    {K::ProductIn, "进仓类型:", {"正常入库", "销售退货", "盘盈入库", "其他入库"}, nullptr},
+    {K::ProductOut, "出仓类型:", {"正常出库", "销售出库", "盘亏出库", "其他出库"}, "edmemo"},
+    {K::MaterialIn, "进库类型:", {"正常进库", "采购进库", "盘盈进库", "其他进库"}, nullptr},
+    {K::MaterialOut, "出库类型:", {"正常出库", "采购退货", "盘亏出库", "其他出库"}, "edzbbillno"},
 };
 
 const TStockForm &formOf(int kind)
@@ -175,8 +178,7 @@ TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *pare
     OnMenu(QStringLiteral("nfanshen"), [this] { nfanshenClick(); });
     OnMenu(QStringLiteral("nzuofei"), [this] { nzuofeiClick(); });
     if (QAbstractButton *import = Button(QStringLiteral("spImport")))
-        connect(import, &QAbstractButton::clicked, this,
-                [] { MessageInfo(QStringLiteral("“从送货单引入”功能尚未提供。")); });
+        OnClick(import, [this] { spImportClick(); });
     connect(edsearch, &QLineEdit::textChanged, this, [this] { sbsearchClick(); });
     connect(edsearch, &QLineEdit::returnPressed, this, [this] { sbsearchClick(); });
 
@@ -286,6 +288,29 @@ void TStockBillForm::ncopyClick()
     newNumber();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+}
+
+void TStockBillForm::spImportClick()
+{
+    if (!Allowed(LineAction::Edit))
+        return;
+    if (l_InterID != QLatin1String("0")) {
+        if (!AskYesNo(QStringLiteral("您正在编辑单据，引入操作将放弃现有编辑，重新新增一张") + Kind().Caption() +
+                      QStringLiteral("，继续吗？")))
+            return;
+        spnewbillClick();
+    }
+    if (const char *focus = formOf(Kind().kind).importFocus)
+        Box(QString::fromLatin1(focus))->setFocus(); // ends an edit in the grid
+    TfrmImportSale picker(this);
+    RunModal(&picker);
+    if (!picker.bOK)
+        return;
+    const QString memo = TakeSaleLines(Grid(), picker.sInterID, picker.sEntryID);
+    if (!memo.isEmpty())
+        SetBoxText(QStringLiteral("edmemo"), memo);
+    RefreshTotals();
+    SetEditMode(0);
 }
 
 void TStockBillForm::spselectproductClick()

@@ -28,6 +28,8 @@ public:
     void nfanshenClick();
     void nzuofeiClick();
     void ncopyClick();
+    // 引入 of the stock-out bills: lines from delivery notes through TfrmImportSale.
+    void spImportClick();
     void spselectproductClick();
     void sbsearchClick();
 

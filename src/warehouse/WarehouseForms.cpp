@@ -6,6 +6,7 @@
 #include "warehouse/uniMaterialInStockBill.h"
 #include "warehouse/uniMaterialOutStockBill.h"
 #include "warehouse/uniOutStockBill.h"
+#include "warehouse/uniquerystock.h"
 
 namespace norix {
 
@@ -17,7 +18,7 @@ void RegisterWarehouseForms()
         {QStringLiteral("TfrmOutStockBill"), QStringLiteral("产品出仓单"), Child, MakeForm<TfrmOutStockBill>},
         {QStringLiteral("TfrmMaterialInStockBill"), QStringLiteral("材料进库单"), Child, MakeForm<TfrmMaterialInStockBill>},
         {QStringLiteral("TfrmMaterialOutStockBill"), QStringLiteral("材料出库单"), Child, MakeForm<TfrmMaterialOutStockBill>},
-        {QStringLiteral("Tfrmquerystock"), QStringLiteral("仓库存货查询"), Child, {}},
+        {QStringLiteral("Tfrmquerystock"), QStringLiteral("仓库存货查询"), Child, MakeForm<Tfrmquerystock>},
         {QStringLiteral("Tfrmckcpbillmanagement"), QStringLiteral("查找历史单据"), Child, {}},
     });
 }

@@ -1,4 +1,5 @@
 #include "bills/core/OpenLinePicker.h"
+#include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
@@ -103,7 +104,7 @@ void FillOpenLines(const TOpenLinePickerSpec &spec, TStringGridPlus &g, const QD
     double qty = 0, left = 0;
     for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r) {
         if (g.Cells(kPickIdColumn, r).isEmpty()) {
-            if (r == g.FirstDataRow() || !g.Cells(kPickIdColumn, r - 1).isEmpty()) {
+            if (r == g.FirstDataRow() ? spec.emptyListSubtotal : !g.Cells(kPickIdColumn, r - 1).isEmpty()) {
                 g.SetRowColor(r, PickerSubtotalColor());
                 g.SetCells(4, r, QStringLiteral("本单小计"));
                 g.SetCellAlignment(4, r, TGridAlign::Center);
@@ -142,6 +143,36 @@ void PickedLines(const TStringGridPlus &g, QStringList &interIds, QStringList &e
             entryIds << entry;
         }
     }
+}
+
+void TakePickedLines(TStringGridPlus &g, const QString &select, const QStringList &interIds,
+                     const QStringList &entryIds, const std::function<void(int row, const QSqlQuery &line)> &write)
+{
+    g.BeginUpdate();
+    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
+    g.SetRowCount(g.FixedRows() + 1 + (g.FooterVisible() ? 1 : 0));
+    int row = g.FirstDataRow();
+    for (int i = 0; i < interIds.size(); ++i) {
+        QSqlQuery q = Data().Exec(select, {interIds.at(i), entryIds.value(i)});
+        if (!q.next())
+            continue;
+        if (row > g.LastDataRow())
+            row = g.AddRow();
+        write(row, q);
+        ++row;
+    }
+    g.Renumber();
+    g.EndUpdate();
+}
+
+void SetLineCell(TStringGridPlus &g, const QString &field, int row, const QString &text, TGridAlign align)
+{
+    const int col = GridColumnOf(g, field);
+    if (col <= 0)
+        return;
+    g.SetCells(col, row, text);
+    if (align != TGridAlign::Default)
+        g.SetCellAlignment(col, row, align);
 }
 
 QString PickedLinesRefusal(const TOpenLinePickerSpec &spec, const TStringGridPlus &g)

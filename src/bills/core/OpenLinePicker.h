@@ -11,7 +11,10 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class QSqlQuery;
 
 namespace norix {
 
@@ -40,11 +43,14 @@ struct TOpenLinePickerSpec {
     QStringList searchColumns;
     QString filterLabel;
     QString filterHint;
+    QString filterBox = QStringLiteral("edsearchcontent"); // the box's object name
+    bool refreshOnFilterLeft = false; // Enter goes on to the dates, leaving the box lists anew
     std::vector<TOpenLineColumn> columns; // from grid column 4 on
     int billColumnsTo = 0;                // columns 4..this are shown on a bill's first line only
     int qtyColumn = 0;                    // summed in the subtotals and the footer
     int leftColumn = 0;                   // the open quantity, summed too
     QString TSysParas::*leftSubtotalPattern = &TSysParas::qtyround; // pattern of its subtotal
+    bool emptyListSubtotal = true;        // a list without lines still shows one subtotal row
     QString exportSheet;                  // sheet name of the export
 };
 
@@ -71,6 +77,17 @@ void PickedLines(const TStringGridPlus &grid, QStringList &interIds, QStringList
 // Checks a choice: the refusal text (shown in an error box) or empty when it may be taken:
 // no line ticked, or lines of several customers.
 QString PickedLinesRefusal(const TOpenLinePickerSpec &spec, const TStringGridPlus &grid);
+
+// Takes the chosen lines over into a bill's grid: the grid's lines removed but one, then one
+// line per chosen (bill id, line number) in the order given, read with `select` (a statement
+// ending in "where FInterID=? and FEntryID=?") and written by `write` into its grid row, the
+// lines numbered. A chosen line no longer stored is left out.
+void TakePickedLines(TStringGridPlus &grid, const QString &select, const QStringList &interIds,
+                     const QStringList &entryIds, const std::function<void(int row, const QSqlQuery &line)> &write);
+// One cell of a taken line: the column of the grid's layout with that field name (nothing
+// when the layout has none), its text and alignment.
+void SetLineCell(TStringGridPlus &grid, const QString &field, int row, const QString &text,
+                 TGridAlign align = TGridAlign::Default);
 
 // The subtotal colour of the pickers ($FF80FF).
 TGridColor PickerSubtotalColor();

@@ -4,6 +4,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "warehouse/core/StockOnHand.h"
+#include <QSqlRecord>
 
 namespace norix {
 
@@ -41,7 +42,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     const QList<TStockViewOption> &options = StockViewOptions();
     const TStockViewOption &opt = options.at(f.option >= 0 && f.option < options.size() ? f.option : DefaultStockViewOption());
 
-    QSqlQuery q = StockOnHandQuery(opt.groupBy, {f.warehouse, f.model, f.guige});
+    QSqlQuery q = StockOnHandQuery(opt.groupBy, {.warehouse = f.warehouse, .model = f.model, .spec = f.guige, .modelWhole = f.modelWhole});
 
     grid.BeginUpdate();
     struct End {
@@ -54,7 +55,8 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     auto col = [&](const char *field) { return GridColumnOf(grid, QString::fromLatin1(field)); };
     const int cName = col("FNAME"), cModel = col("FXINGHAO"), cSpec = col("FGUIGE"), cColor = col("FCOLOR"),
               cPack = col("FPACK"), cQty = col("FQTY"), cUnit = col("FUNIT"), cBatch = col("FBATCHNO"),
-              cStock = col("FSTOCK"), cPlace = col("STOCKPLACE");
+              cStock = col("FSTOCK"), cPlace = col("STOCKPLACE"), cPrice = col("FPRICE"),
+              cAmount = col("FAMOUNT");
     int cSeg[11] = {};
     for (int i = 1; i <= 10; ++i)
         cSeg[i] = GridColumnOf(grid, QStringLiteral("FCQTY%1").arg(i));
@@ -72,31 +74,40 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         }
     };
 
+    // The result's columns looked up once, not by name on every line.
+    const QSqlRecord rec = q.record();
+    const auto at = [&rec](const char *field) { return rec.indexOf(QString::fromLatin1(field)); };
+    const int iName = at("fname"), iModel = at("fxinghao"), iSpec = at("fguige"), iColor = at("fcolor"),
+              iPack = at("fpack"), iQty = at("fqty"), iUnit = at("funit"), iBatch = at("fbatchno"),
+              iStock = at("fstock"), iPlace = at("fstockplace");
+    int iSeg[11] = {};
+    for (int i = 1; i <= 10; ++i)
+        iSeg[i] = rec.indexOf(QStringLiteral("FCQTY%1").arg(i));
     int n = 0;
     while (q.next()) {
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
         ++n;
         grid.SetCells(0, row, QString::number(n));
-        auto text = [&q](const char *field) { return VariantToText(q.value(QString::fromLatin1(field))); };
-        put(cName, row, text("fname"), TGridAlign::Default, true);
-        put(cModel, row, text("fxinghao"), TGridAlign::Default, true);
-        put(cSpec, row, text("fguige"), TGridAlign::Default, true);
+        auto text = [&q](int i) { return VariantToText(q.value(i)); };
+        put(cName, row, text(iName), TGridAlign::Default, true);
+        put(cModel, row, text(iModel), TGridAlign::Default, true);
+        put(cSpec, row, text(iSpec), TGridAlign::Default, true);
         if (opt.keepsColorPack) {
-            put(cColor, row, text("fcolor"));
-            put(cPack, row, text("fpack"));
+            put(cColor, row, text(iColor));
+            put(cPack, row, text(iPack));
         }
         for (int i = 1; i <= 10; ++i) {
-            const double v = q.value(QStringLiteral("FCQTY%1").arg(i)).toDouble();
+            const double v = q.value(iSeg[i]).toDouble();
             if (v != 0)
                 put(cSeg[i], row, FloatToText(v), TGridAlign::Center);
         }
-        put(cQty, row, FormatFloat(SysParas.qtyround, q.value(QStringLiteral("fqty")).toDouble()), TGridAlign::Right);
-        put(cUnit, row, text("funit"), TGridAlign::Center);
+        put(cQty, row, FormatFloat(SysParas.qtyround, q.value(iQty).toDouble()), TGridAlign::Right);
+        put(cUnit, row, text(iUnit), TGridAlign::Center);
         if (opt.keepsBatch)
-            put(cBatch, row, text("fbatchno"));
+            put(cBatch, row, text(iBatch));
         if (opt.keepsStock) {
-            put(cStock, row, text("fstock"));
-            put(cPlace, row, text("fstockplace"));
+            put(cStock, row, text(iStock));
+            put(cPlace, row, text(iPlace));
         }
     }
     // Columns the option leaves out are hidden.
@@ -110,6 +121,22 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     for (int c : hidden)
         if (c > 0)
             grid.SetColWidth(c, 0);
+
+    q.finish();
+
+    if (f.costs) {
+        for (int row = grid.FirstDataRow(); row <= grid.LastDataRow(); ++row) {
+            const auto cell = [&](int c) { return c > 0 ? grid.Cells(c, row).trimmed() : QString(); };
+            const std::optional<double> price = StockCostPrice(cell(cModel), cell(cSpec));
+            if (!price)
+                continue;
+            put(cPrice, row, FormatFloat(SysParas.priceround, *price), TGridAlign::Right);
+            const QString qty = cell(cQty);
+            const std::optional<double> n = TryCellNumber(qty);
+            if (!qty.isEmpty() && n)
+                put(cAmount, row, FormatFloat(SysParas.priceround, *price * *n), TGridAlign::Right);
+        }
+    }
 
     if (f.hideZero && cQty > 0) {
         for (int row = grid.LastDataRow(); row >= grid.FirstDataRow(); --row) {
@@ -126,6 +153,10 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         grid.CalcFooterSum(cQty);
         grid.SetCellAlignment(cQty, grid.FooterRow(), TGridAlign::Right);
     }
+    if (f.valueFooter && cAmount > 0) {
+        grid.CalcFooterSum(cAmount);
+        grid.SetCellAlignment(cAmount, grid.FooterRow(), TGridAlign::Right);
+    }
 }
 
 QStringList StockViewModels()
@@ -133,10 +164,16 @@ QStringList StockViewModels()
     return columnTexts(QStringLiteral("select distinct(fxinghao) as fxinghao from cqstockbill order by fxinghao"));
 }
 
-QStringList StockViewSpecs(const QString &model)
+QStringList StockViewSpecs(const QString &model, bool modelPart)
 {
-    return columnTexts(QStringLiteral("select distinct(fguige) as fguige from cqstockbill where fxinghao=? order by fguige"),
-                       {model});
+    return columnTexts(QStringLiteral("select distinct(fguige) as fguige from cqstockbill where fxinghao ") +
+                           (modelPart ? QStringLiteral("like ?") : QStringLiteral("=?")) + QStringLiteral(" order by fguige"),
+                       {modelPart ? QLatin1Char('%') + model + QLatin1Char('%') : model});
+}
+
+QStringList StockViewAllSpecs()
+{
+    return columnTexts(QStringLiteral("select distinct(fguige) as fguige from cqstockbill order by fguige"));
 }
 
 QStringList StockViewWarehouses() { return columnTexts(QStringLiteral("select fname as fname from cqstock")); }

@@ -27,7 +27,10 @@ struct TStockViewFilter {
     QString guige;      // matched as a part of fguige
     QString warehouse; // matched as a part of fstock
     int option = DefaultStockViewOption();
-    bool hideZero = true; // "存货数量为零不显示"
+    bool hideZero = true;    // "存货数量为零不显示"
+    bool modelWhole = false; // the model matched whole ("" then matches only an empty model)
+    bool valueFooter = false; // the footer also sums the stock value FAMOUNT
+    bool costs = false;       // cost price FPRICE and stock value FAMOUNT filled (StockCostPrice)
 };
 
 // Rebuilds the grid from the layout QUERYSTOCK (footer shown) and fills one line per stock
@@ -35,14 +38,18 @@ struct TStockViewFilter {
 // and packing, batch, warehouse and place only where the option keeps them (the other
 // columns emptied and hidden), segment quantities only when not 0 (centred), the quantity
 // with the quantity pattern (right), the unit centred. With hideZero, lines whose quantity
-// reads as 0 ("," removed) or is empty are removed and the lines renumbered. The footer
-// sums the quantity. A layout without one of the fields skips it. Database errors propagate.
+// reads as 0 ("," removed) or is empty are removed and the lines renumbered. With costs,
+// every line gets the cost price of its model and specification and the value price x
+// quantity, both with the price pattern (right). The footer sums the quantity (and with
+// valueFooter the value). A layout without one of the fields skips it. Database errors
+// propagate.
 void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &filter);
 
 // The lists of the window's boxes: the models of cqstockbill, the specifications of one
-// model (exact), the warehouses.
+// model (exact, or of every model containing the text), of all models, the warehouses.
 QStringList StockViewModels();
-QStringList StockViewSpecs(const QString &model);
+QStringList StockViewSpecs(const QString &model, bool modelPart = false);
+QStringList StockViewAllSpecs();
 QStringList StockViewWarehouses();
 
 } // namespace norix

@@ -100,7 +100,8 @@ public:
         g.EndUpdate();
     }
 
-    // The movements inside the range: receipts and issues per product line.
+    // The movements inside the range: receipts and issues per product line. Empty texts are
+    // stored as NULL; they match an empty filter, as they do in the stock on hand.
     TReportStatement Statement(const TReportInput &in) const override
     {
         using namespace BillKindId;
@@ -109,8 +110,8 @@ public:
         return {QStringLiteral("select fname,fxinghao,fguige,funit,"
                                "sum(case when ftype in %1 then fqty end),sum(case when ftype in %1 then famount end),"
                                "sum(case when ftype in %2 then fqty end),sum(case when ftype in %2 then famount end)"
-                               " from cqstockbill where FBillStatus<>'已作废' and fstock like ? and fxinghao like ?"
-                               " and fguige like ? and FDate>=? and FDate<? and ftype in (%3,%4,%5,%6)"
+                               " from cqstockbill where FBillStatus<>'已作废' and ifnull(fstock,'') like ?"
+                               " and ifnull(fxinghao,'') like ? and ifnull(fguige,'') like ? and FDate>=? and FDate<? and ftype in (%3,%4,%5,%6)"
                                " group by fname,fxinghao,fguige,funit")
                     .arg(receipts, issues)
                     .arg(ProductIn)

@@ -54,15 +54,7 @@ QHash<QString, QString> TakeOrderLines(TStringGridPlus &g, const QStringList &in
         "fbianma fname fxinghao fguige fcolor fpack ffenduan funit fcompany fdescription fbatchno FLINKPROPERTY1..5"
         " FCQTY1..10"));
     QHash<QString, QString> header;
-    g.BeginUpdate();
-    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
-    g.SetRowCount(g.FixedRows() + 1 + (g.FooterVisible() ? 1 : 0));
-    for (int i = 0; i < interIds.size(); ++i) {
-        QSqlQuery q = Data().Exec(QStringLiteral("select *, (fqty-foutqty) as leftqty from cqorderbill"
-                                                 " where FInterID=? and FEntryID=?"),
-                                  {interIds.at(i), entryIds.value(i)});
-        if (!q.next())
-            continue;
+    const auto write = [&](int row, const QSqlQuery &q) {
         const auto text = [&](const QString &f) { return VariantToText(q.value(f)); };
         if (header.isEmpty()) {
             header.insert(QStringLiteral("fcs"), text(QStringLiteral("fcs")));
@@ -74,16 +66,8 @@ QHash<QString, QString> TakeOrderLines(TStringGridPlus &g, const QStringList &in
             else if (SysParas.GENERALORDERNO == QLatin1String("1"))
                 header.insert(QStringLiteral("forderno"), text(QStringLiteral("fzbbillno")));
         }
-        int row = g.FirstDataRow() + i;
-        if (row > g.LastDataRow())
-            row = g.AddRow();
         const auto set = [&](const QString &f, const QString &v, bool right = false) {
-            const int col = GridColumnOf(g, f);
-            if (col <= 0)
-                return;
-            g.SetCells(col, row, v);
-            if (right)
-                g.SetCellAlignment(col, row, TGridAlign::Right);
+            SetLineCell(g, f, row, v, right ? TGridAlign::Right : TGridAlign::Default);
         };
         for (const QString &f : copied)
             set(f, text(f));
@@ -96,9 +80,10 @@ QHash<QString, QString> TakeOrderLines(TStringGridPlus &g, const QStringList &in
         set(QStringLiteral("FWeight"), FormatFloat(SysParas.weighrround, q.value(QStringLiteral("FWeight")).toDouble()), true);
         set(QStringLiteral("FQuoteInterID"), text(QStringLiteral("FInterID")));
         set(QStringLiteral("FQuoteEntryID"), text(QStringLiteral("FEntryID")));
-    }
-    g.Renumber();
-    g.EndUpdate();
+    };
+    TakePickedLines(g,
+                    QStringLiteral("select *, (fqty-foutqty) as leftqty from cqorderbill where FInterID=? and FEntryID=?"),
+                    interIds, entryIds, write);
     return header;
 }
 

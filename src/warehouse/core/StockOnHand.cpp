@@ -1,7 +1,10 @@
 #include "warehouse/core/StockOnHand.h"
 #include "core/uniData.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
 #include "platform/Clock.h"
+#include "core/uniType.h"
 
 namespace norix {
 
@@ -15,22 +18,53 @@ QSqlQuery StockOnHandQuery(const QStringList &groupBy, const TStockMatch &m)
         sums += QStringLiteral(",sum(FCQTY%1) as FCQTY%1").arg(i);
     sums += QStringLiteral(",sum(famount) as famount");
     const QString group = groupBy.join(QLatin1Char(','));
-    const auto part = [](const QString &t) { return QLatin1Char('%') + t.trimmed() + QLatin1Char('%'); };
-    QVariantList args{part(m.warehouse), part(m.model), part(m.spec)};
-    QString dated;
+    // Only the filters given: an empty one matches every row, so it costs the scan nothing.
+    QString where = QStringLiteral(" where FBillStatus<>'已作废'");
+    SqlArgs args;
+    const auto part = [&](const char *column, const QString &text) {
+        if (text.trimmed().isEmpty())
+            return;
+        where += QStringLiteral(" and ") + QLatin1String(column) + QStringLiteral(" like ?");
+        args << QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+    };
+    part("fstock", m.warehouse);
+    if (m.modelWhole) {
+        where += QStringLiteral(" and fxinghao=?");
+        args << m.model.trimmed();
+    } else {
+        part("fxinghao", m.model);
+    }
+    part("fguige", m.spec);
     if (m.before.isValid()) {
-        dated = QStringLiteral(" and FDate<?");
+        where += QStringLiteral(" and FDate<?");
         args << DateText(m.before);
     }
     return Data().Exec(QStringLiteral("select ") + (group.isEmpty() ? QString() : group + QLatin1Char(',')) + sums +
-                           QStringLiteral(" from cqstockbill where FBillStatus<>'已作废' and fstock like ? and fxinghao like ?"
-                                          " and fguige like ?") + dated +
+                           QStringLiteral(" from cqstockbill") + where +
                            (group.isEmpty() ? QString() : QStringLiteral(" group by ") + group) +
                            QStringLiteral(" order by ") +
                            (groupBy.contains(QStringLiteral("fxinghao")) && groupBy.contains(QStringLiteral("fguige"))
                                 ? QStringLiteral("fxinghao asc,fguige asc")
                                 : QStringLiteral("1")),
                        args);
+}
+
+std::optional<double> StockCostPrice(const QString &model, const QString &spec)
+{
+    // The average leaves no value over a zero quantity instead of dividing by it.
+    const QString average = QStringLiteral("case when sum(fqty)<>0 then sum(famount)/sum(fqty) end");
+    const QString where = QStringLiteral("where ftype=1 and fxinghao=? and fguige=?");
+    QString text;
+    if (SysParas.STOCKPRICEFROM == QLatin1String("0"))
+        text = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FStockPrice"),
+                           QStringLiteral("where fxinghao=? and fguige=?"), {model, spec});
+    else if (SysParas.STOCKPRICEFROM == QLatin1String("1"))
+        text = LookupField(QStringLiteral("cqcgbill"), average, where, {model, spec});
+    else if (SysParas.STOCKPRICEFROM == QLatin1String("2"))
+        text = LookupField(QStringLiteral("cqstockbill"), average, where, {model, spec});
+    if (text.isEmpty())
+        return std::nullopt;
+    return TryCellNumber(text);
 }
 
 } // namespace norix

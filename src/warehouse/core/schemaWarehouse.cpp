@@ -35,6 +35,12 @@ void CreateWarehouseTables()
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_saleline"), t, QStringLiteral("FSaleInterID, FSaleEntryID"));
     // stock of a product in a warehouse
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_stock"), t, QStringLiteral("fxinghao, fguige, fstock"));
+    // stock on hand: every column its sums read, the fullest display options' groups first,
+    // so that the sums run along the index without a sort
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_onhand"), t,
+                      QStringLiteral("fxinghao, fguige, fname, funit, fbatchno, fstock, fstockplace, fcolor, fpack,"
+                                     " FBillStatus, fqty, FCQTY1, FCQTY2, FCQTY3, FCQTY4, FCQTY5, FCQTY6, FCQTY7,"
+                                     " FCQTY8, FCQTY9, FCQTY10"));
 }
 
 } // namespace norix

@@ -110,6 +110,20 @@ private slots:
         QCOMPARE(run("TfrmRptCKCP01", march({{"edstock", warehouse}}, {{"cb11", hideZero}})), rows);
     }
 
+    // A receipt stored without a warehouse (an empty cell is stored as NULL) counts in the
+    // receipts as it counts in the stock on hand, so the closing stays the stock on hand.
+    void balanceCountsRowsWithoutWarehouse()
+    {
+        Data().Exec("delete from cqstockbill");
+        stock(1, 1, "2024-02-10", "BV", "2.5", 10, 1000);
+        stock(2, 1, "2024-03-10", "BV", "2.5", 5, 500, "已审核", nullptr);
+        QSqlQuery q = Data().Exec("select fstock from cqstockbill where FInterID=2");
+        QVERIFY(q.next() && q.value(0).isNull());
+        QCOMPARE(run("TfrmRptCKCP01", march()),
+                 (QStringList{"铜芯线|BV|2.5|卷|10.00|1,000.00|5.00|500.00|||15.00|1,500.00",
+                              "|合计|||10.000|1000.000|5.000|500.000|0.000|0.000|15.000|1500.000"}));
+    }
+
     // One kind only, void rows left out; split by colour and warehouse unless ignored;
     // stock-out figures positive.
     void kindStatistics_data()
