@@ -6,6 +6,7 @@
 #include "warehouse/uniMaterialInStockBill.h"
 #include "warehouse/uniMaterialOutStockBill.h"
 #include "warehouse/uniOutStockBill.h"
+#include "warehouse/lists/unickcpbillmanagement.h"
 
 namespace norix {
 
@@ -18,7 +19,7 @@ void RegisterWarehouseForms()
         {QStringLiteral("TfrmMaterialInStockBill"), QStringLiteral("材料进库单"), Child, MakeForm<TfrmMaterialInStockBill>},
         {QStringLiteral("TfrmMaterialOutStockBill"), QStringLiteral("材料出库单"), Child, MakeForm<TfrmMaterialOutStockBill>},
         {QStringLiteral("Tfrmquerystock"), QStringLiteral("仓库存货查询"), Child, {}},
-        {QStringLiteral("Tfrmckcpbillmanagement"), QStringLiteral("查找历史单据"), Child, {}},
+        {QStringLiteral("Tfrmckcpbillmanagement"), QStringLiteral("查找历史单据"), Child, MakeForm<Tfrmckcpbillmanagement>},
     });
 }
 

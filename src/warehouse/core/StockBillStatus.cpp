@@ -2,6 +2,7 @@
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionPerm.h"
+#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
 
 namespace norix {
@@ -27,11 +28,17 @@ std::optional<QString> ApplyStockAction(const LineBillKind &kind, const QString 
     DbTransaction tx;
     if (auto refused = StockActionRefusal(kind, id, a))
         return refused;
-    const QString status = a == TBillAction::Audit ? kStatusAudited : a == TBillAction::Void ? kStatusVoid : kStatusNew;
-    Data().Exec(QStringLiteral("update ") + kind.Table() + QStringLiteral(" set FBillStatus=? where FInterID=?"),
-                {status, id});
-    LogOperation(kind.Caption(), BillActionWord(a),
-                 LookupField(kind.Table(), QStringLiteral("fbillno"), QStringLiteral("where FInterID=?"), {id}));
+    const QString billNo = LookupField(kind.Table(), QStringLiteral("fbillno"), QStringLiteral("where FInterID=?"), {id});
+    if (a == TBillAction::Delete) {
+        Data().Exec(QStringLiteral("delete from ") + kind.Table() + QStringLiteral(" where FInterID=?"), {id});
+        if (kind.kind == BillKindId::ProductOut)
+            RecalcSaleOutQty();
+    } else {
+        const QString status = a == TBillAction::Audit ? kStatusAudited : a == TBillAction::Void ? kStatusVoid : kStatusNew;
+        Data().Exec(QStringLiteral("update ") + kind.Table() + QStringLiteral(" set FBillStatus=? where FInterID=?"),
+                    {status, id});
+    }
+    LogOperation(kind.Caption(), BillActionWord(a), billNo);
     tx.commit();
     return std::nullopt;
 }

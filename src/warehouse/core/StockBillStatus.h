@@ -1,5 +1,5 @@
 #pragma once
-// Audit, un-audit and void of a stock bill: the refusals by the stored status (the same
+// Audit, un-audit, void and delete of a stock bill: the refusals by the stored status (the same
 // rules and texts as the other bills, finance/core/MoneyBillStore.h), the refusal of un-audit
 // for a bill another bill generated, and the change itself: one transaction that tests the
 // stored bill again under the write lock, sets the status of every row and logs the action.
@@ -14,7 +14,9 @@ namespace norix {
 std::optional<QString> StockActionRefusal(const LineBillKind &kind, const QString &interId, TBillAction a);
 
 // Runs the action: refused (with the reason, nothing changed) when the stored bill no longer
-// allows it; else every row takes the new status and the log row (caption, action word, bill
+// allows it; else every row takes the new status (delete: every row is removed, and for a
+// finished-goods stock-out bill the delivered quantities of the delivery-note lines are
+// recomputed from the stock-out rows that remain) and the log row (caption, action word, bill
 // number) is written, in one transaction.
 std::optional<QString> ApplyStockAction(const LineBillKind &kind, const QString &interId, TBillAction a);
 
