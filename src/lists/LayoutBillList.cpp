@@ -1,9 +1,9 @@
 #include "lists/LayoutBillList.h"
-#include "bills/core/LineBillKind.h"
+#include "bills/core/LineBillDelete.h"
+#include "bills/core/LineStatusActions.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
-#include "finance/core/MoneyBillStore.h"
 #include "lists/core/BillListLoader.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
@@ -125,49 +125,43 @@ void TLayoutBillList::sbdeleteClick()
     const QString id = SelectedId();
     if (id.isEmpty())
         return;
-    const int permission = KindBill().Permission(LineAction::Delete);
+    const LineBillKind &k = KindBill();
+    const int permission = k.Permission(LineAction::Delete);
     if (!deleteStatusFirst && !CheckPermission(permission))
         return;
-    if (const auto refused = Refusal(TBillAction::Delete, id)) {
+    if (const auto refused = LineBillDeleteRefusal(k, id)) {
         MessageInfo(*refused);
         return;
     }
     if (deleteStatusFirst && !CheckPermission(permission))
         return;
     if (AskYesNo(DeleteQuestion(id))) {
-        if (const auto refused = Apply(TBillAction::Delete, id))
+        if (const auto refused = DeleteLineBill(k, id))
             MessageInfo(*refused);
     }
     sbsearchClick();
 }
 
-void TLayoutBillList::statusAction(TBillAction a, int lineAction)
+void TLayoutBillList::statusAction(int lineAction)
 {
     const LineBillKind &k = KindBill();
     if (!CheckPermission(k.Permission(lineAction)))
         return;
     const QString id = SelectedId();
-    if (id.isEmpty())
+    const LineStatusAction *a = FindLineStatusAction(k.kind, lineAction);
+    if (id.isEmpty() || !a)
         return;
-    if (const auto refused = Refusal(a, id)) {
-        MessageInfo(*refused);
-        return;
-    }
-    const QString question = BillActionQuestion(a);
-    if (!question.isEmpty() && !AskYesNo(question))
-        return;
-    if (const auto refused = Apply(a, id)) {
-        MessageInfo(*refused);
-        return;
-    }
-    SetSelectedStatusCell(LookupField(k.Table(), QStringLiteral("FBillStatus"), where(), {id}).trimmed());
+    const LineStatusResult r =
+        RunLineStatusAction(k, *a, id, LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id}));
+    if (r.done)
+        SetSelectedStatusCell(r.status);
 }
 
-void TLayoutBillList::nAUDITClick() { statusAction(TBillAction::Audit, LineAction::Audit); }
+void TLayoutBillList::nAUDITClick() { statusAction(LineAction::Audit); }
 
-void TLayoutBillList::nfanshenClick() { statusAction(TBillAction::UnAudit, LineAction::UnAudit); }
+void TLayoutBillList::nfanshenClick() { statusAction(LineAction::UnAudit); }
 
-void TLayoutBillList::nzuofeiClick() { statusAction(TBillAction::Void, LineAction::Void); }
+void TLayoutBillList::nzuofeiClick() { statusAction(LineAction::Void); }
 
 void TLayoutBillList::sbexcelClick()
 {

@@ -3,9 +3,10 @@
 // the common ones (the warehouse and the purchase list): the kind box, the subtotal box, the
 // buttons 新增, 删除, 导出 and the menu 更多 (审核, 反审, 作废, the layout dialog, saving the
 // layout), the search flow (a refused or failed search empties the grid, so no action can
-// reach rows of an earlier search), opening bills by their registered form, and the status
-// actions: permission, selected bill, refusal by the stored status, question, change, status
-// cell. A list derives from it and gives its kinds, its filters and its bill routines.
+// reach rows of an earlier search), opening bills by their registered form, the status
+// actions (permission, selected bill, then the kind's row of the status-action table,
+// bills/core/LineStatusActions.h, and the status cell) and the delete (bills/core/LineBillDelete.h).
+// A list derives from it and gives its kinds, its filters and its delete question.
 #include "lists/BillListFrame.h"
 #include <optional>
 
@@ -15,7 +16,6 @@ class QComboBox;
 
 namespace norix {
 
-enum class TBillAction;
 struct LineBillKind;
 class TStringGridPlus;
 
@@ -61,13 +61,9 @@ protected:
     virtual void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) = 0; // the search
     virtual void FillLists() {}                            // the filters' lists, at start
     virtual QString DeleteQuestion(const QString &id) const = 0;
-    // Why the action cannot run on the stored bill (none: it can), and the action itself in
-    // one transaction that tests the stored bill again (refused: nothing written).
-    virtual std::optional<QString> Refusal(TBillAction a, const QString &id) const = 0;
-    virtual std::optional<QString> Apply(TBillAction a, const QString &id) = 0;
 
 private:
-    void statusAction(TBillAction a, int lineAction);
+    void statusAction(int lineAction);
     QString logModule;
     bool deleteStatusFirst;
 };

@@ -6,9 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
-#include "printing/unibillprintselect.h"
 #include "warehouse/core/StockBillSave.h"
-#include "warehouse/core/StockBillStatus.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
@@ -167,20 +165,15 @@ TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *pare
     fn->addWidget(style);
     BuildBottom(pfunction);
 
-    // Commands.
-    const auto bind = [this](QAbstractButton *b, void (TStockBillForm::*f)()) { Bind(b, f); };
-    const auto bindAction = [this](const char *name, void (TStockBillForm::*f)()) { Bind(name, f); };
-    bind(Button(QStringLiteral("spnewbill")), &TStockBillForm::spnewbillClick);
-    bind(Button(QStringLiteral("speditbill")), &TStockBillForm::speditbillClick);
-    bind(Button(QStringLiteral("spsavebill")), &TStockBillForm::spsavebillClick);
-    bind(Button(QStringLiteral("spaudit")), &TStockBillForm::spauditClick);
-    bind(Button(QStringLiteral("sppreviewbill")), &TStockBillForm::sppreviewbillClick);
-    bind(Button(QStringLiteral("sbprintbill")), &TStockBillForm::sbprintbillClick);
-    bind(spselectproduct, &TStockBillForm::spselectproductClick);
-    bind(sbsearch, &TStockBillForm::sbsearchClick);
-    bindAction("ncopy", &TStockBillForm::ncopyClick);
-    bindAction("nfanshen", &TStockBillForm::nfanshenClick);
-    bindAction("nzuofei", &TStockBillForm::nzuofeiClick);
+    // Commands (编辑, 预览 and 打印 are the frame's).
+    OnClick(Button(QStringLiteral("spnewbill")), [this] { spnewbillClick(); });
+    OnClick(Button(QStringLiteral("spsavebill")), [this] { spsavebillClick(); });
+    OnClick(Button(QStringLiteral("spaudit")), [this] { spauditClick(); });
+    OnClick(spselectproduct, [this] { spselectproductClick(); });
+    OnClick(sbsearch, [this] { sbsearchClick(); });
+    OnMenu(QStringLiteral("ncopy"), [this] { ncopyClick(); });
+    OnMenu(QStringLiteral("nfanshen"), [this] { nfanshenClick(); });
+    OnMenu(QStringLiteral("nzuofei"), [this] { nzuofeiClick(); });
     if (QAbstractButton *import = Button(QStringLiteral("spImport")))
         connect(import, &QAbstractButton::clicked, this,
                 [] { MessageInfo(QStringLiteral("“从送货单引入”功能尚未提供。")); });
@@ -274,44 +267,16 @@ bool TStockBillForm::SaveBill()
 
 void TStockBillForm::spsavebillClick()
 {
-    if (!SaveCommand())
+    if (!SaveCommandAllowed() || !SaveBill())
         return;
     SetEditMode(1);
     if (on(SysParas.AutoNewBill))
         spnewbillClick();
 }
 
-void TStockBillForm::statusAction(int action)
-{
-    const TBillAction a = action == LineAction::Audit     ? TBillAction::Audit
-                          : action == LineAction::UnAudit ? TBillAction::UnAudit
-                                                          : TBillAction::Void;
-    if (!Allowed(action))
-        return;
-    if (l_InterID.trimmed() == QLatin1String("0")) {
-        MessageInfo(UnsavedBillRefusal(a));
-        return;
-    }
-    if (const auto refused = StockActionRefusal(Kind(), l_InterID, a)) {
-        MessageInfo(*refused);
-        return;
-    }
-    const QString question = BillActionQuestion(a);
-    if (!question.isEmpty() && !AskYesNo(question))
-        return;
-    if (const auto refused = ApplyStockAction(Kind(), l_InterID, a)) {
-        MessageInfo(*refused);
-        return;
-    }
-    if (a == TBillAction::Audit) {
-        SetEditMode(1);
-        MessageInfo(QStringLiteral("本单已被成功审核！"));
-    }
-}
-
-void TStockBillForm::spauditClick() { statusAction(LineAction::Audit); }
-void TStockBillForm::nfanshenClick() { statusAction(LineAction::UnAudit); }
-void TStockBillForm::nzuofeiClick() { statusAction(LineAction::Void); }
+void TStockBillForm::spauditClick() { RunStatusAction(LineAction::Audit); }
+void TStockBillForm::nfanshenClick() { RunStatusAction(LineAction::UnAudit); }
+void TStockBillForm::nzuofeiClick() { RunStatusAction(LineAction::Void); }
 
 void TStockBillForm::ncopyClick()
 {
@@ -323,33 +288,6 @@ void TStockBillForm::ncopyClick()
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
 }
 
-void TStockBillForm::printBill(int preview)
-{
-    if (!Allowed(LineAction::Print))
-        return;
-    const QString id = l_InterID.trimmed();
-    if (id == QLatin1String("0")) {
-        MessageInfo(QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
-        return;
-    }
-    QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
-    // A kind without a print view prints the rows of its bill.
-    dlg->l_DATASQL = Kind().Base().print.view
-                         ? QString()
-                         : QStringLiteral("select ") + PrintParamColumns() + QStringLiteral(" * from ") + Kind().Table() +
-                               QStringLiteral(" where FInterID=") + QString::number(id.toLongLong());
-    dlg->l_InterID = id;
-    dlg->l_GongnengID = Kind().kind;
-    dlg->l_IfPreview = preview;
-    RunModal(dlg);
-    if (dlg)
-        dlg->deleteLater();
-    LogOperation(Kind().Caption(), QStringLiteral("打印"), BoxText(QStringLiteral("edBillNo")));
-}
-
-void TStockBillForm::sppreviewbillClick() { printBill(1); }
-void TStockBillForm::sbprintbillClick() { printBill(0); }
-
 void TStockBillForm::spselectproductClick()
 {
     if (!Allowed(LineAction::Edit))
@@ -359,7 +297,7 @@ void TStockBillForm::spselectproductClick()
 
 void TStockBillForm::sbsearchClick()
 {
-    RunReported([this] { LookupBarcode(edsearch, true); });
+    RunReported([this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); });
 }
 
 void TStockBillForm::OnKeyF9()
@@ -368,15 +306,11 @@ void TStockBillForm::OnKeyF9()
         edsearch->setFocus();
 }
 
-void TStockBillForm::EditorItems(const TCols &c, const QString &f, int row, QStringList &items)
+QString TStockBillForm::CellListSql(const TCols &c, int row, QVariantList &args)
 {
-    if (f != QLatin1String("FSTOCKPLACE")) {
-        TLineBillFrame::EditorItems(c, f, row, items);
-        return;
-    }
-    QSqlQuery q = Data().Exec(QStringLiteral("select distinct fname from cqstockplace"));
-    while (q.next())
-        items << q.value(0).toString();
+    if (c.ffieldname.trimmed().toUpper() == QLatin1String("FSTOCKPLACE"))
+        return QStringLiteral("select distinct fname from cqstockplace");
+    return TLineBillFrame::CellListSql(c, row, args);
 }
 
 void TStockBillForm::closeEvent(QCloseEvent *event)

@@ -19,7 +19,7 @@ public:
 
     void GetBillStatus() override;
     void LoadBill();
-    bool SaveBill() override;
+    bool SaveBill();
 
     // Commands (the handlers of the buttons and menu items).
     void spnewbillClick();
@@ -28,8 +28,6 @@ public:
     void nfanshenClick();
     void nzuofeiClick();
     void ncopyClick();
-    void sppreviewbillClick();
-    void sbprintbillClick();
     void spselectproductClick();
     void sbsearchClick();
 
@@ -45,15 +43,13 @@ protected:
 
     void ApplyEditMode(bool edit) override;
     void OnKeyF9() override;
-    void EditorItems(const TCols &column, const QString &field, int row, QStringList &items) override;
+    QString CellListSql(const TCols &column, int row, QVariantList &args) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormShow();
     void fillLists();
     void newNumber();
-    void printBill(int preview);
-    void statusAction(int action);
 };
 
 } // namespace norix

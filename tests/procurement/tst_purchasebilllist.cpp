@@ -180,7 +180,7 @@ private slots:
         l.selectId("2");
         Data().Exec("delete from cqcgbill where FInterID=2");
         l.w->nfanshenClick();
-        QCOMPARE(msgs.texts(), QStringList{"本单已不存在（可能已被删除），不能反审！"});
+        QCOMPARE(msgs.texts(), QStringList{"本单已被删除，不能反审！"});
 
         const QStringList log = test::LogRows();
         QVERIFY(log.contains("采购退货单|作废|CT-6"));

@@ -3,7 +3,7 @@
 // loses nothing, and printing on each kind's default template.
 #include "../app/MainFixture.h"
 #include "../bills/BillFixture.h"
-#include "../bills/FormTyping.h"
+#include "../bills/BillFormTyping.h"
 #include "../printing/PdfText.h"
 #include "../printing/PrintOnTemplate.h"
 #include "core/BillKind.h"
@@ -316,7 +316,7 @@ private slots:
         Data().Exec(QStringLiteral("delete from cqstockbill where FInterID=2"));
         env->messages.clear();
         f->spauditClick();
-        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("本单已不存在（可能已被删除），不能审核！")});
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("本单已被删除，不能审核！")});
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqstockbill where FInterID=2")).toInt(), 0);
     }
 
@@ -427,7 +427,7 @@ private slots:
         const QString pdf = pdfPath(fx.env, QStringLiteral("stockbill-%1-print").arg(kind));
         QFile::remove(pdf);
         SetPrinterOutputFile(pdf);
-        const QString dataSql = PrintOnDefaultTemplate(kind, [&] { f->sbprintbillClick(); });
+        const QString dataSql = PrintOnDefaultTemplate(kind, [&] { f->PrintBill(false); });
         const bool material = kind == K::MaterialIn || kind == K::MaterialOut;
         QCOMPARE(dataSql.isEmpty(), !material);
         if (material)

@@ -1,6 +1,5 @@
 #include "procurement/core/PurchaseBillList.h"
 #include "core/BillKind.h"
-#include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 
@@ -83,45 +82,6 @@ QString PurchaseListDeleteQuestion(const PurchaseListKind &k, const QString &id)
     const SqlArgs args{id.trimmed()};
     return QString::fromUtf8(k.deleteHead) + LookupField(table, QStringLiteral("fbillno"), where(), args) +
            QLatin1Char('-') + LookupField(table, QStringLiteral("fcs"), where(), args) + QStringLiteral("】吗？");
-}
-
-std::optional<QString> PurchaseActionRefusal(const PurchaseListKind &k, const QString &id, TBillAction a)
-{
-    const QString table = k.Bill().Table();
-    const SqlArgs args{id.trimmed()};
-    if (CountRows(table, QStringLiteral("FInterID"), where(), args) == 0)
-        return QStringLiteral("本单已不存在（可能已被删除），不能") + BillActionWord(a) + QStringLiteral("！");
-    return BillActionRefusal(a, LookupField(table, QStringLiteral("FBillStatus"), where(), args).trimmed(), false);
-}
-
-std::optional<QString> ApplyPurchaseAction(const PurchaseListKind &k, const QString &id, TBillAction a)
-{
-    const QString key = id.trimmed();
-    const QString table = k.Bill().Table();
-    TfrmData &d = Data();
-    DbTransaction tx(d);
-    if (auto refused = PurchaseActionRefusal(k, key, a))
-        return refused;
-    const QString billNo = LookupField(table, QStringLiteral("FBillNo"), where(), {key});
-    const int stockTag = k.kind; // fautotypeid of its generated stock rows
-    switch (a) {
-    case TBillAction::Delete:
-        d.Exec(QStringLiteral("delete from ") + table + QStringLiteral(" where FInterID=?"), {key});
-        d.Exec(QStringLiteral("delete from cqstockbill where fautotypeid=? and fautoid=?"), {stockTag, key});
-        break;
-    case TBillAction::Void:
-        d.Exec(QStringLiteral("update ") + table + QStringLiteral(" set FBillStatus=? where FInterID=?"), {kStatusVoid, key});
-        d.Exec(QStringLiteral("update cqstockbill set FBillStatus=? where fautotypeid=? and fautoid=?"),
-               {kStatusVoid, stockTag, key});
-        break;
-    default:
-        d.Exec(QStringLiteral("update ") + table + QStringLiteral(" set FBillStatus=? where FInterID=?"),
-               {a == TBillAction::Audit ? kStatusAudited : kStatusNew, key});
-        break;
-    }
-    LogOperation(k.Bill().Caption(), BillActionWord(a), billNo);
-    tx.commit();
-    return std::nullopt;
 }
 
 } // namespace norix

@@ -1,13 +1,11 @@
 #pragma once
 // The purchase bill list's search and actions: purchase bills or purchase returns of a date
 // range and search words, one row per line or one row per bill, on the bill lists' loader
-// (lists/core/BillListLoader.h); returns are listed as stored (negative). Audit, un-audit,
-// void and delete of a purchase bill from the list, each in one transaction with its log row;
-// void and delete reach the bill's generated material stock bill too. Widget-free.
+// (lists/core/BillListLoader.h); returns are listed as stored (negative). Widget-free. Its
+// status actions are the purchase kinds' rows of bills/core/LineStatusActions.cpp, its delete
+// bills/core/LineBillDelete.h.
 #include "bills/core/LineBillKind.h"
-#include "finance/core/MoneyBillStore.h"
 #include "lists/core/BillListLoader.h"
-#include <optional>
 #include <vector>
 
 namespace norix {
@@ -40,14 +38,5 @@ QStringList PurchaseSupplierNames();
 
 // The delete question: head + number + "-" + supplier + "】吗？".
 QString PurchaseListDeleteQuestion(const PurchaseListKind &k, const QString &id);
-
-// Why the action cannot run on the stored bill (none: it can): the status rules of the bills
-// (MoneyBillStore.h); a bill without rows (deleted meanwhile) is refused.
-std::optional<QString> PurchaseActionRefusal(const PurchaseListKind &k, const QString &id, TBillAction a);
-// Runs the action in one transaction, testing the stored bill again (refused: nothing
-// written): audit, un-audit (the generated stock bill keeps its status), void (its generated
-// stock bill is voided too), delete (its generated stock bill is deleted too; a payment made
-// from the bill stays); the log row (caption, action word, bill number).
-std::optional<QString> ApplyPurchaseAction(const PurchaseListKind &k, const QString &id, TBillAction a);
 
 } // namespace norix

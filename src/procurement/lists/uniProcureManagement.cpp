@@ -55,14 +55,4 @@ void TfrmProcureManagement::Fill(TStringGridPlus &grid, bool perBill, bool subto
     FillPurchaseBillList(grid, Kind(), perBill, s);
 }
 
-std::optional<QString> TfrmProcureManagement::Refusal(TBillAction a, const QString &id) const
-{
-    return PurchaseActionRefusal(Kind(), id, a);
-}
-
-std::optional<QString> TfrmProcureManagement::Apply(TBillAction a, const QString &id)
-{
-    return ApplyPurchaseAction(Kind(), id, a);
-}
-
 } // namespace norix

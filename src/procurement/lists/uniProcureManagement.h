@@ -26,8 +26,6 @@ protected:
     void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) override;
     void FillLists() override;
     QString DeleteQuestion(const QString &id) const override { return PurchaseListDeleteQuestion(Kind(), id); }
-    std::optional<QString> Refusal(TBillAction a, const QString &id) const override;
-    std::optional<QString> Apply(TBillAction a, const QString &id) override;
 };
 
 } // namespace norix

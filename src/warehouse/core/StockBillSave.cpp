@@ -18,31 +18,24 @@ LineSaveResult refuse(const QString &text, const char *focus = "", int icon = Ms
     return r;
 }
 
-const QString kUsedNumber = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
-
 } // namespace
 
 LineSaveResult SaveStockBill(const LineBillKind &kind, const QString &interIdIn, const BillHeader &header,
                              TStringGridPlus &grid)
 {
-    const QString table = kind.Table();
     const QString interId = interIdIn.trimmed().isEmpty() ? QStringLiteral("0") : interIdIn.trimmed();
     const bool isNew = interId == QLatin1String("0");
-    const auto lockedText = [&]() {
-        return kind.SaveRefusal(
-            LookupField(table, QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {interId}).trimmed());
-    };
 
     // Checks, in their order; nothing is written before they all pass.
-    if (const QString locked = isNew ? QString() : lockedText(); !locked.isEmpty())
+    if (const QString locked = StoredSaveRefusal(kind, interId); !locked.isEmpty())
         return refuse(locked);
     if (header.value(QStringLiteral("fstock")).trimmed().isEmpty())
         return refuse(QStringLiteral("必须选择【仓库】！"), "edstock");
     const QString shownNo = header.value(QStringLiteral("fbillno")).trimmed();
     if (shownNo.isEmpty())
         return refuse(QStringLiteral("必须输入【单号】！"), "edBillNo");
-    if (!isNew && BillNumberUsed(table, shownNo, interId))
-        return refuse(kUsedNumber, "edzbbillno");
+    if (!isNew && BillNumberTaken(kind, shownNo, interId))
+        return refuse(kBillNumberTaken, "edzbbillno");
     const QStringList columns = LineInsertColumns(kind, grid);
     if (columns.isEmpty())
         return refuse(QStringLiteral("表格没有保存的列，请检查表格设置！"), "edzbbillno", MsgWarning);
@@ -55,7 +48,7 @@ LineSaveResult SaveStockBill(const LineBillKind &kind, const QString &interIdIn,
     const QString badNumber = NumberGap(kind, grid, columns);
     if (!badNumber.isEmpty())
         return refuse(badNumber + QStringLiteral("不是有效的数字，请检查！"), "edzbbillno", MsgWarning);
-    const QList<QVariantList> lineValues = LineInsertValues(kind, grid, columns);
+    const PreparedLines lines = PrepareLines(kind, grid, columns);
 
     LineSaveResult r;
     {
@@ -63,25 +56,23 @@ LineSaveResult SaveStockBill(const LineBillKind &kind, const QString &interIdIn,
         r.firstSave = isNew;
         if (isNew) {
             const TNewBill drawn = DrawNewBill(kind.kind);
-            std::tie(r.interId, r.billNo) = std::pair(drawn.id, FreeBillNumber(table, drawn.billNo));
-        } else if (const QString locked = lockedText(); !locked.isEmpty()) {
+            std::tie(r.interId, r.billNo) = std::pair(drawn.id, FreeBillNumber(kind, drawn.billNo));
+        } else if (const QString locked = StoredSaveRefusal(kind, interId); !locked.isEmpty()) {
             // Tested again under the write lock: another window may have changed the bill.
             return refuse(locked);
-        } else if (BillNumberUsed(table, shownNo, interId)) {
-            return refuse(kUsedNumber, "edzbbillno");
+        } else if (BillNumberTaken(kind, shownNo, interId)) {
+            return refuse(kBillNumberTaken, "edzbbillno");
         } else {
             std::tie(r.interId, r.billNo) = std::pair(interId, shownNo);
             Data().Exec(QStringLiteral("delete from cqstockbill where FInterID=?"), {interId});
         }
-        WriteBillLines(kind, HeaderRowValues(kind, header, r.interId.toLongLong(), r.billNo, kStatusNew), columns,
-                       lineValues);
+        WriteBillLines(kind, columns, HeaderInsertValues(kind, header, r.interId.toLongLong(), r.billNo, kStatusNew, QString()),
+                       lines);
         LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
         tx.commit();
     }
-    ShowStoredLines(grid, r.interId);
     r.saved = true;
-    if (SysParas.savehint == QLatin1String("1"))
-        MessageInfo(kind.Caption() + QStringLiteral("保存成功。"));
+    ShowSavedLines(kind, grid, r.interId, lines);
     return r;
 }
 

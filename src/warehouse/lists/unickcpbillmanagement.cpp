@@ -1,6 +1,5 @@
 #include "warehouse/lists/unickcpbillmanagement.h"
 #include "core/uniFunctionQuery.h"
-#include "warehouse/core/StockBillStatus.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -73,16 +72,6 @@ void Tfrmckcpbillmanagement::Fill(TStringGridPlus &grid, bool perBill, bool subt
     s.use = eduse->text().trimmed();
     s.subtotals = subtotals;
     FillStockBillList(grid, Kind(), perBill, s);
-}
-
-std::optional<QString> Tfrmckcpbillmanagement::Refusal(TBillAction a, const QString &id) const
-{
-    return StockActionRefusal(KindBill(), id, a);
-}
-
-std::optional<QString> Tfrmckcpbillmanagement::Apply(TBillAction a, const QString &id)
-{
-    return ApplyStockAction(KindBill(), id, a);
 }
 
 } // namespace norix

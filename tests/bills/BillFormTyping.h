@@ -1,8 +1,11 @@
 #pragma once
-// Typing into a line-bill form as a clerk does: header boxes left with Tab, grid cells ended
-// with Enter, plain characters as keys and Chinese through the input method.
+// A line-bill form opened as the windows open it, and typed into as a clerk would: header
+// boxes left with Tab, grid cells ended with Enter, Chinese characters through the input
+// method, commands by the name of their button or menu item.
 #include "bills/LineBillFrame.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -11,6 +14,33 @@
 
 namespace norix::test {
 
+// A form of class F shown at 1280 x 720, with bill id (a new bill for "0").
+template <class F>
+F *OpenBillForm(const QString &id = QStringLiteral("0"))
+{
+    auto *f = new F;
+    f->resize(1280, 720);
+    f->show();
+    QApplication::setActiveWindow(f);
+    if (id != QLatin1String("0")) {
+        f->l_InterID = id;
+        f->GetBillStatus();
+    }
+    QApplication::processEvents();
+    return f;
+}
+
+// Clicks the button or triggers the menu item of that name.
+inline void TriggerCommand(TLineBillFrame *form, const QString &name)
+{
+    if (QAbstractButton *b = form->Button(name))
+        b->click();
+    else if (QAction *a = form->MenuItem(name))
+        a->trigger();
+    else
+        QFAIL(qPrintable(QStringLiteral("no command ") + name));
+}
+
 inline QLineEdit *LineEditOf(QWidget *w)
 {
     if (auto *c = qobject_cast<QComboBox *>(w))
@@ -18,6 +48,7 @@ inline QLineEdit *LineEditOf(QWidget *w)
     return qobject_cast<QLineEdit *>(w);
 }
 
+// Plain characters as keys, the others committed through the input method.
 inline void TypeText(QWidget *w, const QString &text)
 {
     for (const QChar ch : text) {
@@ -31,7 +62,7 @@ inline void TypeText(QWidget *w, const QString &text)
     }
 }
 
-// Types into a header box of the form and leaves it with Tab.
+// Types into a header box and leaves it with Tab.
 inline void TypeBox(TLineBillFrame *form, const char *name, const QString &text)
 {
     QWidget *box = form->Box(QString::fromLatin1(name));
@@ -43,7 +74,7 @@ inline void TypeBox(TLineBillFrame *form, const char *name, const QString &text)
     QTest::keyClick(e, Qt::Key_Tab);
 }
 
-// Types into a cell of the form's grid and ends the edit with Enter.
+// Types into a cell of the grid and ends the edit with Enter.
 inline void TypeCell(TLineBillFrame *form, const char *field, int row, const QString &text)
 {
     TStringGridView *g = form->advgrid;
