@@ -117,7 +117,7 @@ void BM_CellEdit(benchmark::State &state)
     LineEditContext ctx;
     ctx.customer = f.customer;
     ctx.showRecentPrices = [&f](const QString &m, const QString &s, const QString &p) {
-        benchmark::DoNotOptimize(RecentPricesText(m, s, p, f.customer));
+        benchmark::DoNotOptimize(RecentPricesText(QStringLiteral("cqsalebill"), m, s, p, f.customer));
     };
     QSqlQuery w(Data().Db());
     w.prepare(QStringLiteral("select FWeight from cqproduct where fxinghao=? and fguige=? limit 1"));

@@ -213,7 +213,9 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
 
     int row = 0;
     QString lastId;
+    // One row's texts, written over at each record: every column it fills is filled each time.
     QStringList texts;
+    texts.resize(cols);
     while (q.next()) {
         const QString id = VariantToText(q.value(idField));
         if (!subtotals) {
@@ -232,8 +234,6 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
             row += 2;
         }
         lastId = id;
-        texts.clear();
-        texts.resize(cols);
         texts[0] = QString::number(row);
         texts[idCol] = id;
         for (const Out &o : outs) {
