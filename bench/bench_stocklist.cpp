@@ -126,16 +126,16 @@ void runSearch(benchmark::State &state, int kindIndex, bool perBill)
 }
 
 void BM_YearStockOutLines(benchmark::State &state) { runSearch(state, 1, false); }
-BENCHMARK(BM_YearStockOutLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_YearStockOutLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_YearStockOutBills(benchmark::State &state) { runSearch(state, 1, true); }
-BENCHMARK(BM_YearStockOutBills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_YearStockOutBills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_YearStockInLines(benchmark::State &state) { runSearch(state, 0, false); }
-BENCHMARK(BM_YearStockInLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_YearStockInLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_YearStockInBills(benchmark::State &state) { runSearch(state, 0, true); }
-BENCHMARK(BM_YearStockInBills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_YearStockInBills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

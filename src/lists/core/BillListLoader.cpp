@@ -197,14 +197,14 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
         char mark;
     };
     const QSqlRecord rec = q.record();
+    const int idField = rec.indexOf(QStringLiteral("FInterID"));
     std::vector<Out> outs;
     for (const Marked &m : marked(l.shown)) {
         const int f = rec.indexOf(m.field);
         const int col = grid.ColumnOfField(m.field);
-        if (f >= 0 && col > 0)
+        if (f >= 0 && f != idField && col > 0) // the id is written once, below
             outs.push_back({f, col, m.mark});
     }
-    const int idField = rec.indexOf(QStringLiteral("FInterID"));
     const int profitCol = l.profit ? grid.ColumnOfField(QStringLiteral("flirun")) : 0;
     const int priceField = rec.indexOf(QStringLiteral("fprice")), costField = rec.indexOf(QStringLiteral("FGRCB")),
               qtyField = rec.indexOf(QStringLiteral("fqty"));
