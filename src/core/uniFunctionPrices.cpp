@@ -68,6 +68,17 @@ void RecalcSaleOutQty()
     t.commit();
 }
 
+void RecalcSaleOutQtyOf(const QList<QPair<qint64, qint64>> &saleLines)
+{
+    TfrmData &d = Data();
+    DbTransaction t(d);
+    for (const auto &[id, entry] : saleLines)
+        d.Exec(QStringLiteral("update cqsalebill set FOutQty=(select ifnull(sum(abs(FQty)),0) from cqstockbill"
+                              " where ftype=2 and FSaleInterID=? and FSaleEntryID=?) where FInterID=? and FEntryID=?"),
+               {id, entry, id, entry});
+    t.commit();
+}
+
 namespace {
 
 // The latest positive value of a price column of the sales lines of a product, optionally

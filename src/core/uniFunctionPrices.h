@@ -21,6 +21,9 @@ void RecalcOrderOutQtyOf(const QList<QPair<qint64, qint64>> &orderLines);
 // sum of the absolute FQty of the finished-goods stock-out rows that serve it through
 // FSaleInterID and FSaleEntryID; 0 when none names the line's pair). One transaction.
 void RecalcSaleOutQty();
+// The same for the given delivery-note lines only (note id, line number), in the caller's
+// transaction: what the delete of a stock-out bill changes.
+void RecalcSaleOutQtyOf(const QList<QPair<qint64, qint64>> &saleLines);
 
 // The automatic unit price of a product for a new sales line, by SysParas.PriceSource:
 // "出厂价", "销售价1" to "销售价5" (the product's price), "最近该产品售价" (the latest positive

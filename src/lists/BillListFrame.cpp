@@ -10,7 +10,12 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MainHost.h"
 #include "platform/ui/QuickDateMenu.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/grid/unigridsetting.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include "core/uniFunctionGrid.h"
+#include "core/uniFunctionQuery.h"
 #include <QCursor>
 #include <QDateEdit>
 #include <QDir>
@@ -242,6 +247,64 @@ void TBillListFrame::ShowOpened(QWidget *form)
     }
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
+}
+
+bool TBillListFrame::SetStartRange()
+{
+    bool whole = false;
+    const int days = SysParas.AutoSearchDay.trimmed().toInt(&whole);
+    if (!whole) {
+        MessageError(QStringLiteral("参数【自动查单天数】不是整数：") + SysParas.AutoSearchDay);
+        return false;
+    }
+    dtpfrom->setDate(Today().addDays(-days));
+    dtpto->setDate(Today());
+    return true;
+}
+
+int TBillListFrame::LayoutIdColumn() const { return advgrid->Grid().ColumnOfField(QStringLiteral("FInterID")); }
+
+void TBillListFrame::SetSelectedStatusCell(const QString &status)
+{
+    TStringGridPlus &g = advgrid->Grid();
+    const int row = advgrid->Row();
+    if (row >= g.FirstDataRow() && row <= g.LastDataRow())
+        g.SetCellByField(QStringLiteral("FBillStatus"), row, status);
+}
+
+void TBillListFrame::ExportList(QPushButton *button, const QString &kindText)
+{
+    button->setEnabled(false);
+    advgrid->setEnabled(false);
+    RunReported([&] {
+        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), kindText + QStringLiteral("单据列表")}, this);
+        LogOperation(kindText, QStringLiteral("导出"), QStringLiteral("单据查询界面导出查询结果"));
+    });
+    button->setEnabled(true);
+    advgrid->setEnabled(true);
+}
+
+void TBillListFrame::EditListLayout(const QString &caption, const QString &layout)
+{
+    if (!CheckPermission(0))
+        return;
+    Tfrmgridsetting dlg(this);
+    dlg.setWindowTitle(caption);
+    dlg.l_tn = layout;
+    dlg.l_flag = QStringLiteral("REPORT");
+    RunModal(&dlg);
+}
+
+void TBillListFrame::SaveListLayout(const QString &logModule)
+{
+    try {
+        SaveGridLayout(advgrid->Grid());
+        LogOperation(logModule, QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
+    } catch (const std::exception &) {
+        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
+        return;
+    }
+    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
 }
 
 } // namespace norix

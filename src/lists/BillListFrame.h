@@ -1,5 +1,5 @@
 #pragma once
-// The frame of the bill lists (finance; sales, warehouse and purchase lists to come): a title
+// The frame of the bill lists (finance, sales, warehouse, purchase): a title
 // bar with the list's caption, the date range with its quick-date menu and the search
 // button, a bar over the grid for the list's own boxes and buttons, and the grid (whole
 // rows, row numbers in column 0, the bill id in column 1, a footer row). A list derives from
@@ -61,6 +61,27 @@ public:
     // ("TfrmSaleBill"): l_InterID := id ("0": a new bill), GetBillStatus, shown. A class
     // registered without its form yet opens its stand-in. Errors propagate.
     QWidget *OpenLineBill(const QString &formClass, const QString &id);
+
+    // The range a list starts with: today minus AutoSearchDay days to today. A parameter that
+    // is no whole number is reported and leaves the range (false).
+    bool SetStartRange();
+
+    // What the lists whose columns come from a grid layout share:
+    // The column of the FInterID field of the layout (0: none).
+    int LayoutIdColumn() const;
+    // Writes the stored status into the status cell of the selected data row (none when the
+    // layout has no FBillStatus column or no data row is selected).
+    void SetSelectedStatusCell(const QString &status);
+    // The export of the grid (the caller tests the permission): button and grid disabled
+    // meanwhile, the file chosen in a save dialog, sheet kindText + "单据列表", the log row
+    // (kindText, "导出", ...) also when the dialog is cancelled; button and grid are enabled
+    // again also when it fails.
+    void ExportList(QPushButton *button, const QString &kindText);
+    // The layout dialog (administrators only) for the layout, with its caption.
+    void EditListLayout(const QString &caption, const QString &layout);
+    // Stores the column order and widths of the layout shown, logs it under logModule and
+    // says whether it worked.
+    void SaveListLayout(const QString &logModule);
 
 protected:
     TBillListFrame(const QString &windowCaption, const QString &titleText, const QString &barText, QWidget *parent);

@@ -2,6 +2,7 @@
 // available; a built form gets its factory here (MakeForm<TfrmXxx>).
 #include "procurement/ProcurementForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "procurement/lists/uniProcureManagement.h"
 
 namespace norix {
 
@@ -11,7 +12,7 @@ void RegisterProcurementForms()
     RegisterFormClasses({
         {QStringLiteral("TfrmProcureBill"), QStringLiteral("采购进库单"), Child, {}},
         {QStringLiteral("TfrmProcureBillTuihuo"), QStringLiteral("采购退货单"), Child, {}},
-        {QStringLiteral("TfrmProcureManagement"), QStringLiteral("查找历史单据(采购)"), Child, {}},
+        {QStringLiteral("TfrmProcureManagement"), QStringLiteral("查找历史单据(采购)"), Child, MakeForm<TfrmProcureManagement>},
     });
 }
 

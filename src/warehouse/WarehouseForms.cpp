@@ -7,6 +7,7 @@
 #include "warehouse/uniMaterialOutStockBill.h"
 #include "warehouse/uniOutStockBill.h"
 #include "warehouse/uniquerystock.h"
+#include "warehouse/lists/unickcpbillmanagement.h"
 
 namespace norix {
 
@@ -19,7 +20,7 @@ void RegisterWarehouseForms()
         {QStringLiteral("TfrmMaterialInStockBill"), QStringLiteral("材料进库单"), Child, MakeForm<TfrmMaterialInStockBill>},
         {QStringLiteral("TfrmMaterialOutStockBill"), QStringLiteral("材料出库单"), Child, MakeForm<TfrmMaterialOutStockBill>},
         {QStringLiteral("Tfrmquerystock"), QStringLiteral("仓库存货查询"), Child, MakeForm<Tfrmquerystock>},
-        {QStringLiteral("Tfrmckcpbillmanagement"), QStringLiteral("查找历史单据"), Child, {}},
+        {QStringLiteral("Tfrmckcpbillmanagement"), QStringLiteral("查找历史单据"), Child, MakeForm<Tfrmckcpbillmanagement>},
     });
 }
 

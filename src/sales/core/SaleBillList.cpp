@@ -9,29 +9,12 @@
 
 namespace norix {
 
-// How a field is written into its cell: T text (also when empty), Q P A W number in the
-// quantity, price, amount or weight pattern and N plain number text (these only when not 0).
-struct SaleListLoader {
-    const char *table;
-    bool perBill;
-    bool makerCondition; // delivery notes: the maker's own bills without permission 1102 18
-    std::vector<const char *> select; // "field" or "expression as field"
-    const char *groupBy;              // "" for none
-    const char *orderBy;
-    std::vector<const char *> keywords;
-    const char *shown; // "field:mark field:mark ..."
-    std::vector<const char *> sums;
-    const char *subtotals; // "field:mark ..."
-    std::vector<const char *> emptied;
-    bool profit; // flirun = (fprice - FGRCB) x fqty
-};
-
 namespace {
 
 #define MEMOS(p) p "2", p "3", p "4", p "5", p "6", p "7", p "8", p "9"
 #define LINKS "FLinkProperty1", "FLinkProperty2", "FLinkProperty3", "FLinkProperty4", "FLinkProperty5"
 
-const SaleListLoader kOrderLines{
+const BillListLoader kOrderLines{
     "cqorderbill", false, false,
     {"FInterID", "FBillStatus", "fbillno", "fzbbillno", "fjhdate", "FDate", "fcontractno", "fcs", "fname", "fxinghao",
      "fguige", "fcolor", "fpack", "fqty", "fprice", "FGRCB", "funit", "famount", "fdescription", "fdescription2",
@@ -48,7 +31,7 @@ const SaleListLoader kOrderLines{
     {"fbillno", "FBillStatus", "FDate", "fcs", "fzhidan", "fyewuyuan", "fzbbillno", "fmemo"},
     false};
 
-const SaleListLoader kOrderBills{
+const BillListLoader kOrderBills{
     "cqorderbill", true, false,
     {"FInterID", "FBillStatus", "fbillno", "fzbbillno", "FDate", "fcs", "sum(fqty) as FQty", "sum(FJIANQTY) as FJIANQTY",
      "sum(FOUTQTY) as FOUTQTY", "sum(FNOOUTQTY) as FNOOUTQTY", "sum(famount) as FAmount", "fzhidan", "fyewuyuan", "fmemo"},
@@ -60,7 +43,7 @@ const SaleListLoader kOrderBills{
     {"fqty", "famount", "FJIANQTY", "FOUTQTY", "FNOOUTQTY"},
     "", {}, false};
 
-const SaleListLoader kDeliveryLines{
+const BillListLoader kDeliveryLines{
     "cqsalebill", false, true,
     {"FInterID", "FBillStatus", "fbillno", "fzbbillno", "finvoiceno", "FDate", "fcontractno", "fcs", "fname", "fxinghao",
      "fguige", "fcolor", "fpack", "fqty", "fweight", "fzhidantime", "FTDQty1", "FTDQty2", "FTDQty3", "FTDQty4",
@@ -88,7 +71,7 @@ const SaleListLoader kDeliveryLines{
      "fcslinker", "fzhidantime", "fdayin", "fdayintime", "FSTOCK"},
     true};
 
-const SaleListLoader kDeliveryBills{
+const BillListLoader kDeliveryBills{
     "cqsalebill", true, true,
     {"FInterID", "FBillStatus", "fbillno", "fzbbillno", "finvoiceno", "FDate", "fcontractno", "fcs", "sum(fqty) as FQty",
      "sum(fweight) as FWeight", "fzhidantime", "sum(FGRCB) as FGRCB", "sum(famount) as FAmount",
@@ -114,7 +97,7 @@ const SaleListLoader kDeliveryBills{
     {"FCS", "fmemo", "fdescription", "faddress", "fchepai", "fsiji", "forderno", "fcontractno", "finvoiceno",          \
      "fzbbillno", "fyewuyuan", "fzhidan", "FBillNo", "FName", "FBianma", "FXinghao", "FGuige"}
 
-const SaleListLoader kReturnLines{
+const BillListLoader kReturnLines{
     "cqsalebill", false, false,
     {"FInterID", "fbillno", "FBillStatus", "fzbbillno", "finvoiceno", "FDate", "fcontractno", "fcs", "fname", "fxinghao",
      "fguige", "fcolor", "fpack", "ABS(fqty) as fqty", "fprice", "FGRCB", "funit", "ABS(famount) as famount",
@@ -127,7 +110,7 @@ const SaleListLoader kReturnLines{
     {"fbillno", "FBillStatus", "FDate", "fcs", "fzhidan", "fyewuyuan", "fzbbillno", "fmemo", "FCSBIANMA"},
     false};
 
-const SaleListLoader kReturnBills{
+const BillListLoader kReturnBills{
     "cqsalebill", true, false,
     {"FInterID", "fbillno", "FBillStatus", "fzbbillno", "FDate", "fcs", "SUM(ABS(fqty)) as fqty",
      "SUM(ABS(famount)) as famount", "fzhidan", "fyewuyuan", "fmemo"},
@@ -139,48 +122,6 @@ const SaleListLoader kReturnBills{
 #undef MEMOS
 #undef LINKS
 #undef RETURN_KEYWORDS
-
-// The name a select item gives its column: the alias after " as ", else the item itself.
-QString itemName(const char *item)
-{
-    const QString s = QLatin1String(item);
-    const int as = s.lastIndexOf(QLatin1String(" as "), -1, Qt::CaseInsensitive);
-    return as < 0 ? s : s.mid(as + 4).trimmed();
-}
-
-struct Marked {
-    QString field;
-    char mark;
-};
-
-QList<Marked> marked(const char *spec)
-{
-    QList<Marked> out;
-    for (const QString &part : QString::fromLatin1(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const int colon = part.indexOf(QLatin1Char(':'));
-        out.push_back({part.left(colon), part.at(colon + 1).toLatin1()});
-    }
-    return out;
-}
-
-QString patternOf(char mark)
-{
-    switch (mark) {
-    case 'Q': return SysParas.qtyround;
-    case 'P': return SysParas.priceround;
-    case 'A': return SysParas.jineround;
-    case 'W': return SysParas.weighrround;
-    default: return {};
-    }
-}
-
-// The cell text of a number by its mark; "" for 0.
-QString numberText(char mark, double v)
-{
-    if (v == 0)
-        return {};
-    return mark == 'N' ? FloatToText(v) : FormatFloat(patternOf(mark), v);
-}
 
 } // namespace
 
@@ -204,191 +145,17 @@ QString SaleListKind::Table() const { return Bill().Table(); }
 QString SaleListKind::Caption() const { return Bill().Caption(); }
 int SaleListKind::Permission(int action) const { return Bill().Permission(action); }
 
-int SaleListView(const QString &billShowStyle)
-{
-    const QString s = billShowStyle.trimmed();
-    return s == QLatin1String("0") ? 0 : s == QLatin1String("1") ? 1 : -1;
-}
+int SaleListView(const QString &billShowStyle) { return BillListView(billShowStyle); }
 
 SaleListStatement BuildSaleListStatement(const SaleListKind &k, bool perBill, const SaleListSearch &s,
                                          const QStringList &shownFields)
 {
-    const SaleListLoader &l = perBill ? k.bills : k.lines;
-    QSet<QString> wanted;
-    for (const QString &f : shownFields)
-        wanted.insert(f.trimmed().toUpper());
-    if (l.profit && wanted.contains(QStringLiteral("FLIRUN")))
-        for (const char *f : {"FPRICE", "FGRCB", "FQTY"})
-            wanted.insert(QLatin1String(f));
-    QStringList items;
-    for (const char *item : l.select) {
-        const QString name = itemName(item).toUpper();
-        if (shownFields.isEmpty() || name == QLatin1String("FINTERID") || wanted.contains(name))
-            items.push_back(QLatin1String(item));
-    }
-    SaleListStatement st;
-    st.sql = QStringLiteral("select ") % items.join(QStringLiteral(", ")) % QStringLiteral(" from ") %
-             QLatin1String(l.table) % QStringLiteral(" where ");
-    if (k.Bill().ftype != 0) {
-        st.sql += QStringLiteral("ftype=? and ");
-        st.args.push_back(k.Bill().ftype);
-    }
-    st.sql += DateRangeCondition(QStringLiteral("FDate"));
-    st.args += DateRangeArgs(s.from, s.to);
-    if (l.makerCondition && !s.onlyMaker.isEmpty()) {
-        st.sql += QStringLiteral(" and fzhidan=?");
-        st.args.push_back(s.onlyMaker);
-    }
-    for (const QString &word : SplitBySpace(s.text.trimmed())) {
-        QStringList tests;
-        for (const char *c : l.keywords) {
-            tests.push_back(QLatin1String(c) + QStringLiteral(" like ?"));
-            st.args.push_back(QLatin1Char('%') + word + QLatin1Char('%'));
-        }
-        st.sql += QStringLiteral(" and (") % tests.join(QStringLiteral(" or ")) % QLatin1Char(')');
-    }
-    if (*l.groupBy)
-        st.sql += QStringLiteral(" group by ") + QLatin1String(l.groupBy);
-    st.sql += QStringLiteral(" order by ") + QLatin1String(l.orderBy);
-    return st;
+    return BuildBillListStatement(perBill ? k.bills : k.lines, k.Bill().ftype, s, shownFields);
 }
-
-namespace {
-
-void writeTotals(TStringGridPlus &grid, const SaleListLoader &l)
-{
-    grid.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
-    for (const char *f : l.sums)
-        if (const int col = grid.ColumnOfField(QLatin1String(f)); col > 0)
-            grid.CalcFooterSum(col);
-    grid.SetCellByField(QStringLiteral("fcs"), grid.FooterRow(), QStringLiteral("所有合计"));
-}
-
-void writeSubtotals(TStringGridPlus &grid, const SaleListLoader &l, int idCol)
-{
-    struct Sub {
-        int col;
-        char mark;
-        double sum = 0;
-    };
-    std::vector<Sub> subs;
-    for (const Marked &m : marked(l.subtotals))
-        if (const int col = grid.ColumnOfField(m.field); col > 0)
-            subs.push_back({col, m.mark});
-    const TGridColor colour = TGridColor::Rgb(0xFF, 0x80, 0xFF);
-    const int first = grid.FirstDataRow(), last = grid.LastDataRow();
-    for (int row = first; row <= last; ++row) {
-        const bool lineRow = !grid.Cells(idCol, row).isEmpty();
-        if (lineRow) {
-            for (Sub &s : subs)
-                if (const QString t = grid.Cells(s.col, row).trimmed(); !t.isEmpty())
-                    s.sum += CellNumber(t);
-            continue;
-        }
-        if (row == first || grid.Cells(idCol, row - 1).isEmpty())
-            continue;
-        grid.SetRowColor(row, colour);
-        grid.SetCellByField(QStringLiteral("fcs"), row, QStringLiteral("本单小计"));
-        for (Sub &s : subs) {
-            grid.SetCells(s.col, row, numberText(s.mark, s.sum));
-            s.sum = 0;
-        }
-    }
-    std::vector<int> emptied;
-    for (const char *f : l.emptied)
-        if (const int col = grid.ColumnOfField(QLatin1String(f)); col > 0 && col != idCol)
-            emptied.push_back(col);
-    for (int row = first + 1; row <= last; ++row) {
-        const QString id = grid.Cells(idCol, row);
-        if (!id.isEmpty() && id == grid.Cells(idCol, row - 1))
-            for (int col : emptied)
-                grid.SetCells(col, row, QString());
-    }
-}
-
-} // namespace
 
 void FillSaleBillList(TStringGridPlus &grid, const SaleListKind &k, bool perBill, const SaleListSearch &s)
 {
-    const SaleListLoader &l = perBill ? k.bills : k.lines;
-    grid.BeginUpdate();
-    struct Resume {
-        TStringGridPlus &g;
-        ~Resume() { g.EndUpdate(); }
-    } resume{grid};
-    grid.SetFooterVisible(false);
-    LoadGridLayout(grid, k.Layout(perBill), 3);
-    grid.SetFooterVisible(true);
-    grid.SetFooterColor(TGridColor::Rgb(0xF4, 0xC6, 0xD8));
-    const int idCol = grid.ColumnOfField(QStringLiteral("FInterID"));
-    if (idCol <= 0)
-        return;
-
-    QStringList shown;
-    for (int c = 1; c < grid.ColCount(); ++c)
-        if (const TCols *rec = grid.Cols(c))
-            shown.push_back(rec->ffieldname);
-    const SaleListStatement st = BuildSaleListStatement(k, perBill, s, shown);
-    QSqlQuery q = Data().Exec(st.sql, st.args);
-
-    // Where each shown field of the result goes.
-    struct Out {
-        int field; // in the result
-        int col;
-        char mark;
-    };
-    const QSqlRecord rec = q.record();
-    std::vector<Out> outs;
-    for (const Marked &m : marked(l.shown)) {
-        const int f = rec.indexOf(m.field);
-        const int col = grid.ColumnOfField(m.field);
-        if (f >= 0 && col > 0)
-            outs.push_back({f, col, m.mark});
-    }
-    const int idField = rec.indexOf(QStringLiteral("FInterID"));
-    const int profitCol = l.profit ? grid.ColumnOfField(QStringLiteral("flirun")) : 0;
-    const int priceField = rec.indexOf(QStringLiteral("fprice")), costField = rec.indexOf(QStringLiteral("FGRCB")),
-              qtyField = rec.indexOf(QStringLiteral("fqty"));
-    const bool subtotals = s.subtotals && !l.perBill;
-    const int cols = grid.ColCount();
-
-    int row = 0;
-    QString lastId;
-    QStringList texts;
-    while (q.next()) {
-        const QString id = VariantToText(q.value(idField));
-        if (!subtotals) {
-            if (row > 0)
-                grid.AddRow();
-            ++row;
-        } else if (row == 0) {
-            grid.AddRow();
-            row = 1;
-        } else if (id == lastId) {
-            grid.AddRow();
-            ++row;
-        } else {
-            grid.AddRow();
-            grid.AddRow();
-            row += 2;
-        }
-        lastId = id;
-        texts.clear();
-        texts.resize(cols);
-        texts[0] = QString::number(row);
-        texts[idCol] = id;
-        for (const Out &o : outs) {
-            const QVariant v = q.value(o.field);
-            texts[o.col] = o.mark == 'T' ? VariantToText(v) : numberText(o.mark, v.toDouble());
-        }
-        if (profitCol > 0 && priceField >= 0 && costField >= 0 && qtyField >= 0)
-            texts[profitCol] = numberText('A', (q.value(priceField).toDouble() - q.value(costField).toDouble()) *
-                                                   q.value(qtyField).toDouble());
-        grid.SetRowTexts(row, texts);
-    }
-    writeTotals(grid, l);
-    if (subtotals)
-        writeSubtotals(grid, l, idCol);
+    FillBillList(grid, perBill ? k.bills : k.lines, k.Layout(perBill), k.Bill().ftype, s);
 }
 
 QStringList SaleBillCustomers()

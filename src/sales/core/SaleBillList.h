@@ -5,14 +5,10 @@
 // of SaleListKinds(); each of the six loaders is a table of what it selects, shows, sums and
 // empties. Widget-free: the list window and the benchmarks call it.
 #include "bills/core/LineBillKind.h"
-#include "core/grid/TStringGridPlus.h"
-#include "core/uniData.h"
-#include <QDate>
+#include "lists/core/BillListLoader.h"
 #include <vector>
 
 namespace norix {
-
-struct SaleListLoader;
 
 // One kind of the kind box, in the box's order (index 0 delivery notes, 1 returns, 2 orders).
 struct SaleListKind {
@@ -26,8 +22,8 @@ struct SaleListKind {
     const char *formClass;  // the bill form the list opens (form registry name)
     int stockKind;          // fautotypeid of the stock rows its save generates (0: none)
     bool signBack;          // sign back, print and the batch window act on it
-    const SaleListLoader &lines;
-    const SaleListLoader &bills;
+    const BillListLoader &lines;
+    const BillListLoader &bills;
 
     const LineBillKind &Bill() const; // its line-bill row
     QString Table() const;
@@ -41,19 +37,8 @@ const std::vector<SaleListKind> &SaleListKinds();
 // The view the parameter BILLSHOWSTYLE chooses: 0 per line, 1 per bill, -1 none.
 int SaleListView(const QString &billShowStyle);
 
-// What a search asks for.
-struct SaleListSearch {
-    QDate from, to;        // both included
-    QString text;          // the keyword box's text (words split at blanks)
-    QString onlyMaker;     // delivery notes of this maker only ("": every maker)
-    bool subtotals = false; // per-line view: subtotal rows per bill
-};
-
-// A statement with its bound values.
-struct SaleListStatement {
-    QString sql;
-    SqlArgs args;
-};
+using SaleListSearch = BillListSearch; // onlyMaker: delivery notes of this maker only
+using SaleListStatement = BillListStatement;
 
 // The loader's statement. Only the selected fields that the shown columns need are read
 // (shownFields: the field names of the grid's columns, letter case ignored; empty: all of

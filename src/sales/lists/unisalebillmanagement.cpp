@@ -8,8 +8,6 @@
 #include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
-#include "platform/ui/grid/unigridsetting.h"
-#include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "printing/unibillprintselect.h"
 #include "sales/lists/uniSaleBatch.h"
 #include <QCheckBox>
@@ -104,7 +102,7 @@ const SaleListKind &Tfrmsalebillmanagement::Kind() const
     return SaleListKinds().at(std::max(0, edtype->currentIndex()));
 }
 
-int Tfrmsalebillmanagement::IdColumn() const { return advgrid->Grid().ColumnOfField(QStringLiteral("FInterID")); }
+int Tfrmsalebillmanagement::IdColumn() const { return LayoutIdColumn(); }
 
 void Tfrmsalebillmanagement::FormShow()
 {
@@ -119,15 +117,8 @@ void Tfrmsalebillmanagement::FormShow()
     edtype->blockSignals(true);
     edtype->setCurrentIndex(0);
     edtype->blockSignals(false);
-    bool whole = false;
-    const int days = SysParas.AutoSearchDay.trimmed().toInt(&whole);
-    if (!whole) {
-        MessageError(QStringLiteral("参数【自动查单天数】不是整数：") + SysParas.AutoSearchDay);
-        return;
-    }
-    dtpfrom->setDate(Today().addDays(-days));
-    dtpto->setDate(Today());
-    sbsearchClick();
+    if (SetStartRange())
+        sbsearchClick();
 }
 
 void Tfrmsalebillmanagement::sbsearchClick()
@@ -199,14 +190,6 @@ void Tfrmsalebillmanagement::sbdeleteClick()
     sbsearchClick();
 }
 
-void Tfrmsalebillmanagement::setStatusCell(const QString &status)
-{
-    TStringGridPlus &g = advgrid->Grid();
-    const int row = advgrid->Row();
-    if (row >= g.FirstDataRow() && row <= g.LastDataRow())
-        g.SetCellByField(QStringLiteral("FBillStatus"), row, status);
-}
-
 void Tfrmsalebillmanagement::statusAction(SaleListAction action, int permission)
 {
     if (!CheckPermission(permission))
@@ -227,7 +210,7 @@ void Tfrmsalebillmanagement::statusAction(SaleListAction action, int permission)
         MessageInfo(*r.refusal);
         return;
     }
-    setStatusCell(SaleBillStoredStatus(k, id));
+    SetSelectedStatusCell(SaleBillStoredStatus(k, id));
 }
 
 void Tfrmsalebillmanagement::nAUDITClick() { statusAction(SaleListAction::Audit, Kind().Permission(LineAction::Audit)); }
@@ -258,7 +241,7 @@ void Tfrmsalebillmanagement::nprintClick()
     RunModal(dlg);
     if (dlg)
         dlg->deleteLater();
-    setStatusCell(SaleBillStoredStatus(k, id));
+    SetSelectedStatusCell(SaleBillStoredStatus(k, id));
     LogOperation(k.Caption(), QStringLiteral("打印"),
                  LookupField(k.Table(), QStringLiteral("FBillNo"), QStringLiteral("where FInterID=?"), {id}));
 }
@@ -285,43 +268,19 @@ void Tfrmsalebillmanagement::nbatchqianhuiClick() { batch(2); }
 
 void Tfrmsalebillmanagement::sbexcelClick()
 {
-    if (!CheckPermission(Kind().Permission(LineAction::Print)))
-        return;
-    sbexcel->setEnabled(false);
-    advgrid->setEnabled(false);
-    RunReported([this] {
-        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), edtype->currentText() + QStringLiteral("单据列表")}, this);
-        LogOperation(edtype->currentText(), QStringLiteral("导出"), QStringLiteral("单据查询界面导出查询结果"));
-    });
-    sbexcel->setEnabled(true);
-    advgrid->setEnabled(true);
+    if (CheckPermission(Kind().Permission(LineAction::Print)))
+        ExportList(sbexcel, edtype->currentText());
 }
 
 void Tfrmsalebillmanagement::ngridsettingClick()
 {
-    if (!CheckPermission(0))
-        return;
     const int view = SaleListView(SysParas.BILLSHOWSTYLE);
-    if (view < 0)
+    if (!CheckPermission(0) || view < 0)
         return;
     const SaleListKind &k = Kind();
-    Tfrmgridsetting dlg(this);
-    dlg.setWindowTitle(QString::fromUtf8(view == 1 ? k.billGridCaption : k.lineGridCaption));
-    dlg.l_tn = k.Layout(view == 1);
-    dlg.l_flag = QStringLiteral("REPORT");
-    RunModal(&dlg);
+    EditListLayout(QString::fromUtf8(view == 1 ? k.billGridCaption : k.lineGridCaption), k.Layout(view == 1));
 }
 
-void Tfrmsalebillmanagement::nsavegridpropertyClick()
-{
-    try {
-        SaveGridLayout(advgrid->Grid());
-        LogOperation(QStringLiteral("销售查单"), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
-    } catch (const std::exception &) {
-        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
-        return;
-    }
-    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
-}
+void Tfrmsalebillmanagement::nsavegridpropertyClick() { SaveListLayout(QStringLiteral("销售查单")); }
 
 } // namespace norix

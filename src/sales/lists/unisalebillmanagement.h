@@ -59,7 +59,6 @@ private:
     // 审核, 反审, 作废, 签回: the permission, the selected bill, the refusal or the question,
     // the change, the status cell.
     void statusAction(SaleListAction action, int permission);
-    void setStatusCell(const QString &status);
     void batch(int mode);
 };
 

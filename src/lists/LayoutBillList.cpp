@@ -1,0 +1,183 @@
+#include "lists/LayoutBillList.h"
+#include "bills/core/LineBillDelete.h"
+#include "bills/core/LineStatusActions.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+#include "lists/core/BillListLoader.h"
+#include "platform/Messages.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace norix {
+
+namespace {
+QString where() { return QStringLiteral("where FInterID=?"); }
+} // namespace
+
+TLayoutBillList::TLayoutBillList(const QString &windowCaption, const QString &titleText, const QStringList &kindTexts,
+                                 const QString &logModule, bool deleteStatusFirst, QWidget *parent)
+    : TBillListFrame(windowCaption, titleText, QStringLiteral("   单据列表 (双击打开单据)"), parent),
+      logModule(logModule), deleteStatusFirst(deleteStatusFirst)
+{
+    BarLayout()->addWidget(new QLabel(QStringLiteral("单据类型:"), pbar));
+    edtype = new QComboBox(pbar);
+    edtype->setObjectName(QStringLiteral("edtype"));
+    edtype->addItems(kindTexts);
+    edtype->setMinimumWidth(110);
+    BarLayout()->addWidget(edtype);
+    cbshowxiaoji = new QCheckBox(QStringLiteral("显示小计"), pbar);
+    cbshowxiaoji->setObjectName(QStringLiteral("cbshowxiaoji"));
+    BarLayout()->addWidget(cbshowxiaoji);
+    sbnewbill = AddBarButton(QStringLiteral("sbnewbill"), QStringLiteral("新增"), QStringLiteral("新增单据"));
+    sbdelete = AddBarButton(QStringLiteral("sbdelete"), QStringLiteral("删除"), QStringLiteral("删除选中的单据"));
+    sbexcel = AddBarButton(QStringLiteral("sbexcel"), QStringLiteral("导出"), QStringLiteral("导出EXCEL"));
+    pmmore = AddBarMenu(QStringLiteral("sbmore"), QStringLiteral("更多"), QStringLiteral("更多其它功能"));
+    const auto item = [this](QAction *&action, const char *name, const char *text) {
+        action = pmmore->addAction(QString::fromUtf8(text));
+        action->setObjectName(QLatin1String(name));
+    };
+    item(nAUDIT, "nAUDIT", "审核");
+    item(nfanshen, "nfanshen", "反审");
+    item(nzuofei, "nzuofei", "作废");
+    pmmore->addSeparator();
+    item(ngridsetting, "ngridsetting", "表格属性设置");
+    item(nsavegridproperty, "nsavegridproperty", "保存表格宽度和列顺序");
+
+    advgrid->SetColumnMoving(true);
+
+    using F = TLayoutBillList;
+    const auto reported = [this](void (F::*handler)()) {
+        return [this, handler] { RunReported([this, handler] { (this->*handler)(); }); };
+    };
+    connect(edtype, &QComboBox::currentIndexChanged, this, [this] { sbsearchClick(); });
+    connect(sbnewbill, &QPushButton::clicked, this, reported(&F::sbnewbillClick));
+    connect(sbdelete, &QPushButton::clicked, this, reported(&F::sbdeleteClick));
+    connect(sbexcel, &QPushButton::clicked, this, [this] { sbexcelClick(); });
+    connect(nAUDIT, &QAction::triggered, this, reported(&F::nAUDITClick));
+    connect(nfanshen, &QAction::triggered, this, reported(&F::nfanshenClick));
+    connect(nzuofei, &QAction::triggered, this, reported(&F::nzuofeiClick));
+    connect(ngridsetting, &QAction::triggered, this, reported(&F::ngridsettingClick));
+    connect(nsavegridproperty, &QAction::triggered, this, [this] { nsavegridpropertyClick(); });
+}
+
+int TLayoutBillList::KindIndex() const { return std::max(0, edtype->currentIndex()); }
+
+void TLayoutBillList::FormShow()
+{
+    dtpfrom->setFocus();
+    RunReported([this] { FillLists(); });
+    edtype->blockSignals(true);
+    edtype->setCurrentIndex(0);
+    edtype->blockSignals(false);
+    if (SetStartRange())
+        sbsearchClick();
+}
+
+void TLayoutBillList::sbsearchClick()
+{
+    const LineBillKind &k = KindBill();
+    if (!CheckPermission(k.Permission(LineAction::Open))) {
+        ClearGrid(); // no action may reach the rows of an earlier search
+        return;
+    }
+    const bool done = RunReported([&] {
+        const int view = BillListView(SysParas.BILLSHOWSTYLE);
+        if (view < 0)
+            ClearGrid();
+        else
+            Fill(advgrid->Grid(), view == 1, cbshowxiaoji->isChecked());
+        LogOperation(k.Caption(), QStringLiteral("查询"));
+    });
+    if (!done)
+        ClearGrid(); // no rows of a search that failed half-way
+}
+
+void TLayoutBillList::advgridDblClick()
+{
+    const QString id = SelectedId();
+    if (id.isEmpty())
+        return;
+    const LineBillKind &k = KindBill();
+    RunReported([&] {
+        OpenLineBill(FormClass(), id);
+        LogOperation(k.Caption(), QStringLiteral("编辑"), LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id}));
+    });
+}
+
+void TLayoutBillList::sbnewbillClick()
+{
+    const LineBillKind &k = KindBill();
+    if (!CheckPermission(k.Permission(LineAction::Edit)))
+        return;
+    OpenLineBill(FormClass(), QStringLiteral("0"));
+    LogOperation(k.Caption(), QStringLiteral("新增"));
+}
+
+void TLayoutBillList::sbdeleteClick()
+{
+    const QString id = SelectedId();
+    if (id.isEmpty())
+        return;
+    const LineBillKind &k = KindBill();
+    const int permission = k.Permission(LineAction::Delete);
+    if (!deleteStatusFirst && !CheckPermission(permission))
+        return;
+    if (const auto refused = LineBillDeleteRefusal(k, id)) {
+        MessageInfo(*refused);
+        return;
+    }
+    if (deleteStatusFirst && !CheckPermission(permission))
+        return;
+    if (AskYesNo(DeleteQuestion(id))) {
+        if (const auto refused = DeleteLineBill(k, id))
+            MessageInfo(*refused);
+    }
+    sbsearchClick();
+}
+
+void TLayoutBillList::statusAction(int lineAction)
+{
+    const LineBillKind &k = KindBill();
+    if (!CheckPermission(k.Permission(lineAction)))
+        return;
+    const QString id = SelectedId();
+    const LineStatusAction *a = FindLineStatusAction(k.kind, lineAction);
+    if (id.isEmpty() || !a)
+        return;
+    const LineStatusResult r =
+        RunLineStatusAction(k, *a, id, LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id}));
+    if (r.done)
+        SetSelectedStatusCell(r.status);
+}
+
+void TLayoutBillList::nAUDITClick() { statusAction(LineAction::Audit); }
+
+void TLayoutBillList::nfanshenClick() { statusAction(LineAction::UnAudit); }
+
+void TLayoutBillList::nzuofeiClick() { statusAction(LineAction::Void); }
+
+void TLayoutBillList::sbexcelClick()
+{
+    if (CheckPermission(KindBill().Permission(LineAction::Print)))
+        ExportList(sbexcel, edtype->currentText());
+}
+
+void TLayoutBillList::ngridsettingClick()
+{
+    const int view = BillListView(SysParas.BILLSHOWSTYLE);
+    if (!CheckPermission(0) || view < 0)
+        return;
+    EditListLayout(QStringLiteral("表格设置 - 查询") + edtype->currentText() + (view == 1 ? QStringLiteral("2") : QString()),
+                   Layout(view == 1));
+}
+
+void TLayoutBillList::nsavegridpropertyClick() { SaveListLayout(logModule); }
+
+} // namespace norix

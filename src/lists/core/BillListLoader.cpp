@@ -1,0 +1,253 @@
+#include "lists/core/BillListLoader.h"
+#include "core/uniFunctionGrid.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+#include <QSqlRecord>
+#include <QStringBuilder>
+
+namespace norix {
+
+namespace {
+
+// The name a select item gives its column: the alias after " as ", else the item itself.
+QString itemName(const char *item)
+{
+    const QString s = QLatin1String(item);
+    const int as = s.lastIndexOf(QLatin1String(" as "), -1, Qt::CaseInsensitive);
+    return as < 0 ? s : s.mid(as + 4).trimmed();
+}
+
+struct Marked {
+    QString field;
+    char mark;
+};
+
+QList<Marked> marked(const char *spec)
+{
+    QList<Marked> out;
+    for (const QString &part : QString::fromLatin1(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int colon = part.indexOf(QLatin1Char(':'));
+        out.push_back({part.left(colon), part.at(colon + 1).toLatin1()});
+    }
+    return out;
+}
+
+QString patternOf(char mark)
+{
+    switch (mark) {
+    case 'Q': return SysParas.qtyround;
+    case 'P': return SysParas.priceround;
+    case 'A': return SysParas.jineround;
+    case 'W': return SysParas.weighrround;
+    default: return {};
+    }
+}
+
+// The cell text of a number by its mark; "" for 0.
+QString numberText(char mark, double v)
+{
+    if (v == 0)
+        return {};
+    return mark == 'N' ? FloatToText(v) : FormatFloat(patternOf(mark), v);
+}
+
+} // namespace
+
+int BillListView(const QString &billShowStyle)
+{
+    const QString s = billShowStyle.trimmed();
+    return s == QLatin1String("0") ? 0 : s == QLatin1String("1") ? 1 : -1;
+}
+
+BillListStatement BuildBillListStatement(const BillListLoader &l, int ftype, const BillListSearch &s,
+                                         const QStringList &shownFields)
+{
+    QSet<QString> wanted;
+    for (const QString &f : shownFields)
+        wanted.insert(f.trimmed().toUpper());
+    if (l.profit && wanted.contains(QStringLiteral("FLIRUN")))
+        for (const char *f : {"FPRICE", "FGRCB", "FQTY"})
+            wanted.insert(QLatin1String(f));
+    QStringList items;
+    for (const char *item : l.select) {
+        const QString name = itemName(item).toUpper();
+        if (shownFields.isEmpty() || name == QLatin1String("FINTERID") || wanted.contains(name))
+            items.push_back(QLatin1String(item));
+    }
+    BillListStatement st;
+    st.sql = QStringLiteral("select ") % items.join(QStringLiteral(", ")) % QStringLiteral(" from ") %
+             QLatin1String(l.table) % QStringLiteral(" where ");
+    if (ftype != 0) {
+        st.sql += QStringLiteral("ftype=? and ");
+        st.args.push_back(ftype);
+    }
+    st.sql += DateRangeCondition(QStringLiteral("FDate"));
+    st.args += DateRangeArgs(s.from, s.to);
+    if (l.makerCondition && !s.onlyMaker.isEmpty()) {
+        st.sql += QStringLiteral(" and fzhidan=?");
+        st.args.push_back(s.onlyMaker);
+    }
+    const QStringList words = l.keywords.empty() ? QStringList() : SplitBySpace(s.text.trimmed());
+    for (const QString &word : words) {
+        if (word.isEmpty())
+            continue; // an empty search text: no condition
+        QStringList tests;
+        for (const char *c : l.keywords) {
+            tests.push_back(QLatin1String(c) + QStringLiteral(" like ?"));
+            st.args.push_back(QLatin1Char('%') + word + QLatin1Char('%'));
+        }
+        st.sql += QStringLiteral(" and (") % tests.join(QStringLiteral(" or ")) % QLatin1Char(')');
+    }
+    for (std::size_t i = 0; i < l.filters.size(); ++i) {
+        const QString text = i < std::size_t(s.filters.size()) ? s.filters.at(int(i)).trimmed() : QString();
+        if (text.isEmpty())
+            continue;
+        st.sql += QStringLiteral(" and ") % QLatin1String(l.filters[i]) % QStringLiteral(" like ?");
+        st.args.push_back(QLatin1Char('%') + text + QLatin1Char('%'));
+    }
+    if (*l.groupBy)
+        st.sql += QStringLiteral(" group by ") + QLatin1String(l.groupBy);
+    st.sql += QStringLiteral(" order by ") + QLatin1String(l.orderBy);
+    return st;
+}
+
+namespace {
+
+void writeTotals(TStringGridPlus &grid, const BillListLoader &l)
+{
+    grid.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
+    for (const char *f : l.sums)
+        if (const int col = grid.ColumnOfField(QLatin1String(f)); col > 0)
+            grid.CalcFooterSum(col);
+    grid.SetCellByField(QLatin1String(l.totalField), grid.FooterRow(), QStringLiteral("所有合计"));
+}
+
+void writeSubtotals(TStringGridPlus &grid, const BillListLoader &l, int idCol)
+{
+    struct Sub {
+        int col;
+        char mark;
+        double sum = 0;
+    };
+    std::vector<Sub> subs;
+    for (const Marked &m : marked(l.subtotals))
+        if (const int col = grid.ColumnOfField(m.field); col > 0)
+            subs.push_back({col, m.mark});
+    const TGridColor colour = TGridColor::Rgb(0xFF, 0x80, 0xFF);
+    const int first = grid.FirstDataRow(), last = grid.LastDataRow();
+    for (int row = first; row <= last; ++row) {
+        const bool lineRow = !grid.Cells(idCol, row).isEmpty();
+        if (lineRow) {
+            for (Sub &s : subs)
+                if (const QString t = grid.Cells(s.col, row).trimmed(); !t.isEmpty())
+                    s.sum += CellNumber(t);
+            continue;
+        }
+        if (row == first || grid.Cells(idCol, row - 1).isEmpty())
+            continue;
+        grid.SetRowColor(row, colour);
+        grid.SetCellByField(QLatin1String(l.totalField), row, QStringLiteral("本单小计"));
+        for (Sub &s : subs) {
+            grid.SetCells(s.col, row, numberText(s.mark, s.sum));
+            s.sum = 0;
+        }
+    }
+    std::vector<int> emptied;
+    for (const char *f : l.emptied)
+        if (const int col = grid.ColumnOfField(QLatin1String(f)); col > 0 && col != idCol)
+            emptied.push_back(col);
+    for (int row = first + 1; row <= last; ++row) {
+        const QString id = grid.Cells(idCol, row);
+        if (!id.isEmpty() && id == grid.Cells(idCol, row - 1))
+            for (int col : emptied)
+                grid.SetCells(col, row, QString());
+    }
+}
+
+} // namespace
+
+void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString &layout, int ftype,
+                  const BillListSearch &s)
+{
+    grid.BeginUpdate();
+    struct Resume {
+        TStringGridPlus &g;
+        ~Resume() { g.EndUpdate(); }
+    } resume{grid};
+    grid.SetFooterVisible(false);
+    LoadGridLayout(grid, layout, 3);
+    grid.SetFooterVisible(true);
+    grid.SetFooterColor(TGridColor::Rgb(0xF4, 0xC6, 0xD8));
+    const int idCol = grid.ColumnOfField(QStringLiteral("FInterID"));
+    if (idCol <= 0)
+        return;
+
+    QStringList shown;
+    for (int c = 1; c < grid.ColCount(); ++c)
+        if (const TCols *rec = grid.Cols(c))
+            shown.push_back(rec->ffieldname);
+    const BillListStatement st = BuildBillListStatement(l, ftype, s, shown);
+    QSqlQuery q = Data().Exec(st.sql, st.args);
+
+    // Where each shown field of the result goes.
+    struct Out {
+        int field; // in the result
+        int col;
+        char mark;
+    };
+    const QSqlRecord rec = q.record();
+    const int idField = rec.indexOf(QStringLiteral("FInterID"));
+    std::vector<Out> outs;
+    for (const Marked &m : marked(l.shown)) {
+        const int f = rec.indexOf(m.field);
+        const int col = grid.ColumnOfField(m.field);
+        if (f >= 0 && f != idField && col > 0) // the id is written once, below
+            outs.push_back({f, col, m.mark});
+    }
+    const int profitCol = l.profit ? grid.ColumnOfField(QStringLiteral("flirun")) : 0;
+    const int priceField = rec.indexOf(QStringLiteral("fprice")), costField = rec.indexOf(QStringLiteral("FGRCB")),
+              qtyField = rec.indexOf(QStringLiteral("fqty"));
+    const bool subtotals = s.subtotals && !l.perBill;
+    const int cols = grid.ColCount();
+
+    int row = 0;
+    QString lastId;
+    // One row's texts, written over at each record: every column it fills is filled each time.
+    QStringList texts;
+    texts.resize(cols);
+    while (q.next()) {
+        const QString id = VariantToText(q.value(idField));
+        if (!subtotals) {
+            if (row > 0)
+                grid.AddRow();
+            ++row;
+        } else if (row == 0) {
+            grid.AddRow();
+            row = 1;
+        } else if (id == lastId) {
+            grid.AddRow();
+            ++row;
+        } else {
+            grid.AddRow();
+            grid.AddRow();
+            row += 2;
+        }
+        lastId = id;
+        texts[0] = QString::number(row);
+        texts[idCol] = id;
+        for (const Out &o : outs) {
+            const QVariant v = q.value(o.field);
+            texts[o.col] = o.mark == 'T' ? VariantToText(v) : numberText(o.mark, v.toDouble());
+        }
+        if (profitCol > 0 && priceField >= 0 && costField >= 0 && qtyField >= 0)
+            texts[profitCol] = numberText('A', (q.value(priceField).toDouble() - q.value(costField).toDouble()) *
+                                                   q.value(qtyField).toDouble());
+        grid.SetRowTexts(row, texts);
+    }
+    writeTotals(grid, l);
+    if (subtotals)
+        writeSubtotals(grid, l, idCol);
+}
+
+} // namespace norix

@@ -1,0 +1,87 @@
+#include "procurement/core/PurchaseBillList.h"
+#include "core/BillKind.h"
+#include "core/uniFunctionQuery.h"
+#include "core/uniType.h"
+
+namespace norix {
+
+namespace {
+
+const std::vector<const char *> kKeywords = {
+    "FCS", "fmemo", "fdescription", "FLinkProperty1", "FLinkProperty2", "FLinkProperty3", "FLinkProperty4",
+    "FLinkProperty5", "finvoiceno", "fzbbillno", "fyewuyuan", "fzhidan", "fjingshou", "FBillNo", "FName", "FBianma",
+    "FXinghao", "FBillStatus", "FGuige"};
+
+// Both kinds, both views: newest bill first; quantities, amounts and weights as stored.
+const BillListLoader kLines{
+    "cqcgbill", false, false,
+    {"FInterID", "FBillStatus", "fbillno", "fzbbillno", "finvoiceno", "FDate", "fcs", "fname", "fxinghao", "fguige",
+     "fcolor", "fpack", "fqty", "fweight", "fprice", "funit", "famount", "fdescription", "fzhidan", "fjingshou",
+     "fyewuyuan", "fmemo", "fbianma", "FJIANQTY"},
+    "", "FInterID desc, FEntryID asc", kKeywords,
+    "FInterID:T fbillno:T FBillStatus:T FDate:T fcs:T fname:T fxinghao:T fguige:T funit:T fdescription:T finvoiceno:T "
+    "fzbbillno:T fzhidan:T fyewuyuan:T fmemo:T FBIANMA:T FJIANQTY:T fqty:Q fprice:P famount:A fweight:W",
+    {"fqty", "famount", "fweight", "FJIANQTY"},
+    "fqty:Q famount:A fweight:W",
+    {"fbillno", "FBillStatus", "FDate", "fcs", "finvoiceno", "fzbbillno", "fzhidan", "fyewuyuan", "fmemo"},
+    false};
+
+const BillListLoader kBills{
+    "cqcgbill", true, false,
+    {"FInterID", "FBillStatus", "fbillno", "fzbbillno", "finvoiceno", "FDate", "fcs", "sum(fqty) as FQty",
+     "sum(fweight) as FWeight", "sum(famount) as FAmount", "fzhidan", "fjingshou", "fyewuyuan", "fmemo"},
+    "FInterID, FBillStatus, fbillno, fzbbillno, finvoiceno, FDate, fcs, fzhidan, fjingshou, fyewuyuan, fmemo",
+    "FInterID desc", kKeywords,
+    "FInterID:T fbillno:T FBillStatus:T FDate:T fcs:T finvoiceno:T fzbbillno:T fzhidan:T fyewuyuan:T fmemo:T fqty:Q "
+    "famount:A fweight:W",
+    {"fqty", "famount", "fweight"},
+    "", {}, false};
+
+QString where() { return QStringLiteral("where FInterID=?"); }
+
+} // namespace
+
+const std::vector<PurchaseListKind> &PurchaseListKinds()
+{
+    static const std::vector<PurchaseListKind> kinds = {
+        {BillKindId::Purchase, "采购入库单", "采购查单-采购入库单", "采购查单-采购入库单2", "确实要删除采购入库单【",
+         "TfrmProcureBill", kLines, kBills},
+        {BillKindId::PurchaseReturn, "采购退货单", "采购查单-采购退货单", "采购查单-采购退货单2",
+         "确实要删除采购退货单【", "TfrmProcureBillTuihuo", kLines, kBills},
+    };
+    return kinds;
+}
+
+const LineBillKind &PurchaseListKind::Bill() const { return *FindLineBillKind(kind); }
+
+BillListStatement BuildPurchaseListStatement(const PurchaseListKind &k, bool perBill, const BillListSearch &s,
+                                             const QStringList &shownFields)
+{
+    return BuildBillListStatement(perBill ? k.bills : k.lines, k.Bill().ftype, s, shownFields);
+}
+
+void FillPurchaseBillList(TStringGridPlus &grid, const PurchaseListKind &k, bool perBill, const BillListSearch &s)
+{
+    FillBillList(grid, perBill ? k.bills : k.lines, k.Layout(perBill), k.Bill().ftype, s);
+}
+
+QStringList PurchaseSupplierNames()
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select distinct(fname) as fname from picuslink where FTYPE=? and "
+                                             "FParentID<>0 and FHide=0"),
+                              {QStringLiteral("供应商")});
+    QStringList out;
+    while (q.next())
+        out.push_back(VariantToText(q.value(0)));
+    return out;
+}
+
+QString PurchaseListDeleteQuestion(const PurchaseListKind &k, const QString &id)
+{
+    const QString table = k.Bill().Table();
+    const SqlArgs args{id.trimmed()};
+    return QString::fromUtf8(k.deleteHead) + LookupField(table, QStringLiteral("fbillno"), where(), args) +
+           QLatin1Char('-') + LookupField(table, QStringLiteral("fcs"), where(), args) + QStringLiteral("】吗？");
+}
+
+} // namespace norix

@@ -1,0 +1,102 @@
+#include "warehouse/core/StockBillList.h"
+#include "core/BillKind.h"
+#include "core/uniFunctionQuery.h"
+
+namespace norix {
+
+namespace {
+
+#define STOCK_LINES(Q, A)                                                                                              \
+    {"FInterID", "FBillStatus", "fbillno", "fzbbillno", "FDate", "fdepartment", "fstock", "fuse", "fname", "fxinghao", \
+     "fguige", "fcolor", "fpack", Q, "fprice", "funit", A, "FBatchNo", "FStockPlace", "fdescription", "fzhidan",      \
+     "fjingshou", "fmemo", "FBIANMA", "FJIANQTY"}
+#define STOCK_BILLS(Q, A)                                                                                              \
+    {"FInterID", "FBillStatus", "fbillno", "fzbbillno", "FDate", "fdepartment", "fstock", "fuse", Q, A, "fzhidan",     \
+     "fjingshou", "fmemo"}
+
+constexpr const char *kLineShown =
+    "FInterID:T fbillno:T FBillStatus:T FDate:T fstock:T fdepartment:T fuse:T fname:T fxinghao:T fguige:T fcolor:T "
+    "fpack:T funit:T FBatchNo:T FStockPlace:T fdescription:T fzhidan:T fjingshou:T fzbbillno:T fmemo:T FBIANMA:T "
+    "FJIANQTY:T fqty:Q fprice:P famount:A";
+constexpr const char *kBillShown =
+    "FInterID:T fbillno:T FBillStatus:T FDate:T fstock:T fdepartment:T fuse:T fzhidan:T fjingshou:T fzbbillno:T "
+    "fmemo:T fqty:Q famount:A";
+constexpr const char *kGroupBy = "FInterID, FBillStatus, fbillno, fzbbillno, FDate, fdepartment, fstock, fuse, fzhidan, "
+                                 "fjingshou, fmemo";
+#define STOCK_EMPTIED                                                                                                  \
+    {"fbillno", "FBillStatus", "FDate", "fstock", "fdepartment", "fuse", "fzhidan", "fjingshou", "fzbbillno", "fmemo"}
+#define STOCK_FILTERS {"fstock", "fdepartment", "fuse"}
+
+// Stock-in kinds: as stored, newest bill first in both views.
+const BillListLoader kInLines{"cqstockbill", false, false, STOCK_LINES("fqty", "famount"), "",
+                              "FInterID desc, FEntryID asc", {}, kLineShown, {"fqty", "famount", "FJIANQTY"},
+                              "fqty:Q famount:A", STOCK_EMPTIED, false, "fstock", STOCK_FILTERS};
+const BillListLoader kInBills{"cqstockbill", true, false, STOCK_BILLS("sum(fqty) as FQty", "sum(famount) as FAmount"),
+                              kGroupBy, "FInterID desc", {}, kBillShown, {"fqty", "famount"}, "", {}, false, "fstock",
+                              STOCK_FILTERS};
+// Stock-out kinds: quantities and amounts shown positive; per bill the oldest bill first.
+const BillListLoader kOutLines{"cqstockbill", false, false,
+                               STOCK_LINES("ABS(fqty) as fqty", "ABS(famount) as famount"), "",
+                               "FInterID desc, FEntryID asc", {}, kLineShown, {"fqty", "famount", "FJIANQTY"},
+                               "fqty:Q famount:A", STOCK_EMPTIED, false, "fstock", STOCK_FILTERS};
+const BillListLoader kOutBills{"cqstockbill", true, false,
+                               STOCK_BILLS("sum(ABS(fqty)) as FQty", "sum(ABS(famount)) as FAmount"), kGroupBy,
+                               "FInterID asc", {}, kBillShown, {"fqty", "famount"}, "", {}, false, "fstock",
+                               STOCK_FILTERS};
+
+#undef STOCK_LINES
+#undef STOCK_BILLS
+#undef STOCK_EMPTIED
+#undef STOCK_FILTERS
+
+} // namespace
+
+const std::vector<StockListKind> &StockListKinds()
+{
+    static const std::vector<StockListKind> kinds = {
+        {BillKindId::ProductIn, "产品进仓单", "仓存查单-产品进仓单", "仓存查单-产品进仓单2", "确实要删除产品进仓单【",
+         "TfrmInStockBill", kInLines, kInBills},
+        {BillKindId::ProductOut, "产品出仓单", "仓存查单-产品出仓单", "仓存查单-产品出仓单2", "确实要删除产品出仓单【",
+         "TfrmOutStockBill", kOutLines, kOutBills},
+        {BillKindId::MaterialIn, "材料进库单", "仓存查单-材料进库单", "仓存查单-材料进库单2", "确实要删除材料进库单【",
+         "TfrmMaterialInStockBill", kInLines, kInBills},
+        {BillKindId::MaterialOut, "材料出库单", "仓存查单-材料出库单", "仓存查单-材料出库单2", "确实要删除材料出库单【",
+         "TfrmMaterialOutStockBill", kOutLines, kOutBills},
+    };
+    return kinds;
+}
+
+const LineBillKind &StockListKind::Bill() const { return *FindLineBillKind(kind); }
+QString StockListKind::Caption() const { return Bill().Caption(); }
+int StockListKind::Permission(int action) const { return Bill().Permission(action); }
+
+BillListSearch StockListSearch::ToSearch() const
+{
+    BillListSearch s;
+    s.from = from;
+    s.to = to;
+    s.filters = {stock, department, use};
+    s.subtotals = subtotals;
+    return s;
+}
+
+BillListStatement BuildStockListStatement(const StockListKind &k, bool perBill, const StockListSearch &s,
+                                          const QStringList &shownFields)
+{
+    return BuildBillListStatement(perBill ? k.bills : k.lines, k.Bill().ftype, s.ToSearch(), shownFields);
+}
+
+void FillStockBillList(TStringGridPlus &grid, const StockListKind &k, bool perBill, const StockListSearch &s)
+{
+    FillBillList(grid, perBill ? k.bills : k.lines, k.Layout(perBill), k.Bill().ftype, s.ToSearch());
+}
+
+QString StockListDeleteQuestion(const StockListKind &k, const QString &id)
+{
+    const QString where = QStringLiteral("where FInterID=?");
+    const QString table = k.Bill().Table();
+    return QString::fromUtf8(k.deleteHead) + LookupField(table, QStringLiteral("fbillno"), where, {id.trimmed()}) +
+           QLatin1Char('-') + LookupField(table, QStringLiteral("fstock"), where, {id.trimmed()}) + QStringLiteral("】吗？");
+}
+
+} // namespace norix

@@ -1,0 +1,77 @@
+#include "warehouse/lists/unickcpbillmanagement.h"
+#include "core/uniFunctionQuery.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace norix {
+
+namespace {
+
+QStringList names(const char *sql)
+{
+    QSqlQuery q = Data().Exec(QLatin1String(sql));
+    QStringList out;
+    while (q.next())
+        out.push_back(VariantToText(q.value(0)));
+    return out;
+}
+
+QStringList kindTexts()
+{
+    QStringList out;
+    for (const StockListKind &k : StockListKinds())
+        out.push_back(QString::fromUtf8(k.listText));
+    return out;
+}
+
+} // namespace
+
+Tfrmckcpbillmanagement::Tfrmckcpbillmanagement(QWidget *parent)
+    : TLayoutBillList(QStringLiteral("查找历史单据"), QStringLiteral(" 仓存历史单据 - 查找"), kindTexts(),
+                      QStringLiteral("仓存查单"), true, parent)
+{
+    int at = 0;
+    const auto filter = [&](const char *label, QWidget *box, const char *name, int width) {
+        box->setObjectName(QLatin1String(name));
+        box->setMinimumWidth(width);
+        FilterLayout()->insertWidget(at++, new QLabel(QString::fromUtf8(label), aptitle));
+        FilterLayout()->insertWidget(at++, box);
+    };
+    edstock = new QComboBox(aptitle);
+    eddepartment = new QComboBox(aptitle);
+    for (QComboBox *c : {edstock, eddepartment}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+    }
+    eduse = new QLineEdit(aptitle);
+    filter("仓库:", edstock, "edstock", 100);
+    filter("部门:", eddepartment, "eddepartment", 90);
+    filter("用途:", eduse, "eduse", 80);
+    FilterLayout()->insertSpacing(at, 8);
+}
+
+void Tfrmckcpbillmanagement::FillLists()
+{
+    edstock->addItems(names("select fname from cqstock order by FItemID ASC"));
+    eddepartment->addItems(names("select fname from cqdepartment"));
+    edstock->setCurrentIndex(-1);
+    eddepartment->setCurrentIndex(-1);
+}
+
+void Tfrmckcpbillmanagement::Fill(TStringGridPlus &grid, bool perBill, bool subtotals)
+{
+    StockListSearch s;
+    s.from = dtpfrom->date();
+    s.to = dtpto->date();
+    s.stock = edstock->currentText().trimmed();
+    s.department = eddepartment->currentText().trimmed();
+    s.use = eduse->text().trimmed();
+    s.subtotals = subtotals;
+    FillStockBillList(grid, Kind(), perBill, s);
+}
+
+} // namespace norix
