@@ -9,6 +9,7 @@
 #include "platform/ui/grid/TStringGridView.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,10 +22,9 @@ namespace {
 QString where() { return QStringLiteral("where FInterID=?"); }
 } // namespace
 
-TLayoutBillList::TLayoutBillList(const QString &windowCaption, const QString &titleText, const QStringList &kindTexts,
-                                 const QString &logModule, bool deleteStatusFirst, QWidget *parent)
-    : TBillListFrame(windowCaption, titleText, QStringLiteral("   单据列表 (双击打开单据)"), parent),
-      logModule(logModule), deleteStatusFirst(deleteStatusFirst)
+TLayoutBillList::TLayoutBillList(const TLayoutBillListSetup &setup, const QStringList &kindTexts, QWidget *parent)
+    : TBillListFrame(setup.windowCaption, setup.titleText, QStringLiteral("   单据列表 (双击打开单据)"), parent),
+      logModule(setup.logModule), deleteStatusFirst(setup.deleteStatusFirst), deleteSecondField(setup.deleteSecondField)
 {
     BarLayout()->addWidget(new QLabel(QStringLiteral("单据类型:"), pbar));
     edtype = new QComboBox(pbar);
@@ -43,28 +43,81 @@ TLayoutBillList::TLayoutBillList(const QString &windowCaption, const QString &ti
         action = pmmore->addAction(QString::fromUtf8(text));
         action->setObjectName(QLatin1String(name));
     };
-    item(nAUDIT, "nAUDIT", "审核");
-    item(nfanshen, "nfanshen", "反审");
-    item(nzuofei, "nzuofei", "作废");
-    pmmore->addSeparator();
+    const auto statusItems = [&] {
+        item(nAUDIT, "nAUDIT", "审核");
+        item(nfanshen, "nfanshen", "反审");
+        item(nzuofei, "nzuofei", "作废");
+    };
+    if (!setup.statusItemsLast) {
+        statusItems();
+        pmmore->addSeparator();
+    }
     item(ngridsetting, "ngridsetting", "表格属性设置");
     item(nsavegridproperty, "nsavegridproperty", "保存表格宽度和列顺序");
+    if (setup.statusItemsLast) {
+        pmmore->addSeparator();
+        statusItems();
+    }
+    frameItemsStart = pmmore->actions().first();
 
     advgrid->SetColumnMoving(true);
 
     using F = TLayoutBillList;
-    const auto reported = [this](void (F::*handler)()) {
-        return [this, handler] { RunReported([this, handler] { (this->*handler)(); }); };
-    };
     connect(edtype, &QComboBox::currentIndexChanged, this, [this] { sbsearchClick(); });
-    connect(sbnewbill, &QPushButton::clicked, this, reported(&F::sbnewbillClick));
-    connect(sbdelete, &QPushButton::clicked, this, reported(&F::sbdeleteClick));
+    connect(sbnewbill, &QPushButton::clicked, this, [this] { RunReported([this] { sbnewbillClick(); }); });
+    connect(sbdelete, &QPushButton::clicked, this, [this] { RunReported([this] { sbdeleteClick(); }); });
     connect(sbexcel, &QPushButton::clicked, this, [this] { sbexcelClick(); });
-    connect(nAUDIT, &QAction::triggered, this, reported(&F::nAUDITClick));
-    connect(nfanshen, &QAction::triggered, this, reported(&F::nfanshenClick));
-    connect(nzuofei, &QAction::triggered, this, reported(&F::nzuofeiClick));
-    connect(ngridsetting, &QAction::triggered, this, reported(&F::ngridsettingClick));
+    ConnectReported(nAUDIT, &F::nAUDITClick);
+    ConnectReported(nfanshen, &F::nfanshenClick);
+    ConnectReported(nzuofei, &F::nzuofeiClick);
+    ConnectReported(ngridsetting, &F::ngridsettingClick);
     connect(nsavegridproperty, &QAction::triggered, this, [this] { nsavegridpropertyClick(); });
+}
+
+void TLayoutBillList::connectReported(QAction *action, std::function<void()> handler)
+{
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunReported(handler); });
+}
+
+QAction *TLayoutBillList::AddMenuItem(const char *name, const char *text)
+{
+    // The list's items go in front of the frame's own, in the order they are added.
+    QAction *action = new QAction(QString::fromUtf8(text), pmmore);
+    action->setObjectName(QLatin1String(name));
+    pmmore->insertAction(frameItemsStart, action);
+    return action;
+}
+
+void TLayoutBillList::AddMenuSeparator()
+{
+    QAction *separator = new QAction(pmmore);
+    separator->setSeparator(true);
+    pmmore->insertAction(frameItemsStart, separator);
+}
+
+QComboBox *TLayoutBillList::AddSearchBox()
+{
+    auto *box = new QComboBox(aptitle);
+    box->setObjectName(QStringLiteral("edcs"));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(200);
+    box->setToolTip(QStringLiteral("录入单据上的内容试试吧。可输入多个条件，以空格分隔"));
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    FilterLayout()->insertWidget(0, new QLabel(QStringLiteral("检索内容:"), aptitle));
+    FilterLayout()->insertWidget(1, box);
+    FilterLayout()->insertSpacing(2, 8);
+    return box;
+}
+
+void TLayoutBillList::SetSearchNames(QComboBox *box, const QStringList &names)
+{
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(names);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
 }
 
 int TLayoutBillList::KindIndex() const { return std::max(0, edtype->currentIndex()); }
@@ -135,21 +188,21 @@ void TLayoutBillList::sbdeleteClick()
     }
     if (deleteStatusFirst && !CheckPermission(permission))
         return;
-    if (AskYesNo(DeleteQuestion(id))) {
+    if (AskYesNo(LineBillDeleteQuestion(k, DeleteHead(), deleteSecondField, id))) {
         if (const auto refused = DeleteLineBill(k, id))
             MessageInfo(*refused);
     }
     sbsearchClick();
 }
 
-void TLayoutBillList::statusAction(int lineAction)
+void TLayoutBillList::RunStatusAction(int lineAction)
 {
     const LineBillKind &k = KindBill();
-    if (!CheckPermission(k.Permission(lineAction)))
+    const LineStatusAction *a = FindListStatusAction(k.kind, lineAction);
+    if (!a || !CheckPermission(k.Permission(lineAction)))
         return;
     const QString id = SelectedId();
-    const LineStatusAction *a = FindLineStatusAction(k.kind, lineAction);
-    if (id.isEmpty() || !a)
+    if (id.isEmpty())
         return;
     const LineStatusResult r =
         RunLineStatusAction(k, *a, id, LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id}));
@@ -157,11 +210,11 @@ void TLayoutBillList::statusAction(int lineAction)
         SetSelectedStatusCell(r.status);
 }
 
-void TLayoutBillList::nAUDITClick() { statusAction(LineAction::Audit); }
+void TLayoutBillList::nAUDITClick() { RunStatusAction(LineAction::Audit); }
 
-void TLayoutBillList::nfanshenClick() { statusAction(LineAction::UnAudit); }
+void TLayoutBillList::nfanshenClick() { RunStatusAction(LineAction::UnAudit); }
 
-void TLayoutBillList::nzuofeiClick() { statusAction(LineAction::Void); }
+void TLayoutBillList::nzuofeiClick() { RunStatusAction(LineAction::Void); }
 
 void TLayoutBillList::sbexcelClick()
 {
@@ -174,8 +227,12 @@ void TLayoutBillList::ngridsettingClick()
     const int view = BillListView(SysParas.BILLSHOWSTYLE);
     if (!CheckPermission(0) || view < 0)
         return;
-    EditListLayout(QStringLiteral("表格设置 - 查询") + edtype->currentText() + (view == 1 ? QStringLiteral("2") : QString()),
-                   Layout(view == 1));
+    EditListLayout(LayoutCaption(view == 1), Layout(view == 1));
+}
+
+QString TLayoutBillList::LayoutCaption(bool perBill) const
+{
+    return QStringLiteral("表格设置 - 查询") + edtype->currentText() + (perBill ? QStringLiteral("2") : QString());
 }
 
 void TLayoutBillList::nsavegridpropertyClick() { SaveListLayout(logModule); }

@@ -1,14 +1,16 @@
 #pragma once
-// The bill lists whose columns come from a grid layout per kind and view and whose actions are
-// the common ones (the warehouse and the purchase list): the kind box, the subtotal box, the
-// buttons 新增, 删除, 导出 and the menu 更多 (审核, 反审, 作废, the layout dialog, saving the
-// layout), the search flow (a refused or failed search empties the grid, so no action can
+// The bill lists whose columns come from a grid layout per kind and view (the sales, the
+// warehouse and the purchase list): the kind box, the subtotal box, the buttons 新增, 删除,
+// 导出 and the menu 更多 (审核, 反审, 作废, the layout dialog, saving the layout, and the list's
+// own items), the search flow (a refused or failed search empties the grid, so no action can
 // reach rows of an earlier search), opening bills by their registered form, the status
-// actions (permission, selected bill, then the kind's row of the status-action table,
-// bills/core/LineStatusActions.h, and the status cell) and the delete (bills/core/LineBillDelete.h).
-// A list derives from it and gives its kinds, its filters and its delete question.
+// actions (the kind's row of the lists' status-action table, bills/core/LineStatusActions.h,
+// then the permission, the selected bill, the row's refusals and question, and the status
+// cell) and the delete (bills/core/LineBillDelete.h).
+// A list derives from it and gives its kinds, its filters, its search and its settings.
 #include "lists/BillListFrame.h"
-#include <optional>
+#include <functional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -18,6 +20,16 @@ namespace norix {
 
 struct LineBillKind;
 class TStringGridPlus;
+
+// What a list sets once: its captions and how its frame behaves.
+struct TLayoutBillListSetup {
+    QString windowCaption;
+    QString titleText;
+    QString logModule;              // the module of the layout-saving log row
+    bool deleteStatusFirst = false; // the delete tests the stored status before the permission
+    QString deleteSecondField;      // the field after the bill number in the delete question
+    bool statusItemsLast = false;   // 审核, 反审, 作废 close the menu 更多 (after the layout items)
+};
 
 class TLayoutBillList : public TBillListFrame {
     Q_OBJECT
@@ -48,24 +60,70 @@ public:
     void nsavegridpropertyClick();
 
 protected:
-    // kindTexts: the kind box's items; logModule: the module of the layout-saving log row;
-    // deleteStatusFirst: the delete tests the stored status before the permission.
-    TLayoutBillList(const QString &windowCaption, const QString &titleText, const QStringList &kindTexts,
-                    const QString &logModule, bool deleteStatusFirst, QWidget *parent);
+    // kindTexts: the kind box's items.
+    TLayoutBillList(const TLayoutBillListSetup &setup, const QStringList &kindTexts, QWidget *parent);
 
     int KindIndex() const;
     // What each list gives, for the chosen kind:
     virtual const LineBillKind &KindBill() const = 0;     // permissions, table, log caption
     virtual QString FormClass() const = 0;                 // the bill form it opens
     virtual QString Layout(bool perBill) const = 0;
+    // The caption of the layout dialog; by default "表格设置 - 查询" + the kind box's text
+    // (+ "2" for the per-bill view).
+    virtual QString LayoutCaption(bool perBill) const;
     virtual void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) = 0; // the search
     virtual void FillLists() {}                            // the filters' lists, at start
-    virtual QString DeleteQuestion(const QString &id) const = 0;
+    virtual const char *DeleteHead() const = 0;            // the delete question's head
+
+    // The list's own items of the menu 更多, in order, before the layout items.
+    QAction *AddMenuItem(const char *name, const char *text);
+    void AddMenuSeparator();
+    // The search-words box "检索内容" in front of the title bar's filters, and its list of
+    // names (the typed text is kept).
+    QComboBox *AddSearchBox();
+    static void SetSearchNames(QComboBox *box, const QStringList &names);
+    // Runs the status action of the chosen kind's row of the lists' table (LineAction::Audit,
+    // SignBack, UnAudit, Void); nothing when the kind has none.
+    void RunStatusAction(int lineAction);
+    // A menu handler whose errors are reported.
+    template <class F>
+    void ConnectReported(QAction *action, void (F::*handler)())
+    {
+        connectReported(action, [this, handler] { (static_cast<F *>(this)->*handler)(); });
+    }
 
 private:
-    void statusAction(int lineAction);
+    void connectReported(QAction *action, std::function<void()> handler);
     QString logModule;
     bool deleteStatusFirst;
+    QString deleteSecondField;
+    QAction *frameItemsStart = nullptr; // the first of the frame's items of 更多
+};
+
+// A list on its table of kinds (SaleListKinds(), StockListKinds(), PurchaseListKinds()): the
+// kind box lists their listText; the chosen kind gives the line bill, the form class, the
+// layouts and the delete question's head.
+template <class K, const std::vector<K> &(*Kinds)()>
+class TKindBillList : public TLayoutBillList {
+public:
+    // The kind the kind box names.
+    const K &Kind() const { return Kinds().at(KindIndex()); }
+
+protected:
+    TKindBillList(const TLayoutBillListSetup &setup, QWidget *parent) : TLayoutBillList(setup, kindTexts(), parent) {}
+    const LineBillKind &KindBill() const override { return Kind().Bill(); }
+    QString FormClass() const override { return QString::fromLatin1(Kind().formClass); }
+    QString Layout(bool perBill) const override { return Kind().Layout(perBill); }
+    const char *DeleteHead() const override { return Kind().deleteHead; }
+
+private:
+    static QStringList kindTexts()
+    {
+        QStringList out;
+        for (const K &k : Kinds())
+            out.push_back(QString::fromUtf8(k.listText));
+        return out;
+    }
 };
 
 } // namespace norix

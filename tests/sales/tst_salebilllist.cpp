@@ -1,7 +1,8 @@
 // The sales bill list: each view's rows and total row, the profit, subtotals and emptied
 // header cells, keywords and the date range, the maker filter, a refused search, the
 // actions by stored status (delete with its stock rows and order quantities, sign back,
-// audit, void), opening bills, and the batch window.
+// audit, void), the menu's order, a bill deleted meanwhile, opening bills, and the batch
+// window.
 #include "../app/MainFixture.h"
 #include "bills/LineBillFrame.h"
 #include "platform/Clock.h"
@@ -263,6 +264,40 @@ private slots:
         QVERIFY(log.contains("销售(送货)单|签回|XS-2"));
         QVERIFY(log.contains("销售(送货)单|审核|XS-2"));
         QVERIFY(log.contains("销售退货单|作废|TH-3"));
+    }
+
+    // The sales list's items stand first in 更多, the status items last.
+    void menuOrder()
+    {
+        test::MainFixture fx;
+        List l(*fx.main);
+        QStringList names;
+        for (QAction *a : l.w->pmmore->actions())
+            names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(names, (QStringList{"nprint", "nqianhui", "-", "nbatchprint", "nbatchqianhui", "-", "ngridsetting",
+                                     "nsavegridproperty", "-", "nAUDIT", "nfanshen", "nzuofei"}));
+    }
+
+    // A bill another window deleted after the search: every action says so, nothing is
+    // written or logged as done.
+    void billDeletedMeanwhile()
+    {
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        auto &msgs = fx.env.messages;
+        l.selectId("1");
+        Data().Exec("delete from cqsalebill where FInterID=1");
+        msgs.answers = {true, true, true};
+        l.w->nAUDITClick();
+        l.w->nqianhuiClick();
+        l.w->nzuofeiClick();
+        l.w->sbdeleteClick();
+        QCOMPARE(msgs.texts(), (QStringList{"本单已被删除，不能审核！", "本单已被删除，不能签回！", "本单已被删除，不能作废！",
+                                            "本单已被删除，不能删除！"}));
+        QCOMPARE(CountRows("cqsalebill", "FInterID", "where FInterID=1"), 0);
+        for (const QString &row : test::LogRows())
+            QVERIFY2(!row.startsWith("销售(送货)单|") || row.endsWith("|查询|"), qPrintable(row));
     }
 
     void opensBillsInTheirForms()

@@ -16,9 +16,18 @@ std::optional<QString> LineBillDeleteRefusal(const LineBillKind &kind, const QSt
     const SqlArgs id{interId.trimmed()};
     if (CountRows(kind.Table(), QStringLiteral("FInterID"), where(), id) == 0)
         return QStringLiteral("本单已被删除，不能删除！");
-    if (LookupField(kind.Table(), QStringLiteral("FBillStatus"), where(), id).trimmed() == QStringLiteral("已审核"))
-        return QStringLiteral("本单已在【已审核】状态，不能删除！请先执行反审操作！");
+    const QString status = LookupField(kind.Table(), QStringLiteral("FBillStatus"), where(), id).trimmed();
+    if (status == QStringLiteral("已审核") || status == QStringLiteral("已签回"))
+        return QStringLiteral("本单已在【") + status + QStringLiteral("】状态，不能删除！请先执行反审操作！");
     return std::nullopt;
+}
+
+QString LineBillDeleteQuestion(const LineBillKind &kind, const char *head, const QString &secondField,
+                               const QString &interId)
+{
+    const SqlArgs id{interId.trimmed()};
+    return QString::fromUtf8(head) + LookupField(kind.Table(), QStringLiteral("fbillno"), where(), id) +
+           QLatin1Char('-') + LookupField(kind.Table(), secondField, where(), id) + QStringLiteral("】吗？");
 }
 
 std::optional<QString> DeleteLineBill(const LineBillKind &kind, const QString &interId)
@@ -29,21 +38,29 @@ std::optional<QString> DeleteLineBill(const LineBillKind &kind, const QString &i
     if (auto refused = LineBillDeleteRefusal(kind, id))
         return refused;
     const QString billNo = LookupField(kind.Table(), QStringLiteral("FBillNo"), where(), {id});
-    // The delivery-note lines the bill drew on, read before its rows go.
-    QList<QPair<qint64, qint64>> saleLines;
-    if (kind.kind == BillKindId::ProductOut) {
-        QSqlQuery q = d.Exec(QStringLiteral("select distinct FSaleInterID, FSaleEntryID from cqstockbill where FInterID=?"
-                                            " and FSaleInterID>0 and FSaleEntryID>0"),
-                             {id});
+    // The lines the bill drew on, read before its rows go: the delivery-note lines of a
+    // stock-out bill, the order lines of a delivery note.
+    const auto drawnLines = [&](const char *sql) {
+        QList<QPair<qint64, qint64>> lines;
+        QSqlQuery q = d.Exec(QLatin1String(sql), {id});
         while (q.next())
-            saleLines.push_back({q.value(0).toLongLong(), q.value(1).toLongLong()});
-    }
+            lines.push_back({q.value(0).toLongLong(), q.value(1).toLongLong()});
+        return lines;
+    };
+    QList<QPair<qint64, qint64>> saleLines, orderLines;
+    if (kind.kind == BillKindId::ProductOut)
+        saleLines = drawnLines("select distinct FSaleInterID, FSaleEntryID from cqstockbill where FInterID=?"
+                               " and FSaleInterID>0 and FSaleEntryID>0");
+    if (kind.kind == BillKindId::SaleBill)
+        orderLines = drawnLines("select distinct FQuoteInterID, FQuoteEntryID from cqsalebill where FInterID=?"
+                                " and FQuoteInterID>0 and FQuoteEntryID>0");
     d.Exec(QStringLiteral("delete from ") + kind.Table() + QStringLiteral(" where FInterID=?"), {id});
     if (kind.generatedKind)
         d.Exec(QStringLiteral("delete from ") + QString::fromUtf8(FindBillKind(kind.generatedKind)->table) +
                    QStringLiteral(" where fautotypeid=? and fautoid=?"),
                {kind.kind, id});
     RecalcSaleOutQtyOf(saleLines);
+    RecalcOrderOutQtyOf(orderLines);
     LogOperation(kind.Caption(), QStringLiteral("删除"), billNo);
     tx.commit();
     return std::nullopt;

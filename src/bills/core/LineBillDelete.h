@@ -7,13 +7,21 @@
 namespace norix {
 
 // Why bill interId of the kind cannot be deleted as stored now; none when it can: a bill no
-// longer stored, an audited bill ("已审核"). Any other status (open, void) may go.
+// longer stored, an audited or signed-back bill ("已审核", "已签回"). Any other status (open,
+// void) may go.
 std::optional<QString> LineBillDeleteRefusal(const LineBillKind &kind, const QString &interId);
+
+// The question before the delete: head + bill number + "-" + the stored secondField (the
+// partner, the warehouse) + "】吗？".
+QString LineBillDeleteQuestion(const LineBillKind &kind, const char *head, const QString &secondField,
+                               const QString &interId);
 
 // Deletes the bill in one transaction that tests it again (refused: nothing written, the
 // reason returned): every row of the bill; the stock rows its saves generated (generatedKind);
 // for a finished-goods stock-out bill the delivered quantities (FOutQty) of the delivery-note
-// lines it drew on, counted again from the stock-out rows that remain; the log row (caption,
+// lines it drew on, counted again from the stock-out rows that remain; for a delivery note the
+// delivered and open quantities of the order lines it drew on, counted again from the delivery
+// lines that remain; the log row (caption,
 // "删除", bill number). A database failure changes nothing and propagates.
 std::optional<QString> DeleteLineBill(const LineBillKind &kind, const QString &interId);
 

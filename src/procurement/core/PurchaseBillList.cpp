@@ -37,8 +37,6 @@ const BillListLoader kBills{
     {"fqty", "famount", "fweight"},
     "", {}, false};
 
-QString where() { return QStringLiteral("where FInterID=?"); }
-
 } // namespace
 
 const std::vector<PurchaseListKind> &PurchaseListKinds()
@@ -74,14 +72,6 @@ QStringList PurchaseSupplierNames()
     while (q.next())
         out.push_back(VariantToText(q.value(0)));
     return out;
-}
-
-QString PurchaseListDeleteQuestion(const PurchaseListKind &k, const QString &id)
-{
-    const QString table = k.Bill().Table();
-    const SqlArgs args{id.trimmed()};
-    return QString::fromUtf8(k.deleteHead) + LookupField(table, QStringLiteral("fbillno"), where(), args) +
-           QLatin1Char('-') + LookupField(table, QStringLiteral("fcs"), where(), args) + QStringLiteral("】吗？");
 }
 
 } // namespace norix

@@ -36,7 +36,4 @@ void FillPurchaseBillList(TStringGridPlus &grid, const PurchaseListKind &k, bool
 // Every supplier name, each once (the search box's list).
 QStringList PurchaseSupplierNames();
 
-// The delete question: head + number + "-" + supplier + "】吗？".
-QString PurchaseListDeleteQuestion(const PurchaseListKind &k, const QString &id);
-
 } // namespace norix

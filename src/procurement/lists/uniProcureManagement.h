@@ -10,22 +10,16 @@
 
 namespace norix {
 
-class TfrmProcureManagement : public TLayoutBillList {
+class TfrmProcureManagement : public TKindBillList<PurchaseListKind, &PurchaseListKinds> {
     Q_OBJECT
 public:
     explicit TfrmProcureManagement(QWidget *parent = nullptr);
 
     QComboBox *edcs = nullptr; // 检索内容, with the supplier names
 
-    const PurchaseListKind &Kind() const { return PurchaseListKinds().at(KindIndex()); }
-
 protected:
-    const LineBillKind &KindBill() const override { return Kind().Bill(); }
-    QString FormClass() const override { return QString::fromLatin1(Kind().formClass); }
-    QString Layout(bool perBill) const override { return Kind().Layout(perBill); }
     void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) override;
     void FillLists() override;
-    QString DeleteQuestion(const QString &id) const override { return PurchaseListDeleteQuestion(Kind(), id); }
 };
 
 } // namespace norix

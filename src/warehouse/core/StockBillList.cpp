@@ -91,12 +91,4 @@ void FillStockBillList(TStringGridPlus &grid, const StockListKind &k, bool perBi
     FillBillList(grid, perBill ? k.bills : k.lines, k.Layout(perBill), k.Bill().ftype, s.ToSearch());
 }
 
-QString StockListDeleteQuestion(const StockListKind &k, const QString &id)
-{
-    const QString where = QStringLiteral("where FInterID=?");
-    const QString table = k.Bill().Table();
-    return QString::fromUtf8(k.deleteHead) + LookupField(table, QStringLiteral("fbillno"), where, {id.trimmed()}) +
-           QLatin1Char('-') + LookupField(table, QStringLiteral("fstock"), where, {id.trimmed()}) + QStringLiteral("】吗？");
-}
-
 } // namespace norix

@@ -41,7 +41,4 @@ BillListStatement BuildStockListStatement(const StockListKind &k, bool perBill, 
 // Rebuilds and fills the grid (BillListLoader.h, FillBillList).
 void FillStockBillList(TStringGridPlus &grid, const StockListKind &k, bool perBill, const StockListSearch &s);
 
-// The delete question: head + number + "-" + warehouse + "】吗？".
-QString StockListDeleteQuestion(const StockListKind &k, const QString &id);
-
 } // namespace norix

@@ -20,19 +20,15 @@ QStringList names(const char *sql)
     return out;
 }
 
-QStringList kindTexts()
-{
-    QStringList out;
-    for (const StockListKind &k : StockListKinds())
-        out.push_back(QString::fromUtf8(k.listText));
-    return out;
-}
-
 } // namespace
 
 Tfrmckcpbillmanagement::Tfrmckcpbillmanagement(QWidget *parent)
-    : TLayoutBillList(QStringLiteral("查找历史单据"), QStringLiteral(" 仓存历史单据 - 查找"), kindTexts(),
-                      QStringLiteral("仓存查单"), true, parent)
+    : TKindBillList({.windowCaption = QStringLiteral("查找历史单据"),
+                       .titleText = QStringLiteral(" 仓存历史单据 - 查找"),
+                       .logModule = QStringLiteral("仓存查单"),
+                       .deleteStatusFirst = true,
+                       .deleteSecondField = QStringLiteral("fstock")},
+                      parent)
 {
     int at = 0;
     const auto filter = [&](const char *label, QWidget *box, const char *name, int width) {

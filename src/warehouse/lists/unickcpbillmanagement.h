@@ -12,7 +12,7 @@ class QLineEdit;
 
 namespace norix {
 
-class Tfrmckcpbillmanagement : public TLayoutBillList {
+class Tfrmckcpbillmanagement : public TKindBillList<StockListKind, &StockListKinds> {
     Q_OBJECT
 public:
     explicit Tfrmckcpbillmanagement(QWidget *parent = nullptr);
@@ -21,15 +21,9 @@ public:
     QComboBox *eddepartment = nullptr; // 部门
     QLineEdit *eduse = nullptr;        // 用途
 
-    const StockListKind &Kind() const { return StockListKinds().at(KindIndex()); }
-
 protected:
-    const LineBillKind &KindBill() const override { return Kind().Bill(); }
-    QString FormClass() const override { return QString::fromLatin1(Kind().formClass); }
-    QString Layout(bool perBill) const override { return Kind().Layout(perBill); }
     void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) override;
     void FillLists() override;
-    QString DeleteQuestion(const QString &id) const override { return StockListDeleteQuestion(Kind(), id); }
 };
 
 } // namespace norix
