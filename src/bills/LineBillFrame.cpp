@@ -517,8 +517,11 @@ void TLineBillFrame::RememberStock()
                   BoxText(QStringLiteral("edstock")).trimmed());
 }
 
-void TLineBillFrame::BuildBottom(QWidget *right)
+void TLineBillFrame::BuildBottom(QWidget *right, const QStringList &captions)
 {
+    const auto caption = [&captions](int i, const QString &frames) {
+        return i < captions.size() ? captions.at(i) : frames;
+    };
     apbottom = new QWidget(this);
     apbottom->setObjectName(QStringLiteral("apbottom"));
     apbottom->setAttribute(Qt::WA_StyledBackground);
@@ -530,15 +533,15 @@ void TLineBillFrame::BuildBottom(QWidget *right)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(4);
     auto *first = new QHBoxLayout;
-    pqty = totalLabel(QStringLiteral("合计数量:"), totals, first);
+    pqty = totalLabel(caption(0, QStringLiteral("合计数量:")), totals, first);
     pqty->setObjectName(QStringLiteral("pqty"));
-    pamount = totalLabel(QStringLiteral("合计金额:"), totals, first);
+    pamount = totalLabel(caption(1, QStringLiteral("合计金额:")), totals, first);
     pamount->setObjectName(QStringLiteral("pamount"));
     pweightparent = new QWidget(totals);
     pweightparent->setObjectName(QStringLiteral("pweightparent"));
     auto *w = new QHBoxLayout(pweightparent);
     w->setContentsMargins(0, 0, 0, 0);
-    pweight = totalLabel(QStringLiteral("合计重量:"), pweightparent, w);
+    pweight = totalLabel(caption(2, QStringLiteral("合计重量:")), pweightparent, w);
     pweight->setObjectName(QStringLiteral("pweight"));
     first->addWidget(pweightparent);
     first->addStretch(1);
@@ -547,7 +550,7 @@ void TLineBillFrame::BuildBottom(QWidget *right)
     pdaxieparent->setObjectName(QStringLiteral("pdaxieparent"));
     auto *d = new QHBoxLayout(pdaxieparent);
     d->setContentsMargins(0, 0, 0, 0);
-    pdaxie = totalLabel(QStringLiteral("大写金额:"), pdaxieparent, d);
+    pdaxie = totalLabel(caption(3, QStringLiteral("大写金额:")), pdaxieparent, d);
     pdaxie->setObjectName(QStringLiteral("pdaxie"));
     pdaxie->setMinimumWidth(260);
     d->addStretch(1);
@@ -556,6 +559,22 @@ void TLineBillFrame::BuildBottom(QWidget *right)
     if (right)
         row->addWidget(right);
     layout()->addWidget(apbottom);
+}
+
+QWidget *TLineBillFrame::NewMoneyPanel(QGridLayout *&grid, QComboBox *&style, const QString &styleColumn)
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pkuan"));
+    grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    style = new QComboBox(panel);
+    style->setEditable(true);
+    style->addItems({QStringLiteral("现金"), QStringLiteral("转账"), QStringLiteral("电汇")});
+    style->setMinimumWidth(100);
+    RegisterBox(QStringLiteral("edstyle"), style, styleColumn);
+    return panel;
 }
 
 void TLineBillFrame::LoadTitlePicture()

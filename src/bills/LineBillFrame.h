@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -182,8 +183,14 @@ protected:
     // a double click on the header opens the layout editor and one on a line the stock view
     // of its product.
     void BuildGrid(int rowCount, bool ownMenu = true);
-    void BuildBottom(QWidget *right);
+    // captions: those of the quantity, amount, weight and capital-figure totals, when the
+    // form has its own (empty: "合计数量:", "合计金额:", "合计重量:", "大写金额:").
+    void BuildBottom(QWidget *right, const QStringList &captions = {});
     QMenu *BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries);
+    // A money panel (pkuan) for the right of the bottom panel: its grid, and in it nothing yet
+    // but the payment-method box edstyle ("现金", "转账", "电汇", free text), which holds
+    // styleColumn ("" none). The form places its boxes in the grid.
+    QWidget *NewMoneyPanel(QGridLayout *&grid, QComboBox *&style, const QString &styleColumn);
     // The header panel shows the tiers up to `tier` (1, 2 or 3).
     void ShowHeaderTier(int tier);
     int HeaderTier() const { return tier; }

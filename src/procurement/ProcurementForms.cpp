@@ -2,6 +2,8 @@
 // available; a built form gets its factory here (MakeForm<TfrmXxx>).
 #include "procurement/ProcurementForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "procurement/uniProcureBill.h"
+#include "procurement/uniProcureBillTuihuo.h"
 
 namespace norix {
 
@@ -9,8 +11,8 @@ void RegisterProcurementForms()
 {
     constexpr TFormKind Child = TFormKind::Child;
     RegisterFormClasses({
-        {QStringLiteral("TfrmProcureBill"), QStringLiteral("采购进库单"), Child, {}},
-        {QStringLiteral("TfrmProcureBillTuihuo"), QStringLiteral("采购退货单"), Child, {}},
+        {QStringLiteral("TfrmProcureBill"), QStringLiteral("采购进库单"), Child, MakeForm<TfrmProcureBill>},
+        {QStringLiteral("TfrmProcureBillTuihuo"), QStringLiteral("采购退货单"), Child, MakeForm<TfrmProcureBillTuihuo>},
         {QStringLiteral("TfrmProcureManagement"), QStringLiteral("查找历史单据(采购)"), Child, {}},
     });
 }

@@ -26,29 +26,6 @@ namespace {
 
 namespace K = BillKindId;
 
-// What the four forms show differently beyond their line-bill kind: the label of the
-// movement kind and its entries (the second is the one a generated bill of the kind carries).
-struct TStockForm {
-    int kind;
-    const char *styleLabel;
-    const char *styles[4];
-};
-
-const TStockForm kForms[] = {
-    {K::ProductIn, "进仓类型:", {"正常入库", "销售退货", "盘盈入库", "其他入库"}},
-    {K::ProductOut, "出仓类型:", {"正常出库", "销售出库", "盘亏出库", "其他出库"}},
-    {K::MaterialIn, "进库类型:", {"正常进库", "采购进库", "盘盈进库", "其他进库"}},
-    {K::MaterialOut, "出库类型:", {"正常出库", "采购退货", "盘亏出库", "其他出库"}},
-};
-
-const TStockForm &formOf(int kind)
-{
-    for (const TStockForm &f : kForms)
-        if (f.kind == kind)
-            return f;
-    throw std::logic_error("no stock-bill form of this kind");
-}
-
 using B = TBoxKind;
 // The header above the grid: two rows of boxes.
 const std::vector<THeaderBox> kHeader = {
@@ -61,9 +38,36 @@ const std::vector<THeaderBox> kHeader = {
     {"edmemo", B::Edit, "lmemo", "备注:", "fmemo", 1, 4, 3, 1},
 };
 
-// The boxes view mode disables, and those it makes read-only.
-const QStringList kDisabledInView = {"eddepartment", "edstock", "eddate", "edjingshou", "eduse", "cbstyle"};
-const QStringList kReadOnlyInView = {"edzbbillno", "edmemo", "edsearch"};
+// What the four stock forms show differently: the label of the movement kind and its
+// entries (the second is the one a generated bill of the kind carries).
+TStockFormSpec stockSpec(int kind, const char *styleLabel, std::vector<const char *> styles)
+{
+    return {kind,
+            kHeader,
+            {"eddepartment", "edstock", "eddate", "edjingshou", "eduse", "cbstyle"},
+            {"edzbbillno", "edmemo", "edsearch"},
+            {"edzbbillno", "eduse", "eddepartment", "edmemo", "edjingshou"},
+            {{"eddepartment", "select FName from cqdepartment"},
+             {"edstock", "select fname from cqstock"},
+             {"edjingshou", "select distinct fjingshou from cqstockbill where fjingshou<>''"},
+             {"eduse", "select distinct fuse from cqstockbill where fuse<>''"}},
+            styleLabel,
+            std::move(styles)};
+}
+
+const TStockFormSpec &formOf(int kind)
+{
+    static const TStockFormSpec forms[] = {
+        stockSpec(K::ProductIn, "进仓类型:", {"正常入库", "销售退货", "盘盈入库", "其他入库"}),
+        stockSpec(K::ProductOut, "出仓类型:", {"正常出库", "销售出库", "盘亏出库", "其他出库"}),
+        stockSpec(K::MaterialIn, "进库类型:", {"正常进库", "采购进库", "盘盈进库", "其他进库"}),
+        stockSpec(K::MaterialOut, "出库类型:", {"正常出库", "采购退货", "盘亏出库", "其他出库"}),
+    };
+    for (const TStockFormSpec &f : forms)
+        if (f.kind == kind)
+            return f;
+    throw std::logic_error("no stock-bill form of this kind");
+}
 
 bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
@@ -81,10 +85,14 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, 
 } // namespace
 
 TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *parent)
-    : TLineBillFrame(*FindLineBillKind(kindId), parent)
+    : TStockBillForm(formOf(kindId), objectName, parent)
+{
+}
+
+TStockBillForm::TStockBillForm(const TStockFormSpec &formSpec, const char *objectName, QWidget *parent)
+    : TLineBillFrame(*FindLineBillKind(formSpec.kind), parent), spec(formSpec)
 {
     setObjectName(QString::fromLatin1(objectName));
-    const TStockForm &form = formOf(kindId);
     std::vector<TTitleButton> buttons;
     if (Kind().importButton)
         buttons.push_back({"spImport", "引入", "从订单引入"});
@@ -109,7 +117,7 @@ TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *pare
                             {"", ""},
                             {"nfanshen", "反审本单"},
                             {"nzuofei", "作废本单"}});
-    BuildHeader(kHeader, 8);
+    BuildHeader(spec.header, 8);
     auto *bill = qobject_cast<QLineEdit *>(Box(QStringLiteral("edBillNo")));
     bill->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold; font-size: 14px; background: #fffbe6;"));
     bill->setFixedHeight(26);
@@ -136,36 +144,38 @@ TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *pare
 
     BuildGrid(2, false);
 
-    // Maker, handler and movement kind beside the totals.
-    pfunction = new QWidget(this);
-    pfunction->setObjectName(QStringLiteral("pfunction"));
-    auto *fn = new QHBoxLayout(pfunction);
-    fn->setContentsMargins(0, 0, 0, 0);
-    fn->setSpacing(4);
-    auto *zhidan = new QComboBox(pfunction);
-    zhidan->setEditable(true);
-    zhidan->setEnabled(false);
-    RegisterBox(QStringLiteral("edzhidan"), zhidan, QStringLiteral("fzhidan"));
-    auto *jingshou = new QComboBox(pfunction);
-    jingshou->setEditable(true);
-    jingshou->setInsertPolicy(QComboBox::NoInsert);
-    RegisterBox(QStringLiteral("edjingshou"), jingshou, QStringLiteral("fjingshou"));
-    auto *style = new QComboBox(pfunction);
-    for (const char *s : form.styles)
-        style->addItem(QString::fromUtf8(s));
-    RegisterBox(QStringLiteral("cbstyle"), style, QStringLiteral("FStyle"));
-    auto *styleLabel = new QLabel(QString::fromUtf8(form.styleLabel), pfunction);
-    styleLabel->setObjectName(QStringLiteral("lstyle"));
-    for (auto [label, box] : {std::pair<QString, QWidget *>{QStringLiteral("制单人:"), zhidan},
-                              {QStringLiteral("经手人:"), jingshou}}) {
-        fn->addWidget(new QLabel(label, pfunction));
-        box->setMinimumWidth(100);
-        fn->addWidget(box);
+    if (spec.styleLabel) {
+        // Maker, handler and movement kind beside the totals.
+        pfunction = new QWidget(this);
+        pfunction->setObjectName(QStringLiteral("pfunction"));
+        auto *fn = new QHBoxLayout(pfunction);
+        fn->setContentsMargins(0, 0, 0, 0);
+        fn->setSpacing(4);
+        auto *zhidan = new QComboBox(pfunction);
+        zhidan->setEditable(true);
+        RegisterBox(QStringLiteral("edzhidan"), zhidan, QStringLiteral("fzhidan"));
+        auto *jingshou = new QComboBox(pfunction);
+        jingshou->setEditable(true);
+        jingshou->setInsertPolicy(QComboBox::NoInsert);
+        RegisterBox(QStringLiteral("edjingshou"), jingshou, QStringLiteral("fjingshou"));
+        auto *style = new QComboBox(pfunction);
+        for (const char *s : spec.styles)
+            style->addItem(QString::fromUtf8(s));
+        RegisterBox(QStringLiteral("cbstyle"), style, QStringLiteral("FStyle"));
+        auto *styleLabel = new QLabel(QString::fromUtf8(spec.styleLabel), pfunction);
+        styleLabel->setObjectName(QStringLiteral("lstyle"));
+        for (auto [label, box] : {std::pair<QString, QWidget *>{QStringLiteral("制单人:"), zhidan},
+                                  {QStringLiteral("经手人:"), jingshou}}) {
+            fn->addWidget(new QLabel(label, pfunction));
+            box->setMinimumWidth(100);
+            fn->addWidget(box);
+        }
+        fn->addWidget(styleLabel);
+        style->setMinimumWidth(100);
+        fn->addWidget(style);
     }
-    fn->addWidget(styleLabel);
-    style->setMinimumWidth(100);
-    fn->addWidget(style);
-    BuildBottom(pfunction);
+    Box(QStringLiteral("edzhidan"))->setEnabled(false); // the maker is never typed
+    BuildBottom(pfunction, spec.totalCaptions);
 
     // Commands.
     const auto bind = [this](QAbstractButton *b, void (TStockBillForm::*f)()) { Bind(b, f); };
@@ -195,7 +205,8 @@ TStockBillForm::~TStockBillForm() = default;
 void TStockBillForm::FormShow()
 {
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    qobject_cast<QComboBox *>(Box(QStringLiteral("cbstyle")))->setCurrentIndex(0);
+    if (auto *style = qobject_cast<QComboBox *>(Box(QStringLiteral("cbstyle"))))
+        style->setCurrentIndex(0);
     LoadTitlePicture();
     if (on(SysParas.tiaomastart)) {
         lsearch->setText(QStringLiteral("条码(F9):"));
@@ -213,10 +224,8 @@ void TStockBillForm::FormShow()
 
 void TStockBillForm::fillLists()
 {
-    FillBoxList(QStringLiteral("eddepartment"), QStringLiteral("select FName from cqdepartment"));
-    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
-    FillBoxList(QStringLiteral("edjingshou"), QStringLiteral("select distinct fjingshou from cqstockbill where fjingshou<>''"));
-    FillBoxList(QStringLiteral("eduse"), QStringLiteral("select distinct fuse from cqstockbill where fuse<>''"));
+    for (const auto &[box, sql] : spec.lists)
+        FillBoxList(QString::fromLatin1(box), QString::fromUtf8(sql));
     SelectRememberedStock();
 }
 
@@ -240,7 +249,7 @@ void TStockBillForm::LoadBill()
     LoadShownBill();
 }
 
-void TStockBillForm::ApplyEditMode(bool edit) { SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit); }
+void TStockBillForm::ApplyEditMode(bool edit) { SetBoxesEditable(spec.disabledInView, spec.readOnlyInView, edit); }
 
 void TStockBillForm::spnewbillClick()
 {
@@ -248,8 +257,8 @@ void TStockBillForm::spnewbillClick()
         return;
     ClearLines();
     newNumber();
-    for (const char *b : {"edzbbillno", "eduse", "eddepartment", "edmemo", "edjingshou"})
-        SetBoxText(QString::fromLatin1(b), QString());
+    for (const QString &b : spec.clearedByNew)
+        SetBoxText(b, QString());
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     ClearTotals();

@@ -1,8 +1,9 @@
 #pragma once
-// The four stock bills (产品进仓单, 产品出仓单, 材料进库单, 材料出库单): the line-bill frame
-// configured for a stock kind. What differs between the four is data: their row of the
-// line-bill kinds (kind, ftype, sign, price column, layout, warehouse, loading) and their row
-// of the table of movement kinds in StockBillForm.cpp; each form class is a thin
+// The forms of the stock/purchase profile: the four stock bills (产品进仓单, 产品出仓单, 材料进库单,
+// 材料出库单) and the purchase bill and return (procurement/), the line-bill frame configured
+// for their kind. What differs between them is data: their row of the line-bill kinds (kind,
+// ftype, sign, price column, layout, warehouse, loading, save) and their form description
+// (TStockFormSpec: header boxes, lists, movement kinds); each form class is a thin
 // configuration of this one.
 #include "bills/LineBillFrame.h"
 
@@ -11,6 +12,22 @@ class QLineEdit;
 class QToolButton;
 
 namespace norix {
+
+// What a form of the profile shows of its own.
+struct TStockFormSpec {
+    int kind;
+    std::vector<THeaderBox> header; // the header above the grid
+    QStringList disabledInView;     // the boxes view mode disables
+    QStringList readOnlyInView;     // and those it makes read-only
+    QStringList clearedByNew;       // the boxes 新增 empties
+    // The list boxes, each filled from the first column of its select.
+    std::vector<std::pair<const char *, const char *>> lists;
+    // The movement kind beside the totals with maker and handler (stock bills): its label
+    // and entries; null: none (maker and handler are header boxes).
+    const char *styleLabel = nullptr;
+    std::vector<const char *> styles = {};
+    QStringList totalCaptions = {}; // the captions of the totals; empty: the frame's
+};
 
 class TStockBillForm : public TLineBillFrame {
     Q_OBJECT
@@ -42,6 +59,7 @@ public:
 
 protected:
     TStockBillForm(int kindId, const char *objectName, QWidget *parent);
+    TStockBillForm(const TStockFormSpec &spec, const char *objectName, QWidget *parent);
 
     void ApplyEditMode(bool edit) override;
     void OnKeyF9() override;
@@ -49,6 +67,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    const TStockFormSpec &spec;
     void FormShow();
     void fillLists();
     void newNumber();

@@ -1,4 +1,5 @@
 #include "bills/core/LineBillKind.h"
+#include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
 #include <QHash>
 #include <QSet>
@@ -72,6 +73,21 @@ std::vector<LineLoadField> stockLoad(bool material)
     return load;
 }
 
+// The purchase bill and the purchase return.
+constexpr const char *kPurchaseHeader = "FInterID FEntryID ftype fbillno fzbbillno fcheck finvoiceno FDate fcs fstock "
+                                        "fzhidan fjingshou fyewuyuan fmemo FBillStatus";
+constexpr const char *kPurchaseNumbers = "FQTY FPRICE FAMOUNT FWEIGHT FCQTY1..10 FJIANQTY";
+const std::vector<LineLoadField> kPurchaseLoad = {
+    {"finterid fentryid ftype fbianma fname fxinghao fguige fcolor fpack funit fbatchno fdescription fguige1..5 "
+     "FLinkProperty1..5 FJIANQTY",
+     F::Text},
+    {"fqty", F::Qty},       {"fprice", F::Price},           {"famount", F::Amount},
+    {"FWeight", F::Weight}, {"FCQty1..10", F::NonZeroText},
+};
+
+const LineRequiredBox kStockRequired = {"fstock", "必须选择【仓库】！", "edstock"};
+const LineRequiredBox kSupplierRequired = {"fcs", "必须选择【供方名称】！", "edcs"};
+
 std::vector<LineBillKind> makeKinds()
 {
     // Fields left out (null, empty) are not settled for a kind until its window is built.
@@ -118,16 +134,50 @@ std::vector<LineBillKind> makeKinds()
         {K::PurchaseReturn, 2, true, &P::AutoGetJH, "FProcurePrice", nullptr, false, K::MaterialOut, &P::CTHAUTO,
          &P::cgdqslzy, false, false},
     };
-    for (const Stock &s : stock)
+    for (const Stock &s : stock) {
+        const bool purchase = !s.stockBill;
         k.push_back({.kind = s.kind, .ftype = s.ftype, .storedNegated = s.negated,
                      .profile = LineProfile::StockPurchase, .failureReported = true, .priceSwitch = s.priceSwitch,
-                     .priceColumn = s.priceColumn, .defaultStock = s.defaultStock, .signBack = false,
-                     .importButton = s.import, .generatedKind = s.generated, .generateSwitch = s.generateSwitch,
-                     .locks = s.stockBill ? kStockLocks : std::vector<LineBillLock>{},
-                     .headerColumns = s.stockBill ? kStockHeader : nullptr,
-                     .numericLineFields = s.stockBill ? kStockNumbers : nullptr, .numericHeaderFields = nullptr,
-                     .loadFields = s.stockBill ? stockLoad(s.material) : std::vector<LineLoadField>{},
-                     .listSwitch = s.listSwitch, .loadAlignsNumbersRight = s.material});
+                     .priceColumn = s.priceColumn, .defaultStock = purchase ? "原材仓库" : s.defaultStock,
+                     .signBack = false, .importButton = s.import, .generatedKind = s.generated,
+                     .generateSwitch = s.generateSwitch, .locks = kStockLocks,
+                     .headerColumns = purchase ? kPurchaseHeader : kStockHeader,
+                     .numericLineFields = purchase ? kPurchaseNumbers : kStockNumbers, .numericHeaderFields = nullptr,
+                     .loadFields = purchase ? kPurchaseLoad : stockLoad(s.material), .listSwitch = s.listSwitch,
+                     .loadAlignsNumbersRight = s.material,
+                     .requiredBoxes = purchase ? std::vector<LineRequiredBox>{kSupplierRequired, kStockRequired}
+                                               : std::vector<LineRequiredBox>{kStockRequired}});
+    }
+    // What is the purchase bill's and the return's own: the generated material stock bill
+    // keeps the stored signs (a return's negative lines are stock-out rows as they stand).
+    for (LineBillKind &p : k) {
+        if (p.kind == K::Purchase) {
+            p.generatedStyle = "采购进库";
+            p.generatedMemo = "由采购进库单:%1自动生成";
+            p.generatePriceSwitch = &P::CRKAUTOPRICE;
+            p.priceWriteBack = &P::AutoSaveJH;
+        } else if (p.kind == K::PurchaseReturn) {
+            p.generatedStyle = "采购退货";
+            p.generatedMemo = "由采购退货单:%1自动生成";
+            p.generatePriceSwitch = &P::CTHAUTOPRICE;
+        }
+        if (p.kind == K::Purchase || p.kind == K::PurchaseReturn)
+            p.generatedKeepsSign = true;
+    }
+    const std::pair<int, const char *> forms[] = {
+        {K::SaleBill, "TfrmSaleBill"},
+        {K::SaleReturn, "TfrmSaleBillTuihuo"},
+        {K::ProductIn, "TfrmInStockBill"},
+        {K::ProductOut, "TfrmOutStockBill"},
+        {K::MaterialIn, "TfrmMaterialInStockBill"},
+        {K::MaterialOut, "TfrmMaterialOutStockBill"},
+        {K::Purchase, "TfrmProcureBill"},
+        {K::PurchaseReturn, "TfrmProcureBillTuihuo"},
+    };
+    for (LineBillKind &l : k)
+        for (const auto &[id, form] : forms)
+            if (l.kind == id)
+                l.formClass = form;
     return k;
 }
 
@@ -179,6 +229,33 @@ const LineBillKind *LineBillKindOfRows(const QString &table, int ftype)
         if (k.Table().compare(table, Qt::CaseInsensitive) == 0 && (k.ftype == 0 || k.ftype == ftype))
             return &k;
     return nullptr;
+}
+
+const LineBillKind *StoredLineBillKind(const LineBillKind &kind, const QString &interId)
+{
+    const QString where = QStringLiteral("where FInterID=?");
+    if (CountRows(kind.Table(), QStringLiteral("FInterID"), where, {interId.trimmed()}) == 0)
+        return nullptr;
+    if (!kind.ftype)
+        return &kind;
+    return LineBillKindOfRows(kind.Table(),
+                              LookupField(kind.Table(), QStringLiteral("ftype"), where, {interId.trimmed()}).toInt());
+}
+
+const LineBillKind *LineBillKindOfForm(const QString &formClass)
+{
+    for (const LineBillKind &k : LineBillKinds())
+        if (k.formClass && formClass == QLatin1String(k.formClass))
+            return &k;
+    return nullptr;
+}
+
+bool IsGeneratedLineKind(int kind)
+{
+    for (const LineBillKind &k : LineBillKinds())
+        if (k.generatedKind == kind)
+            return true;
+    return false;
 }
 
 const BillKind &LineBillKind::Base() const

@@ -147,16 +147,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     BuildGrid(2);
 
     // Money panel: receipt method, amount and date, and the receipt button.
-    pkuan = new QWidget(this);
-    pkuan->setObjectName(QStringLiteral("pkuan"));
-    auto *money = new QGridLayout(pkuan);
-    money->setContentsMargins(0, 0, 0, 0);
-    money->setHorizontalSpacing(6);
-    money->setVerticalSpacing(4);
-    edstyle = new QComboBox(pkuan);
-    edstyle->setEditable(true);
-    edstyle->addItems({QStringLiteral("现金"), QStringLiteral("转账"), QStringLiteral("电汇")});
-    RegisterBox(QStringLiteral("edstyle"), edstyle, QStringLiteral("FSelfShoukuanStyle"));
+    QGridLayout *money = nullptr;
+    pkuan = NewMoneyPanel(money, edstyle, QStringLiteral("FSelfShoukuanStyle"));
     edwei = new QLineEdit(QStringLiteral("0.00"), pkuan);
     edwei->setToolTip(QStringLiteral("双击获取本单未收款金额"));
     RegisterBox(QStringLiteral("edwei"), edwei, QStringLiteral("FSelfShoukuanAmount"));

@@ -1,5 +1,8 @@
 #include "warehouse/core/StockBillSave.h"
+#include "bills/core/GeneratedStockBill.h"
 #include "core/uniData.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniType.h"
 #include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -16,6 +19,26 @@ LineSaveResult refuse(const QString &text, const char *focus = "", int icon = Ms
     LineSaveResult r;
     r.focus = QString::fromLatin1(focus);
     return r;
+}
+
+// The price of each line that is not 0 becomes the price (kind.priceColumn) of the products
+// of the line's model and specification, letter case ignored; a later line of the same
+// product wins.
+void WriteBackLinePrices(const LineBillKind &kind, const TStringGridPlus &grid)
+{
+    if (!kind.priceColumn)
+        return;
+    const QString sql = QStringLiteral("update cqproduct set ") + QString::fromLatin1(kind.priceColumn) +
+                        QStringLiteral("=? where upper(FXinghao)=? and upper(FGuige)=?");
+    for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r) {
+        QString price = grid.CellByField(QStringLiteral("FPRICE"), r).trimmed();
+        price.remove(QLatin1Char(','));
+        const auto v = TryCellNumber(price);
+        if (!v || *v == 0)
+            continue;
+        Data().Exec(sql, {price, grid.CellByField(QStringLiteral("FXINGHAO"), r).trimmed().toUpper(),
+                          grid.CellByField(QStringLiteral("FGUIGE"), r).trimmed().toUpper()});
+    }
 }
 
 const QString kUsedNumber = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
@@ -36,8 +59,9 @@ LineSaveResult SaveStockBill(const LineBillKind &kind, const QString &interIdIn,
     // Checks, in their order; nothing is written before they all pass.
     if (const QString locked = isNew ? QString() : lockedText(); !locked.isEmpty())
         return refuse(locked);
-    if (header.value(QStringLiteral("fstock")).trimmed().isEmpty())
-        return refuse(QStringLiteral("必须选择【仓库】！"), "edstock");
+    for (const LineRequiredBox &b : kind.requiredBoxes)
+        if (header.value(QString::fromLatin1(b.column).toLower()).trimmed().isEmpty())
+            return refuse(QString::fromUtf8(b.refusal), b.box);
     const QString shownNo = header.value(QStringLiteral("fbillno")).trimmed();
     if (shownNo.isEmpty())
         return refuse(QStringLiteral("必须输入【单号】！"), "edBillNo");
@@ -71,10 +95,14 @@ LineSaveResult SaveStockBill(const LineBillKind &kind, const QString &interIdIn,
             return refuse(kUsedNumber, "edzbbillno");
         } else {
             std::tie(r.interId, r.billNo) = std::pair(interId, shownNo);
-            Data().Exec(QStringLiteral("delete from cqstockbill where FInterID=?"), {interId});
+            Data().Exec(QStringLiteral("delete from ") + table + QStringLiteral(" where FInterID=?"), {interId});
         }
         WriteBillLines(kind, HeaderRowValues(kind, header, r.interId.toLongLong(), r.billNo, kStatusNew), columns,
                        lineValues);
+        if (kind.priceWriteBack && SysParas.*(kind.priceWriteBack) == QLatin1String("1"))
+            WriteBackLinePrices(kind, grid);
+        if (kind.generatedKind && kind.generateSwitch && SysParas.*(kind.generateSwitch) == QLatin1String("1"))
+            WriteGeneratedStockBill(kind, r.interId.toLongLong(), r.billNo);
         LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
         tx.commit();
     }

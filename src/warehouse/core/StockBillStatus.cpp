@@ -1,4 +1,5 @@
 #include "warehouse/core/StockBillStatus.h"
+#include "bills/core/GeneratedStockBill.h"
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionPerm.h"
@@ -15,7 +16,7 @@ std::optional<QString> StockActionRefusal(const LineBillKind &kind, const QStrin
     const QString status = LookupField(kind.Table(), QStringLiteral("FBillStatus"), where, {id}).trimmed();
     if (auto refused = BillActionRefusal(a, status, false))
         return refused;
-    if (a == TBillAction::UnAudit &&
+    if (a == TBillAction::UnAudit && IsGeneratedLineKind(kind.kind) &&
         TryCellNumber(LookupField(kind.Table(), QStringLiteral("fautoid"), where, {id})).value_or(0) > 0)
         return QStringLiteral("本单是系统自动生成的单据，不能反审！");
     return std::nullopt;
@@ -30,6 +31,8 @@ std::optional<QString> ApplyStockAction(const LineBillKind &kind, const QString 
     const QString status = a == TBillAction::Audit ? kStatusAudited : a == TBillAction::Void ? kStatusVoid : kStatusNew;
     Data().Exec(QStringLiteral("update ") + kind.Table() + QStringLiteral(" set FBillStatus=? where FInterID=?"),
                 {status, id});
+    if (a == TBillAction::Void)
+        VoidGeneratedStockBill(kind, id);
     LogOperation(kind.Caption(), BillActionWord(a),
                  LookupField(kind.Table(), QStringLiteral("fbillno"), QStringLiteral("where FInterID=?"), {id}));
     tx.commit();

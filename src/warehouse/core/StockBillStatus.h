@@ -1,8 +1,9 @@
 #pragma once
-// Audit, un-audit and void of a stock bill: the refusals by the stored status (the same
-// rules and texts as the other bills, finance/core/MoneyBillStore.h), the refusal of un-audit
-// for a bill another bill generated, and the change itself: one transaction that tests the
-// stored bill again under the write lock, sets the status of every row and logs the action.
+// Audit, un-audit and void of a bill of the stock/purchase profile: the refusals by the stored
+// status (the same rules and texts as the other bills, finance/core/MoneyBillStore.h), the
+// refusal of un-audit for a bill another bill generated, and the change itself: one
+// transaction that tests the stored bill again under the write lock, sets the status of every
+// row (a void also voids the stock bill the bill's saves generated) and logs the action.
 #include "bills/core/LineBillKind.h"
 #include "finance/core/MoneyBillStore.h"
 #include <optional>
