@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
+#include "platform/ui/WidgetSeams.h"
 #include "procurement/ProcurementForms.h"
 #include "procurement/core/PurchasePayment.h"
 #include "procurement/uniProcureBill.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -356,6 +358,29 @@ private slots:
         p->btnshoukuan->click();
         QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("此单已经付款完毕，不能继续付款了！")});
         QCOMPARE(count(QStringLiteral("select count(*) from cqcgfukuan")), 1);
+    }
+
+    // The message box of a payment, as the clerk sees it.
+    void paymentMessageShot()
+    {
+        auto p = makePurchase();
+        typeBill(p.get(), QStringLiteral("丙铜业"), QStringLiteral("120"), QStringLiteral("10"));
+        p->spsavebillClick();
+        p->Button(QStringLiteral("speditbill"))->click();
+        p->edwei->setText(QStringLiteral("200"));
+        InstallWidgetSeams();
+        QString shown;
+        SetModalRunner([&](QDialog *d) {
+            d->show();
+            QApplication::processEvents();
+            if (auto *box = qobject_cast<QMessageBox *>(d)) {
+                shown = box->text();
+                SaveShot(box, QStringLiteral("procurebill-112-paid"));
+            }
+            return int(QDialog::Accepted);
+        });
+        p->btnshoukuan->click();
+        QCOMPARE(shown, QStringLiteral("成功付款！本次付款后，本单剩余未付款:1000.00"));
     }
 
     // Void: the purchase bill and its generated stock rows in one step; its payments stay.
