@@ -1,4 +1,15 @@
 #include "bills/LineBillFrame.h"
+#include "core/uniData.h"
+#include "core/uniFunction.h"
+#include "core/uniFunctionIni.h"
+#include "masterdata/uniCPCStock.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include "sales/core/uniSaleBillCore.h"
+#include <QMouseEvent>
+#include <QPointer>
+#include "printing/unibillprintselect.h"
+#include <QSqlQuery>
+#include <QTimer>
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -26,6 +37,8 @@
 namespace norix {
 
 namespace {
+
+bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
 // Heights of the header panel by tier: 3, 5 and 6 rows of boxes.
 constexpr int kTierHeight[] = {0, 100, 156, 188};
@@ -457,7 +470,14 @@ void TLineBillFrame::ClearTotals() { ShowTotals({}); }
 LineEditContext TLineBillFrame::EditContext()
 {
     LineEditContext ctx;
+    ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
     ctx.openProductPicker = [this](const QString &code) { OpenProductPicker(code); };
+    ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
+        try {
+            ShowRecentPrices(m, s, p);
+        } catch (const std::exception &) {
+        }
+    };
     return ctx;
 }
 
@@ -479,6 +499,349 @@ void TLineBillFrame::AddProductLine(const TFieldTexts &product)
 {
     if (!product.IsEmpty())
         engine.AddProductLine(*lines, product, EditContext());
+}
+
+void TLineBillFrame::BuildLineEntry()
+{
+    // The recent prices float over the grid.
+    pjinqijiage = new QFrame(advgrid);
+    pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
+    pjinqijiage->setFrameShape(QFrame::StyledPanel);
+    pjinqijiage->setAutoFillBackground(true);
+    pjinqijiage->setStyleSheet(QStringLiteral("#pjinqijiage { background: #fffdf0; border: 1px solid #b9a96a; }"));
+    auto *pv = new QVBoxLayout(pjinqijiage);
+    pv->setContentsMargins(0, 0, 0, 4);
+    pv->setSpacing(2);
+    auto *cap = new QWidget(pjinqijiage);
+    cap->setObjectName(QStringLiteral("pjinqijiagecaption"));
+    cap->setAttribute(Qt::WA_StyledBackground);
+    cap->setStyleSheet(QStringLiteral("background: #e9dfb4;"));
+    auto *ch = new QHBoxLayout(cap);
+    ch->setContentsMargins(6, 1, 2, 1);
+    ch->addWidget(new QLabel(QStringLiteral("近5次售价"), cap), 1);
+    auto *minimise = new QToolButton(cap);
+    minimise->setText(QStringLiteral("–"));
+    minimise->setAutoRaise(true);
+    auto *close = new QToolButton(cap);
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    ch->addWidget(minimise);
+    ch->addWidget(close);
+    pv->addWidget(cap);
+    l5price = new QLabel(pjinqijiage);
+    l5price->setObjectName(QStringLiteral("l5price"));
+    l5price->setContentsMargins(6, 0, 6, 0);
+    l5price->setToolTip(kRecentPriceHint);
+    pv->addWidget(l5price, 1);
+    pjinqijiage->resize(190, 130);
+    connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
+    connect(minimise, &QToolButton::clicked, this, [this, cap] {
+        l5price->setVisible(!l5price->isVisible());
+        pjinqijiage->resize(190, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
+        PlaceRecentPrices();
+    });
+
+    connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
+        RunReported([this, col] {
+            if (!Allowed(LineAction::Edit))
+                return;
+            const TCols *c = Grid().Cols(col);
+            if (c && c->ffieldname.trimmed().toUpper() == QLatin1String("FBIANMA"))
+                OpenProductPicker(QString());
+        });
+    });
+    connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
+        try {
+            if (row < Grid().FirstDataRow()) {
+                OnCaptionDblClick();
+                return;
+            }
+            ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
+                             Grid().CellByField(QStringLiteral("FGUIGE"), row));
+        } catch (const std::exception &) {
+        }
+    });
+    connect(advgrid, &TStringGridView::currentCellChanged, this, [this](int, int row) {
+        if (!on(SysParas.IFSHOW5PRICE))
+            return;
+        try {
+            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
+            if (!model.isEmpty() || !spec.isEmpty())
+                ShowRecentPrices(model, spec, Grid().CellByField(QStringLiteral("FPRICE"), row).trimmed());
+        } catch (const std::exception &) {
+        }
+    });
+    advgrid->OnGetEditorProp = [this](int col, int row, QStringList &items) {
+        try {
+            const TCols *c = Grid().Cols(col);
+            if (!c)
+                return;
+            const QString f = c->ffieldname.trimmed().toUpper();
+            const QString src = SysParas.xsdqslzy;
+            const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
+                                  : src == QLatin1String("2") ? QStringLiteral("cqsalebill")
+                                                              : QString();
+            QString sql;
+            SqlArgs args;
+            if (f == QLatin1String("FNAME") && !table.isEmpty()) {
+                sql = QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
+            } else if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
+                const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
+                sql = QStringLiteral("select distinct fxinghao from ") + table +
+                      (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) +
+                      QStringLiteral(" order by fxinghao");
+                if (!name.isEmpty())
+                    args << QStringLiteral("%") + name + QStringLiteral("%");
+            } else if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
+                const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+                sql = QStringLiteral("select distinct fguige from ") + table +
+                      (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
+                      QStringLiteral(" order by fguige");
+                if (!model.isEmpty())
+                    args << model;
+            } else if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2")) {
+                sql = QStringLiteral("select FName from cqUnit order by FItemID");
+            } else if (f == QLatin1String("FCOLOR")) {
+                sql = QStringLiteral("select FName from cqColor order by FItemID");
+            } else if (f == QLatin1String("FPACK")) {
+                sql = QStringLiteral("select FName from cqPack order by FItemID");
+            } else if (f == QLatin1String("FCOMPANY")) {
+                sql = QStringLiteral("select distinct fcompany from cqsalebill");
+            } else if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO)) {
+                sql = QStringLiteral("select distinct ") + c->ffieldname.trimmed() +
+                      QStringLiteral(" from cqsalebill order by 1");
+            }
+            if (sql.isEmpty())
+                return;
+            QSqlQuery q = Data().Exec(sql, args);
+            while (q.next())
+                items << q.value(0).toString();
+        } catch (const std::exception &) {
+            // The editor shows what was filled.
+        }
+    };
+    advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
+        const TCols *c = Grid().Cols(col);
+        if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
+            return;
+        const QString f = c->ffieldname.trimmed().toUpper();
+        if (f == QLatin1String("FDESCRIPTION") || (f.startsWith(QLatin1String("FDESCRIPTION")) &&
+                                                   QStringLiteral("23456789").contains(f.mid(12)) && f.size() == 13))
+            e = TGridEditor::ComboEdit;
+    };
+
+}
+
+int TLineBillFrame::DefRowCount() const
+{
+    bool ok = false;
+    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
+    return ok && n >= 2 ? n : 2;
+}
+
+void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
+{
+    auto *c = qobject_cast<QComboBox *>(Box(name));
+    if (!c)
+        return;
+    const QString text = c->currentText();
+    c->clear();
+    QSqlQuery q = Data().Exec(sql);
+    while (q.next())
+        c->addItem(q.value(0).toString());
+    if (c->isEditable())
+        c->setEditText(text);
+}
+
+void TLineBillFrame::FillStockList()
+{
+    auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
+    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
+    stock->setCurrentIndex(stock->count() ? 0 : -1);
+    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                                            QString::fromUtf8(kind.defaultStock))
+                                   .trimmed();
+    if (!remembered.isEmpty())
+        stock->setCurrentIndex(stock->findText(remembered));
+}
+
+void TLineBillFrame::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
+{
+    l5price->clear();
+    l5price->setToolTip(kRecentPriceHint);
+    l5price->setText(RecentPricesText(model, spec, price, BoxText(QStringLiteral("edcs")).trimmed())
+                         .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void TLineBillFrame::PlaceRecentPrices()
+{
+    if (!pjinqijiage || !on(SysParas.IFSHOW5PRICE))
+        return;
+    const QRect vp = advgrid->viewport()->geometry();
+    pjinqijiage->move(vp.right() - pjinqijiage->width() - 5, vp.bottom() - pjinqijiage->height() - 20);
+    pjinqijiage->raise();
+}
+
+void TLineBillFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { PlaceRecentPrices(); });
+}
+
+void TLineBillFrame::closeEvent(QCloseEvent *event)
+{
+    if (Box(QStringLiteral("edstock")))
+        WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                      BoxText(QStringLiteral("edstock")).trimmed());
+    QWidget::closeEvent(event);
+}
+
+void TLineBillFrame::ShowOptionalPanels()
+{
+    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
+    pdaxieparent->setVisible(on(SysParas.showdaxie));
+    pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
+}
+
+void TLineBillFrame::ClearLines()
+{
+    TStringGridPlus &g = Grid();
+    g.BeginUpdate();
+    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
+    g.SetRowCount(DefRowCount());
+    g.Renumber();
+    g.EndUpdate();
+}
+
+bool TLineBillFrame::SaveCommandReady()
+{
+    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
+        return false;
+    if (!b_IfEdit) {
+        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
+        return false;
+    }
+    advgrid->CommitEditor();
+    return true;
+}
+
+void TLineBillFrame::PrintBill(int preview)
+{
+    if (!Allowed(LineAction::Print))
+        return;
+    if (l_InterID.trimmed() == QLatin1String("0")) {
+        MessageInfo(QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
+        return;
+    }
+    QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
+    dlg->l_DATASQL.clear();
+    dlg->l_InterID = l_InterID.trimmed();
+    dlg->l_GongnengID = kind.kind;
+    dlg->l_IfPreview = preview;
+    RunModal(dlg);
+    if (dlg)
+        dlg->deleteLater();
+    LogOperation(kind.Caption(), QStringLiteral("打印"), BoxText(QStringLiteral("edBillNo")));
+}
+
+void TLineBillFrame::speditbillClick()
+{
+    if (!Allowed(LineAction::Edit))
+        return;
+    SetEditMode(0);
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+}
+
+bool TLineBillFrame::gridCommandAllowed()
+{
+    if (!b_IfEdit)
+        return false;
+    return Allowed(LineAction::Edit);
+}
+
+void TLineBillFrame::naddrowClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    Grid().AddRow();
+    Grid().Renumber();
+}
+
+void TLineBillFrame::ndeleterowClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    if (row < g.FirstDataRow() || row > g.LastDataRow())
+        return;
+    g.ClearRows(row, 1);
+    if (g.DataRowCount() > 1) {
+        g.RemoveRows(row, 1);
+        g.Renumber();
+    }
+    RefreshTotals();
+}
+
+void TLineBillFrame::nmoveupClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (top <= Grid().FirstDataRow() || bottom < top)
+        return;
+    Grid().MoveRow(top - 1, bottom);
+    advgrid->SelectRows(top - 1, bottom - 1);
+}
+
+void TLineBillFrame::nmovedownClick()
+{
+    if (!gridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
+        return;
+    Grid().MoveRow(bottom + 1, top);
+    advgrid->SelectRows(top + 1, bottom + 1);
+}
+
+void TLineBillFrame::nexcelClick()
+{
+    if (!Allowed(LineAction::Print))
+        return;
+    advgrid->setEnabled(false);
+    struct Enable {
+        QWidget *w;
+        ~Enable() { w->setEnabled(true); }
+    } enable{advgrid};
+    ExportGridToExcel(Grid(), {QString(), kind.Caption()}, this);
+    LogOperation(kind.Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
+}
+
+void TLineBillFrame::SearchBarcode(QLineEdit *box)
+{
+    const QString code = box->text().trimmed();
+    if (!on(SysParas.tiaomastart) || code.isEmpty())
+        return;
+    if (!HasPermission(kind.Permission(LineAction::Edit))) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    bool ok = false;
+    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
+    if (ok && code.size() < shortest)
+        return;
+    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return;
+    // The product goes in after the box has been emptied, as a posted message would.
+    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
+    QSignalBlocker block(box);
+    box->clear();
+    box->setFocus();
 }
 
 void TLineBillFrame::OnNewBillKey()
@@ -527,6 +890,19 @@ void TLineBillFrame::gridEnter()
 
 bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Resize && watched == advgrid)
+        QTimer::singleShot(0, this, [this] { PlaceRecentPrices(); });
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove) && pjinqijiage &&
+        watched->parent() == pjinqijiage && watched->objectName() == QLatin1String("pjinqijiagecaption")) {
+        // The recent-price panel moves with its caption.
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (t == QEvent::MouseButtonPress)
+            panelGrab = me->position().toPoint();
+        else if (me->buttons() & Qt::LeftButton)
+            pjinqijiage->move(pjinqijiage->pos() + me->position().toPoint() - panelGrab);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick && (watched == aptitle || watched == pResult)) {
         RunReported([this] { aptitleDblClick(); });
         return true;

@@ -16,6 +16,7 @@ class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QAction;
 
@@ -129,6 +130,28 @@ public:
     void RefreshTotals();
     void ClearTotals();
 
+    // ---- line entry -------------------------------------------------------------------
+    QFrame *pjinqijiage = nullptr; // the recent prices, floating over the grid
+    QLabel *l5price = nullptr;
+    // The recent sale prices of a product into l5price (the customer box as customer).
+    void ShowRecentPrices(const QString &model, const QString &spec, const QString &price);
+    // Edit: the edit permission, then edit mode, the focus on the own number.
+    void speditbillClick();
+    // Row commands: nothing outside edit mode, then the edit permission.
+    void naddrowClick();
+    void ndeleterowClick();
+    void nmoveupClick();
+    void nmovedownClick();
+    // The grid into a spreadsheet (the print permission); the caption is the sheet name.
+    void nexcelClick();
+    // Preview (1) or print (0) through the template dialog; a bill not saved yet is refused.
+    // Logs "打印".
+    void PrintBill(int preview);
+    // The barcode in the box (tiaomastart "1", at least tiaomaweishu characters, the edit
+    // permission): a product with that barcode goes into the next free line and the box is
+    // emptied; no product leaves the text.
+    void SearchBarcode(QLineEdit *box);
+
 protected:
     TLineBillFrame(const LineBillKind &kind, QWidget *parent);
 
@@ -172,9 +195,34 @@ protected:
     // The boxes editable in edit mode: those disabled in view mode and those made read-only.
     void SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit);
 
+    // After BuildGrid: the cell editors and their lists, the picker on the code's ellipsis,
+    // the stock view on a double click of a line, the recent prices on a move to another line
+    // and their panel.
+    void BuildLineEntry();
+    // A double click on the caption row of the grid.
+    virtual void OnCaptionDblClick() {}
+    // The grid's row count at a new bill: DefRowCount, caption row included (at least 2).
+    int DefRowCount() const;
+    // A header list refilled from a query (its first column), keeping the typed text.
+    void FillBoxList(const QString &name, const QString &sql);
+    // The warehouse list: every warehouse, the first selected, then the one remembered in
+    // setting.ini [STOCKSELECTED] for the kind (none selected when the list lacks it).
+    void FillStockList();
+    void PlaceRecentPrices();
+    // The recent prices, the amount in words and the weight total as the settings say.
+    void ShowOptionalPanels();
+    // Every line emptied; DefRowCount rows, renumbered.
+    void ClearLines();
+    // The save command's tests: the edit permission, a bill of this kind, edit mode ("本单不在
+    // 编辑状态，不能保存！"); an open cell edit is ended. False: refused.
+    bool SaveCommandReady();
+
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool gridCommandAllowed();
     void gridEnter();
     bool insideGrid(QObject *o) const;
 
@@ -197,6 +245,7 @@ private:
     QString captionWord;
     const QEvent *pressSeen = nullptr;
     QString titleStyle;
+    QPoint panelGrab;
 };
 
 } // namespace norix

@@ -2,6 +2,7 @@
 // available; a built form gets its factory here (MakeForm<TfrmXxx>).
 #include "sales/SalesForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "sales/returns/uniSaleBillTuihuo.h"
 #include "sales/salebill/uniSaleBill.h"
 
 namespace norix {
@@ -13,7 +14,7 @@ void RegisterSalesForms()
         // sale bill
         {QStringLiteral("TfrmSaleBill"), QStringLiteral("销售(送货)单"), Child, MakeForm<TfrmSaleBill>},
         // sales returns and orders
-        {QStringLiteral("TfrmSaleBillTuihuo"), QStringLiteral("销售退货单"), Child, {}},
+        {QStringLiteral("TfrmSaleBillTuihuo"), QStringLiteral("销售退货单"), Child, MakeForm<TfrmSaleBillTuihuo>},
         {QStringLiteral("TfrmOrderBill"), QStringLiteral("销售订单"), Child, {}},
         // sales lists
         {QStringLiteral("Tfrmsalebillmanagement"), QStringLiteral("查找历史单据(销售)"), Child, {}},

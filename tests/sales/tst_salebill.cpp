@@ -2,6 +2,7 @@
 // reopening, a failed save, a return shown read-only, picked products and row commands.
 #include "../app/MainFixture.h"
 #include "../bills/BillFixture.h"
+#include "../bills/LineBillTyping.h"
 #include "../bills/SaleNoteFixture.h"
 #include "masterdata/uniCustomerSelect.h"
 #include "masterdata/uniProductSelect.h"
@@ -44,53 +45,8 @@ class TestSaleBill : public QObject {
         return f;
     }
 
-    QLineEdit *lineEditOf(QWidget *w)
-    {
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            return c->lineEdit();
-        return qobject_cast<QLineEdit *>(w);
-    }
-
-    // Types a text as a clerk would: plain characters as keys, Chinese through the input
-    // method.
-    static void typeText(QWidget *w, const QString &text)
-    {
-        for (const QChar ch : text) {
-            if (ch.unicode() < 128) {
-                QTest::keyClick(w, char(ch.unicode()));
-            } else {
-                QInputMethodEvent commit;
-                commit.setCommitString(QString(ch));
-                QApplication::sendEvent(w, &commit);
-            }
-        }
-    }
-
-    // Types into a header box and leaves it with Tab.
-    void typeBox(const char *name, const QString &text)
-    {
-        QWidget *box = form->Box(QString::fromLatin1(name));
-        QLineEdit *e = lineEditOf(box);
-        QVERIFY2(e, name);
-        box->setFocus();
-        e->selectAll();
-        typeText(e, text);
-        QTest::keyClick(e, Qt::Key_Tab);
-    }
-
-    // Types into a cell of the grid and ends the edit with Enter.
-    void typeCell(const char *field, int row, const QString &text)
-    {
-        TStringGridView *g = form->advgrid;
-        const int col = g->Grid().ColumnOfField(QString::fromLatin1(field));
-        QVERIFY2(col > 0, field);
-        QVERIFY2(g->EditCell(col, row), field);
-        QLineEdit *e = lineEditOf(g->CurrentEditor());
-        QVERIFY2(e, field);
-        e->selectAll();
-        typeText(e, text);
-        QTest::keyClick(e, Qt::Key_Return);
-    }
+    void typeBox(const char *name, const QString &text) { TypeBox(form.get(), name, text); }
+    void typeCell(const char *field, int row, const QString &text) { TypeCell(form.get(), field, row, text); }
 
     QString cell(const char *field, int row, TfrmSaleBill *f = nullptr) const
     {
@@ -382,7 +338,7 @@ private slots:
         QCOMPARE(cell("FPrice", 3), QStringLiteral("12.50"));
 
         typeBox("edcs", QStringLiteral("丙"));
-        QTest::mouseDClick(lineEditOf(form->Box(QStringLiteral("edcs"))), Qt::LeftButton);
+        QTest::mouseDClick(LineEditOf(form->Box(QStringLiteral("edcs"))), Qt::LeftButton);
         QCOMPARE(searched, QStringLiteral("丙"));
         QCOMPARE(form->BoxText(QStringLiteral("edcs")), QStringLiteral("乙公司"));
         SetModalRunner({});

@@ -23,9 +23,14 @@ const std::vector<LineBillLock> kSaleBillLocks = {
 
 // A sales return is never signed back.
 const std::vector<LineBillLock> kReturnLocks = {
-    {"已审核", "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑！", nullptr},
-    {"已作废", "本单在【已作废】状态，不能再次编辑！", nullptr},
+    {"已审核", "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑！",
+     "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑并保存！"},
+    {"已作废", "本单在【已作废】状态，不能再次编辑！", "本单在【已作废】状态，不能再次编辑并保存！"},
 };
+
+// The header of a sales-return row as the save inserts it.
+constexpr const char *kReturnHeader = "FInterID FEntryID ftype fbillno fzbbillno FDate fcs faddress fcsphone fcsfax "
+                                      "fzhidan fyewuyuan fmemo FBillStatus fstock fsiji";
 
 // The header of a sale-bill row as the save inserts it.
 constexpr const char *kSaleHeader =
@@ -63,8 +68,11 @@ std::vector<LineBillKind> makeKinds()
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = "成品仓库", .signBack = false, .importButton = false,
                  .generatedKind = K::ProductIn, .generateSwitch = &P::STHAUTO, .locks = kReturnLocks,
-                 .headerColumns = nullptr, .numericLineFields = kFullNumbers, .numericHeaderFields = nullptr,
-                 .loadFields = kSaleLoad});
+                 .headerColumns = kReturnHeader, .numericLineFields = kFullNumbers, .numericHeaderFields = nullptr,
+                 .loadFields = kSaleLoad,
+                 .negatedColumns = "FQty FQty2 FCQty1..10 FAmount FWeight FZhekouAmount FAmountBefore",
+                 .pickFactoryPrice = true, .modelPriceNeedsSpec = true, .generatedStyle = "销售退货",
+                 .generatedMemo = "由销售退货单:%1自动生成", .generatePriceSwitch = &P::STHAUTOPRICE});
     k.push_back({.kind = K::Order, .ftype = 0, .storedNegated = false, .profile = LineProfile::Reduced,
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = nullptr, .signBack = false, .importButton = false, .generatedKind = 0,
@@ -180,7 +188,7 @@ bool LineBillKind::IsNumericHeaderField(const QString &field) const { return inL
 
 bool LineBillKind::IsNegatedColumn(const QString &field) const
 {
-    return storedNegated && inList("FQty FCQty1..10 FAmount FWeight", field);
+    return storedNegated && inList(negatedColumns ? negatedColumns : "FQty FCQty1..10 FAmount FWeight", field);
 }
 
 QString LineBillKind::EditRefusal(const QString &status) const { return refusal(locks, status, false); }

@@ -80,6 +80,18 @@ struct LineBillKind {
     const char *numericHeaderFields;
     // Loading: the line fields and how each is shown.
     std::vector<LineLoadField> loadFields;
+    // The columns stored negated when storedNegated; null: FQty, FCQty1..10, FAmount, FWeight.
+    const char *negatedColumns = nullptr;
+    // Line entry: a picked product brings its factory price into FPRICE and leaves the
+    // discount and second-price cells as they are (else they are emptied); a model edit looks
+    // prices up only when the line also has a specification (PRICEZHEKOU "0").
+    bool pickFactoryPrice = false;
+    bool modelPriceNeedsSpec = false;
+    // The generated stock bill: its FStyle, its fmemo ("%1" the source bill's number) and the
+    // switch that puts prices and amounts into it ("0": none).
+    const char *generatedStyle = nullptr;
+    const char *generatedMemo = nullptr;
+    QString TSysParas::*generatePriceSwitch = nullptr;
 
     const BillKind &Base() const;   // its row of the table of bill kinds
     QString Table() const;          // cqsalebill ...
@@ -93,7 +105,7 @@ struct LineBillKind {
     QStringList HeaderColumns() const;
     bool IsNumericLineField(const QString &field) const;
     bool IsNumericHeaderField(const QString &field) const;
-    // The columns stored negated: FQty, FCQty1..10, FAmount, FWeight (none when not negated).
+    // The columns stored negated (none when not negated).
     bool IsNegatedColumn(const QString &field) const;
     // The refusal of the edit command or of the save for a stored status; empty when the
     // status does not lock the bill.

@@ -145,7 +145,10 @@ public:
             p.insert(f.toUpper(), t.Value(f));
         set(QStringLiteral("FBIANMA"), p.value(QStringLiteral("FBIANMA")));
         WriteProduct(p);
-        clear({"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"});
+        if (kind.pickFactoryPrice)
+            set(QStringLiteral("FPRICE"), p.value(QStringLiteral("FFACTORYPRICE")));
+        else
+            clear({"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"});
         if (!on(SysParas.*(kind.priceSwitch)))
             return;
         const QString price = FillPrices(p.value(QStringLiteral("FCBPRICE")));
@@ -310,7 +313,7 @@ private:
         QString price, price2;
         const QString mode = SysParas.PRICEZHEKOU;
         if (mode == QLatin1String("0")) {
-            if (!v.isEmpty()) {
+            if (!v.isEmpty() && !(kind.modelPriceNeedsSpec && modelEdited && spec.isEmpty())) {
                 price = LookupAutoFillPrice(model, spec, ctx.customer);
                 price2 = LookupLastPrice2(model, spec);
                 FillCostPrice(product().value(QStringLiteral("FCBPRICE")), model, spec);

@@ -26,11 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,17 +81,6 @@ const QStringList kReadOnlyInView = {"edcsaddress", "edcsphone", "edcslinker", "
                                      "edmemo2", "edmemo3", "edmemo4", "edmemo5"};
 
 QComboBox *combo(QWidget *w) { return qobject_cast<QComboBox *>(w); }
-
-void fillCombo(QComboBox *c, const QString &sql)
-{
-    const QString text = c->currentText();
-    c->clear();
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        c->addItem(q.value(0).toString());
-    if (c->isEditable())
-        c->setEditText(text);
-}
 
 bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
@@ -187,45 +174,7 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     for (QWidget *w : {static_cast<QWidget *>(edstyle), static_cast<QWidget *>(edwei), static_cast<QWidget *>(edskdate)})
         w->setMinimumWidth(100);
     BuildBottom(pkuan);
-
-    // The recent prices float over the grid.
-    pjinqijiage = new QFrame(advgrid);
-    pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
-    pjinqijiage->setFrameShape(QFrame::StyledPanel);
-    pjinqijiage->setAutoFillBackground(true);
-    pjinqijiage->setStyleSheet(QStringLiteral("#pjinqijiage { background: #fffdf0; border: 1px solid #b9a96a; }"));
-    auto *pv = new QVBoxLayout(pjinqijiage);
-    pv->setContentsMargins(0, 0, 0, 4);
-    pv->setSpacing(2);
-    auto *cap = new QWidget(pjinqijiage);
-    cap->setObjectName(QStringLiteral("pjinqijiagecaption"));
-    cap->setAttribute(Qt::WA_StyledBackground);
-    cap->setStyleSheet(QStringLiteral("background: #e9dfb4;"));
-    auto *ch = new QHBoxLayout(cap);
-    ch->setContentsMargins(6, 1, 2, 1);
-    ch->addWidget(new QLabel(QStringLiteral("近5次售价"), cap), 1);
-    auto *minimise = new QToolButton(cap);
-    minimise->setText(QStringLiteral("–"));
-    minimise->setAutoRaise(true);
-    auto *close = new QToolButton(cap);
-    close->setText(QStringLiteral("×"));
-    close->setAutoRaise(true);
-    ch->addWidget(minimise);
-    ch->addWidget(close);
-    pv->addWidget(cap);
-    l5price = new QLabel(pjinqijiage);
-    l5price->setObjectName(QStringLiteral("l5price"));
-    l5price->setContentsMargins(6, 0, 6, 0);
-    l5price->setToolTip(kRecentPriceHint);
-    pv->addWidget(l5price, 1);
-    pjinqijiage->resize(190, 130);
-    connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
-    connect(minimise, &QToolButton::clicked, this, [this, cap] {
-        l5price->setVisible(!l5price->isVisible());
-        pjinqijiage->resize(190, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
-        placeRecentPrices();
-    });
-    cap->installEventFilter(this);
+    BuildLineEntry();
 
     // Commands.
     const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) {
@@ -268,112 +217,11 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("预览")); });
     connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("打印")); });
 
-    connect(tiaoma, &QLineEdit::textChanged, this, [this](const QString &t) { RunReported([this, t] { tiaomasearch(t.trimmed()); }); });
-    connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
-        RunReported([this, col] {
-            if (!Allowed(LineAction::Edit))
-                return;
-            const TCols *c = Grid().Cols(col);
-            if (c && c->ffieldname.trimmed().toUpper() == QLatin1String("FBIANMA"))
-                OpenProductPicker(QString());
-        });
-    });
-    connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
-        try {
-            if (row < Grid().FirstDataRow()) {
-                if (!HasPermission(0)) {
-                    MessageInfo(kNoPermissionText);
-                    return;
-                }
-                ngripropertysetClick();
-                return;
-            }
-            ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
-                             Grid().CellByField(QStringLiteral("FGUIGE"), row));
-        } catch (const std::exception &) {
-        }
-    });
-    connect(advgrid, &TStringGridView::currentCellChanged, this, [this](int, int row) {
-        if (!on(SysParas.IFSHOW5PRICE))
-            return;
-        try {
-            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
-            if (!model.isEmpty() || !spec.isEmpty())
-                ShowRecentPrices(model, spec, Grid().CellByField(QStringLiteral("FPRICE"), row).trimmed());
-        } catch (const std::exception &) {
-        }
-    });
-    advgrid->OnGetEditorProp = [this](int col, int row, QStringList &items) {
-        try {
-            const TCols *c = Grid().Cols(col);
-            if (!c)
-                return;
-            const QString f = c->ffieldname.trimmed().toUpper();
-            const QString src = SysParas.xsdqslzy;
-            const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
-                                  : src == QLatin1String("2") ? QStringLiteral("cqsalebill")
-                                                              : QString();
-            QString sql;
-            SqlArgs args;
-            if (f == QLatin1String("FNAME") && !table.isEmpty()) {
-                sql = QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
-            } else if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
-                const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
-                sql = QStringLiteral("select distinct fxinghao from ") + table +
-                      (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) +
-                      QStringLiteral(" order by fxinghao");
-                if (!name.isEmpty())
-                    args << QStringLiteral("%") + name + QStringLiteral("%");
-            } else if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
-                const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-                sql = QStringLiteral("select distinct fguige from ") + table +
-                      (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
-                      QStringLiteral(" order by fguige");
-                if (!model.isEmpty())
-                    args << model;
-            } else if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2")) {
-                sql = QStringLiteral("select FName from cqUnit order by FItemID");
-            } else if (f == QLatin1String("FCOLOR")) {
-                sql = QStringLiteral("select FName from cqColor order by FItemID");
-            } else if (f == QLatin1String("FPACK")) {
-                sql = QStringLiteral("select FName from cqPack order by FItemID");
-            } else if (f == QLatin1String("FCOMPANY")) {
-                sql = QStringLiteral("select distinct fcompany from cqsalebill");
-            } else if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO)) {
-                sql = QStringLiteral("select distinct ") + c->ffieldname.trimmed() +
-                      QStringLiteral(" from cqsalebill order by 1");
-            }
-            if (sql.isEmpty())
-                return;
-            QSqlQuery q = Data().Exec(sql, args);
-            while (q.next())
-                items << q.value(0).toString();
-        } catch (const std::exception &) {
-            // The editor shows what was filled.
-        }
-    };
-    advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
-        const TCols *c = Grid().Cols(col);
-        if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
-            return;
-        const QString f = c->ffieldname.trimmed().toUpper();
-        if (f == QLatin1String("FDESCRIPTION") || (f.startsWith(QLatin1String("FDESCRIPTION")) &&
-                                                   QStringLiteral("23456789").contains(f.mid(12)) && f.size() == 13))
-            e = TGridEditor::ComboEdit;
-    };
-
+    connect(tiaoma, &QLineEdit::textChanged, this, [this, tiaoma] { RunReported([this, tiaoma] { SearchBarcode(tiaoma); }); });
     FormShow();
 }
 
 TfrmSaleBill::~TfrmSaleBill() = default;
-
-int TfrmSaleBill::defRowCount() const
-{
-    bool ok = false;
-    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
-    return ok && n >= 2 ? n : 2;
-}
 
 void TfrmSaleBill::FormShow()
 {
@@ -395,11 +243,9 @@ void TfrmSaleBill::FormShow()
     LoadTitlePicture();
     fillLists();
     Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
-    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
-    pdaxieparent->setVisible(on(SysParas.showdaxie));
-    pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
+    ShowOptionalPanels();
     SetBoxShown(QStringLiteral("edtiaoma"), on(SysParas.tiaomastart));
-    Grid().SetRowCount(defRowCount());
+    Grid().SetRowCount(DefRowCount());
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
@@ -408,25 +254,15 @@ void TfrmSaleBill::FormShow()
 
 void TfrmSaleBill::fillLists()
 {
-    auto *stock = combo(Box(QStringLiteral("edstock")));
-    fillCombo(stock, QStringLiteral("select fname from cqstock"));
-    stock->setCurrentIndex(stock->count() ? 0 : -1);
-    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
-                                            QString::fromUtf8(saleKind().defaultStock))
-                                   .trimmed();
-    if (!remembered.isEmpty())
-        stock->setCurrentIndex(stock->findText(remembered));
-    fillCombo(combo(Box(QStringLiteral("edyewuyuan"))),
-              QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
-    fillCombo(combo(Box(QStringLiteral("edcs"))),
-              QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    fillCombo(combo(Box(QStringLiteral("edcsbianma"))),
-              QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    fillCombo(combo(Box(QStringLiteral("edpaystyle"))),
-              QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>''"));
-    fillCombo(combo(Box(QStringLiteral("edsiji"))), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
-    fillCombo(combo(Box(QStringLiteral("edchepai"))),
-              QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>''"));
+    FillStockList();
+    for (const auto &[box, sql] : {
+             std::pair{"edyewuyuan", "select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"},
+             std::pair{"edcs", "select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
+             std::pair{"edcsbianma", "select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
+             std::pair{"edpaystyle", "select distinct fpaystyle from cqsalebill where fpaystyle<>''"},
+             std::pair{"edsiji", "select distinct fsiji from cqsalebill where fsiji<>''"},
+             std::pair{"edchepai", "select distinct fchepai from cqsalebill where fchepai<>''"}})
+        FillBoxList(QString::fromLatin1(box), QString::fromUtf8(sql));
 }
 
 QString TfrmSaleBill::customerCode() const
@@ -493,12 +329,7 @@ void TfrmSaleBill::spnewbillClick()
         SetBoxText(QString::fromLatin1(b), QString());
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
     SetCaptionWord(QStringLiteral("新增"));
-    TStringGridPlus &g = Grid();
-    g.BeginUpdate();
-    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
-    g.SetRowCount(defRowCount());
-    g.Renumber();
-    g.EndUpdate();
+    ClearLines();
     SetBoxText(QStringLiteral("edzbbillno"), QString());
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
     SetBoxText(QStringLiteral("edcsbianma"), QString());
@@ -511,14 +342,6 @@ void TfrmSaleBill::spnewbillClick()
     ClearTotals();
     edwei->setText(QStringLiteral("0.00"));
     edskdate->setDate(Today());
-}
-
-void TfrmSaleBill::speditbillClick()
-{
-    if (!Allowed(LineAction::Edit))
-        return;
-    SetEditMode(0);
-    Box(QStringLiteral("edzbbillno"))->setFocus();
 }
 
 bool TfrmSaleBill::SaveBill()
@@ -551,14 +374,7 @@ bool TfrmSaleBill::SaveBill()
 
 void TfrmSaleBill::spsavebillClick()
 {
-    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
-        return;
-    if (!b_IfEdit) {
-        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
-        return;
-    }
-    advgrid->CommitEditor();
-    if (!SaveBill())
+    if (!SaveCommandReady() || !SaveBill())
         return;
     if (edwei->text().isEmpty())
         edwei->setText(QStringLiteral("0.00"));
@@ -604,61 +420,6 @@ void TfrmSaleBill::edweiDblClick()
     edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
 }
 
-bool TfrmSaleBill::gridCommandAllowed()
-{
-    if (!b_IfEdit)
-        return false;
-    return Allowed(LineAction::Edit);
-}
-
-void TfrmSaleBill::naddrowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    Grid().AddRow();
-    Grid().Renumber();
-}
-
-void TfrmSaleBill::ndeleterowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    if (row < g.FirstDataRow() || row > g.LastDataRow())
-        return;
-    g.ClearRows(row, 1);
-    if (g.DataRowCount() > 1) {
-        g.RemoveRows(row, 1);
-        g.Renumber();
-    }
-    RefreshTotals();
-}
-
-void TfrmSaleBill::nmoveupClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (top <= Grid().FirstDataRow() || bottom < top)
-        return;
-    Grid().MoveRow(top - 1, bottom);
-    advgrid->SelectRows(top - 1, bottom - 1);
-}
-
-void TfrmSaleBill::nmovedownClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
-        return;
-    Grid().MoveRow(bottom + 1, top);
-    advgrid->SelectRows(top + 1, bottom + 1);
-}
-
 void TfrmSaleBill::mni1Click()
 {
     if (!b_IfEdit || !Allowed(LineAction::Edit))
@@ -687,19 +448,6 @@ void TfrmSaleBill::mni2Click()
         g.SetCells(c, row + 1, g.Cells(c, row));
 }
 
-void TfrmSaleBill::nexcelClick()
-{
-    if (!Allowed(LineAction::Print))
-        return;
-    advgrid->setEnabled(false);
-    struct Enable {
-        QWidget *w;
-        ~Enable() { w->setEnabled(true); }
-    } enable{advgrid};
-    ExportGridToExcel(Grid(), {QString(), saleKind().Caption()}, this);
-    LogOperation(saleKind().Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
-}
-
 void TfrmSaleBill::nsavegridpropertyClick()
 {
     try {
@@ -711,6 +459,8 @@ void TfrmSaleBill::nsavegridpropertyClick()
     }
     MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
 }
+
+void TfrmSaleBill::OnCaptionDblClick() { ngripropertysetClick(); }
 
 void TfrmSaleBill::ngripropertysetClick()
 {
@@ -802,49 +552,6 @@ void TfrmSaleBill::sbmore2Click()
     }
 }
 
-LineEditContext TfrmSaleBill::EditContext()
-{
-    LineEditContext ctx = TLineBillFrame::EditContext();
-    ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
-    ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
-        try {
-            ShowRecentPrices(m, s, p);
-        } catch (const std::exception &) {
-        }
-    };
-    return ctx;
-}
-
-void TfrmSaleBill::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
-{
-    l5price->clear();
-    l5price->setToolTip(kRecentPriceHint);
-    l5price->setText(RecentPricesText(model, spec, price, BoxText(QStringLiteral("edcs")).trimmed()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-}
-
-void TfrmSaleBill::tiaomasearch(const QString &code)
-{
-    if (!on(SysParas.tiaomastart) || code.isEmpty())
-        return;
-    if (!HasPermission(saleKind().Permission(LineAction::Edit))) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    bool ok = false;
-    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
-    if (ok && code.size() < shortest)
-        return;
-    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
-    if (id.isEmpty() || id == QLatin1String("0"))
-        return;
-    auto *box = qobject_cast<QLineEdit *>(Box(QStringLiteral("edtiaoma")));
-    // The product goes in after the box has been emptied, as a posted message would.
-    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
-    QSignalBlocker block(box);
-    box->clear();
-    box->setFocus();
-}
-
 void TfrmSaleBill::edcsDblClick()
 {
     if (!b_IfEdit)
@@ -904,33 +611,9 @@ void TfrmSaleBill::OnKeyF9()
         Box(QStringLiteral("edtiaoma"))->setFocus();
 }
 
-void TfrmSaleBill::placeRecentPrices()
-{
-    if (!on(SysParas.IFSHOW5PRICE))
-        return;
-    const QRect vp = advgrid->viewport()->geometry();
-    pjinqijiage->move(vp.right() - pjinqijiage->width() - 5, vp.bottom() - pjinqijiage->height() - 20);
-    pjinqijiage->raise();
-}
-
-void TfrmSaleBill::resizeEvent(QResizeEvent *event)
-{
-    TLineBillFrame::resizeEvent(event);
-    QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
-}
-
-void TfrmSaleBill::closeEvent(QCloseEvent *event)
-{
-    WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
-                  BoxText(QStringLiteral("edstock")).trimmed());
-    TLineBillFrame::closeEvent(event);
-}
-
 bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (t == QEvent::Resize && watched == advgrid)
-        QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
     if (t == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         if (watched == Box(QStringLiteral("edcs")))
             RunReported([this] { edcsExit(); });
@@ -942,15 +625,6 @@ bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
             RunReported([this] { edcsDblClick(); });
         else if (w == edwei)
             RunReported([this] { edweiDblClick(); });
-    } else if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove) && watched->objectName() == QLatin1String("pjinqijiagecaption")) {
-        // The recent-price panel moves with its caption.
-        auto *me = static_cast<QMouseEvent *>(event);
-        static QPoint grab;
-        if (t == QEvent::MouseButtonPress)
-            grab = me->position().toPoint();
-        else if (me->buttons() & Qt::LeftButton)
-            pjinqijiage->move(pjinqijiage->pos() + me->position().toPoint() - grab);
-        return true;
     }
     return TLineBillFrame::eventFilter(watched, event);
 }

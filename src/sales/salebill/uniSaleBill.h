@@ -24,20 +24,13 @@ public:
     void LoadBill();
     // Header titles from the layout "送货单表头文字".
     void ShowBillTitle();
-    void tiaomasearch(const QString &code);
     bool SaveBill();
 
     // Commands (the handlers of the buttons and menu items).
     void spnewbillClick();
-    void speditbillClick();
     void spsavebillClick();
-    void naddrowClick();
-    void ndeleterowClick();
-    void nmoveupClick();
-    void nmovedownClick();
     void mni1Click(); // copy the cell into the next line
     void mni2Click(); // copy the line into the next line
-    void nexcelClick();
     void nsavegridpropertyClick();
     void ngripropertysetClick();
     void N5Click(); // header-text dialog
@@ -48,7 +41,6 @@ public:
     void edcsDblClick();
     void edweiDblClick();
     void btnshoukuanClick();
-    void ShowRecentPrices(const QString &model, const QString &spec, const QString &price);
 
     // Money panel and the boxes the form uses by name.
     QWidget *pkuan = nullptr;
@@ -56,17 +48,13 @@ public:
     QLineEdit *edwei = nullptr;
     QDateEdit *edskdate = nullptr;
     QPushButton *btnshoukuan = nullptr;
-    QFrame *pjinqijiage = nullptr;
-    QLabel *l5price = nullptr;
     QToolButton *sbmore = nullptr;
     QToolButton *sbmore2 = nullptr;
 
 protected:
-    LineEditContext EditContext() override;
     void ApplyEditMode(bool edit) override;
+    void OnCaptionDblClick() override;
     void OnKeyF9() override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -75,12 +63,9 @@ private:
     void fillLists();
     void newNumber();
     QString customerCode() const;
-    void placeRecentPrices();
     void showCustomerDetails(const CustomerDetails &d);
     void unbuilt(const QString &what);
     void statusAction(int action);
-    bool gridCommandAllowed();
-    int defRowCount() const;
 };
 
 } // namespace norix

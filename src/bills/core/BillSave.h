@@ -1,0 +1,37 @@
+#pragma once
+// The saver of the line bills: the checks of a save in their order, then one transaction
+// that draws the id and the number of a new bill (a drawn number that another bill already
+// holds gives way to the next free one), deletes and re-inserts the bill's rows, and writes
+// the kind's generated stock bill when its switch is on. A refusal shows its message and
+// writes nothing; a database failure rolls everything back and propagates as DbError, so the
+// stored bill stays whole either way.
+#include "bills/core/BillStore.h"
+
+namespace norix {
+
+// The box a refused save puts the focus on.
+enum class LineSaveFocus { None, Customer, BillNo, OwnNo };
+
+struct LineBillSaveResult {
+    bool saved = false;
+    LineSaveFocus focus = LineSaveFocus::None;
+    QString interId; // the bill id (new for a first save)
+    QString billNo;  // the number stored (drawn anew for a first save)
+    bool firstSave = false;
+};
+
+// Saves the bill shown: interId "0" for a new bill; header holds the kind's header columns
+// (lower case) with the texts of their boxes. Lines that do not count as filled are removed
+// from the grid first; the other changes to the grid (line numbers, the bill id, a cost taken
+// from the price under GRCBZERO) are made only once the rows are stored.
+LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId, const BillHeader &header,
+                                TStringGridPlus &grid);
+
+// Rewrites the generated stock bill of a stored bill (kind.generatedKind, tagged with the
+// kind and the bill id): a new id and number, today's date, audited, one row per stored line
+// with the stored quantities, amounts and weight negated once more, prices and amounts only
+// when the kind's price switch is not "0"; FOutQty of the bill's rows becomes FQty. Runs in
+// the caller's transaction.
+void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QString &billNo);
+
+} // namespace norix

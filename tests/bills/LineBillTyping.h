@@ -1,0 +1,60 @@
+#pragma once
+// Typing into a line-bill form as a clerk would: header boxes left with Tab, grid cells
+// ended with Enter, Chinese text through the input method.
+#include "bills/LineBillFrame.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace norix::test {
+
+inline QLineEdit *LineEditOf(QWidget *w)
+{
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->lineEdit();
+    return qobject_cast<QLineEdit *>(w);
+}
+
+// Plain characters as keys, Chinese through the input method.
+inline void TypeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(w, char(ch.unicode()));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(w, &commit);
+        }
+    }
+}
+
+// Types into a header box and leaves it with Tab.
+inline void TypeBox(TLineBillFrame *form, const char *name, const QString &text)
+{
+    QWidget *box = form->Box(QString::fromLatin1(name));
+    QLineEdit *e = LineEditOf(box);
+    QVERIFY2(e, name);
+    box->setFocus();
+    e->selectAll();
+    TypeText(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+
+// Types into a cell of the grid and ends the edit with Enter.
+inline void TypeCell(TLineBillFrame *form, const char *field, int row, const QString &text)
+{
+    TStringGridView *g = form->advgrid;
+    const int col = g->Grid().ColumnOfField(QString::fromLatin1(field));
+    QVERIFY2(col > 0, field);
+    QVERIFY2(g->EditCell(col, row), field);
+    QLineEdit *e = LineEditOf(g->CurrentEditor());
+    QVERIFY2(e, field);
+    e->selectAll();
+    TypeText(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+} // namespace norix::test
