@@ -1,4 +1,5 @@
 #include "bills/LineBillFrame.h"
+#include "bills/core/BillSave.h"
 #include "core/uniData.h"
 #include "core/uniFunction.h"
 #include "core/uniFunctionIni.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -58,6 +60,17 @@ QLabel *totalLabel(const QString &caption, QWidget *parent, QHBoxLayout *row)
 }
 
 } // namespace
+
+std::vector<TMenuEntry> MoreMenu(std::initializer_list<TMenuEntry> own)
+{
+    std::vector<TMenuEntry> m = {{"naddrow", "增加行(&A)"},
+                                 {"ndeleterow", "删除当前行(&D)"},
+                                 {"nmoveup", "上移当前行(&S)"},
+                                 {"nmovedown", "下移当前行(&X)"},
+                                 {"", ""}};
+    m.insert(m.end(), own);
+    return m;
+}
 
 TLineBillFrame::TLineBillFrame(const LineBillKind &k, QWidget *parent)
     : QWidget(parent), kind(k), shownKind(&k), engine(k)
@@ -404,6 +417,10 @@ void TLineBillFrame::SetBoxesEditable(const QStringList &disabledInView, const Q
     for (const QString &n : readOnlyInView)
         if (auto *e = qobject_cast<QLineEdit *>(Box(n)))
             e->setReadOnly(!edit);
+    // The salesperson changes only with its permission.
+    QWidget *salesperson = Box(QStringLiteral("edyewuyuan"));
+    if (edit && salesperson)
+        salesperson->setEnabled(HasPermission(kind.Permission(LineAction::Salesperson)));
 }
 
 QString TLineBillFrame::BoxText(const QString &name) const
@@ -503,6 +520,20 @@ void TLineBillFrame::AddProductLine(const TFieldTexts &product)
 
 void TLineBillFrame::BuildLineEntry()
 {
+    const auto bind = [this](QObject *sender, void (TLineBillFrame::*f)()) {
+        const auto run = [this, f] { RunReported([this, f] { (this->*f)(); }); };
+        if (auto *b = qobject_cast<QAbstractButton *>(sender))
+            connect(b, &QAbstractButton::clicked, this, run);
+        else if (auto *a = qobject_cast<QAction *>(sender))
+            connect(a, &QAction::triggered, this, run);
+    };
+    bind(Button(QStringLiteral("speditbill")), &TLineBillFrame::speditbillClick);
+    bind(MenuItem(QStringLiteral("naddrow")), &TLineBillFrame::naddrowClick);
+    bind(MenuItem(QStringLiteral("ndeleterow")), &TLineBillFrame::ndeleterowClick);
+    bind(MenuItem(QStringLiteral("nmoveup")), &TLineBillFrame::nmoveupClick);
+    bind(MenuItem(QStringLiteral("nmovedown")), &TLineBillFrame::nmovedownClick);
+    bind(MenuItem(QStringLiteral("nexcel")), &TLineBillFrame::nexcelClick);
+
     // The recent prices float over the grid.
     pjinqijiage = new QFrame(advgrid);
     pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
@@ -712,6 +743,46 @@ void TLineBillFrame::ClearLines()
     g.SetRowCount(DefRowCount());
     g.Renumber();
     g.EndUpdate();
+}
+
+bool TLineBillFrame::BeginNewBill()
+{
+    if (!Allowed(LineAction::Edit))
+        return false;
+    l_InterID = QStringLiteral("0");
+    SetShownKind(kind);
+    SetEditMode(0);
+    return true;
+}
+
+LoadedBill TLineBillFrame::LoadShownBill()
+{
+    const LoadedBill bill = LoadLineBill(kind.Table(), l_InterID, Grid());
+    SetShownKind(bill.kind ? *bill.kind : kind);
+    ShowHeaderValues(bill.header);
+    RefreshTotals();
+    return bill;
+}
+
+bool TLineBillFrame::SaveShownBill()
+{
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+    const LineBillSaveResult r = SaveLineBill(kind, l_InterID, HeaderValues(), Grid());
+    if (!r.saved) {
+        const char *box = r.focus == LineSaveFocus::Customer ? "edcs"
+                          : r.focus == LineSaveFocus::BillNo ? "edBillNo"
+                          : r.focus == LineSaveFocus::OwnNo  ? "edzbbillno"
+                                                             : nullptr;
+        if (box)
+            Box(QString::fromLatin1(box))->setFocus();
+        return false;
+    }
+    if (r.firstSave)
+        SetCaptionWord(QStringLiteral("查看"));
+    l_InterID = r.interId;
+    SetBoxText(QStringLiteral("edBillNo"), r.billNo);
+    RefreshTotals();
+    return true;
 }
 
 bool TLineBillFrame::SaveCommandReady()

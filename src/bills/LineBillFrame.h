@@ -5,6 +5,7 @@
 // the view and edit modes and the window protocol (l_InterID, b_IfEdit, GetBillStatus).
 // A bill form derives from it and fills in what is its own.
 #include "bills/core/LineBillKind.h"
+#include "bills/core/BillStore.h"
 #include "bills/core/LineEngine.h"
 #include <QHash>
 #include <QSet>
@@ -37,6 +38,10 @@ struct TMenuEntry {
     const char *name;
     const char *text;
 };
+
+// The "更多..." menu of a line bill: the four row commands and a separator, then the form's
+// own items.
+std::vector<TMenuEntry> MoreMenu(std::initializer_list<TMenuEntry> own);
 
 // The kinds of header boxes.
 enum class TBoxKind {
@@ -147,6 +152,12 @@ public:
     // Preview (1) or print (0) through the template dialog; a bill not saved yet is refused.
     // Logs "打印".
     void PrintBill(int preview);
+    // Loads the bill l_InterID into the header boxes and the grid, with its totals; the bill
+    // of another kind is shown as that kind.
+    LoadedBill LoadShownBill();
+    // Saves the bill shown through the line-bill saver (bills/core/BillSave.h): a refusal
+    // puts the focus on its box; a saved bill shows its id, number and totals.
+    bool SaveShownBill();
     // The barcode in the box (tiaomastart "1", at least tiaomaweishu characters, the edit
     // permission): a product with that barcode goes into the next free line and the box is
     // emptied; no product leaves the text.
@@ -192,12 +203,13 @@ protected:
     virtual void OnKeyF9() {}
     virtual void OnNewBillKey();
 
-    // The boxes editable in edit mode: those disabled in view mode and those made read-only.
+    // The boxes editable in edit mode: those disabled in view mode and those made read-only;
+    // the salesperson box only with its permission.
     void SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit);
 
     // After BuildGrid: the cell editors and their lists, the picker on the code's ellipsis,
     // the stock view on a double click of a line, the recent prices on a move to another line
-    // and their panel.
+    // and their panel; 编辑, the row commands and 导出表格数据 on their button and items.
     void BuildLineEntry();
     // A double click on the caption row of the grid.
     virtual void OnCaptionDblClick() {}
@@ -213,6 +225,9 @@ protected:
     void ShowOptionalPanels();
     // Every line emptied; DefRowCount rows, renumbered.
     void ClearLines();
+    // New and copy: the edit permission, then a new bill of this kind in edit mode; false
+    // when refused.
+    bool BeginNewBill();
     // The save command's tests: the edit permission, a bill of this kind, edit mode ("本单不在
     // 编辑状态，不能保存！"); an open cell edit is ended. False: refused.
     bool SaveCommandReady();

@@ -1,7 +1,11 @@
 #pragma once
-// Typing into a line-bill form as a clerk would: header boxes left with Tab, grid cells
-// ended with Enter, Chinese text through the input method.
+// Line-bill forms in the tests: opening one on a bill, and typing into it as a clerk would
+// (header boxes left with Tab, grid cells ended with Enter, Chinese text through the input
+// method).
+#include "BillFixture.h"
 #include "bills/LineBillFrame.h"
+#include "core/uniFunction.h"
+#include "platform/Clock.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +13,33 @@
 #include <QtTest>
 
 namespace norix::test {
+
+// The master data, warehouses, settings and bill kinds of the form tests, on 2024-05-07.
+inline void PrepareBillForms()
+{
+    AddBillProducts();
+    AddBillCustomers();
+    Data().Exec(QStringLiteral("update cqproduct set FCBPrice='8.50', FFactoryPrice='12.50' where FModelID=1"));
+    Data().Exec(QStringLiteral("insert into cqstock (FName) values ('成品仓库'), ('原材仓库')"));
+    LoadBillSettings();
+    LoadBillTypes();
+    SetFixedNow(QDateTime(QDate(2024, 5, 7), QTime(9, 15, 0)));
+}
+
+// A form shown at 1280 x 720 on bill id ("0": a new bill).
+template <class Form> Form *OpenBillForm(const QString &id = QStringLiteral("0"))
+{
+    auto *f = new Form;
+    f->resize(1280, 720);
+    f->show();
+    QApplication::setActiveWindow(f);
+    if (id != QLatin1String("0")) {
+        f->l_InterID = id;
+        f->GetBillStatus();
+    }
+    QApplication::processEvents();
+    return f;
+}
 
 inline QLineEdit *LineEditOf(QWidget *w)
 {

@@ -31,19 +31,7 @@ class TestSaleBill : public QObject {
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<TfrmSaleBill> form;
 
-    TfrmSaleBill *open(const QString &id = QStringLiteral("0"))
-    {
-        auto *f = new TfrmSaleBill;
-        f->resize(1280, 720);
-        f->show();
-        QApplication::setActiveWindow(f);
-        if (id != QLatin1String("0")) {
-            f->l_InterID = id;
-            f->GetBillStatus();
-        }
-        QApplication::processEvents();
-        return f;
-    }
+    TfrmSaleBill *open(const QString &id = QStringLiteral("0")) { return OpenBillForm<TfrmSaleBill>(id); }
 
     void typeBox(const char *name, const QString &text) { TypeBox(form.get(), name, text); }
     void typeCell(const char *field, int row, const QString &text) { TypeCell(form.get(), field, row, text); }
@@ -72,13 +60,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        AddBillProducts();
-        AddBillCustomers();
-        Data().Exec(QStringLiteral("update cqproduct set FCBPrice='8.50', FFactoryPrice='12.50' where FModelID=1"));
-        Data().Exec(QStringLiteral("insert into cqstock (FName) values ('成品仓库'), ('原材仓库')"));
-        LoadBillSettings();
-        LoadBillTypes();
-        SetFixedNow(QDateTime(QDate(2024, 5, 7), QTime(9, 15, 0)));
+        PrepareBillForms();
         form.reset(open());
     }
     void cleanup()

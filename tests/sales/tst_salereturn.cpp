@@ -24,19 +24,7 @@ class TestSaleReturn : public QObject {
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<TfrmSaleBillTuihuo> form;
 
-    TfrmSaleBillTuihuo *open(const QString &id = QStringLiteral("0"))
-    {
-        auto *f = new TfrmSaleBillTuihuo;
-        f->resize(1280, 720);
-        f->show();
-        QApplication::setActiveWindow(f);
-        if (id != QLatin1String("0")) {
-            f->l_InterID = id;
-            f->GetBillStatus();
-        }
-        QApplication::processEvents();
-        return f;
-    }
+    TfrmSaleBillTuihuo *open(const QString &id = QStringLiteral("0")) { return OpenBillForm<TfrmSaleBillTuihuo>(id); }
 
     QString cell(const char *field, int row, TfrmSaleBillTuihuo *f = nullptr) const
     {
@@ -73,17 +61,11 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        AddBillProducts();
-        AddBillCustomers();
-        Data().Exec(QStringLiteral("update cqproduct set FCBPrice='8.50', FFactoryPrice='12.50' where FModelID=1"));
-        Data().Exec(QStringLiteral("insert into cqstock (FName) values ('成品仓库'), ('原材仓库')"));
-        LoadBillSettings();
-        LoadBillTypes();
+        PrepareBillForms();
         SysParas.STHAUTO = QStringLiteral("1");
         SysParas.STHAUTOPRICE = QStringLiteral("1");
         SysParas.CSINFOSOURCE = QStringLiteral("客户资料");
         SysParas.showdaxie = QStringLiteral("1");
-        SetFixedNow(QDateTime(QDate(2024, 5, 7), QTime(9, 15, 0)));
         form.reset(open());
     }
     void cleanup()

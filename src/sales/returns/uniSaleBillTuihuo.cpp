@@ -1,5 +1,4 @@
 #include "sales/returns/uniSaleBillTuihuo.h"
-#include "bills/core/BillSave.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunction.h"
@@ -84,17 +83,12 @@ TfrmSaleBillTuihuo::TfrmSaleBillTuihuo(QWidget *parent) : TLineBillFrame(returnK
                    {"sbprintbill", "打印F8", nullptr},
                    {"spaudit", "审核", nullptr},
                    {"spmore", "更多...", nullptr}},
-                  {{"naddrow", "增加行(&A)"},
-                   {"ndeleterow", "删除当前行(&D)"},
-                   {"nmoveup", "上移当前行(&S)"},
-                   {"nmovedown", "下移当前行(&X)"},
-                   {"", ""},
-                   {"nexcel", "导出表格数据"},
-                   {"", ""},
-                   {"ncopy", "拷贝"},
-                   {"", ""},
-                   {"nfanshen", "反审本单"},
-                   {"nzuofei", "作废本单"}});
+                  MoreMenu({{"nexcel", "导出表格数据"},
+                            {"", ""},
+                            {"ncopy", "拷贝"},
+                            {"", ""},
+                            {"nfanshen", "反审本单"},
+                            {"nzuofei", "作废本单"}}));
     BuildHeader(kHeader, 8);
     Box(QStringLiteral("edcs"))->setStyleSheet(kLightYellow);
     Box(QStringLiteral("edBillNo"))->setStyleSheet(kLightYellow + QStringLiteral(" color: #800000; font-weight: bold;"));
@@ -106,7 +100,7 @@ TfrmSaleBillTuihuo::TfrmSaleBillTuihuo(QWidget *parent) : TLineBillFrame(returnK
     auto *tools = new QHBoxLayout(ptools);
     tools->setContentsMargins(8, 3, 8, 3);
     tools->addStretch(1);
-    spselectproduct = new QToolButton(ptools);
+    auto *spselectproduct = new QToolButton(ptools);
     spselectproduct->setObjectName(QStringLiteral("spselectproduct"));
     spselectproduct->setText(QStringLiteral("快捷录入产品"));
     lsearch = new QLabel(QStringLiteral("条形码:"), ptools);
@@ -115,7 +109,7 @@ TfrmSaleBillTuihuo::TfrmSaleBillTuihuo(QWidget *parent) : TLineBillFrame(returnK
     edsearch->setFixedWidth(180);
     edsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     RegisterBox(QStringLiteral("edsearch"), edsearch, QString());
-    sbsearch = new QToolButton(ptools);
+    auto *sbsearch = new QToolButton(ptools);
     sbsearch->setObjectName(QStringLiteral("sbsearch"));
     sbsearch->setText(QStringLiteral("查找"));
     for (QWidget *w : {static_cast<QWidget *>(spselectproduct), static_cast<QWidget *>(lsearch),
@@ -138,18 +132,12 @@ TfrmSaleBillTuihuo::TfrmSaleBillTuihuo(QWidget *parent) : TLineBillFrame(returnK
                 [this, f] { RunReported([this, f] { (this->*f)(); }); });
     };
     button("spnewbill", &TfrmSaleBillTuihuo::spnewbillClick);
-    button("speditbill", &TfrmSaleBillTuihuo::speditbillClick);
     button("spsavebill", &TfrmSaleBillTuihuo::spsavebillClick);
     button("spaudit", &TfrmSaleBillTuihuo::spauditClick);
     connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this,
             [this] { RunReported([this] { PrintBill(1); }); });
     connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this,
             [this] { RunReported([this] { PrintBill(0); }); });
-    item("naddrow", &TfrmSaleBillTuihuo::naddrowClick);
-    item("ndeleterow", &TfrmSaleBillTuihuo::ndeleterowClick);
-    item("nmoveup", &TfrmSaleBillTuihuo::nmoveupClick);
-    item("nmovedown", &TfrmSaleBillTuihuo::nmovedownClick);
-    item("nexcel", &TfrmSaleBillTuihuo::nexcelClick);
     item("ncopy", &TfrmSaleBillTuihuo::ncopyClick);
     item("nfanshen", &TfrmSaleBillTuihuo::nfanshenClick);
     item("nzuofei", &TfrmSaleBillTuihuo::nzuofeiClick);
@@ -205,27 +193,18 @@ void TfrmSaleBillTuihuo::GetBillStatus()
 
 void TfrmSaleBillTuihuo::LoadBill()
 {
-    const LoadedBill bill = LoadLineBill(returnKind().Table(), l_InterID, Grid());
-    SetShownKind(bill.kind ? *bill.kind : returnKind());
-    ShowHeaderValues(bill.header);
-    RefreshTotals();
+    LoadShownBill();
 }
 
 void TfrmSaleBillTuihuo::ApplyEditMode(bool edit)
 {
     SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit);
-    // The salesperson changes only with its permission.
-    if (edit)
-        Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(returnKind().Permission(LineAction::Salesperson)));
 }
 
 void TfrmSaleBillTuihuo::spnewbillClick()
 {
-    if (!Allowed(LineAction::Edit))
+    if (!BeginNewBill())
         return;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(returnKind());
-    SetEditMode(0);
     SetCaptionWord(QStringLiteral("新增"));
     ClearLines();
     newNumber();
@@ -237,26 +216,7 @@ void TfrmSaleBillTuihuo::spnewbillClick()
     ClearTotals();
 }
 
-bool TfrmSaleBillTuihuo::SaveBill()
-{
-    Box(QStringLiteral("edzbbillno"))->setFocus();
-    const LineBillSaveResult r = SaveLineBill(returnKind(), l_InterID, HeaderValues(), Grid());
-    if (!r.saved) {
-        switch (r.focus) {
-        case LineSaveFocus::Customer: Box(QStringLiteral("edcs"))->setFocus(); break;
-        case LineSaveFocus::BillNo: Box(QStringLiteral("edBillNo"))->setFocus(); break;
-        case LineSaveFocus::OwnNo: Box(QStringLiteral("edzbbillno"))->setFocus(); break;
-        case LineSaveFocus::None: break;
-        }
-        return false;
-    }
-    if (r.firstSave)
-        SetCaptionWord(QStringLiteral("查看"));
-    l_InterID = r.interId;
-    SetBoxText(QStringLiteral("edBillNo"), r.billNo);
-    RefreshTotals();
-    return true;
-}
+bool TfrmSaleBillTuihuo::SaveBill() { return SaveShownBill(); }
 
 void TfrmSaleBillTuihuo::spsavebillClick()
 {
@@ -269,11 +229,8 @@ void TfrmSaleBillTuihuo::spsavebillClick()
 
 void TfrmSaleBillTuihuo::ncopyClick()
 {
-    if (!Allowed(LineAction::Edit))
+    if (!BeginNewBill())
         return;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(returnKind());
-    SetEditMode(0);
     newNumber();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));

@@ -6,7 +6,6 @@
 #include "bills/LineBillFrame.h"
 
 class QLineEdit;
-class QToolButton;
 
 namespace norix {
 
@@ -32,10 +31,7 @@ public:
     void edcsExit();
 
     QWidget *ptools = nullptr; // the tool bar: product picker and barcode box
-    QToolButton *spselectproduct = nullptr;
-    QLabel *lsearch = nullptr;
     QLineEdit *edsearch = nullptr;
-    QToolButton *sbsearch = nullptr;
 
 protected:
     void ApplyEditMode(bool edit) override;
@@ -46,6 +42,7 @@ private:
     void FormShow();
     void newNumber();
     void statusAction(int action);
+    QLabel *lsearch = nullptr;
 };
 
 } // namespace norix

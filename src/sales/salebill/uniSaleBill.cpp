@@ -99,23 +99,18 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
                    {"spaudit", "审核", nullptr},
                    {"sbqianhui", "签回", "送货单签回"},
                    {"spmore", "更多...", nullptr}},
-                  {{"naddrow", "增加行(&A)"},
-                   {"ndeleterow", "删除当前行(&D)"},
-                   {"nmoveup", "上移当前行(&S)"},
-                   {"nmovedown", "下移当前行(&X)"},
-                   {"", ""},
-                   {"mniN5", "复制上一格(&F)"},
-                   {"mniN4", "复制上一行(&H)"},
-                   {"", ""},
-                   {"nexcel", "导出表格数据"},
-                   {"ngripropertyset", "表格属性设置"},
-                   {"nsavegridproperty", "保存表格宽度和列顺序"},
-                   {"N5", "单据标题文字设置"},
-                   {"", ""},
-                   {"ncopy", "拷贝"},
-                   {"", ""},
-                   {"nfanshen", "反审本单"},
-                   {"nzuofei", "作废本单"}});
+                  MoreMenu({{"mniN5", "复制上一格(&F)"},
+                            {"mniN4", "复制上一行(&H)"},
+                            {"", ""},
+                            {"nexcel", "导出表格数据"},
+                            {"ngripropertyset", "表格属性设置"},
+                            {"nsavegridproperty", "保存表格宽度和列顺序"},
+                            {"N5", "单据标题文字设置"},
+                            {"", ""},
+                            {"ncopy", "拷贝"},
+                            {"", ""},
+                            {"nfanshen", "反审本单"},
+                            {"nzuofei", "作废本单"}}));
     BuildHeader(kHeader, 12);
     auto *bill = qobject_cast<QLineEdit *>(Box(QStringLiteral("edBillNo")));
     bill->setReadOnly(true);
@@ -185,22 +180,16 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
                 [this, f] { RunReported([this, f] { (this->*f)(); }); });
     };
     bind(Button(QStringLiteral("spnewbill")), &TfrmSaleBill::spnewbillClick);
-    bind(Button(QStringLiteral("speditbill")), &TfrmSaleBill::speditbillClick);
     bind(Button(QStringLiteral("spsavebill")), &TfrmSaleBill::spsavebillClick);
     bind(btnshoukuan, &TfrmSaleBill::btnshoukuanClick);
     bind(sbmore, &TfrmSaleBill::sbmoreClick);
     bind(sbmore2, &TfrmSaleBill::sbmore2Click);
-    bindAction("naddrow", &TfrmSaleBill::naddrowClick);
-    bindAction("ndeleterow", &TfrmSaleBill::ndeleterowClick);
-    bindAction("nmoveup", &TfrmSaleBill::nmoveupClick);
-    bindAction("nmovedown", &TfrmSaleBill::nmovedownClick);
     bindAction("mniN5", &TfrmSaleBill::mni1Click);
     bindAction("mniN4", &TfrmSaleBill::mni2Click);
     bindAction("N7", &TfrmSaleBill::naddrowClick);
     bindAction("N8", &TfrmSaleBill::ndeleterowClick);
     bindAction("mni1", &TfrmSaleBill::mni1Click);
     bindAction("mni2", &TfrmSaleBill::mni2Click);
-    bindAction("nexcel", &TfrmSaleBill::nexcelClick);
     bindAction("ngripropertyset", &TfrmSaleBill::ngripropertysetClick);
     bindAction("nsavegridproperty", &TfrmSaleBill::nsavegridpropertyClick);
     bindAction("N5", &TfrmSaleBill::N5Click);
@@ -296,33 +285,24 @@ void TfrmSaleBill::GetBillStatus()
 
 void TfrmSaleBill::LoadBill()
 {
-    const LoadedBill bill = LoadLineBill(saleKind().Table(), l_InterID, Grid());
-    SetShownKind(bill.kind ? *bill.kind : saleKind());
-    ShowHeaderValues(bill.header);
+    const LoadedBill bill = LoadShownBill();
     // The receipt amount reads as it was typed: in the amount pattern.
     edwei->setText(FormatFloat(SysParas.jineround,
                                TryCellNumber(bill.header.value(QStringLiteral("fselfshoukuanamount"))).value_or(0)));
-    RefreshTotals();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
 }
 
 void TfrmSaleBill::ApplyEditMode(bool edit)
 {
     SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit);
-    // The salesperson changes only with its permission.
-    if (edit)
-        Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
     if (pkuan->isVisible() || !edit)
         pkuan->setEnabled(edit);
 }
 
 void TfrmSaleBill::spnewbillClick()
 {
-    if (!Allowed(LineAction::Edit))
+    if (!BeginNewBill())
         return;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(saleKind());
-    SetEditMode(0);
     Box(QStringLiteral("edcs"))->setFocus();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     for (const char *b : {"lzhidantime", "eddayin", "ldayintime"})
