@@ -16,41 +16,40 @@ namespace norix {
 
 namespace {
 
-const QString kUsedNumber = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
-
-LineBillSaveResult refuse(const QString &text, LineSaveFocus focus = LineSaveFocus::None, int icon = MsgInfo)
+LineBillSaveResult refused(LineSaveFocus focus)
 {
-    ShowMessage(text, icon);
     LineBillSaveResult r;
     r.focus = focus;
     return r;
 }
 
-bool numberUsed(const QString &table, const QString &billNo, const QString &otherThan)
+std::optional<LineSaveRefusal> refuse(const QString &text, LineSaveFocus focus = LineSaveFocus::None, int icon = MsgInfo)
+{
+    ShowMessage(text, icon);
+    return LineSaveRefusal{focus};
+}
+
+} // namespace
+
+bool BillNumberTaken(const QString &table, const QString &billNo, const QString &otherThan)
 {
     return CountRows(table, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=? and FInterID<>?"),
                      {billNo, otherThan}) > 0;
 }
 
-QString lockRefusal(const LineBillKind &kind, const QString &interId)
+QString StoredLockRefusal(const LineBillKind &kind, const QString &interId)
 {
     return kind.SaveRefusal(
         LookupField(kind.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {interId}).trimmed());
 }
 
-} // namespace
-
-LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interIdIn, const BillHeader &header,
-                                TStringGridPlus &grid)
+std::optional<LineSaveRefusal> CheckLineBill(const LineBillKind &kind, const QString &interId, const BillHeader &header,
+                                             TStringGridPlus &grid, QStringList &columns)
 {
-    const QString table = kind.Table();
     const auto h = [&](const char *col) { return header.value(QString::fromLatin1(col).toLower()).trimmed(); };
-    const QString interId = interIdIn.trimmed().isEmpty() ? QStringLiteral("0") : interIdIn.trimmed();
     const bool isNew = interId == QLatin1String("0");
-
-    // Checks, in their order; nothing is written before they all pass.
     if (!isNew) {
-        const QString locked = lockRefusal(kind, interId);
+        const QString locked = StoredLockRefusal(kind, interId);
         if (!locked.isEmpty())
             return refuse(locked);
     }
@@ -58,9 +57,9 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
         return refuse(QStringLiteral("必须输入【客户名称】！"), LineSaveFocus::Customer);
     if (h("fbillno").isEmpty())
         return refuse(QStringLiteral("必须输入【单号】！"), LineSaveFocus::BillNo);
-    if (!isNew && numberUsed(table, h("fbillno"), interId))
-        return refuse(kUsedNumber, LineSaveFocus::OwnNo);
-    const QStringList columns = LineInsertColumns(kind, grid);
+    if (!isNew && BillNumberTaken(kind.Table(), h("fbillno"), interId))
+        return refuse(kUsedBillNumber, LineSaveFocus::OwnNo);
+    columns = LineInsertColumns(kind, grid);
     if (FilledLineCount(grid) == 0)
         return refuse(QStringLiteral("必须在表格至少录入一个产品！"));
     RemoveUnfilledLines(grid);
@@ -71,6 +70,61 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
     const QString badNumber = NumberGap(kind, grid, columns);
     if (!badNumber.isEmpty())
         return refuse(badNumber + QStringLiteral("不是有效的数字，请检查！"), LineSaveFocus::None, MsgWarning);
+    return std::nullopt;
+}
+
+QVariantList LineHeaderValues(const LineBillKind &kind, const BillHeader &header, qint64 interId, const QString &billNo,
+                              const QHash<QString, QVariant> &given)
+{
+    QVariantList head;
+    for (const QString &c : kind.HeaderColumns()) {
+        const QString lc = c.toLower();
+        if (given.contains(lc))
+            head << given.value(lc);
+        else if (lc == QLatin1String("finterid"))
+            head << interId;
+        else if (lc == QLatin1String("fentryid"))
+            head << 0;
+        else if (lc == QLatin1String("ftype"))
+            head << kind.ftype;
+        else if (lc == QLatin1String("fbillno"))
+            head << billNo;
+        else if (lc == QLatin1String("fbillstatus"))
+            head << kStatusNew;
+        else if (kind.IsNumericHeaderField(c))
+            head << CellNumber(header.value(lc));
+        else
+            head << header.value(lc).trimmed();
+    }
+    return head;
+}
+
+void ShowStoredLines(TStringGridPlus &grid, const QString &interId, const QHash<int, QString> &costFromPrice)
+{
+    const int first = grid.FirstDataRow();
+    grid.BeginUpdate();
+    grid.Renumber();
+    for (int n = 0; n < grid.DataRowCount(); ++n) {
+        grid.SetCellByField(QStringLiteral("finterid"), first + n, interId);
+        grid.SetCellByField(QStringLiteral("fentryid"), first + n, QString::number(n + 1));
+    }
+    for (auto it = costFromPrice.begin(); it != costFromPrice.end(); ++it)
+        grid.SetCellByField(QStringLiteral("FGRCB"), first + it.key(), it.value());
+    grid.EndUpdate();
+}
+
+LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interIdIn, const BillHeader &header,
+                                TStringGridPlus &grid)
+{
+    const QString table = kind.Table();
+    const auto h = [&](const char *col) { return header.value(QString::fromLatin1(col).toLower()).trimmed(); };
+    const QString interId = interIdIn.trimmed().isEmpty() ? QStringLiteral("0") : interIdIn.trimmed();
+    const bool isNew = interId == QLatin1String("0");
+
+    // Checks, in their order; nothing is written before they all pass.
+    QStringList columns;
+    if (const auto no = CheckLineBill(kind, interId, header, grid, columns))
+        return refused(no->focus);
 
     // GRCBZERO: a cost left empty or typed as a bare 0 takes the line's price.
     const int first = grid.FirstDataRow();
@@ -101,37 +155,23 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
             r.firstSave = true;
         } else {
             // Read again inside the transaction: another window may have changed the bill.
-            const QString locked = lockRefusal(kind, interId);
-            if (!locked.isEmpty())
-                return refuse(locked);
+            const QString locked = StoredLockRefusal(kind, interId);
+            if (!locked.isEmpty()) {
+                MessageInfo(locked);
+                return refused(LineSaveFocus::None);
+            }
             r.billNo = h("fbillno");
-            if (numberUsed(table, r.billNo, interId))
-                return refuse(kUsedNumber, LineSaveFocus::OwnNo);
+            if (BillNumberTaken(table, r.billNo, interId)) {
+                MessageInfo(kUsedBillNumber);
+                return refused(LineSaveFocus::OwnNo);
+            }
             Data().Exec(QStringLiteral("delete from ") + table + QStringLiteral(" where FInterID=?"), {interId});
             r.interId = interId;
         }
 
         const qint64 id = r.interId.toLongLong();
-        const QStringList headerColumns = kind.HeaderColumns();
-        QVariantList head;
-        for (const QString &c : headerColumns) {
-            const QString lc = c.toLower();
-            if (lc == QLatin1String("finterid"))
-                head << id;
-            else if (lc == QLatin1String("fentryid"))
-                head << 0;
-            else if (lc == QLatin1String("ftype"))
-                head << kind.ftype;
-            else if (lc == QLatin1String("fbillno"))
-                head << r.billNo;
-            else if (lc == QLatin1String("fbillstatus"))
-                head << kStatusNew;
-            else if (kind.IsNumericHeaderField(c))
-                head << CellNumber(header.value(lc));
-            else
-                head << header.value(lc).trimmed();
-        }
-        const int entryAt = int(headerColumns.indexOf(QStringLiteral("FEntryID")));
+        QVariantList head = LineHeaderValues(kind, header, id, r.billNo);
+        const int entryAt = int(kind.HeaderColumns().indexOf(QStringLiteral("FEntryID")));
         TBillRowWriter writer(kind, columns);
         for (int n = 0; n < lines; ++n) {
             head[entryAt] = n + 1;
@@ -143,16 +183,7 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
         tx.commit();
     }
 
-    // The rows are stored: the grid shows what they hold.
-    grid.BeginUpdate();
-    grid.Renumber();
-    for (int n = 0; n < lines; ++n) {
-        grid.SetCellByField(QStringLiteral("finterid"), first + n, r.interId);
-        grid.SetCellByField(QStringLiteral("fentryid"), first + n, QString::number(n + 1));
-    }
-    for (auto it = costFromPrice.begin(); it != costFromPrice.end(); ++it)
-        grid.SetCellByField(QStringLiteral("FGRCB"), first + it.key(), it.value());
-    grid.EndUpdate();
+    ShowStoredLines(grid, r.interId, costFromPrice);
     r.saved = true;
     if (SysParas.savehint == QLatin1String("1"))
         MessageInfo(kind.Caption() + QStringLiteral("保存成功。"));

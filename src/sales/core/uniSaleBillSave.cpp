@@ -1,4 +1,5 @@
 #include "sales/core/uniSaleBillSave.h"
+#include "bills/core/BillSave.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
@@ -26,16 +27,6 @@ SaleBillSaveResult refuse(const QString &text, SaleSaveFocus focus = SaleSaveFoc
     return r;
 }
 
-bool numberUsed(const QString &billNo, const QString &otherThan)
-{
-    if (otherThan == QLatin1String("0"))
-        return CountRows(kTable, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=?"), {billNo}) > 0;
-    return CountRows(kTable, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=? and FInterID<>?"),
-                     {billNo, otherThan}) > 0;
-}
-
-const QString kUsedNumber = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
-
 } // namespace
 
 SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &header, TStringGridPlus &grid)
@@ -46,36 +37,15 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     const bool isNew = interId == QLatin1String("0");
 
     // Checks, in their order; nothing is written before they all pass.
-    const auto lockedText = [&]() {
-        return kind.SaveRefusal(LookupField(kTable, QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"),
-                                            {interId})
-                                    .trimmed());
-    };
-    if (!isNew) {
-        const QString locked = lockedText();
-        if (!locked.isEmpty())
-            return refuse(locked);
+    QStringList columns;
+    if (const auto no = CheckLineBill(kind, interId, header, grid, columns)) {
+        SaleBillSaveResult r;
+        r.focus = static_cast<SaleSaveFocus>(no->focus); // the same boxes, in the same order
+        return r;
     }
-    const QString customer = h("fcs");
-    if (customer.isEmpty())
-        return refuse(QStringLiteral("必须输入【客户名称】！"), SaleSaveFocus::Customer);
-    if (h("fbillno").isEmpty())
-        return refuse(QStringLiteral("必须输入【单号】！"), SaleSaveFocus::BillNo);
-    if (!isNew && numberUsed(h("fbillno"), interId))
-        return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
-    const QStringList columns = LineInsertColumns(kind, grid);
-    if (FilledLineCount(grid) == 0)
-        return refuse(QStringLiteral("必须在表格至少录入一个产品！"));
-    RemoveUnfilledLines(grid);
-    const QString gap = RequiredColumnGap(grid);
-    if (!gap.isEmpty())
-        return refuse(QStringLiteral("【") + gap + QStringLiteral("】列数据录入不完整，请检查！"), SaleSaveFocus::None,
-                      MsgWarning);
-    const QString badNumber = NumberGap(kind, grid, columns);
-    if (!badNumber.isEmpty())
-        return refuse(badNumber + QStringLiteral("不是有效的数字，请检查！"), SaleSaveFocus::None, MsgWarning);
     if (!TryCellNumber(h("fselfshoukuanamount")))
         return refuse(QStringLiteral("【本次收款】不是有效的数字，请检查！"), SaleSaveFocus::ReceiptAmount, MsgWarning);
+    const QString customer = h("fcs");
 
     // The lines as they will be stored. A number field is prepared as trimmed text, "0" when
     // empty, "," removed.
@@ -114,19 +84,19 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
                                              QStringLiteral("where FName=?"), {customer});
             const TNewBill drawn = DrawNewBill(kind.kind, code);
             r.billNo = drawn.billNo;
-            if (numberUsed(r.billNo, interId))
-                return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
+            if (BillNumberTaken(kTable, r.billNo, interId))
+                return refuse(kUsedBillNumber, SaleSaveFocus::OwnNo);
             r.makeTime = DateTimeText(Now());
             r.interId = drawn.id;
             r.firstSave = true;
         } else {
             // Read again inside the transaction: another program may have changed the bill.
-            const QString locked = lockedText();
+            const QString locked = StoredLockRefusal(kind, interId);
             if (!locked.isEmpty())
                 return refuse(locked);
             r.billNo = h("fbillno");
-            if (numberUsed(r.billNo, interId))
-                return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
+            if (BillNumberTaken(kTable, r.billNo, interId))
+                return refuse(kUsedBillNumber, SaleSaveFocus::OwnNo);
             QSqlQuery stored = Data().Exec(
                 QStringLiteral("select fzhidantime, fdayin, fdayintime from cqsalebill where FInterID=? limit 1"), {interId});
             if (stored.next()) {
@@ -139,27 +109,9 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
             r.interId = interId;
         }
 
-        QVariantList head;
         const qint64 id = r.interId.toLongLong();
-        for (const QString &c : kind.HeaderColumns()) {
-            const QString lc = c.toLower();
-            if (lc == QLatin1String("finterid"))
-                head << id;
-            else if (lc == QLatin1String("fentryid"))
-                head << 0;
-            else if (lc == QLatin1String("ftype"))
-                head << kind.ftype;
-            else if (lc == QLatin1String("fbillno"))
-                head << r.billNo;
-            else if (lc == QLatin1String("fbillstatus"))
-                head << r.status;
-            else if (lc == QLatin1String("fzhidantime"))
-                head << r.makeTime;
-            else if (kind.IsNumericHeaderField(c))
-                head << CellNumber(header.value(lc));
-            else
-                head << header.value(lc).trimmed();
-        }
+        QVariantList head = LineHeaderValues(kind, header, id, r.billNo,
+                                             {{QStringLiteral("fzhidantime"), r.makeTime}});
         const int entryAt = int(kind.HeaderColumns().indexOf(QStringLiteral("FEntryID")));
         TBillRowWriter writer(kind, columns);
         for (int n = 0; n < lines; ++n) {
@@ -184,15 +136,10 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     }
 
     // The rows are stored: the grid shows what they hold.
-    grid.BeginUpdate();
-    grid.Renumber();
-    for (int n = 0; n < lines; ++n) {
-        grid.SetCellByField(QStringLiteral("finterid"), first + n, r.interId);
-        grid.SetCellByField(QStringLiteral("fentryid"), first + n, QString::number(n + 1));
-    }
+    QHash<int, QString> shownCosts;
     for (int n : costFromPrice)
-        grid.SetCellByField(QStringLiteral("FGRCB"), first + n, costs.at(n));
-    grid.EndUpdate();
+        shownCosts.insert(n, costs.at(n));
+    ShowStoredLines(grid, r.interId, shownCosts);
     r.saved = true;
     if (SysParas.savehint == QLatin1String("1"))
         MessageInfo(kind.Caption() + QStringLiteral("保存成功。"));
