@@ -23,6 +23,8 @@ namespace norix {
 
 class TFRMLOGIN;
 class TImage;
+class TPluginList;
+class TUpdateComponent;
 
 // Today as month/day/year ("05/08/2013"), set once at start-up.
 extern QString TodayText;
@@ -148,6 +150,7 @@ public:
     // Steps that later work fills (each in its own file).
     void LoadPlugins();            // uniMainPlugins.cpp
     void UnloadPlugins();          // uniMainPlugins.cpp
+    void RunPlugin(int tag);       // uniMainPlugins.cpp: the item of the plug-in at tag
     void ShowNextNotice();         // uniMainNotices.cpp
     void nbackupClick();           // uniMainBackup.cpp
     void nrestoreClick();          // uniMainBackup.cpp
@@ -156,6 +159,12 @@ public:
     void FormClose();              // uniMainBackup.cpp
     void FormDestroy();            // uniMainBackup.cpp
     void NUPDATEClick();           // uniMainUpdate.cpp
+    void UpdaterDone(const QStringList &files);   // uniMainUpdate.cpp
+
+    // The loaded plug-ins (from LoadPlugins until UnloadPlugins).
+    TPluginList *PluginList = nullptr;
+    // The update component (made at the first 在线升级).
+    TUpdateComponent *Updater = nullptr;
 
     // The login dialog, kept (hidden) after a successful login.
     TFRMLOGIN *login = nullptr;

@@ -1,5 +1,11 @@
 #include "lists/BillListFrame.h"
+#include "bills/LineBillFrame.h"
+#include "core/NorixError.h"
+#include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Clock.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MainHost.h"
@@ -7,6 +13,7 @@
 #include "platform/ui/grid/TStringGridView.h"
 #include <QCursor>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,9 +39,6 @@ TBillListFrame::TBillListFrame(const QString &windowCaption, const QString &titl
     aptitle = new QWidget(this);
     aptitle->setObjectName(QStringLiteral("aptitle"));
     aptitle->setAttribute(Qt::WA_StyledBackground);
-    aptitle->setStyleSheet(QStringLiteral(
-        "#aptitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d6fb0, stop:1 #24508c); }"
-        "#aptitle QLabel { color: white; }"));
     aptitle->setFixedHeight(40);
     auto *tl = new QHBoxLayout(aptitle);
     tl->setContentsMargins(10, 0, 8, 0);
@@ -45,7 +49,7 @@ TBillListFrame::TBillListFrame(const QString &windowCaption, const QString &titl
     tl->addStretch();
     auto *pdate = new QWidget(aptitle);
     pdate->setObjectName(QStringLiteral("pdate"));
-    auto *dl = new QHBoxLayout(pdate);
+    auto *dl = dateRow = new QHBoxLayout(pdate);
     dl->setContentsMargins(0, 0, 0, 0);
     spkuaijie = new QPushButton(QStringLiteral("快捷日期"), pdate);
     spkuaijie->setObjectName(QStringLiteral("spkuaijie"));
@@ -87,11 +91,8 @@ TBillListFrame::TBillListFrame(const QString &windowCaption, const QString &titl
     advgrid->SetColumnSizing(true);
     box->addWidget(advgrid, 1);
 
-    // Title picture of the title bar's panels.
-    const QString top = SysParas.ExePath + QStringLiteral("resource/querytop.jpg");
-    if (QFile::exists(top))
-        aptitle->setStyleSheet(aptitle->styleSheet() +
-                               QStringLiteral("#aptitle, #pdate { background-image: url(\"%1\"); }").arg(top));
+    loadTitlePicture();
+    aptitle->installEventFilter(this);
 
     pm = MakeQuickDateMenu(this, dtpfrom, dtpto, [this] { sbsearchClick(); });
     connect(spkuaijie, &QPushButton::clicked, this, [this] { pm->popup(QCursor::pos()); });
@@ -126,8 +127,41 @@ void TBillListFrame::showEvent(QShowEvent *e)
     }
 }
 
+void TBillListFrame::loadTitlePicture()
+{
+    static const QString base = QStringLiteral(
+        "#aptitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d6fb0, stop:1 #24508c); }"
+        "#aptitle QLabel { color: white; }");
+    const QString top = ProgramFolder() + QStringLiteral("resource/querytop.jpg");
+    aptitle->setStyleSheet(QFile::exists(top) ? base + QStringLiteral("#aptitle, #pdate { background-image: url(\"%1\"); }").arg(top)
+                                              : base);
+}
+
+void TBillListFrame::aptitleDblClick()
+{
+    if (!CheckPermission(0))
+        return;
+    const QString file = ChooseOpenFile(QString(), QString(), QStringLiteral("JPG图片格式 (*.jpg *.JPG)"));
+    if (file.isEmpty() || !QFile::exists(file))
+        return;
+    const QString folder = ProgramFolder() + QStringLiteral("resource/");
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("querytop.jpg");
+    if (QFile::exists(target)) {
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        QFile::remove(target);
+    }
+    if (!QFile::copy(file, target))
+        throw NorixError(QStringLiteral("无法复制图片到 ") + target);
+    loadTitlePicture();
+}
+
 bool TBillListFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == aptitle && event->type() == QEvent::MouseButtonDblClick) {
+        RunReported([this] { aptitleDblClick(); });
+        return true;
+    }
     if (watched == dtpto && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -144,7 +178,8 @@ QString TBillListFrame::SelectedId() const
     const int row = advgrid->Row();
     if (row < g.FirstDataRow() || row > g.LastDataRow())
         return {};
-    return g.Cells(1, row).trimmed();
+    const int col = IdColumn();
+    return col > 0 ? g.Cells(col, row).trimmed() : QString();
 }
 
 void TBillListFrame::ClearGrid()
@@ -170,6 +205,33 @@ QWidget *TBillListFrame::OpenedParent() const
 {
     TMainHost *host = Host();
     return host ? host->HostWidget() : nullptr;
+}
+
+QWidget *TBillListFrame::OpenLineBill(const QString &formClass, const QString &id)
+{
+    const TFormClass *cls = FindFormClass(formClass);
+    if (!cls)
+        throw NorixError(QStringLiteral("没有这个单据窗口：") + formClass);
+    QWidget *form = nullptr;
+    if (cls->create) {
+        form = cls->create(OpenedParent());
+        if (auto *bill = qobject_cast<TLineBillFrame *>(form)) {
+            bill->l_InterID = id;
+            bill->GetBillStatus();
+        }
+    } else {
+        // The form is not built yet: a window that says so.
+        form = new QWidget(OpenedParent());
+        form->setWindowTitle(cls->caption);
+        form->setProperty("FormClass", cls->name);
+        auto *box = new QVBoxLayout(form);
+        auto *text = new QLabel(QStringLiteral("“%1”功能尚未提供。").arg(cls->caption), form);
+        text->setObjectName(QStringLiteral("lplaceholder"));
+        text->setAlignment(Qt::AlignCenter);
+        box->addWidget(text);
+    }
+    ShowOpened(form);
+    return form;
 }
 
 void TBillListFrame::ShowOpened(QWidget *form)

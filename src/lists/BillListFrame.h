@@ -37,9 +37,16 @@ public:
     virtual void advgridDblClick() = 0;
     // Runs once when the window is first shown (the list's first search).
     virtual void FormShow() = 0;
+    // A double-click on the title bar: an administrator chooses the title picture of the
+    // lists (resource/querytop.jpg), shown at once and by every list opened later.
+    void aptitleDblClick();
 
-    // Column 1 of the selected data row, trimmed; "" for none, the header or the footer row.
+    // The bill-id cell (IdColumn) of the selected data row, trimmed; "" for none, the
+    // header or the footer row, and when the grid has no bill-id column.
     QString SelectedId() const;
+    // The column of the bill id: column 1, or for a list whose columns come from a layout
+    // the column of its FInterID field (0: none).
+    virtual int IdColumn() const { return 1; }
     // Empties the grid: no columns but the row numbers, one empty row, no footer.
     void ClearGrid();
     // The main window that holds the list (a bill opened from it goes there); null when the
@@ -50,11 +57,18 @@ public:
     void ShowOpened(QWidget *form);
     // The parent for a window opened from the list.
     QWidget *OpenedParent() const;
+    // Opens a bill in a new window of its line-bill form, named by its registered class
+    // ("TfrmSaleBill"): l_InterID := id ("0": a new bill), GetBillStatus, shown. A class
+    // registered without its form yet opens its stand-in. Errors propagate.
+    QWidget *OpenLineBill(const QString &formClass, const QString &id);
 
 protected:
     TBillListFrame(const QString &windowCaption, const QString &titleText, const QString &barText, QWidget *parent);
     // The bar's own controls, left to right after its text.
     QHBoxLayout *BarLayout() const { return barRow; }
+    // The title bar's filter row (quick dates, the two dates, the search button): a list
+    // puts its own filters in front of them.
+    QHBoxLayout *FilterLayout() const { return dateRow; }
     QPushButton *AddBarButton(const QString &name, const QString &text, const QString &hint);
     // A button that pops up a menu at the mouse.
     QMenu *AddBarMenu(const QString &name, const QString &text, const QString &hint);
@@ -62,7 +76,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void loadTitlePicture();
     QHBoxLayout *barRow = nullptr;
+    QHBoxLayout *dateRow = nullptr;
     bool shown = false;
 };
 

@@ -306,6 +306,25 @@ bool Tfrmbillprintselect::extractSelected(QString &name, QString &file, const QS
     return true;
 }
 
+void PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int option,
+                            const QHash<QString, QVariant> &boxDefaults)
+{
+    const QStringList fields = PrintTemplateFields(report.Template());
+    const QString params = PrintParamColumns();
+    const int note = BillKindId::SaleBill;
+    for (const QString &raw : ids) {
+        const QString id = raw.trimmed();
+        if (TReportDetailGrid *grid = report.DetailGrid()) {
+            grid->Recordset().SetConnectionString(ConnString);
+            grid->Recordset().SetQueryText(option == PrintBlankForm ? QString()
+                                                                    : PrintDataQuery(note, option, id, params, QString(), fields));
+            FillAmountBoxes(report, PrintBillAmount(note, id), boxDefaults);
+            FillBalanceParameters(report, id);
+        }
+        report.Print(false);
+    }
+}
+
 void Tfrmbillprintselect::bindBill(const QString &query, const QString &amount, const QString &billId,
                                    const QHash<QString, QVariant> &boxDefaults)
 {
@@ -354,15 +373,7 @@ void Tfrmbillprintselect::btnyesClick()
             else if (l_IfPreview == 1)
                 ReportObj->PrintPreview(true);
         } else {
-            // Batch of delivery notes: each printed once, in list order, never previewed and
-            // never with the printer dialog.
-            for (const QString &raw : SplitByComma(l_IDs)) {
-                const QString id = raw.trimmed();
-                const int note = BillKindId::SaleBill;
-                bindBill(option == PrintBlankForm ? QString() : PrintDataQuery(note, option, id, params, QString(), fields),
-                         PrintBillAmount(note, id), id, boxDefaults);
-                ReportObj->Print(false);
-            }
+            PrintDeliveryNoteBatch(*ReportObj, SplitByComma(l_IDs), option, boxDefaults);
         }
     });
     if (!printed)

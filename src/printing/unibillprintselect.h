@@ -31,6 +31,12 @@ void FillBalanceParameters(TReportObject &report, const QString &billId);
 // any failure is ignored.
 void LoadCompanyLogo(TReportObject &report);
 
+// Prints delivery notes on the report's loaded template, one report each in the order given,
+// without the printer dialog: each bill's data on the data option (PrintOption), its amount
+// boxes (set back to boxDefaults first) and its balance figures.
+void PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int option,
+                            const QHash<QString, QVariant> &boxDefaults);
+
 class Tfrmbillprintselect : public QDialog {
     Q_OBJECT
 public:

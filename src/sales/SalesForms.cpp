@@ -2,6 +2,7 @@
 // available; a built form gets its factory here (MakeForm<TfrmXxx>).
 #include "sales/SalesForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "sales/lists/unisalebillmanagement.h"
 #include "sales/returns/uniSaleBillTuihuo.h"
 #include "sales/salebill/uniSaleBill.h"
 
@@ -17,7 +18,7 @@ void RegisterSalesForms()
         {QStringLiteral("TfrmSaleBillTuihuo"), QStringLiteral("销售退货单"), Child, MakeForm<TfrmSaleBillTuihuo>},
         {QStringLiteral("TfrmOrderBill"), QStringLiteral("销售订单"), Child, {}},
         // sales lists
-        {QStringLiteral("Tfrmsalebillmanagement"), QStringLiteral("查找历史单据(销售)"), Child, {}},
+        {QStringLiteral("Tfrmsalebillmanagement"), QStringLiteral("查找历史单据(销售)"), Child, MakeForm<Tfrmsalebillmanagement>},
     });
 }
 

@@ -210,7 +210,8 @@ private slots:
         press(w, "x4");
         press(w, "sys4");
         press(w, "nabout");
-        QVERIFY(fx.env.messages.all.isEmpty());
+        // 销售查单 opens unchecked; its first search (delivery notes, 110210) is refused.
+        QCOMPARE(fx.env.messages.texts(), QStringList{"您没有权限进行此操作！请咨询系统管理员。"});
         QCOMPARE(childWindows(w).size(), 2);
         QCOMPARE(dialogs.shown, (QStringList{"TfrmModPWD|更改密码", "TFRMABOUT|关于 - 澄犀科技   (版本号 : 1.7)"}));
         QCOMPARE(test::LogRows(), (QStringList{"销售退货|进入功能|", "销售查单|进入功能|", "修改登录用户密码|进入功能|"}));

@@ -1,0 +1,102 @@
+// The sales bill list's search on the generated firm of 1,000,000 sale lines: a month of one
+// customer's delivery notes (the customer's name typed as the keyword) and a whole year of
+// delivery notes, per line and per bill, each timed by turns with the same statement run
+// alone and read through (every field of every row); the counters give the plain time and
+// the ratio. The search only reads.
+#include "FirmGenerator.h"
+#include "Ratio.h"
+#include "core/uniFunction.h"
+#include "core/uniFunctionGrid.h"
+#include "sales/core/SaleBillList.h"
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+
+using namespace norix;
+
+namespace {
+
+void firm()
+{
+    static const bool ready = [] {
+        bench::OpenFirmDatabase();
+        LoadSystemParameters();
+        return true;
+    }();
+    (void)ready;
+}
+
+// The search's statement for the grid's columns of the view, as the list builds it.
+SaleListStatement statementOf(const SaleListKind &k, bool perBill, const SaleListSearch &s)
+{
+    TStringGridPlus g;
+    LoadGridLayout(g, k.Layout(perBill), 3);
+    QStringList fields;
+    for (int c = 1; c < g.ColCount(); ++c)
+        if (const TCols *rec = g.Cols(c))
+            fields << rec->ffieldname;
+    return BuildSaleListStatement(k, perBill, s, fields);
+}
+
+void runSearch(benchmark::State &state, const SaleListSearch &s, bool perBill)
+{
+    firm();
+    const SaleListKind &k = SaleListKinds().front();
+    const SaleListStatement st = statementOf(k, perBill, s);
+    TStringGridPlus grid;
+    int rows = 0;
+    bench::RunRatio(
+        state,
+        [&] {
+            FillSaleBillList(grid, k, perBill, s);
+            rows = grid.DataRowCount();
+        },
+        [&] {
+            QSqlQuery q = Data().Exec(st.sql, st.args);
+            const int fields = q.record().count();
+            qint64 chars = 0;
+            while (q.next())
+                for (int i = 0; i < fields; ++i)
+                    chars += q.value(i).toString().size();
+            benchmark::DoNotOptimize(chars);
+        });
+    state.counters["rows"] = rows;
+}
+
+SaleListSearch monthOfCustomer()
+{
+    SaleListSearch s;
+    s.to = bench::FirmLastDay();
+    s.from = s.to.addMonths(-1).addDays(1);
+    s.text = bench::FirmCustomer(0);
+    return s;
+}
+
+SaleListSearch wholeYear()
+{
+    SaleListSearch s;
+    s.to = bench::FirmLastDay();
+    s.from = s.to.addYears(-1).addDays(1);
+    return s;
+}
+
+void BM_MonthOfCustomerLines(benchmark::State &state) { runSearch(state, monthOfCustomer(), false); }
+BENCHMARK(BM_MonthOfCustomerLines)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_YearLines(benchmark::State &state) { runSearch(state, wholeYear(), false); }
+BENCHMARK(BM_YearLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_YearBills(benchmark::State &state) { runSearch(state, wholeYear(), true); }
+BENCHMARK(BM_YearBills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

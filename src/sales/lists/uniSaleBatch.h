@@ -1,0 +1,65 @@
+#pragma once
+// The batch window "批量签回与打印": the delivery notes of a date range (void ones left out),
+// optionally of one customer, one row per bill with a check box; prints the ticked bills
+// (on the fixed delivery-note template of the settings, or through the template dialog) or
+// signs them back. Opened modally by the sales bill list.
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace norix {
+
+class TReportObject;
+class TStringGridView;
+
+class TfrmSaleBatch : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSaleBatch(QWidget *parent = nullptr);
+
+    int l_TYPE = 1;  // 1 batch printing, 2 batch sign-back
+    QString l_cs;    // the customer put in the box before the first search
+
+    QLabel *ltitle = nullptr;
+    QComboBox *edcs = nullptr;
+    QDateEdit *dtpfrom = nullptr;
+    QDateEdit *dtpto = nullptr;
+    QPushButton *sbsearch = nullptr;
+    QPushButton *sballyes = nullptr;
+    QPushButton *sballno = nullptr;
+    QWidget *pprint = nullptr;
+    QPushButton *sbbatchprint = nullptr;
+    QWidget *pqianhui = nullptr;
+    QPushButton *sbbatchqianhui = nullptr;
+    QPushButton *sbexcel = nullptr;
+    TStringGridView *advgrid = nullptr;
+    TReportObject *ReportObj = nullptr;
+
+    // The title text: the module of every log row of the window.
+    QString Title() const;
+    // The bill ids of the ticked rows, in list order.
+    QStringList TickedIds() const;
+
+    void FormShow();
+    void sbsearchClick();
+    void sballyesClick();
+    void sballnoClick();
+    void advgridDblClick();
+    void sbbatchprintClick();
+    void sbbatchqianhuiClick();
+    void sbexcelClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void initGrid();
+    void tickAll(bool on);
+    bool shown = false;
+};
+
+} // namespace norix

@@ -1,0 +1,323 @@
+// The sales bill list: each view's rows and total row, the profit, subtotals and emptied
+// header cells, keywords and the date range, the maker filter, a refused search, the
+// actions by stored status (delete with its stock rows and order quantities, sign back,
+// audit, void), opening bills, and the batch window.
+#include "../app/MainFixture.h"
+#include "bills/LineBillFrame.h"
+#include "platform/Clock.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include "sales/lists/uniSaleBatch.h"
+#include "sales/lists/unisalebillmanagement.h"
+#include "ui/Shot.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+using namespace norix;
+
+namespace {
+
+// Delivery notes 1 (two lines drawn from order 1, from-date), 2 (to-date, made by clerk)
+// and 4 (before the range), return 3, order 1; generated stock rows of 1 and 3.
+void addBills()
+{
+    const auto line = [](int id, int entry, int ftype, const QString &no, const QString &date, const QString &cs,
+                         const QString &status, const QString &maker, const QString &name, const QString &model,
+                         const QString &spec, double qty, double price, double cost, int quoteEntry) {
+        Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, FBillStatus, fzhidan, fname,"
+                    " fxinghao, fguige, fqty, fprice, FGRCB, famount, fweight, FQuoteInterID, FQuoteEntryID)"
+                    " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                    {id, entry, ftype, no, date, cs, status, maker, name, model, spec, qty, price, cost, qty * price, qty / 2,
+                     quoteEntry ? 1 : 0, quoteEntry});
+    };
+    line(1, 1, 1, "XS-1", "2024-05-14", "华南五金", "未审核", "admin", "红芯线", "BV", "2.5", 3, 10, 12, 1);
+    line(1, 2, 1, "XS-1", "2024-05-14", "华南五金", "未审核", "admin", "红芯线", "BV", "1.5", 2, 5, 5, 2);
+    line(2, 1, 1, "XS-2", "2024-05-21 16:30:00", "东方电器", "已审核", "clerk", "黑芯线", "BVR", "1.5", 4, 20, 15, 0);
+    line(4, 1, 1, "XS-4", "2024-05-13", "东方电器", "未审核", "admin", "黑芯线", "BVR", "1.5", 1, 20, 15, 0);
+    line(3, 1, 2, "TH-3", "2024-05-20", "华南五金", "未审核", "admin", "红芯线", "BV", "2.5", -5, 10, 12, 0);
+    Data().Exec("insert into cqstockbill (finterid, fentryid, ftype, fbillno, fdate, fxinghao, fguige, fqty, fautoid,"
+                " fautotypeid, FBillStatus) values"
+                " (1, 1, 2, 'CK-1', '2024-05-14', 'BV', '2.5', -3, 1, 103, '已审核'),"
+                " (1, 2, 2, 'CK-1', '2024-05-14', 'BV', '1.5', -2, 1, 103, '已审核'),"
+                " (2, 1, 1, 'RK-2', '2024-05-20', 'BV', '2.5', 5, 3, 105, '已审核')");
+    Data().Exec("insert into cqorderbill (FInterID, FEntryID, fbillno, FDate, fcs, FBillStatus, fname, fxinghao, fguige,"
+                " fqty, fprice, famount, FOutQty, FNoOutQty) values"
+                " (1, 1, 'DD-1', '2024-05-19', '华南五金', '未审核', '红芯线', 'BV', '2.5', 10, 10, 100, 3, 7),"
+                " (1, 2, 'DD-1', '2024-05-19', '华南五金', '未审核', '红芯线', 'BV', '1.5', 8, 5, 40, 2, 6)");
+}
+
+struct List {
+    Tfrmsalebillmanagement *w;
+    explicit List(TfrmMain &main)
+    {
+        w = new Tfrmsalebillmanagement(main.HostWidget());
+        main.AddChildWindow(w); // shown: the first search runs
+        QApplication::processEvents();
+    }
+    TStringGridPlus &g() const { return w->advgrid->Grid(); }
+    QString cell(const char *field, int row) const { return g().CellByField(QLatin1String(field), row); }
+    QString footer(const char *field) const { return cell(field, g().FooterRow()); }
+    QStringList column(const char *field) const
+    {
+        QStringList out;
+        for (int r = g().FirstDataRow(); r <= g().LastDataRow(); ++r)
+            out << cell(field, r);
+        return out;
+    }
+    QStringList ids() const { return column("FInterID"); }
+    void selectId(const QString &id) const
+    {
+        for (int r = g().FirstDataRow(); r <= g().LastDataRow(); ++r)
+            if (cell("FInterID", r) == id) {
+                w->advgrid->SetCurrentCell(2, r);
+                return;
+            }
+        QFAIL("no such bill in the list");
+    }
+    void search(int kind, const QString &text = {})
+    {
+        w->edtype->blockSignals(true);
+        w->edtype->setCurrentIndex(kind);
+        w->edtype->blockSignals(false);
+        w->edcs->setEditText(text);
+        w->sbsearchClick();
+    }
+};
+
+QString stored(const QString &table, int id)
+{
+    return QueryFirstValue("select ifnull(FBillStatus,'<null>') from " + table + " where FInterID=?", {id});
+}
+
+} // namespace
+
+class TestSaleBillList : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::UseCjkFont(); }
+    void init() { SetFixedNow(QDateTime(QDate(2024, 5, 21), QTime(9, 0))); }
+
+    void perLineViewWithSubtotals()
+    {
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        l.w->resize(1200, 500);
+        QCOMPARE(l.w->edtype->currentText(), QStringLiteral("销售送货单"));
+        QCOMPARE(l.w->dtpfrom->date(), QDate(2024, 5, 14));
+        // Newest bill first, lines in order; both ends of the range included.
+        QCOMPARE(l.ids(), (QStringList{"2", "1", "1"}));
+        QCOMPARE(l.column("fguige"), (QStringList{"1.5", "2.5", "1.5"}));
+        // Profit (price - cost) x quantity: a loss is negative, a line at cost empty.
+        QCOMPARE(l.column("flirun"), (QStringList{"20.00", "-6.00", ""}));
+        QCOMPARE(l.footer("fqty"), QStringLiteral("9.000"));
+        QCOMPARE(l.footer("famount"), QStringLiteral("120.000"));
+        QCOMPARE(l.footer("flirun"), QStringLiteral("14.000"));
+        QCOMPARE(l.footer("fcs"), QStringLiteral("所有合计"));
+        QVERIFY(test::LogRows().contains("销售(送货)单|查询|"));
+
+        l.w->cbshowxiaoji->setChecked(true);
+        l.w->sbsearchClick();
+        test::SaveShot(l.w, "sales-list-delivery-lines");
+        QCOMPARE(l.ids(), (QStringList{"2", "", "1", "1", ""}));
+        QCOMPARE(l.column("fcs"), (QStringList{"东方电器", "本单小计", "华南五金", "", "本单小计"}));
+        QCOMPARE(l.column("fbillno"), (QStringList{"XS-2", "", "XS-1", "", ""}));
+        QCOMPARE(l.column("fqty"), (QStringList{"4.00", "4.00", "3.00", "2.00", "5.00"}));
+        QCOMPARE(l.column("flirun"), (QStringList{"20.00", "20.00", "-6.00", "", "-6.00"}));
+        QCOMPARE(l.g().Cells(0, 3), QStringLiteral("3"));
+        QCOMPARE(l.g().Cells(0, 5), QString());
+        QCOMPARE(l.g().RowColor(5), TGridColor::Rgb(0xFF, 0x80, 0xFF));
+        QCOMPARE(l.footer("fqty"), QStringLiteral("9.000")); // subtotals never count
+
+        // Every word in some keyword column; blanks do not matter.
+        l.search(0, "  红   1.5 ");
+        QCOMPARE(l.ids(), (QStringList{"1", ""}));
+        QCOMPARE(l.column("fguige"), (QStringList{"1.5", ""}));
+        l.search(0, "O'Brien"); // a quote is a plain character
+        QCOMPARE(l.ids(), QStringList{""});
+        QCOMPARE(l.footer("fqty"), QStringLiteral("0.000"));
+        // A from-date after the to-date lists nothing.
+        l.w->dtpfrom->setDate(QDate(2024, 5, 22));
+        l.search(0);
+        QCOMPARE(l.ids(), QStringList{""});
+        // A quick date sets the range and searches: the whole month.
+        for (QAction *a : l.w->pm->actions())
+            if (a->text() == QStringLiteral("今月"))
+                a->trigger();
+        QCOMPARE(l.w->dtpto->date(), QDate(2024, 5, 31));
+        QCOMPARE(l.ids(), (QStringList{"4", "", "2", "", "1", "1", ""})); // subtotals still shown
+        QVERIFY(fx.env.messages.all.isEmpty());
+    }
+
+    void eachView_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("qty");    // of the first row
+        QTest::addColumn<QString>("amount"); // total row
+        QTest::newRow("delivery per bill") << "1" << 0 << QStringList{"2", "1"} << "4.00" << "120.000";
+        QTest::newRow("return per line") << "0" << 1 << QStringList{"3"} << "5.00" << "50.000";
+        QTest::newRow("return per bill") << "1" << 1 << QStringList{"3"} << "5.00" << "50.000";
+        QTest::newRow("order per line") << "0" << 2 << QStringList{"1", "1"} << "10.00" << "140.000";
+        QTest::newRow("order per bill") << "1" << 2 << QStringList{"1"} << "18.00" << "140.000";
+    }
+    void eachView()
+    {
+        QFETCH(QString, style);
+        QFETCH(int, kind);
+        test::MainFixture fx("admin", "", [&] { test::SetParameter("查单界面数据展示方式", style); });
+        addBills();
+        List l(*fx.main);
+        l.w->resize(1200, 500);
+        l.search(kind);
+        QTEST(l.ids(), "ids");
+        QTEST(l.cell("fqty", 1), "qty");
+        QTEST(l.footer("famount"), "amount");
+        QCOMPARE(l.footer("fcs"), QStringLiteral("所有合计"));
+        test::SaveShot(l.w, QStringLiteral("sales-list-%1-%2").arg(kind).arg(style == "1" ? "bills" : "lines"));
+    }
+
+    // A clerk without 110218 sees only the delivery notes they made, but every return.
+    void clerkSeesOwnDeliveryNotes()
+    {
+        test::MainFixture fx("clerk", "pw", [] { test::AddClerk("clerk", {110210, 110310}); });
+        QVERIFY(fx.signedIn);
+        addBills();
+        List l(*fx.main);
+        l.search(0);
+        QCOMPARE(l.ids(), QStringList{"2"});
+        l.search(1);
+        QCOMPARE(l.ids(), QStringList{"3"});
+        // A refused kind empties the grid: no action can reach the returns listed before.
+        l.w->edtype->setCurrentIndex(2);
+        QCOMPARE(fx.env.messages.texts(), QStringList{kNoPermissionText});
+        QCOMPARE(l.g().ColCount(), 1);
+        fx.env.messages.clear();
+        l.w->sbdeleteClick();
+        QVERIFY(fx.env.messages.all.isEmpty());
+    }
+
+    void actionsByStatus()
+    {
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        auto &msgs = fx.env.messages;
+
+        // Delete: rows, generated stock rows and the orders' delivered quantities together.
+        msgs.answers = {true};
+        l.selectId("1");
+        l.w->sbdeleteClick();
+        QCOMPARE(msgs.texts(), QStringList{"确实要删除销售(送货)单【XS-1-华南五金】吗？"});
+        QCOMPARE(CountRows("cqsalebill", "FInterID", "where FInterID=1"), 0);
+        QCOMPARE(CountRows("cqstockbill", "finterid", "where fautotypeid=103"), 0);
+        QCOMPARE(QueryFirstValue("select group_concat(FOutQty || '/' || FNoOutQty, ' ') from cqorderbill"),
+                 QStringLiteral("0.0/10.0 0.0/8.0"));
+        QCOMPARE(l.ids(), QStringList{"2"});
+
+        // Sign back an audited note, twice; then neither delete nor void nor audit it.
+        msgs.clear();
+        l.selectId("2");
+        l.w->nqianhuiClick();
+        QCOMPARE(stored("cqsalebill", 2), QStringLiteral("已签回"));
+        QCOMPARE(l.cell("FBillStatus", 1), QStringLiteral("已签回"));
+        l.w->nqianhuiClick();
+        l.w->sbdeleteClick();
+        l.w->nzuofeiClick();
+        l.w->nAUDITClick();
+        QCOMPARE(msgs.texts(), (QStringList{"本单已经在【已签回】，无须再次签回！",
+                                            "本单已在【已签回】状态，不能删除！请先执行反审操作！",
+                                            "本单已在【已签回】状态，不能作废！请先执行反审操作！",
+                                            "本单已在【已签回】状态，不能审核！请先执行反审操作！"}));
+        // Un-audit asks; then audit goes through without a question.
+        msgs.clear();
+        msgs.answers = {true};
+        l.w->nfanshenClick();
+        QCOMPARE(stored("cqsalebill", 2), QStringLiteral("未审核"));
+        l.w->nAUDITClick();
+        QCOMPARE(stored("cqsalebill", 2), QStringLiteral("已审核"));
+        l.w->nAUDITClick();
+        QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单反审到【未审核】状态吗？", "本单已在【已审核】状态，不能重复审核！"}));
+
+        // Returns: no sign back; void marks the generated stock-in rows too.
+        msgs.clear();
+        l.search(1);
+        l.selectId("3");
+        l.w->nqianhuiClick();
+        QCOMPARE(stored("cqsalebill", 3), QStringLiteral("未审核"));
+        msgs.answers = {true};
+        l.w->nzuofeiClick();
+        QCOMPARE(stored("cqsalebill", 3), QStringLiteral("已作废"));
+        QCOMPARE(QueryFirstValue("select FBillStatus from cqstockbill where fautotypeid=105"), QStringLiteral("已作废"));
+        l.w->nAUDITClick();
+        QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单设置为【已作废】状态吗？", "本单已经作废，不能审核！"}));
+
+        const QStringList log = test::LogRows();
+        QVERIFY(log.contains("销售(送货)单|删除|XS-1"));
+        QVERIFY(log.contains("销售(送货)单|签回|XS-2"));
+        QVERIFY(log.contains("销售(送货)单|审核|XS-2"));
+        QVERIFY(log.contains("销售退货单|作废|TH-3"));
+    }
+
+    void opensBillsInTheirForms()
+    {
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        l.selectId("1");
+        l.w->advgridDblClick();
+        auto *note = qobject_cast<TLineBillFrame *>(fx.main->mdi->subWindowList().last()->widget());
+        QVERIFY(note);
+        QCOMPARE(FormClassOf(note), QStringLiteral("TfrmSaleBill"));
+        QCOMPARE(note->l_InterID, QStringLiteral("1"));
+        l.search(1);
+        l.selectId("3");
+        l.w->advgridDblClick();
+        QCOMPARE(FormClassOf(fx.main->mdi->subWindowList().last()->widget()), QStringLiteral("TfrmSaleBillTuihuo"));
+        QVERIFY(test::LogRows().contains("销售退货单|编辑|TH-3"));
+    }
+
+    void batchWindow()
+    {
+        test::MainFixture fx;
+        addBills();
+        Data().Exec("update cqsalebill set FBillStatus='已签回' where FInterID=2");
+        TfrmSaleBatch print;
+        print.dtpfrom->setDate(QDate(2024, 5, 1));
+        print.dtpto->setDate(QDate(2024, 5, 31));
+        print.l_TYPE = 1;
+        print.show();
+        QApplication::processEvents();
+        TStringGridPlus &g = print.advgrid->Grid();
+        QCOMPARE(g.DataRowCount(), 3); // 1, 2 (signed back) and 4; never the return
+        QCOMPARE(g.Cells(9, g.FooterRow()), QStringLiteral("140.000"));
+        print.sbbatchprintClick();
+        QCOMPARE(fx.env.messages.texts(), QStringList{"您还没有选择批量打印的单据!"});
+        test::SaveShot(&print, "sales-batch-print");
+
+        TfrmSaleBatch sign;
+        sign.dtpfrom->setDate(QDate(2024, 5, 1));
+        sign.dtpto->setDate(QDate(2024, 5, 31));
+        sign.l_TYPE = 2;
+        sign.show();
+        QApplication::processEvents();
+        TStringGridPlus &s = sign.advgrid->Grid();
+        QCOMPARE(s.DataRowCount(), 2); // 1 and 4
+        sign.sballyesClick();
+        Data().Exec("update cqsalebill set FBillStatus='已作废' where FInterID=4"); // voided meanwhile
+        sign.sbbatchqianhuiClick();
+        QCOMPARE(stored("cqsalebill", 1), QStringLiteral("已签回"));
+        QCOMPARE(stored("cqsalebill", 4), QStringLiteral("已作废"));
+        QCOMPARE(s.Cells(1, 1), QString()); // nothing left to sign back
+        QVERIFY(test::LogRows().contains("批量签回 - 送货单|签回|批量签回"));
+    }
+};
+
+QTEST_MAIN(TestSaleBillList)
+#include "tst_salebilllist.moc"
