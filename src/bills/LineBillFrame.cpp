@@ -3,14 +3,7 @@
 #include "core/uniData.h"
 #include "core/uniFunction.h"
 #include "core/uniFunctionIni.h"
-#include "masterdata/uniCPCStock.h"
-#include "platform/ui/sheet/uniFunctionGridExport.h"
-#include "sales/core/uniSaleBillCore.h"
-#include <QMouseEvent>
-#include <QPointer>
-#include "printing/unibillprintselect.h"
-#include <QSqlQuery>
-#include <QTimer>
+#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -22,8 +15,16 @@
 #include "masterdata/uniProductSelect.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
-#include <QApplication>
+#include "platform/ui/grid/unigridsetting.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include "masterdata/uniCPCStock.h"
+#include "printing/unibillprintselect.h"
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -61,14 +62,37 @@ QLabel *totalLabel(const QString &caption, QWidget *parent, QHBoxLayout *row)
 
 } // namespace
 
-std::vector<TMenuEntry> MoreMenu(std::initializer_list<TMenuEntry> own)
+std::vector<TTitleButton> LineBillButtons(const std::vector<TTitleButton> &first,
+                                          const std::vector<TTitleButton> &beforeMore)
+{
+    std::vector<TTitleButton> b = first;
+    b.insert(b.end(), {{"spnewbill", "新增F2", nullptr},
+                       {"speditbill", "编辑", nullptr},
+                       {"spsavebill", "保存F3", nullptr},
+                       {"sppreviewbill", "预览F7", nullptr},
+                       {"sbprintbill", "打印F8", nullptr},
+                       {"spaudit", "审核", nullptr}});
+    b.insert(b.end(), beforeMore.begin(), beforeMore.end());
+    b.push_back({"spmore", "更多...", nullptr});
+    return b;
+}
+
+std::vector<TMenuEntry> LineBillMenu(const std::vector<TMenuEntry> &afterRows, const std::vector<TMenuEntry> &afterLayout,
+                                     bool gridLayout)
 {
     std::vector<TMenuEntry> m = {{"naddrow", "增加行(&A)"},
                                  {"ndeleterow", "删除当前行(&D)"},
                                  {"nmoveup", "上移当前行(&S)"},
-                                 {"nmovedown", "下移当前行(&X)"},
-                                 {"", ""}};
-    m.insert(m.end(), own);
+                                 {"nmovedown", "下移当前行(&X)"}};
+    if (!afterRows.empty()) {
+        m.push_back({"", ""});
+        m.insert(m.end(), afterRows.begin(), afterRows.end());
+    }
+    m.insert(m.end(), {{"", ""}, {"nexcel", "导出表格数据"}});
+    if (gridLayout)
+        m.insert(m.end(), {{"ngripropertyset", "表格属性设置"}, {"nsavegridproperty", "保存表格宽度和列顺序"}});
+    m.insert(m.end(), afterLayout.begin(), afterLayout.end());
+    m.insert(m.end(), {{"", ""}, {"ncopy", "拷贝"}, {"", ""}, {"nfanshen", "反审本单"}, {"nzuofei", "作废本单"}});
     return m;
 }
 
@@ -271,7 +295,7 @@ void TLineBillFrame::SetBoxShown(const QString &name, bool shown)
     ShowHeaderTier(tier);
 }
 
-void TLineBillFrame::BuildGrid(int rowCount)
+void TLineBillFrame::BuildGrid(int rowCount, bool gridMenu)
 {
     advgrid = new TStringGridView(this);
     advgrid->setObjectName(QStringLiteral("advgrid"));
@@ -286,12 +310,215 @@ void TLineBillFrame::BuildGrid(int rowCount)
         if (r.totals)
             ShowTotals(r.values);
     };
-    pmgrid = BuildMenu(QStringLiteral("pmgrid"), {{"N7", "增加行"}, {"N8", "删除当前行"}, {"mni1", "复制上一格"},
-                                                    {"mni2", "复制上一行"}});
-    advgrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(advgrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { pmgrid->popup(advgrid->viewport()->mapToGlobal(p)); });
+    if (gridMenu) {
+        pmgrid = BuildMenu(QStringLiteral("pmgrid"), {{"N7", "增加行"}, {"N8", "删除当前行"}, {"mni1", "复制上一格"},
+                                                        {"mni2", "复制上一行"}});
+        advgrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(advgrid, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &p) { pmgrid->popup(advgrid->viewport()->mapToGlobal(p)); });
+    }
     layout()->addWidget(advgrid);
+    buildRecentPrices();
+    bindFrameCommands();
+}
+
+void TLineBillFrame::buildRecentPrices()
+{
+    pjinqijiage = new QFrame(advgrid);
+    pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
+    pjinqijiage->setFrameShape(QFrame::StyledPanel);
+    pjinqijiage->setAutoFillBackground(true);
+    pjinqijiage->setStyleSheet(QStringLiteral("#pjinqijiage { background: #fffdf0; border: 1px solid #b9a96a; }"));
+    auto *pv = new QVBoxLayout(pjinqijiage);
+    pv->setContentsMargins(0, 0, 0, 4);
+    pv->setSpacing(2);
+    auto *cap = new QWidget(pjinqijiage);
+    cap->setObjectName(QStringLiteral("pjinqijiagecaption"));
+    cap->setAttribute(Qt::WA_StyledBackground);
+    cap->setStyleSheet(QStringLiteral("background: #e9dfb4;"));
+    auto *ch = new QHBoxLayout(cap);
+    ch->setContentsMargins(6, 1, 2, 1);
+    ch->addWidget(new QLabel(QStringLiteral("近5次售价"), cap), 1);
+    auto *minimise = new QToolButton(cap);
+    minimise->setText(QStringLiteral("–"));
+    minimise->setAutoRaise(true);
+    auto *close = new QToolButton(cap);
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    ch->addWidget(minimise);
+    ch->addWidget(close);
+    pv->addWidget(cap);
+    l5price = new QLabel(pjinqijiage);
+    l5price->setObjectName(QStringLiteral("l5price"));
+    l5price->setContentsMargins(6, 0, 6, 0);
+    l5price->setToolTip(kRecentPriceHint);
+    pv->addWidget(l5price, 1);
+    pjinqijiage->resize(190, 130);
+    connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
+    connect(minimise, &QToolButton::clicked, this, [this, cap] {
+        l5price->setVisible(!l5price->isVisible());
+        pjinqijiage->resize(190, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
+        placeRecentPrices();
+    });
+}
+
+void TLineBillFrame::placeRecentPrices()
+{
+    if (!pjinqijiage || !pjinqijiage->isVisible())
+        return;
+    const QRect vp = advgrid->viewport()->geometry();
+    pjinqijiage->move(vp.right() - pjinqijiage->width() - 5, vp.bottom() - pjinqijiage->height() - 20);
+    pjinqijiage->raise();
+}
+
+void TLineBillFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
+}
+
+void TLineBillFrame::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
+{
+    l5price->clear();
+    l5price->setToolTip(kRecentPriceHint);
+    const QString customer = Box(QStringLiteral("edcs")) ? BoxText(QStringLiteral("edcs")).trimmed() : QString();
+    l5price->setText(RecentPricesText(kind.Table(), model, spec, price, customer).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+QString TLineBillFrame::CellListSql(const TCols &c, int row, QVariantList &args)
+{
+    const QString f = c.ffieldname.trimmed().toUpper();
+    const QString src = SysParas.xsdqslzy;
+    const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
+                          : src == QLatin1String("2") ? kind.Table()
+                                                      : QString();
+    if (f == QLatin1String("FNAME") && !table.isEmpty())
+        return QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
+    if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
+        const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
+        if (!name.isEmpty())
+            args << QStringLiteral("%") + name + QStringLiteral("%");
+        return QStringLiteral("select distinct fxinghao from ") + table +
+               (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) + QStringLiteral(" order by fxinghao");
+    }
+    if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
+        const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+        if (!model.isEmpty())
+            args << model;
+        return QStringLiteral("select distinct fguige from ") + table +
+               (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
+               QStringLiteral(" order by fguige");
+    }
+    if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2"))
+        return QStringLiteral("select FName from cqUnit order by FItemID");
+    if (f == QLatin1String("FCOLOR"))
+        return QStringLiteral("select FName from cqColor order by FItemID");
+    if (f == QLatin1String("FPACK"))
+        return QStringLiteral("select FName from cqPack order by FItemID");
+    if (f == QLatin1String("FCOMPANY"))
+        return QStringLiteral("select distinct fcompany from ") + kind.Table();
+    if (remarkLists && f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO))
+        return QStringLiteral("select distinct ") + c.ffieldname.trimmed() + QStringLiteral(" from ") + kind.Table() +
+               QStringLiteral(" order by 1");
+    return {};
+}
+
+void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
+{
+    auto *c = qobject_cast<QComboBox *>(Box(name));
+    if (!c)
+        return;
+    const QString text = c->currentText();
+    c->clear();
+    QSqlQuery q = Data().Exec(sql);
+    while (q.next())
+        c->addItem(q.value(0).toString());
+    if (c->isEditable())
+        c->setEditText(text);
+}
+
+void TLineBillFrame::OnClick(QAbstractButton *button, const std::function<void()> &handler)
+{
+    connect(button, &QAbstractButton::clicked, this, [handler] { RunReported(handler); });
+}
+
+void TLineBillFrame::OnMenu(const QString &item, const std::function<void()> &handler)
+{
+    if (QAction *a = MenuItem(item))
+        connect(a, &QAction::triggered, this, [handler] { RunReported(handler); });
+}
+
+void TLineBillFrame::bindFrameCommands()
+{
+    const auto bindAction = [this](const char *name, void (TLineBillFrame::*f)()) {
+        OnMenu(QString::fromLatin1(name), [this, f] { (this->*f)(); });
+    };
+    bindAction("naddrow", &TLineBillFrame::naddrowClick);
+    bindAction("ndeleterow", &TLineBillFrame::ndeleterowClick);
+    bindAction("nmoveup", &TLineBillFrame::nmoveupClick);
+    bindAction("nmovedown", &TLineBillFrame::nmovedownClick);
+    bindAction("N7", &TLineBillFrame::naddrowClick);
+    bindAction("N8", &TLineBillFrame::ndeleterowClick);
+    bindAction("nexcel", &TLineBillFrame::nexcelClick);
+    bindAction("ngripropertyset", &TLineBillFrame::ngripropertysetClick);
+    bindAction("nsavegridproperty", &TLineBillFrame::nsavegridpropertyClick);
+    if (QAbstractButton *b = Button(QStringLiteral("speditbill")))
+        OnClick(b, [this] { speditbillClick(); });
+
+    // The ellipsis of the product-code column opens the product picker.
+    connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
+        RunReported([this, col] {
+            if (!Allowed(LineAction::Edit))
+                return;
+            const TCols *c = Grid().Cols(col);
+            if (c && c->ffieldname.trimmed().toUpper() == QLatin1String("FBIANMA"))
+                OpenProductPicker(QString());
+        });
+    });
+    // A double click on the header row sets the layout up; on a line, the stock of its product.
+    connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
+        try {
+            if (row < Grid().FirstDataRow()) {
+                if (!HasPermission(0)) {
+                    MessageInfo(kNoPermissionText);
+                    return;
+                }
+                ngripropertysetClick();
+                return;
+            }
+            ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
+                             Grid().CellByField(QStringLiteral("FGUIGE"), row));
+        } catch (const std::exception &) {
+        }
+    });
+    // Entering another line shows the recent prices of its product.
+    connect(advgrid, &TStringGridView::currentCellChanged, this, [this](int, int row) {
+        if (SysParas.IFSHOW5PRICE != QLatin1String("1"))
+            return;
+        try {
+            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
+            if (!model.isEmpty() || !spec.isEmpty())
+                ShowRecentPrices(model, spec, Grid().CellByField(QStringLiteral("FPRICE"), row).trimmed());
+        } catch (const std::exception &) {
+        }
+    });
+    advgrid->OnGetEditorProp = [this](int col, int row, QStringList &items) {
+        try {
+            const TCols *c = Grid().Cols(col);
+            if (!c)
+                return;
+            QVariantList args;
+            const QString sql = CellListSql(*c, row, args);
+            if (sql.isEmpty())
+                return;
+            QSqlQuery q = Data().Exec(sql, args);
+            while (q.next())
+                items << q.value(0).toString();
+        } catch (const std::exception &) {
+            // The editor shows what was filled.
+        }
+    };
 }
 
 void TLineBillFrame::BuildBottom(QWidget *right)
@@ -487,7 +714,8 @@ void TLineBillFrame::ClearTotals() { ShowTotals({}); }
 LineEditContext TLineBillFrame::EditContext()
 {
     LineEditContext ctx;
-    ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
+    if (Box(QStringLiteral("edcs")))
+        ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
     ctx.openProductPicker = [this](const QString &code) { OpenProductPicker(code); };
     ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
         try {
@@ -496,6 +724,187 @@ LineEditContext TLineBillFrame::EditContext()
         }
     };
     return ctx;
+}
+
+int TLineBillFrame::DefRowCount() const
+{
+    bool ok = false;
+    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
+    return ok && n >= 2 ? n : 2;
+}
+
+void TLineBillFrame::ClearLines()
+{
+    TStringGridPlus &g = Grid();
+    g.BeginUpdate();
+    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
+    g.SetRowCount(DefRowCount());
+    g.Renumber();
+    g.EndUpdate();
+}
+
+void TLineBillFrame::ApplyDisplaySettings()
+{
+    const auto on = [](const QString &sw) { return sw == QLatin1String("1"); };
+    LoadTitlePicture();
+    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
+    pdaxieparent->setVisible(on(SysParas.showdaxie));
+    pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
+    Grid().SetRowCount(DefRowCount());
+}
+
+bool TLineBillFrame::SaveCommandAllowed()
+{
+    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
+        return false;
+    if (!b_IfEdit) {
+        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
+        return false;
+    }
+    advgrid->CommitEditor();
+    return true;
+}
+
+bool TLineBillFrame::GridCommandAllowed()
+{
+    if (!b_IfEdit)
+        return false;
+    return Allowed(LineAction::Edit);
+}
+
+void TLineBillFrame::speditbillClick()
+{
+    if (!Allowed(LineAction::Edit))
+        return;
+    SetEditMode(0);
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+}
+
+void TLineBillFrame::naddrowClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    Grid().AddRow();
+    Grid().Renumber();
+}
+
+void TLineBillFrame::ndeleterowClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    if (row < g.FirstDataRow() || row > g.LastDataRow())
+        return;
+    g.ClearRows(row, 1);
+    if (g.DataRowCount() > 1) {
+        g.RemoveRows(row, 1);
+        g.Renumber();
+    }
+    RefreshTotals();
+}
+
+void TLineBillFrame::nmoveupClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (top <= Grid().FirstDataRow() || bottom < top)
+        return;
+    Grid().MoveRow(top - 1, bottom);
+    advgrid->SelectRows(top - 1, bottom - 1);
+}
+
+void TLineBillFrame::nmovedownClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
+        return;
+    Grid().MoveRow(bottom + 1, top);
+    advgrid->SelectRows(top + 1, bottom + 1);
+}
+
+void TLineBillFrame::nexcelClick()
+{
+    if (!Allowed(LineAction::Print))
+        return;
+    advgrid->setEnabled(false);
+    struct Enable {
+        QWidget *w;
+        ~Enable() { w->setEnabled(true); }
+    } enable{advgrid};
+    ExportGridToExcel(Grid(), {QString(), kind.Caption()}, this);
+    LogOperation(kind.Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
+}
+
+void TLineBillFrame::nsavegridpropertyClick()
+{
+    try {
+        SaveGridLayout(Grid());
+        LogOperation(kind.Caption(), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
+    } catch (const std::exception &) {
+        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
+        return;
+    }
+    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
+}
+
+void TLineBillFrame::ngripropertysetClick()
+{
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    Tfrmgridsetting dlg(this);
+    dlg.setWindowTitle(QStringLiteral("表格设置-") + kind.Caption());
+    dlg.l_tn = kind.Layout();
+    RunModal(&dlg);
+}
+
+void TLineBillFrame::PrintBill(bool preview)
+{
+    if (!Allowed(LineAction::Print))
+        return;
+    if (l_InterID == QLatin1String("0")) {
+        MessageInfo(QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
+        return;
+    }
+    // The dialog frees itself when it closes; one the modal run left open goes here.
+    QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
+    dlg->l_DATASQL.clear();
+    dlg->l_InterID = l_InterID;
+    dlg->l_GongnengID = kind.kind;
+    dlg->l_IfPreview = preview ? 1 : 0;
+    RunModal(dlg);
+    if (dlg)
+        dlg->deleteLater();
+    LogOperation(kind.Caption(), QStringLiteral("打印"), BoxText(QStringLiteral("edBillNo")));
+}
+
+void TLineBillFrame::BarcodeSearch(QLineEdit *box, const QString &code)
+{
+    if (SysParas.tiaomastart != QLatin1String("1") || code.isEmpty())
+        return;
+    if (!HasPermission(kind.Permission(LineAction::Edit))) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    bool ok = false;
+    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
+    if (ok && code.size() < shortest)
+        return;
+    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return;
+    // The product goes in after the box has been emptied, as a posted message would.
+    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
+    QSignalBlocker block(box);
+    box->clear();
+    box->setFocus();
 }
 
 void TLineBillFrame::OpenProductPicker(const QString &searchText)
@@ -518,140 +927,9 @@ void TLineBillFrame::AddProductLine(const TFieldTexts &product)
         engine.AddProductLine(*lines, product, EditContext());
 }
 
-void TLineBillFrame::BuildLineEntry()
+void TLineBillFrame::OfferEarlierRemarks()
 {
-    const auto bind = [this](QObject *sender, void (TLineBillFrame::*f)()) {
-        const auto run = [this, f] { RunReported([this, f] { (this->*f)(); }); };
-        if (auto *b = qobject_cast<QAbstractButton *>(sender))
-            connect(b, &QAbstractButton::clicked, this, run);
-        else if (auto *a = qobject_cast<QAction *>(sender))
-            connect(a, &QAction::triggered, this, run);
-    };
-    bind(Button(QStringLiteral("speditbill")), &TLineBillFrame::speditbillClick);
-    bind(MenuItem(QStringLiteral("naddrow")), &TLineBillFrame::naddrowClick);
-    bind(MenuItem(QStringLiteral("ndeleterow")), &TLineBillFrame::ndeleterowClick);
-    bind(MenuItem(QStringLiteral("nmoveup")), &TLineBillFrame::nmoveupClick);
-    bind(MenuItem(QStringLiteral("nmovedown")), &TLineBillFrame::nmovedownClick);
-    bind(MenuItem(QStringLiteral("nexcel")), &TLineBillFrame::nexcelClick);
-
-    // The recent prices float over the grid.
-    pjinqijiage = new QFrame(advgrid);
-    pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
-    pjinqijiage->setFrameShape(QFrame::StyledPanel);
-    pjinqijiage->setAutoFillBackground(true);
-    pjinqijiage->setStyleSheet(QStringLiteral("#pjinqijiage { background: #fffdf0; border: 1px solid #b9a96a; }"));
-    auto *pv = new QVBoxLayout(pjinqijiage);
-    pv->setContentsMargins(0, 0, 0, 4);
-    pv->setSpacing(2);
-    auto *cap = new QWidget(pjinqijiage);
-    cap->setObjectName(QStringLiteral("pjinqijiagecaption"));
-    cap->setAttribute(Qt::WA_StyledBackground);
-    cap->setStyleSheet(QStringLiteral("background: #e9dfb4;"));
-    auto *ch = new QHBoxLayout(cap);
-    ch->setContentsMargins(6, 1, 2, 1);
-    ch->addWidget(new QLabel(QStringLiteral("近5次售价"), cap), 1);
-    auto *minimise = new QToolButton(cap);
-    minimise->setText(QStringLiteral("–"));
-    minimise->setAutoRaise(true);
-    auto *close = new QToolButton(cap);
-    close->setText(QStringLiteral("×"));
-    close->setAutoRaise(true);
-    ch->addWidget(minimise);
-    ch->addWidget(close);
-    pv->addWidget(cap);
-    l5price = new QLabel(pjinqijiage);
-    l5price->setObjectName(QStringLiteral("l5price"));
-    l5price->setContentsMargins(6, 0, 6, 0);
-    l5price->setToolTip(kRecentPriceHint);
-    pv->addWidget(l5price, 1);
-    pjinqijiage->resize(190, 130);
-    connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
-    connect(minimise, &QToolButton::clicked, this, [this, cap] {
-        l5price->setVisible(!l5price->isVisible());
-        pjinqijiage->resize(190, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
-        PlaceRecentPrices();
-    });
-
-    connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
-        RunReported([this, col] {
-            if (!Allowed(LineAction::Edit))
-                return;
-            const TCols *c = Grid().Cols(col);
-            if (c && c->ffieldname.trimmed().toUpper() == QLatin1String("FBIANMA"))
-                OpenProductPicker(QString());
-        });
-    });
-    connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
-        try {
-            if (row < Grid().FirstDataRow()) {
-                OnCaptionDblClick();
-                return;
-            }
-            ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
-                             Grid().CellByField(QStringLiteral("FGUIGE"), row));
-        } catch (const std::exception &) {
-        }
-    });
-    connect(advgrid, &TStringGridView::currentCellChanged, this, [this](int, int row) {
-        if (!on(SysParas.IFSHOW5PRICE))
-            return;
-        try {
-            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
-            if (!model.isEmpty() || !spec.isEmpty())
-                ShowRecentPrices(model, spec, Grid().CellByField(QStringLiteral("FPRICE"), row).trimmed());
-        } catch (const std::exception &) {
-        }
-    });
-    advgrid->OnGetEditorProp = [this](int col, int row, QStringList &items) {
-        try {
-            const TCols *c = Grid().Cols(col);
-            if (!c)
-                return;
-            const QString f = c->ffieldname.trimmed().toUpper();
-            const QString src = SysParas.xsdqslzy;
-            const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
-                                  : src == QLatin1String("2") ? QStringLiteral("cqsalebill")
-                                                              : QString();
-            QString sql;
-            SqlArgs args;
-            if (f == QLatin1String("FNAME") && !table.isEmpty()) {
-                sql = QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
-            } else if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
-                const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
-                sql = QStringLiteral("select distinct fxinghao from ") + table +
-                      (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) +
-                      QStringLiteral(" order by fxinghao");
-                if (!name.isEmpty())
-                    args << QStringLiteral("%") + name + QStringLiteral("%");
-            } else if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
-                const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-                sql = QStringLiteral("select distinct fguige from ") + table +
-                      (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
-                      QStringLiteral(" order by fguige");
-                if (!model.isEmpty())
-                    args << model;
-            } else if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2")) {
-                sql = QStringLiteral("select FName from cqUnit order by FItemID");
-            } else if (f == QLatin1String("FCOLOR")) {
-                sql = QStringLiteral("select FName from cqColor order by FItemID");
-            } else if (f == QLatin1String("FPACK")) {
-                sql = QStringLiteral("select FName from cqPack order by FItemID");
-            } else if (f == QLatin1String("FCOMPANY")) {
-                sql = QStringLiteral("select distinct fcompany from cqsalebill");
-            } else if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO)) {
-                sql = QStringLiteral("select distinct ") + c->ffieldname.trimmed() +
-                      QStringLiteral(" from cqsalebill order by 1");
-            }
-            if (sql.isEmpty())
-                return;
-            QSqlQuery q = Data().Exec(sql, args);
-            while (q.next())
-                items << q.value(0).toString();
-        } catch (const std::exception &) {
-            // The editor shows what was filled.
-        }
-    };
+    remarkLists = true;
     advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
         const TCols *c = Grid().Cols(col);
         if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
@@ -661,33 +939,13 @@ void TLineBillFrame::BuildLineEntry()
                                                    QStringLiteral("23456789").contains(f.mid(12)) && f.size() == 13))
             e = TGridEditor::ComboEdit;
     };
-
-}
-
-int TLineBillFrame::DefRowCount() const
-{
-    bool ok = false;
-    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
-    return ok && n >= 2 ? n : 2;
-}
-
-void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
-{
-    auto *c = qobject_cast<QComboBox *>(Box(name));
-    if (!c)
-        return;
-    const QString text = c->currentText();
-    c->clear();
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        c->addItem(q.value(0).toString());
-    if (c->isEditable())
-        c->setEditText(text);
 }
 
 void TLineBillFrame::FillStockList()
 {
     auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
+    if (!stock)
+        return;
     FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
     stock->setCurrentIndex(stock->count() ? 0 : -1);
     const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
@@ -697,52 +955,12 @@ void TLineBillFrame::FillStockList()
         stock->setCurrentIndex(stock->findText(remembered));
 }
 
-void TLineBillFrame::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
-{
-    l5price->clear();
-    l5price->setToolTip(kRecentPriceHint);
-    l5price->setText(RecentPricesText(model, spec, price, BoxText(QStringLiteral("edcs")).trimmed())
-                         .replace(QLatin1Char('\r'), QLatin1Char('\n')));
-}
-
-void TLineBillFrame::PlaceRecentPrices()
-{
-    if (!pjinqijiage || !on(SysParas.IFSHOW5PRICE))
-        return;
-    const QRect vp = advgrid->viewport()->geometry();
-    pjinqijiage->move(vp.right() - pjinqijiage->width() - 5, vp.bottom() - pjinqijiage->height() - 20);
-    pjinqijiage->raise();
-}
-
-void TLineBillFrame::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    QTimer::singleShot(0, this, [this] { PlaceRecentPrices(); });
-}
-
 void TLineBillFrame::closeEvent(QCloseEvent *event)
 {
     if (Box(QStringLiteral("edstock")))
         WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
                       BoxText(QStringLiteral("edstock")).trimmed());
     QWidget::closeEvent(event);
-}
-
-void TLineBillFrame::ShowOptionalPanels()
-{
-    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
-    pdaxieparent->setVisible(on(SysParas.showdaxie));
-    pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
-}
-
-void TLineBillFrame::ClearLines()
-{
-    TStringGridPlus &g = Grid();
-    g.BeginUpdate();
-    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
-    g.SetRowCount(DefRowCount());
-    g.Renumber();
-    g.EndUpdate();
 }
 
 bool TLineBillFrame::BeginNewBill()
@@ -783,136 +1001,6 @@ bool TLineBillFrame::SaveShownBill()
     SetBoxText(QStringLiteral("edBillNo"), r.billNo);
     RefreshTotals();
     return true;
-}
-
-bool TLineBillFrame::SaveCommandReady()
-{
-    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
-        return false;
-    if (!b_IfEdit) {
-        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
-        return false;
-    }
-    advgrid->CommitEditor();
-    return true;
-}
-
-void TLineBillFrame::PrintBill(int preview)
-{
-    if (!Allowed(LineAction::Print))
-        return;
-    if (l_InterID.trimmed() == QLatin1String("0")) {
-        MessageInfo(QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
-        return;
-    }
-    QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
-    dlg->l_DATASQL.clear();
-    dlg->l_InterID = l_InterID.trimmed();
-    dlg->l_GongnengID = kind.kind;
-    dlg->l_IfPreview = preview;
-    RunModal(dlg);
-    if (dlg)
-        dlg->deleteLater();
-    LogOperation(kind.Caption(), QStringLiteral("打印"), BoxText(QStringLiteral("edBillNo")));
-}
-
-void TLineBillFrame::speditbillClick()
-{
-    if (!Allowed(LineAction::Edit))
-        return;
-    SetEditMode(0);
-    Box(QStringLiteral("edzbbillno"))->setFocus();
-}
-
-bool TLineBillFrame::gridCommandAllowed()
-{
-    if (!b_IfEdit)
-        return false;
-    return Allowed(LineAction::Edit);
-}
-
-void TLineBillFrame::naddrowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    Grid().AddRow();
-    Grid().Renumber();
-}
-
-void TLineBillFrame::ndeleterowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    if (row < g.FirstDataRow() || row > g.LastDataRow())
-        return;
-    g.ClearRows(row, 1);
-    if (g.DataRowCount() > 1) {
-        g.RemoveRows(row, 1);
-        g.Renumber();
-    }
-    RefreshTotals();
-}
-
-void TLineBillFrame::nmoveupClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (top <= Grid().FirstDataRow() || bottom < top)
-        return;
-    Grid().MoveRow(top - 1, bottom);
-    advgrid->SelectRows(top - 1, bottom - 1);
-}
-
-void TLineBillFrame::nmovedownClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
-        return;
-    Grid().MoveRow(bottom + 1, top);
-    advgrid->SelectRows(top + 1, bottom + 1);
-}
-
-void TLineBillFrame::nexcelClick()
-{
-    if (!Allowed(LineAction::Print))
-        return;
-    advgrid->setEnabled(false);
-    struct Enable {
-        QWidget *w;
-        ~Enable() { w->setEnabled(true); }
-    } enable{advgrid};
-    ExportGridToExcel(Grid(), {QString(), kind.Caption()}, this);
-    LogOperation(kind.Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
-}
-
-void TLineBillFrame::SearchBarcode(QLineEdit *box)
-{
-    const QString code = box->text().trimmed();
-    if (!on(SysParas.tiaomastart) || code.isEmpty())
-        return;
-    if (!HasPermission(kind.Permission(LineAction::Edit))) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    bool ok = false;
-    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
-    if (ok && code.size() < shortest)
-        return;
-    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
-    if (id.isEmpty() || id == QLatin1String("0"))
-        return;
-    // The product goes in after the box has been emptied, as a posted message would.
-    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
-    QSignalBlocker block(box);
-    box->clear();
-    box->setFocus();
 }
 
 void TLineBillFrame::OnNewBillKey()
@@ -961,11 +1049,15 @@ void TLineBillFrame::gridEnter()
 
 bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == aptitle || watched == pResult)) {
+        RunReported([this] { aptitleDblClick(); });
+        return true;
+    }
     const QEvent::Type t = event->type();
     if (t == QEvent::Resize && watched == advgrid)
-        QTimer::singleShot(0, this, [this] { PlaceRecentPrices(); });
-    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove) && pjinqijiage &&
-        watched->parent() == pjinqijiage && watched->objectName() == QLatin1String("pjinqijiagecaption")) {
+        QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove) &&
+        watched->objectName() == QLatin1String("pjinqijiagecaption") && pjinqijiage && pjinqijiage->isAncestorOf(static_cast<QWidget *>(watched))) {
         // The recent-price panel moves with its caption.
         auto *me = static_cast<QMouseEvent *>(event);
         if (t == QEvent::MouseButtonPress)
@@ -974,9 +1066,13 @@ bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
             pjinqijiage->move(pjinqijiage->pos() + me->position().toPoint() - panelGrab);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == aptitle || watched == pResult)) {
-        RunReported([this] { aptitleDblClick(); });
-        return true;
+    if (t == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+            if (it.value() == watched) {
+                const QString name = it.key();
+                RunReported([this, name] { OnBoxLeft(name); });
+                break;
+            }
     }
     if (event->type() == QEvent::KeyRelease)
         pressSeen = nullptr;

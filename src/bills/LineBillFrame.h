@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -39,9 +40,15 @@ struct TMenuEntry {
     const char *text;
 };
 
-// The "更多..." menu of a line bill: the four row commands and a separator, then the form's
-// own items.
-std::vector<TMenuEntry> MoreMenu(std::initializer_list<TMenuEntry> own);
+// The title-bar buttons of a line bill: `first`, then 新增F2 编辑 保存F3 预览F7 打印F8 审核,
+// `beforeMore`, and 更多....
+std::vector<TTitleButton> LineBillButtons(const std::vector<TTitleButton> &first,
+                                          const std::vector<TTitleButton> &beforeMore);
+// The "更多..." menu of a line bill: the four row commands, `afterRows` (with a separator
+// before it), the grid's export and (with gridLayout) layout items, `afterLayout`, then 拷贝,
+// 反审本单 and 作废本单, each group behind a separator.
+std::vector<TMenuEntry> LineBillMenu(const std::vector<TMenuEntry> &afterRows,
+                                     const std::vector<TMenuEntry> &afterLayout, bool gridLayout = true);
 
 // The kinds of header boxes.
 enum class TBoxKind {
@@ -135,33 +142,36 @@ public:
     void RefreshTotals();
     void ClearTotals();
 
-    // ---- line entry -------------------------------------------------------------------
-    QFrame *pjinqijiage = nullptr; // the recent prices, floating over the grid
+    // ---- the commands every line bill has (bound by name when the form has the item) --
+    void speditbillClick();         // 编辑: edit mode, the focus in the own-number box
+    void naddrowClick();            // a line at the end
+    void ndeleterowClick();         // the current line cleared, removed when not the only one
+    void nmoveupClick();            // the selected lines one up
+    void nmovedownClick();          // the selected lines one down
+    void nexcelClick();             // the lines to a spreadsheet
+    void nsavegridpropertyClick();  // the column widths and order stored
+    void ngripropertysetClick();    // the layout dialog (administrators)
+    // Preview (F7) or print (F8) of the saved bill on a template of the kind.
+    void PrintBill(bool preview);
+    // The barcode in the box: the product that carries it goes into the next free line, and
+    // the box is emptied (when barcodes are switched on and the code is long enough).
+    void BarcodeSearch(QLineEdit *box, const QString &code);
+
+    // ---- recent prices ----------------------------------------------------------------
+    QFrame *pjinqijiage = nullptr; // the panel "近5次售价", floating over the grid
     QLabel *l5price = nullptr;
-    // The recent sale prices of a product into l5price (the customer box as customer).
     void ShowRecentPrices(const QString &model, const QString &spec, const QString &price);
-    // Edit: the edit permission, then edit mode, the focus on the own number.
-    void speditbillClick();
-    // Row commands: nothing outside edit mode, then the edit permission.
-    void naddrowClick();
-    void ndeleterowClick();
-    void nmoveupClick();
-    void nmovedownClick();
-    // The grid into a spreadsheet (the print permission); the caption is the sheet name.
-    void nexcelClick();
-    // Preview (1) or print (0) through the template dialog; a bill not saved yet is refused.
-    // Logs "打印".
-    void PrintBill(int preview);
+
+    // ---- the bill shown ---------------------------------------------------------------
+    // New and copy: the edit permission, then a new bill of this kind in edit mode; false
+    // when refused.
+    bool BeginNewBill();
     // Loads the bill l_InterID into the header boxes and the grid, with its totals; the bill
     // of another kind is shown as that kind.
     LoadedBill LoadShownBill();
     // Saves the bill shown through the line-bill saver (bills/core/BillSave.h): a refusal
     // puts the focus on its box; a saved bill shows its id, number and totals.
     bool SaveShownBill();
-    // The barcode in the box (tiaomastart "1", at least tiaomaweishu characters, the edit
-    // permission): a product with that barcode goes into the next free line and the box is
-    // emptied; no product leaves the text.
-    void SearchBarcode(QLineEdit *box);
 
 protected:
     TLineBillFrame(const LineBillKind &kind, QWidget *parent);
@@ -169,9 +179,10 @@ protected:
     // Building (called by the derived constructor, in this order).
     void BuildTitleBar(const std::vector<TTitleButton> &buttons, const std::vector<TMenuEntry> &more);
     void BuildHeader(const std::vector<THeaderBox> &boxes, int columns);
-    // The grid on the kind's layout, its row count set; the bottom panel under it, with the
-    // given widget (a money panel) on the right, if any.
-    void BuildGrid(int rowCount);
+    // The grid on the kind's layout, its row count set (with the grid's own menu unless
+    // `gridMenu` is false) and the recent-price panel over it; the bottom panel under it, with
+    // the given widget (a money panel) on the right, if any.
+    void BuildGrid(int rowCount, bool gridMenu = true);
     void BuildBottom(QWidget *right);
     QMenu *BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries);
     // The header panel shows the tiers up to `tier` (1, 2 or 3).
@@ -183,6 +194,13 @@ protected:
     void RegisterBox(const QString &name, QWidget *w, const QString &column);
     // A box (and its label) the form shows or hides whatever the tier.
     void SetBoxShown(const QString &name, bool shown);
+
+    // The entries of a drop-down header box: the first column of a statement's rows (an
+    // editable box keeps its text).
+    void FillBoxList(const QString &name, const QString &sql);
+    // A handler of a button or of the menu item of that name, run with RunReported.
+    void OnClick(QAbstractButton *button, const std::function<void()> &handler);
+    void OnMenu(const QString &item, const std::function<void()> &handler);
 
     // The title: " " + caption of the bill shown + " - " + word ("新增", "编辑", "查看").
     void SetCaptionWord(const QString &word);
@@ -207,38 +225,42 @@ protected:
     // the salesperson box only with its permission.
     void SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit);
 
-    // After BuildGrid: the cell editors and their lists, the picker on the code's ellipsis,
-    // the stock view on a double click of a line, the recent prices on a move to another line
-    // and their panel; 编辑, the row commands and 导出表格数据 on their button and items.
-    void BuildLineEntry();
-    // A double click on the caption row of the grid.
-    virtual void OnCaptionDblClick() {}
-    // The grid's row count at a new bill: DefRowCount, caption row included (at least 2).
+    // The rows of a new grid: SysParas.DefRowCount, at least 2.
     int DefRowCount() const;
-    // A header list refilled from a query (its first column), keeping the typed text.
-    void FillBoxList(const QString &name, const QString &sql);
-    // The warehouse list: every warehouse, the first selected, then the one remembered in
-    // setting.ini [STOCKSELECTED] for the kind (none selected when the list lacks it).
-    void FillStockList();
-    void PlaceRecentPrices();
-    // The recent prices, the amount in words and the weight total as the settings say.
-    void ShowOptionalPanels();
-    // Every line emptied; DefRowCount rows, renumbered.
+    // The grid emptied to the rows of a new bill, numbered.
     void ClearLines();
-    // New and copy: the edit permission, then a new bill of this kind in edit mode; false
-    // when refused.
-    bool BeginNewBill();
-    // The save command's tests: the edit permission, a bill of this kind, edit mode ("本单不在
-    // 编辑状态，不能保存！"); an open cell edit is ended. False: refused.
-    bool SaveCommandReady();
+    // What the system parameters show: the title picture, the recent prices, the amount in
+    // words and the weight; the grid set to the rows of a new bill.
+    void ApplyDisplaySettings();
+    // The save command may go on: permission, the bill's own kind, edit mode (else
+    // "本单不在编辑状态，不能保存！"); the cell being edited is taken first.
+    bool SaveCommandAllowed();
+    // Row commands: edit mode and the edit permission.
+    bool GridCommandAllowed();
+
+    // The statement of a drop-down list of a cell (empty: none): the product columns from the
+    // products or this kind's earlier bills (xsdqslzy "1" or "2"), units, colours, packings,
+    // the companies of this kind's bills.
+    virtual QString CellListSql(const TCols &column, int row, QVariantList &args);
+    // The warehouse list: every warehouse, the first selected, then the one remembered in
+    // setting.ini [STOCKSELECTED] for the kind (none selected when the list lacks it); the
+    // warehouse shown is remembered when the form closes.
+    void FillStockList();
+    // The line remarks (FDESCRIPTION..9) offer the remarks written before on bills of the
+    // kind's table when SysParas.REMSALEMEMO is "1".
+    void OfferEarlierRemarks();
+    // A header box lost the focus (not to a popup).
+    virtual void OnBoxLeft(const QString &name) { Q_UNUSED(name); }
+    void resizeEvent(QResizeEvent *event) override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool gridCommandAllowed();
     void gridEnter();
+    void buildRecentPrices();
+    void placeRecentPrices();
+    void bindFrameCommands();
     bool insideGrid(QObject *o) const;
 
     const LineBillKind &kind;
@@ -259,8 +281,9 @@ private:
     int tier = 3;
     QString captionWord;
     const QEvent *pressSeen = nullptr;
+    QPoint panelGrab; // where the recent-price panel's caption was taken
     QString titleStyle;
-    QPoint panelGrab;
+    bool remarkLists = false;
 };
 
 } // namespace norix

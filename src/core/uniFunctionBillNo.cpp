@@ -135,25 +135,4 @@ TNewBill DrawNewBill(int kindId, const QString &prefixOverride)
     return {NextId(kind.table, kind.idField), NewBillNo(kindId, prefixOverride)};
 }
 
-QString FreeBillNo(const QString &table, const QString &billNo)
-{
-    if (!IsPlainIdentifier(table))
-        throw DbError(QStringLiteral("表名无效：") + table);
-    const auto taken = [&](const QString &no) {
-        return CountRows(table, QStringLiteral("FBillNo"), QStringLiteral("where FBillNo=?"), {no}) > 0;
-    };
-    if (!taken(billNo))
-        return billNo;
-    int digits = 0;
-    while (digits < 18 && digits < billNo.size() && billNo.at(billNo.size() - 1 - digits).isDigit())
-        ++digits;
-    const QString base = digits ? billNo.left(billNo.size() - digits) : billNo + QLatin1Char('-');
-    qint64 counter = digits ? billNo.right(digits).toLongLong() : 1;
-    QString next;
-    do
-        next = base + padded(++counter, digits);
-    while (taken(next));
-    return next;
-}
-
 } // namespace norix

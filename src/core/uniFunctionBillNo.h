@@ -30,10 +30,4 @@ struct TNewBill {
 // before the bill is written. Throws as NewBillNo does.
 TNewBill DrawNewBill(int kindId, const QString &prefixOverride = {});
 
-// The first number from billNo on that no row of the table holds in FBillNo: billNo itself
-// when it is free, else billNo with its trailing counter counted up (its width kept), so a
-// drawn number that was typed by hand on another bill, or drawn by another program, gives
-// way to the next free one of its style. A number without trailing digits gets "-2", "-3" ...
-QString FreeBillNo(const QString &table, const QString &billNo);
-
 } // namespace norix

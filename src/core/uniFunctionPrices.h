@@ -1,14 +1,16 @@
 #pragma once
 // Delivered quantities, price lookups and automatic master records.
 #include <QString>
+#include <QtGlobal>
 
 namespace norix {
 
 // Recomputes the delivered quantity of every order line (cqorderbill.FOutQty: the sum of
 // FQty of the delivery lines of any status that quote the line through FQuoteInterID and
 // FQuoteEntryID; 0 when no delivery line names the line's (order id, line number) pair)
-// and the open quantity FNoOutQty = FQty - FOutQty. One transaction.
-void RecalcOrderOutQty();
+// and the open quantity FNoOutQty = FQty - FOutQty. One transaction. With an order id, only
+// the lines of that order (what its own save changes).
+void RecalcOrderOutQty(qint64 orderId = 0);
 
 // Recomputes the quantity gone out of every delivery-note line (cqsalebill.FOutQty: the
 // sum of the absolute FQty of the finished-goods stock-out rows that serve it through

@@ -1,7 +1,11 @@
 // A class without a factory opens as a stand-in that says the function is not yet
-// available; a built form gets its factory here (MakeForm<TfrmXxx>).
+// available; a built form gets its factory here (MakeForm<TfrmXxx>). The report windows are
+// configurations of one frame (reports/core/ReportDef.h): each summary of ReportDefs gets
+// the frame as its factory.
 #include "reports/ReportsForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "reports/ReportForm.h"
+#include "reports/core/ReportDef.h"
 
 namespace norix {
 
@@ -35,6 +39,12 @@ void RegisterReportsForms()
         {QStringLiteral("TfrmRptProcure02"), QStringLiteral("材料采购统计表"), Child, {}},
         {QStringLiteral("TfrmRptProcure1256"), QStringLiteral("供应商应付款统计"), Child, {}},
     });
+    // The reports that are built: every summary window of ReportDefs, with its caption.
+    for (const TReportDef &def : ReportDefs())
+        if (!def.detail) {
+            const QString cls = def.className;
+            RegisterFormClasses({{cls, def.caption, Child, [cls](QWidget *owner) { return CreateReportForm(cls, owner); }}});
+        }
 }
 
 } // namespace norix

@@ -65,4 +65,13 @@ inline void LoadBillSettings()
     SysParas.TIAOMAINPUTQTY.clear();
 }
 
+// The products, customers, settings and bill kinds of a bill test.
+inline void AddBillData()
+{
+    AddBillProducts();
+    AddBillCustomers();
+    LoadBillSettings();
+    LoadBillTypes();
+}
+
 } // namespace norix::test

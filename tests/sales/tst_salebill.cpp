@@ -2,7 +2,7 @@
 // reopening, a failed save, a return shown read-only, picked products and row commands.
 #include "../app/MainFixture.h"
 #include "../bills/BillFixture.h"
-#include "../bills/LineBillTyping.h"
+#include "../bills/BillFormTyping.h"
 #include "../bills/SaleNoteFixture.h"
 #include "masterdata/uniCustomerSelect.h"
 #include "masterdata/uniProductSelect.h"

@@ -3,7 +3,7 @@
 // the refusals of an unsaved bill.
 #include "../app/MainFixture.h"
 #include "../bills/BillFixture.h"
-#include "../bills/LineBillTyping.h"
+#include "../bills/BillFormTyping.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -47,13 +47,7 @@ class TestSaleReturn : public QObject {
         TypeCell(form.get(), "FPrice", 2, QStringLiteral("9.5"));
     }
 
-    void action(const char *name)
-    {
-        if (QAbstractButton *b = form->Button(QString::fromLatin1(name)))
-            b->click();
-        else
-            form->MenuItem(QString::fromLatin1(name))->trigger();
-    }
+    void action(const char *name) { TriggerCommand(form.get(), QString::fromLatin1(name)); }
 
 private slots:
     void initTestCase() { UseCjkFont(); }

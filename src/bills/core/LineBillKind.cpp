@@ -54,6 +54,25 @@ const std::vector<LineLoadField> kSaleLoad = {
     {"FShuilv FCQty1..10", F::NonZeroText},
 };
 
+// The header of an order row as the save inserts it.
+constexpr const char *kOrderHeader = "FInterID FEntryID fbillno fzbbillno FDate fcs fcontractno faddress fcsphone fcsfax "
+                                     "fzhidan fyewuyuan FBillStatus fmemo";
+
+// The numbers of an order line.
+constexpr const char *kOrderNumbers = "FQTY FPRICE FAMOUNT FWEIGHT FQUOTEINTERID FQUOTEENTRYID FGRCB FCQTY1..10 FJIANQTY";
+
+// How an order line is shown when loaded.
+const std::vector<LineLoadField> kOrderLoad = {
+    {"finterid fentryid fbianma fname fxinghao fguige fcolor fpack ffenduan funit fcompany fdescription "
+     "FQuoteInterID FQuoteEntryID fjhdate FBatchNo fguige1..5 FDescription2..5 FLinkProperty1..5 FJIANQTY",
+     F::Text},
+    {"fqty", F::Qty},
+    {"fprice FGRCB", F::Price},
+    {"famount", F::Amount},
+    {"FWeight", F::Weight},
+    {"FCQty1..10", F::NonZeroText},
+};
+
 std::vector<LineBillKind> makeKinds()
 {
     // Fields left out (null, empty) are not settled for a kind until its window is built.
@@ -73,11 +92,12 @@ std::vector<LineBillKind> makeKinds()
                  .negatedColumns = "FQty FQty2 FCQty1..10 FAmount FWeight FZhekouAmount FAmountBefore",
                  .pickFactoryPrice = true, .modelPriceNeedsSpec = true, .generatedStyle = "销售退货",
                  .generatedMemo = "由销售退货单:%1自动生成", .generatePriceSwitch = &P::STHAUTOPRICE});
+    // The order locks as the delivery note does (a signed-back order stays locked too).
     k.push_back({.kind = K::Order, .ftype = 0, .storedNegated = false, .profile = LineProfile::Reduced,
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = nullptr, .signBack = false, .importButton = false, .generatedKind = 0,
-                 .generateSwitch = nullptr, .locks = {}, .headerColumns = nullptr, .numericLineFields = nullptr,
-                 .numericHeaderFields = nullptr, .loadFields = {}});
+                 .generateSwitch = nullptr, .locks = kSaleBillLocks, .headerColumns = kOrderHeader,
+                 .numericLineFields = kOrderNumbers, .numericHeaderFields = nullptr, .loadFields = kOrderLoad});
     struct Stock {
         int kind;
         int ftype;

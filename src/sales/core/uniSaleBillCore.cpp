@@ -14,36 +14,6 @@
 
 namespace norix {
 
-QString RecentPricesText(const QString &model, const QString &spec, const QString &price, const QString &customer)
-{
-    const QString mode = SysParas.SHOW5CUSPRICE;
-    if (mode != QLatin1String("0") && mode != QLatin1String("1"))
-        return {};
-    QString sql = QStringLiteral("select distinct fdate, fprice from cqsalebill where fxinghao=? and fguige=?");
-    SqlArgs args{model, spec};
-    if (mode == QLatin1String("1")) {
-        sql += QStringLiteral(" and fcs=?");
-        args << customer;
-    }
-    QSqlQuery q = Data().Exec(sql + QStringLiteral(" order by fdate desc limit 5"), args);
-    QString text;
-    QString latest;
-    while (q.next()) {
-        const QString p = VariantToText(q.value(1));
-        if (latest.isNull())
-            latest = p;
-        text += VariantToText(q.value(0)) + QStringLiteral("【") + p + QStringLiteral("】") + QLatin1Char('\r');
-    }
-    const QString given = price.trimmed();
-    const auto p = TryCellNumber(given);
-    const auto l = TryCellNumber(latest.trimmed());
-    if (!given.isEmpty() && given != QLatin1String("0") && !latest.trimmed().isEmpty() &&
-        latest.trimmed() != QLatin1String("0") && p && l && *l != 0)
-        text += QLatin1Char('\r') + QStringLiteral("价格比率【") + FormatFloat(SysParas.priceround, (*p - *l) / *l * 100) +
-                QStringLiteral("%】");
-    return text;
-}
-
 namespace {
 
 // The latest non-empty value of a column on the customer's lines (key column fcs or fcsbianma).

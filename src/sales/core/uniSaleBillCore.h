@@ -1,21 +1,11 @@
 #pragma once
-// What the delivery-note form looks up beside its lines and header: the recent sale prices
-// of a product, the customer's details for the header, and a receipt taken on the note.
+// What the delivery-note form looks up beside its lines and header: the customer's details
+// for the header, and a receipt taken on the note.
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace norix {
-
-// The hint of the recent-prices label.
-inline const QString kRecentPriceHint = QStringLiteral("价格比率：(即时价格-最近价格)/最近价格");
-
-// The last five (date, price) pairs of the product's sale lines, latest first, each as
-// date + "【" + price + "】" + CR, by SysParas.SHOW5CUSPRICE ("0" every customer, "1" this
-// customer, anything else none); then, when the line's price and the latest price are both
-// given and not "0", CR + "价格比率【" + (price - latest) / latest x 100 in the price pattern
-// + "%】". Model, specification and customer compare without letter case.
-QString RecentPricesText(const QString &model, const QString &spec, const QString &price, const QString &customer);
 
 // The header details of a customer, by name (leaving the customer box) or by code (leaving
 // the code box), from the source SysParas.CSINFOSOURCE: "客户资料" the customer record and

@@ -1,5 +1,4 @@
 #include "sales/core/uniSaleBillSave.h"
-#include "bills/core/BillSave.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
@@ -17,14 +16,23 @@ namespace norix {
 
 namespace {
 
-const QString kTable = QStringLiteral("cqsalebill");
-
 SaleBillSaveResult refuse(const QString &text, SaleSaveFocus focus = SaleSaveFocus::None, int icon = MsgInfo)
 {
     ShowMessage(text, icon);
     SaleBillSaveResult r;
     r.focus = focus;
     return r;
+}
+
+SaleSaveFocus saleFocus(LineSaveFocus f)
+{
+    switch (f) {
+    case LineSaveFocus::Customer: return SaleSaveFocus::Customer;
+    case LineSaveFocus::BillNo: return SaleSaveFocus::BillNo;
+    case LineSaveFocus::OwnNo: return SaleSaveFocus::OwnNo;
+    case LineSaveFocus::None: break;
+    }
+    return SaleSaveFocus::None;
 }
 
 } // namespace
@@ -37,42 +45,17 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     const bool isNew = interId == QLatin1String("0");
 
     // Checks, in their order; nothing is written before they all pass.
-    QStringList columns;
-    if (const auto no = CheckLineBill(kind, interId, header, grid, columns)) {
-        SaleBillSaveResult r;
-        r.focus = static_cast<SaleSaveFocus>(no->focus); // the same boxes, in the same order
-        return r;
-    }
+    const LineSaveCheck check = CheckLineBillSave(kind, interId, header, grid);
+    if (!check.refusal.isEmpty())
+        return refuse(check.refusal, saleFocus(check.focus), check.icon);
+    const QStringList &columns = check.columns;
     if (!TryCellNumber(h("fselfshoukuanamount")))
         return refuse(QStringLiteral("【本次收款】不是有效的数字，请检查！"), SaleSaveFocus::ReceiptAmount, MsgWarning);
     const QString customer = h("fcs");
 
-    // The lines as they will be stored. A number field is prepared as trimmed text, "0" when
-    // empty, "," removed.
-    const auto prepared = [&](const char *f, int row) {
-        QString t = grid.CellByField(QString::fromLatin1(f), row).trimmed();
-        t.remove(QLatin1Char(','));
-        return t.isEmpty() ? QStringLiteral("0") : t;
-    };
+    // The lines as they will be stored.
     const int first = grid.FirstDataRow();
-    const int lines = grid.DataRowCount();
-    const int costIndex = int(columns.indexOf(QRegularExpression(QStringLiteral("^FGRCB$"),
-                                                                 QRegularExpression::CaseInsensitiveOption)));
-    QList<QVariantList> lineValues = LineInsertValues(kind, grid, columns);
-    QStringList costs;        // the prepared cost of each line
-    QList<int> costFromPrice; // lines whose cost takes the price (GRCBZERO)
-    for (int n = 0; n < lines; ++n) {
-        QVariantList &v = lineValues[n];
-        QString cost = prepared("FGRCB", first + n);
-        if (SysParas.GRCBZERO == QLatin1String("1") && cost == QLatin1String("0")) {
-            cost = prepared("FPRICE", first + n);
-            if (costIndex >= 0) {
-                v[costIndex] = CellNumber(cost);
-                costFromPrice << n;
-            }
-        }
-        costs << cost;
-    }
+    const PreparedLines prepared = PrepareLines(kind, grid, columns);
 
     SaleBillSaveResult r;
     r.status = kStatusNew;
@@ -84,19 +67,16 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
                                              QStringLiteral("where FName=?"), {customer});
             const TNewBill drawn = DrawNewBill(kind.kind, code);
             r.billNo = drawn.billNo;
-            if (BillNumberTaken(kTable, r.billNo, interId))
-                return refuse(kUsedBillNumber, SaleSaveFocus::OwnNo);
+            if (BillNumberTaken(kind, r.billNo, interId))
+                return refuse(kBillNumberTaken, SaleSaveFocus::OwnNo);
             r.makeTime = DateTimeText(Now());
             r.interId = drawn.id;
             r.firstSave = true;
         } else {
-            // Read again inside the transaction: another program may have changed the bill.
-            const QString locked = StoredLockRefusal(kind, interId);
-            if (!locked.isEmpty())
-                return refuse(locked);
             r.billNo = h("fbillno");
-            if (BillNumberTaken(kTable, r.billNo, interId))
-                return refuse(kUsedBillNumber, SaleSaveFocus::OwnNo);
+            const LineSaveCheck again = RecheckSavedBill(kind, interId, r.billNo);
+            if (!again.refusal.isEmpty())
+                return refuse(again.refusal, saleFocus(again.focus));
             QSqlQuery stored = Data().Exec(
                 QStringLiteral("select fzhidantime, fdayin, fdayintime from cqsalebill where FInterID=? limit 1"), {interId});
             if (stored.next()) {
@@ -110,21 +90,20 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
         }
 
         const qint64 id = r.interId.toLongLong();
-        QVariantList head = LineHeaderValues(kind, header, id, r.billNo,
-                                             {{QStringLiteral("fzhidantime"), r.makeTime}});
-        const int entryAt = int(kind.HeaderColumns().indexOf(QStringLiteral("FEntryID")));
-        TBillRowWriter writer(kind, columns);
-        for (int n = 0; n < lines; ++n) {
-            head[entryAt] = n + 1;
-            writer.Write(head, lineValues.at(n));
-            const int row = first + n;
-            const auto cell = [&](const char *f) { return grid.CellByField(QString::fromLatin1(f), row).trimmed(); };
-            if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
-                AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"), cell("FUNIT"));
-            if (SysParas.AutoSaveCB == QLatin1String("1") && TryCellNumber(costs.at(n)).value_or(0) != 0)
-                Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
-                            {costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});
-        }
+        WriteBillLines(kind, columns, HeaderInsertValues(kind, header, id, r.billNo, r.status, r.makeTime), prepared,
+                       [&](int n) {
+                           const int row = first + n;
+                           const auto cell = [&](const char *f) {
+                               return grid.CellByField(QString::fromLatin1(f), row).trimmed();
+                           };
+                           if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
+                               AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"),
+                                               cell("FUNIT"));
+                           if (SysParas.AutoSaveCB == QLatin1String("1") &&
+                               TryCellNumber(prepared.costs.at(n)).value_or(0) != 0)
+                               Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
+                                           {prepared.costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});
+                       });
         // A bill saved again keeps its printing stamp.
         if (!storedPrintTime.isEmpty())
             Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
@@ -136,13 +115,8 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     }
 
     // The rows are stored: the grid shows what they hold.
-    QHash<int, QString> shownCosts;
-    for (int n : costFromPrice)
-        shownCosts.insert(n, costs.at(n));
-    ShowStoredLines(grid, r.interId, shownCosts);
     r.saved = true;
-    if (SysParas.savehint == QLatin1String("1"))
-        MessageInfo(kind.Caption() + QStringLiteral("保存成功。"));
+    ShowSavedLines(kind, grid, r.interId, prepared);
     return r;
 }
 

@@ -76,19 +76,7 @@ TfrmSaleBillTuihuo::TfrmSaleBillTuihuo(QWidget *parent) : TLineBillFrame(returnK
 {
     setObjectName(QStringLiteral("frmSaleBillTuihuo"));
     setWindowTitle(QStringLiteral("销售退货单"));
-    BuildTitleBar({{"spnewbill", "新增F2", nullptr},
-                   {"speditbill", "编辑", nullptr},
-                   {"spsavebill", "保存F3", nullptr},
-                   {"sppreviewbill", "预览F7", nullptr},
-                   {"sbprintbill", "打印F8", nullptr},
-                   {"spaudit", "审核", nullptr},
-                   {"spmore", "更多...", nullptr}},
-                  MoreMenu({{"nexcel", "导出表格数据"},
-                            {"", ""},
-                            {"ncopy", "拷贝"},
-                            {"", ""},
-                            {"nfanshen", "反审本单"},
-                            {"nzuofei", "作废本单"}}));
+    BuildTitleBar(LineBillButtons({}, {}), LineBillMenu({}, {}, false));
     BuildHeader(kHeader, 8);
     Box(QStringLiteral("edcs"))->setStyleSheet(kLightYellow);
     Box(QStringLiteral("edBillNo"))->setStyleSheet(kLightYellow + QStringLiteral(" color: #800000; font-weight: bold;"));
@@ -120,7 +108,6 @@ TfrmSaleBillTuihuo::TfrmSaleBillTuihuo(QWidget *parent) : TLineBillFrame(returnK
     BuildGrid(2);
     advgrid->setContextMenuPolicy(Qt::NoContextMenu);
     BuildBottom(nullptr);
-    BuildLineEntry();
 
     // Commands.
     const auto button = [&](const char *name, void (TfrmSaleBillTuihuo::*f)()) {
@@ -135,15 +122,15 @@ TfrmSaleBillTuihuo::TfrmSaleBillTuihuo(QWidget *parent) : TLineBillFrame(returnK
     button("spsavebill", &TfrmSaleBillTuihuo::spsavebillClick);
     button("spaudit", &TfrmSaleBillTuihuo::spauditClick);
     connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this,
-            [this] { RunReported([this] { PrintBill(1); }); });
+            [this] { RunReported([this] { PrintBill(true); }); });
     connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this,
-            [this] { RunReported([this] { PrintBill(0); }); });
+            [this] { RunReported([this] { PrintBill(false); }); });
     item("ncopy", &TfrmSaleBillTuihuo::ncopyClick);
     item("nfanshen", &TfrmSaleBillTuihuo::nfanshenClick);
     item("nzuofei", &TfrmSaleBillTuihuo::nzuofeiClick);
     connect(spselectproduct, &QToolButton::clicked, this, [this] { RunReported([this] { spselectproductClick(); }); });
     connect(sbsearch, &QToolButton::clicked, this, [this] { RunReported([this] { sbsearchClick(); }); });
-    connect(edsearch, &QLineEdit::textChanged, this, [this] { RunReported([this] { SearchBarcode(edsearch); }); });
+    connect(edsearch, &QLineEdit::textChanged, this, [this] { RunReported([this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); }); });
 
     FormShow();
 }
@@ -153,7 +140,6 @@ TfrmSaleBillTuihuo::~TfrmSaleBillTuihuo() = default;
 void TfrmSaleBillTuihuo::FormShow()
 {
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    LoadTitlePicture();
     if (on(SysParas.tiaomastart)) {
         lsearch->setText(QStringLiteral("条码(F9):"));
         edsearch->setToolTip(QStringLiteral("请录入或扫入条码"));
@@ -164,9 +150,8 @@ void TfrmSaleBillTuihuo::FormShow()
                 QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
     FillBoxList(QStringLiteral("edsiji"), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
     apbottom->show();
-    ShowOptionalPanels();
+    ApplyDisplaySettings();
     ptools->setVisible(on(SysParas.tiaomastart));
-    Grid().SetRowCount(DefRowCount());
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
 }
@@ -220,7 +205,7 @@ bool TfrmSaleBillTuihuo::SaveBill() { return SaveShownBill(); }
 
 void TfrmSaleBillTuihuo::spsavebillClick()
 {
-    if (!SaveCommandReady() || !SaveBill())
+    if (!SaveCommandAllowed() || !SaveBill())
         return;
     SetEditMode(1);
     if (on(SysParas.AutoNewBill))
@@ -288,7 +273,7 @@ void TfrmSaleBillTuihuo::spselectproductClick()
         OpenProductPicker(QString());
 }
 
-void TfrmSaleBillTuihuo::sbsearchClick() { SearchBarcode(edsearch); }
+void TfrmSaleBillTuihuo::sbsearchClick() { BarcodeSearch(edsearch, edsearch->text().trimmed()); }
 
 void TfrmSaleBillTuihuo::edcsExit()
 {
@@ -304,15 +289,18 @@ void TfrmSaleBillTuihuo::OnKeyF9()
         edsearch->setFocus();
 }
 
+void TfrmSaleBillTuihuo::OnBoxLeft(const QString &name)
+{
+    if (name == QLatin1String("edcs"))
+        edcsExit();
+}
+
 bool TfrmSaleBillTuihuo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && watched == Box(QStringLiteral("edcs")) &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-        RunReported([this] { edcsExit(); });
     if (event->type() == QEvent::KeyPress && watched == edsearch) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            RunReported([this] { SearchBarcode(edsearch); });
+            RunReported([this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); });
             return true;
         }
     }

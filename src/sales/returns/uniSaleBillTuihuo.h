@@ -36,6 +36,7 @@ public:
 protected:
     void ApplyEditMode(bool edit) override;
     void OnKeyF9() override;
+    void OnBoxLeft(const QString &name) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

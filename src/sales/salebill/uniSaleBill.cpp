@@ -90,27 +90,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
 {
     setObjectName(QStringLiteral("frmSaleBill"));
     setWindowTitle(QStringLiteral("销售(送货)单"));
-    BuildTitleBar({{"spImport", "引入", "从订单引入"},
-                   {"spnewbill", "新增F2", nullptr},
-                   {"speditbill", "编辑", nullptr},
-                   {"spsavebill", "保存F3", nullptr},
-                   {"sppreviewbill", "预览F7", nullptr},
-                   {"sbprintbill", "打印F8", nullptr},
-                   {"spaudit", "审核", nullptr},
-                   {"sbqianhui", "签回", "送货单签回"},
-                   {"spmore", "更多...", nullptr}},
-                  MoreMenu({{"mniN5", "复制上一格(&F)"},
-                            {"mniN4", "复制上一行(&H)"},
-                            {"", ""},
-                            {"nexcel", "导出表格数据"},
-                            {"ngripropertyset", "表格属性设置"},
-                            {"nsavegridproperty", "保存表格宽度和列顺序"},
-                            {"N5", "单据标题文字设置"},
-                            {"", ""},
-                            {"ncopy", "拷贝"},
-                            {"", ""},
-                            {"nfanshen", "反审本单"},
-                            {"nzuofei", "作废本单"}}));
+    BuildTitleBar(LineBillButtons({{"spImport", "引入", "从订单引入"}}, {{"sbqianhui", "签回", "送货单签回"}}),
+                  LineBillMenu({{"mniN5", "复制上一格(&F)"}, {"mniN4", "复制上一行(&H)"}}, {{"N5", "单据标题文字设置"}}));
     BuildHeader(kHeader, 12);
     auto *bill = qobject_cast<QLineEdit *>(Box(QStringLiteral("edBillNo")));
     bill->setReadOnly(true);
@@ -169,7 +150,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     for (QWidget *w : {static_cast<QWidget *>(edstyle), static_cast<QWidget *>(edwei), static_cast<QWidget *>(edskdate)})
         w->setMinimumWidth(100);
     BuildBottom(pkuan);
-    BuildLineEntry();
 
     // Commands.
     const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) {
@@ -186,12 +166,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     bind(sbmore2, &TfrmSaleBill::sbmore2Click);
     bindAction("mniN5", &TfrmSaleBill::mni1Click);
     bindAction("mniN4", &TfrmSaleBill::mni2Click);
-    bindAction("N7", &TfrmSaleBill::naddrowClick);
-    bindAction("N8", &TfrmSaleBill::ndeleterowClick);
     bindAction("mni1", &TfrmSaleBill::mni1Click);
     bindAction("mni2", &TfrmSaleBill::mni2Click);
-    bindAction("ngripropertyset", &TfrmSaleBill::ngripropertysetClick);
-    bindAction("nsavegridproperty", &TfrmSaleBill::nsavegridpropertyClick);
     bindAction("N5", &TfrmSaleBill::N5Click);
     // Status changes and copy.
     const auto status = [this](int action) {
@@ -206,7 +182,10 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("预览")); });
     connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("打印")); });
 
-    connect(tiaoma, &QLineEdit::textChanged, this, [this, tiaoma] { RunReported([this, tiaoma] { SearchBarcode(tiaoma); }); });
+    connect(tiaoma, &QLineEdit::textChanged, this,
+            [this, tiaoma](const QString &t) { RunReported([this, tiaoma, t] { BarcodeSearch(tiaoma, t.trimmed()); }); });
+    OfferEarlierRemarks();
+
     FormShow();
 }
 
@@ -229,12 +208,10 @@ void TfrmSaleBill::FormShow()
                                QLatin1String("2")
                            ? 3
                            : 2);
-    LoadTitlePicture();
     fillLists();
     Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
-    ShowOptionalPanels();
+    ApplyDisplaySettings();
     SetBoxShown(QStringLiteral("edtiaoma"), on(SysParas.tiaomastart));
-    Grid().SetRowCount(DefRowCount());
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
@@ -354,7 +331,7 @@ bool TfrmSaleBill::SaveBill()
 
 void TfrmSaleBill::spsavebillClick()
 {
-    if (!SaveCommandReady() || !SaveBill())
+    if (!SaveCommandAllowed() || !SaveBill())
         return;
     if (edwei->text().isEmpty())
         edwei->setText(QStringLiteral("0.00"));
@@ -426,32 +403,6 @@ void TfrmSaleBill::mni2Click()
         g.AddRow();
     for (int c = 1; c < g.ColCount(); ++c)
         g.SetCells(c, row + 1, g.Cells(c, row));
-}
-
-void TfrmSaleBill::nsavegridpropertyClick()
-{
-    try {
-        SaveGridLayout(Grid());
-        LogOperation(saleKind().Caption(), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
-    } catch (const std::exception &) {
-        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
-        return;
-    }
-    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
-}
-
-void TfrmSaleBill::OnCaptionDblClick() { ngripropertysetClick(); }
-
-void TfrmSaleBill::ngripropertysetClick()
-{
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    Tfrmgridsetting dlg(this);
-    dlg.setWindowTitle(QStringLiteral("表格设置-") + saleKind().Caption());
-    dlg.l_tn = saleKind().Layout();
-    RunModal(&dlg);
 }
 
 void TfrmSaleBill::N5Click()
@@ -593,13 +544,7 @@ void TfrmSaleBill::OnKeyF9()
 
 bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type t = event->type();
-    if (t == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        if (watched == Box(QStringLiteral("edcs")))
-            RunReported([this] { edcsExit(); });
-        else if (watched == Box(QStringLiteral("edcsbianma")))
-            RunReported([this] { edcsbianmaExit(); });
-    } else if (t == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && (w == Box(QStringLiteral("edcs")) || Box(QStringLiteral("edcs"))->isAncestorOf(w)))
             RunReported([this] { edcsDblClick(); });
@@ -607,6 +552,14 @@ bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
             RunReported([this] { edweiDblClick(); });
     }
     return TLineBillFrame::eventFilter(watched, event);
+}
+
+void TfrmSaleBill::OnBoxLeft(const QString &name)
+{
+    if (name == QLatin1String("edcs"))
+        edcsExit();
+    else if (name == QLatin1String("edcsbianma"))
+        edcsbianmaExit();
 }
 
 } // namespace norix

@@ -31,8 +31,6 @@ public:
     void spsavebillClick();
     void mni1Click(); // copy the cell into the next line
     void mni2Click(); // copy the line into the next line
-    void nsavegridpropertyClick();
-    void ngripropertysetClick();
     void N5Click(); // header-text dialog
     void sbmoreClick();
     void sbmore2Click();
@@ -53,8 +51,8 @@ public:
 
 protected:
     void ApplyEditMode(bool edit) override;
-    void OnCaptionDblClick() override;
     void OnKeyF9() override;
+    void OnBoxLeft(const QString &name) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

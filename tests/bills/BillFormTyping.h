@@ -1,14 +1,17 @@
 #pragma once
-// Line-bill forms in the tests: opening one on a bill, and typing into it as a clerk would
-// (header boxes left with Tab, grid cells ended with Enter, Chinese text through the input
-// method).
+// A line-bill form opened as the windows open it, and typed into as a clerk would: header
+// boxes left with Tab, grid cells ended with Enter, Chinese characters through the input
+// method, commands by the name of their button or menu item.
 #include "BillFixture.h"
 #include "bills/LineBillFrame.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -17,19 +20,17 @@ namespace norix::test {
 // The master data, warehouses, settings and bill kinds of the form tests, on 2024-05-07.
 inline void PrepareBillForms()
 {
-    AddBillProducts();
-    AddBillCustomers();
+    AddBillData();
     Data().Exec(QStringLiteral("update cqproduct set FCBPrice='8.50', FFactoryPrice='12.50' where FModelID=1"));
     Data().Exec(QStringLiteral("insert into cqstock (FName) values ('成品仓库'), ('原材仓库')"));
-    LoadBillSettings();
-    LoadBillTypes();
     SetFixedNow(QDateTime(QDate(2024, 5, 7), QTime(9, 15, 0)));
 }
 
-// A form shown at 1280 x 720 on bill id ("0": a new bill).
-template <class Form> Form *OpenBillForm(const QString &id = QStringLiteral("0"))
+// A form of class F shown at 1280 x 720, with bill id (a new bill for "0").
+template <class F>
+F *OpenBillForm(const QString &id = QStringLiteral("0"))
 {
-    auto *f = new Form;
+    auto *f = new F;
     f->resize(1280, 720);
     f->show();
     QApplication::setActiveWindow(f);
@@ -41,6 +42,17 @@ template <class Form> Form *OpenBillForm(const QString &id = QStringLiteral("0")
     return f;
 }
 
+// Clicks the button or triggers the menu item of that name.
+inline void TriggerCommand(TLineBillFrame *form, const QString &name)
+{
+    if (QAbstractButton *b = form->Button(name))
+        b->click();
+    else if (QAction *a = form->MenuItem(name))
+        a->trigger();
+    else
+        QFAIL(qPrintable(QStringLiteral("no command ") + name));
+}
+
 inline QLineEdit *LineEditOf(QWidget *w)
 {
     if (auto *c = qobject_cast<QComboBox *>(w))
@@ -48,7 +60,7 @@ inline QLineEdit *LineEditOf(QWidget *w)
     return qobject_cast<QLineEdit *>(w);
 }
 
-// Plain characters as keys, Chinese through the input method.
+// Plain characters as keys, the others committed through the input method.
 inline void TypeText(QWidget *w, const QString &text)
 {
     for (const QChar ch : text) {

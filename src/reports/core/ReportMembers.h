@@ -1,0 +1,12 @@
+#pragma once
+// The report windows of each group of reports, as data (see ReportDef.h). ReportDefs()
+// gathers them; a new group adds its routine here and one line there.
+#include "reports/core/ReportDef.h"
+
+namespace norix {
+
+// Sales summaries by customer, product, salesperson and driver with their detail windows,
+// the customer-product and product-customer statistics, the sales order statistics.
+QList<TReportDef> SalesReportDefs();
+
+} // namespace norix
