@@ -12,6 +12,12 @@
 #include "platform/ui/QuickDateMenu.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
+#include "core/uniFunctionGrid.h"
+#include "core/uniFunctionQuery.h"
+#include "platform/ui/EnterKeys.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/grid/unigridsetting.h"
+#include "printing/unibillprintselect.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -103,6 +109,8 @@ TReportForm::TReportForm(const TReportDef &d, QWidget *parent, TMainHost *h) : Q
     connect(sbsearch, &QPushButton::clicked, this, [this] { sbsearchClick(); });
     connect(sbexcel, &QPushButton::clicked, this, [this] { sbexcelClick(); });
     SetMode(0);
+    if (def.enterMovesFocus)
+        EnterMovesFocus(this);
 }
 
 TReportForm::~TReportForm() = default;
@@ -120,6 +128,11 @@ void TReportForm::addBoxes(QHBoxLayout *row)
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMinimumWidth(110);
         box->setMaxVisibleItems(20);
+        if (!b.hint.isEmpty()) {
+            box->setToolTip(b.hint);
+            if (b.label.isEmpty())
+                box->lineEdit()->setPlaceholderText(b.hint);
+        }
         box->installEventFilter(this);
         row->addWidget(l);
         row->addWidget(box);
@@ -169,6 +182,7 @@ void TReportForm::buildSummary()
     sbsearch->setObjectName(QStringLiteral("sbsearch"));
     sbsearch->setToolTip(QStringLiteral("搜索"));
     row->addWidget(sbsearch);
+    addPrintAndMore(row, panel);
     box->addWidget(panel);
 
     auto *strip = new QWidget(this);
@@ -203,6 +217,29 @@ void TReportForm::buildSummary()
     box->addWidget(advgrid, 1);
     // Never narrower than 794 pixels, nor than the title panel needs.
     setMinimumWidth(std::max(kMinWidth, row->minimumSize().width()));
+}
+
+void TReportForm::addPrintAndMore(QHBoxLayout *row, QWidget *parent)
+{
+    if (def.print.function != 0) {
+        sbprint = new QPushButton(QStringLiteral("打印"), parent);
+        sbprint->setObjectName(QStringLiteral("sbprint"));
+        connect(sbprint, &QPushButton::clicked, this, [this] { sbprintClick(); });
+        row->addWidget(sbprint);
+    }
+    if (!def.layoutKey.isEmpty()) {
+        sbmore = new QPushButton(QStringLiteral("更多"), parent);
+        sbmore->setObjectName(QStringLiteral("sbmore"));
+        sbmore->setToolTip(QStringLiteral("更多其它功能"));
+        pmmore = new QMenu(this);
+        pmmore->setObjectName(QStringLiteral("pmmore"));
+        QAction *a = pmmore->addAction(QStringLiteral("表格属性设置"), this, [this] { ngridsettingClick(); });
+        a->setObjectName(QStringLiteral("ngridsetting"));
+        a = pmmore->addAction(QStringLiteral("保存表格宽度和列顺序"), this, [this] { nsavegridpropertyClick(); });
+        a->setObjectName(QStringLiteral("nsavegridproperty"));
+        connect(sbmore, &QPushButton::clicked, this, [this] { pmmore->popup(QCursor::pos()); });
+        row->addWidget(sbmore);
+    }
 }
 
 void TReportForm::buildDetail()
@@ -328,15 +365,26 @@ void TReportForm::sbsearchClick()
         TStringGridPlus &g = advgrid->Grid();
         grid().Init(g);
         const TReportInput in = Input();
+        if (def.print.function != 0)
+            l_QuerySQL = grid().Statement(in).sql;
         const std::optional<TReportRefusal> refused = grid().Fill(g, in);
         if (refused) {
             MessageInfo(refused->message);
             if (QComboBox *b = Box(refused->box))
                 b->setFocus();
-        } else {
+        } else if (grid().FitColumns()) {
             advgrid->AutoSizeColumns();
             for (int c : grid().HiddenColumns())
                 g.SetColWidth(c, 0);
+        } else {
+            // Widths of a stored layout: a shown column is widened to its content, never
+            // narrowed; a column of width 0 stays hidden.
+            QList<int> widths;
+            for (int c = 0; c < g.ColCount(); ++c)
+                widths << g.ColWidth(c);
+            advgrid->AutoSizeColumns();
+            for (int c = 0; c < g.ColCount(); ++c)
+                g.SetColWidth(c, widths.at(c) <= 0 ? 0 : std::max(widths.at(c), g.ColWidth(c)));
         }
         LogOperation(def.LogModule(), QStringLiteral("查询"), def.runLogMemo);
     });
@@ -361,8 +409,14 @@ void TReportForm::advgridButtonClick(int col, int row)
         auto *w = new TReportForm(*target, nullptr, h);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             w->Box(it.key())->setEditText(it.value());
-        w->dtpfrom->setDate(dtpfrom->date());
-        w->dtpend->setDate(dtpend->date());
+        if (drill.thisYear || !dtpfrom) {
+            const int year = Today().year();
+            w->dtpfrom->setDate(QDate(year, 1, 1));
+            w->dtpend->setDate(QDate(year, 12, 31));
+        } else {
+            w->dtpfrom->setDate(dtpfrom->date());
+            w->dtpend->setDate(dtpend->date());
+        }
         FormVariable(target->className) = w;
         w->show();
     });
@@ -372,10 +426,14 @@ void TReportForm::advgridDblClick()
 {
     if (!def.billAt)
         return;
-    const std::optional<TReportBill> bill = def.billAt(advgrid->Grid(), advgrid->Row());
-    if (!bill || !CheckPermission(bill->permission))
-        return;
-    RunReported([&] { OpenReportBill(*bill, host && hostWidget ? host : hostAbove(this)); });
+    RunReported([&] {
+        const std::optional<TReportBill> bill = def.billAt(advgrid->Grid(), advgrid->Row());
+        if (!bill || (bill->checked && !CheckPermission(bill->permission)))
+            return;
+        OpenReportBill(*bill, host && hostWidget ? host : hostAbove(this));
+        if (!bill->logModule.isEmpty())
+            LogOperation(bill->logModule, bill->logFunction, bill->logMemo);
+    });
 }
 
 void TReportForm::sbexcelClick()
@@ -389,13 +447,78 @@ void TReportForm::sbexcelClick()
     });
 }
 
+void TReportForm::sbprintClick()
+{
+    if (!CheckPermission(def.print.permission))
+        return;
+    if (l_QuerySQL.isEmpty()) {
+        MessageWarning(def.print.emptyWarning);
+        return;
+    }
+    RunReported([&] {
+        QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
+        dlg->l_DATASQL = l_QuerySQL;
+        dlg->l_GongnengID = def.print.function;
+        dlg->l_IfPreview = 1;
+        RunModal(dlg);
+        if (dlg)
+            dlg->deleteLater();
+        LogOperation(def.LogModule(), def.print.logFunction, def.print.logMemo);
+    });
+}
+
+void TReportForm::ngridsettingClick()
+{
+    if (!CheckPermission(0))
+        return;
+    RunReported([&] {
+        Tfrmgridsetting dlg(this);
+        dlg.setWindowTitle(QStringLiteral("表格设置 - ") + def.layoutKey);
+        dlg.l_tn = def.layoutKey;
+        dlg.l_flag = QStringLiteral("REPORT");
+        RunModal(&dlg);
+    });
+}
+
+void TReportForm::nsavegridpropertyClick()
+{
+    try {
+        SaveGridLayout(advgrid->Grid());
+        LogOperation(def.layoutKey, QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
+    } catch (const std::exception &) {
+        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
+        return;
+    }
+    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
+}
+
 bool TReportForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut)
-        for (const TReportBox &b : def.boxes)
-            if (!b.narrows.isEmpty() && watched == boxes.value(b.name))
+        for (const TReportBox &b : def.boxes) {
+            if (watched != boxes.value(b.name))
+                continue;
+            if (!b.narrows.isEmpty())
                 narrow(b);
+            if (!b.lookup.table.isEmpty())
+                lookup(b);
+        }
     return QWidget::eventFilter(watched, event);
+}
+
+// Leaving a box with text in it puts the value looked up by that text into the box it
+// names (empty when nothing matches) and runs the report.
+void TReportForm::lookup(const TReportBox &from)
+{
+    const QString text = boxes.value(from.name)->currentText().trimmed();
+    QComboBox *target = boxes.value(from.lookup.target);
+    if (text.isEmpty() || !target)
+        return;
+    RunReported([&] {
+        target->setEditText(LookupField(from.lookup.table, from.lookup.valueField,
+                                        QStringLiteral("where ") + from.lookup.keyField + QStringLiteral("=?"), {text}));
+    });
+    sbsearchClick();
 }
 
 // Leaving a box with text in it narrows the list of the box it names to the values of the

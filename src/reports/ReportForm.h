@@ -41,6 +41,9 @@ public:
     QPushButton *sbsearch = nullptr; // 生成报表
     QPushButton *sbexcel = nullptr;  // export
     QPushButton *SpeedButton1 = nullptr; // 退出 (detail windows)
+    QPushButton *sbprint = nullptr;  // 打印 (windows that print)
+    QPushButton *sbmore = nullptr;   // 更多 (windows with a stored grid layout)
+    QMenu *pmmore = nullptr;         // its items ngridsetting, nsavegridproperty
     TStringGridView *advgrid = nullptr;
 
     QComboBox *Box(const QString &name) const { return boxes.value(name); }
@@ -62,6 +65,15 @@ public:
     // The bill of the current line.
     void advgridDblClick();
     void sbexcelClick();
+    // Prints the result of the last run through the template dialog.
+    void sbprintClick();
+    // The settings dialog of the window's grid layout (administrators).
+    void ngridsettingClick();
+    // Saves the current widths and column order of the grid to its layout.
+    void nsavegridpropertyClick();
+
+    // The statement of the last run, as printing hands it on (windows that print).
+    QString l_QuerySQL;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -74,6 +86,8 @@ private:
     void addBoxes(QHBoxLayout *row);
     void fillLists();
     void narrow(const TReportBox &from);
+    void lookup(const TReportBox &from);
+    void addPrintAndMore(QHBoxLayout *row, QWidget *parent);
     const TReportGrid &grid() const;
 
     const TReportDef &def;

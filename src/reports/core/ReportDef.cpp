@@ -33,6 +33,7 @@ const QList<TReportDef> &ReportDefs()
     static const QList<TReportDef> defs = [] {
         QList<TReportDef> all;
         all << SalesReportDefs();
+        all << BalanceReportDefs();
         return all;
     }();
     return defs;
@@ -59,11 +60,18 @@ QStringList ReportBoxList(const TReportBox &box, const QString &containsField, c
 {
     QString sql = QStringLiteral("select distinct %1 from %2").arg(box.listField, box.listTable);
     QVariantList args;
+    QStringList conds;
+    if (!box.listWhere.isEmpty())
+        conds << box.listWhere;
     if (!containsField.isEmpty()) {
-        sql += QStringLiteral(" where %1 like ? escape '\\'").arg(containsField);
+        conds << QStringLiteral("%1 like ? escape '\\'").arg(containsField);
         args << ReportContainsPattern(containsText);
     }
-    if (box.listSorted)
+    if (!conds.isEmpty())
+        sql += QStringLiteral(" where ") + conds.join(QStringLiteral(" and "));
+    if (!box.listOrder.isEmpty())
+        sql += QStringLiteral(" order by ") + box.listOrder;
+    else if (box.listSorted)
         sql += QStringLiteral(" order by ") + box.listField;
     QStringList out;
     QSqlQuery q = Data().Exec(sql, args);

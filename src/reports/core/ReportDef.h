@@ -53,6 +53,9 @@ public:
     virtual TReportStatement Statement(const TReportInput &in) const = 0;
     // Columns kept at width 0 after the columns are fitted to their content.
     virtual QList<int> HiddenColumns() const { return {}; }
+    // The columns are fitted to their content after a run (a grid whose widths come from a
+    // stored layout keeps them, widening a shown column its content does not fit).
+    virtual bool FitColumns() const { return true; }
     // Captions sort the rows when clicked.
     virtual bool SortOnClick() const { return false; }
 };
@@ -60,6 +63,15 @@ public:
 // A filter box of a window: a drop-down with free text, its list filled from the distinct
 // values of its column. `narrows` names a box whose list leaving this one narrows to the
 // values whose row holds this box's text (the specification list by a model).
+// `listWhere` narrows the list to the rows of a condition (program text), `listOrder` orders
+// it by another column. A box with a `lookup` puts, when left with text in it, the value
+// looked up by that text into another box and runs the report.
+struct TReportBoxLookup {
+    QString table;      // empty: no lookup
+    QString keyField;   // compared with the box's text
+    QString valueField; // put into the target box (empty when no row matches)
+    QString target;
+};
 struct TReportBox {
     QString name;  // object name ("edcs")
     QString label; // "客户名称:"
@@ -67,6 +79,10 @@ struct TReportBox {
     QString listField;
     bool listSorted = false;
     QString narrows;
+    QString listWhere{};
+    QString listOrder{};
+    QString hint{};
+    TReportBoxLookup lookup{};
 };
 
 // A mode of a window (radio buttons when there are several): its grid, the boxes it shows
@@ -76,6 +92,9 @@ struct TReportDrill {
     // Trimmed text of a column of the clicked row -> a box of the detail window; nothing
     // opens when one of them is empty.
     QList<QPair<int, QString>> fields;
+    // The detail window's range: the summary's dates, or (a summary without dates) this
+    // year from 1 January to 31 December.
+    bool thisYear = false;
 };
 
 struct TReportMode {
@@ -92,10 +111,25 @@ struct TReportBill {
     QString formClass;
     QString id;
     int permission = 0;
+    bool checked = true; // false: opened without a permission check
+    // A log row written after the bill is shown (none when the module is empty).
+    QString logModule{};
+    QString logFunction{};
+    QString logMemo{};
 };
 using TReportBillAt = std::function<std::optional<TReportBill>(const TStringGridPlus &g, int row)>;
 // The bill whose id stands in a column, always in one form.
 TReportBillAt BillInColumn(int column, const QString &formClass, int permission);
+
+// Printing a window's result through the template dialog: the statement of the last run
+// (a complete text, its values written in) is the print data of a print function.
+struct TReportPrint {
+    int function = 0; // the print function of the templates listed (0: no print button)
+    int permission = 0;
+    QString emptyWarning; // printing before any run
+    QString logFunction = QStringLiteral("打印");
+    QString logMemo = QStringLiteral("报表打印");
+};
 
 struct TReportDef {
     QString className;  // "TfrmRptSale01": the window is found by it
@@ -113,6 +147,12 @@ struct TReportDef {
     // The worksheet of an export: the title, or (detail windows) these boxes' texts joined
     // by "-" and the date range "(from至to)".
     QStringList sheetBoxes;
+    TReportPrint print;
+    // The stored grid layout of the window's grid: a "更多" menu offers its settings dialog
+    // (administrators) and saving its widths and column order.
+    QString layoutKey;
+    // Enter in a box moves the focus to the next control.
+    bool enterMovesFocus = false;
 
     // The log module of the window: the title (summaries) or the caption (detail windows).
     QString LogModule() const { return detail ? caption : title; }

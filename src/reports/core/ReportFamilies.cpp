@@ -1,9 +1,15 @@
 #include "reports/core/ReportFamilies.h"
 #include "core/uniData.h"
+#include "core/uniFunctionAmounts.h"
+#include "core/uniFunctionBalance.h"
+#include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
 #include <vector>
 
 namespace norix {
@@ -355,6 +361,447 @@ private:
     QString subtotalLabel;
 };
 
+// ---- balances and ledgers ----------------------------------------------------------------
+
+// Writes rows read beforehand into a grid that holds one empty data row and the footer.
+void putRows(TStringGridPlus &g, const std::vector<QStringList> &rows)
+{
+    g.SetRowCount(g.FixedRows() + int(std::max<size_t>(1, rows.size())) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        g.SetRowTexts(g.FirstDataRow() + int(i), rows[i]);
+}
+
+const QString kNotVoid = QStringLiteral("ifnull(FBillStatus,'')<>'已作废'");
+
+QString amount(double v) { return FormatFloat(SysParas.jineround, v); }
+
+// SQLite's "nocase" folds the ASCII letters only: names are matched the same way.
+QString nocaseKey(const QString &s)
+{
+    QString k = s;
+    for (QChar &c : k)
+        if (c.unicode() < 128)
+            c = c.toLower();
+    return k;
+}
+
+class PartnerBalancesGrid : public TReportGrid {
+public:
+    explicit PartnerBalancesGrid(TPartnerBalanceSpec s) : spec(std::move(s)) {}
+
+    void Init(TStringGridPlus &g) const override
+    {
+        initGrid(g, {QString(), spec.nameCaption, spec.balanceCaption, QStringLiteral("明细报表")},
+                 {{spec.nameCaption, {}}, {spec.balanceCaption, {}, TReportFormat::Amount}}, 1);
+        g.SetColAlignment(3, TGridAlign::Center);
+    }
+
+    // The names of the master list (the names of the two tables follow in Fill).
+    TReportStatement Statement(const TReportInput &in) const override
+    {
+        const QString text = in.Box(spec.box).trimmed();
+        if (text.isEmpty())
+            return {QStringLiteral("select fname from picuslink where FTYPE=? and ifnull(FParentID,0)<>0"), {spec.partnerType}};
+        return {QStringLiteral("select fname from picuslink where FTYPE=? and ifnull(FParentID,0)<>0 and fname like ? escape '\\'"),
+                {spec.partnerType, ReportContainsPattern(text)}};
+    }
+
+    std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
+    {
+        const QString end = DateText(in.to);
+        const QList<PartnerBalance> all =
+            spec.receivable ? ReceivableBalances(BalanceByPartnerToDate, end) : PayableBalances(BalanceByPartnerToDate, end);
+        QHash<QString, QString> byName;
+        byName.reserve(all.size());
+        for (const PartnerBalance &b : all)
+            byName.insert(nocaseKey(b.partner), b.balance);
+        const QString zero = amount(0);
+
+        // Every partner once: the master list, then each name of the two tables (void bills
+        // and bills after the range too), read as distinct values along the partner index.
+        QHash<QString, QString> names;
+        const TReportStatement st = Statement(in);
+        QSqlQuery q = Data().Exec(st.sql, st.args);
+        while (q.next())
+            names.insert(nocaseKey(q.value(0).toString()), q.value(0).toString());
+        const QString text = in.Box(spec.box).trimmed();
+        const QString filter = text.isEmpty() ? QString() : QStringLiteral(" and fcs like ? escape '\\'");
+        for (const QString &table : {spec.billTable, spec.moneyTable}) {
+            // One step from a name to the next along the index, inside one statement.
+            const QString step = QStringLiteral("select min(fcs) from ") + table + QStringLiteral(" where fcs>%1") + filter;
+            QVariantList args;
+            if (!text.isEmpty())
+                args << ReportContainsPattern(text) << ReportContainsPattern(text);
+            QSqlQuery n = Data().Exec(QStringLiteral("with recursive n(v) as (") + step.arg(QStringLiteral("''")) +
+                                          QStringLiteral(" union all select (") + step.arg(QStringLiteral("n.v")) +
+                                          QStringLiteral(") from n where n.v is not null) select v from n where v is not null"),
+                                      args);
+            while (n.next())
+                names.insert(nocaseKey(n.value(0).toString()), n.value(0).toString());
+            QSqlQuery empty = Data().Exec(QStringLiteral("select 1 from ") + table + QStringLiteral(" where fcs=''") + filter +
+                                              QStringLiteral(" limit 1"),
+                                          args.mid(0, 1));
+            if (empty.next())
+                names.insert(QString(), QString());
+        }
+        QStringList keys = names.keys();
+        std::sort(keys.begin(), keys.end());
+
+        std::vector<QStringList> rows;
+        for (const QString &k : keys)
+            rows.push_back({QString::number(rows.size() + 1), names.value(k), byName.value(k, zero), QString()});
+        g.BeginUpdate();
+        putRows(g, rows);
+        for (size_t i = 0; i < rows.size(); ++i)
+            g.AddButton(3, g.FirstDataRow() + int(i), QStringLiteral("点击查看"));
+        footer(g, {{}, {QString(), QString(), TReportFormat::Amount, true}}, 1, 1, QStringLiteral("所有合计"));
+        g.EndUpdate();
+        return std::nullopt;
+    }
+
+private:
+    TPartnerBalanceSpec spec;
+};
+
+class AccountBalancesGrid : public TReportGrid {
+public:
+    explicit AccountBalancesGrid(QString b) : box(std::move(b)) {}
+
+    void Init(TStringGridPlus &g) const override
+    {
+        initGrid(g,
+                 {QString(), QStringLiteral("户名"), QStringLiteral("开户银行"), QStringLiteral("银行账号"),
+                  QStringLiteral("账户余额"), QStringLiteral("明细报表")},
+                 {{}, {}, {}, {QString(), QString(), TReportFormat::Amount}}, 1);
+        g.SetColAlignment(5, TGridAlign::Center);
+    }
+
+    // The registered accounts.
+    TReportStatement Statement(const TReportInput &in) const override
+    {
+        const QString account = in.Box(box).trimmed();
+        if (account.isEmpty())
+            return {QStringLiteral("select FNAME, FBANK, FACCOUNT from cqcwaccount order by FItemID"), {}};
+        return {QStringLiteral("select FNAME, FBANK, FACCOUNT from cqcwaccount where faccount=? order by FItemID"), {account}};
+    }
+
+    std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
+    {
+        const QString account = in.Box(box).trimmed();
+        std::vector<QStringList> rows;
+        const TReportStatement st = Statement(in);
+        QSqlQuery q = Data().Exec(st.sql, st.args);
+        while (q.next())
+            rows.push_back({QString::number(rows.size() + 1), q.value(0).toString(), q.value(1).toString(),
+                            q.value(2).toString(), QString(), QString()});
+        // Accounts that receipts or payments name and no account row registers, each once.
+        QString sql;
+        QVariantList args;
+        for (const char *table : {"cqsaleshoukuan", "cqcgfukuan"}) {
+            if (!sql.isEmpty())
+                sql += QStringLiteral(" union ");
+            sql += QStringLiteral("select faccount from %1 b where %2 and faccount<>''"
+                                  " and not exists (select 1 from cqcwaccount a where a.faccount=b.faccount)")
+                       .arg(QString::fromLatin1(table), kNotVoid);
+            if (!account.isEmpty()) {
+                sql += QStringLiteral(" and faccount=?");
+                args << account;
+            }
+        }
+        q = Data().Exec(sql + QStringLiteral(" order by 1"), args);
+        while (q.next())
+            rows.push_back({QString::number(rows.size() + 1), QString(), QString(), q.value(0).toString(), QString(), QString()});
+        for (QStringList &r : rows)
+            if (!r[3].trimmed().isEmpty())
+                r[4] = AccountBalance(r[3]);
+
+        g.BeginUpdate();
+        putRows(g, rows);
+        for (size_t i = 0; i < rows.size(); ++i)
+            g.AddButton(5, g.FirstDataRow() + int(i), QStringLiteral("点击查看"));
+        footer(g, {{}, {}, {}, {QString(), QString(), TReportFormat::Amount, true}}, 1, 3, kTotal);
+        g.EndUpdate();
+        return std::nullopt;
+    }
+
+    bool SortOnClick() const override { return true; }
+
+private:
+    QString box;
+};
+
+class LedgerGrid : public TReportGrid {
+public:
+    explicit LedgerGrid(TLedgerSpec s) : spec(std::move(s)) {}
+
+    void Init(TStringGridPlus &g) const override
+    {
+        const TReportColumn money{QString(), QString(), TReportFormat::Amount};
+        initGrid(g,
+                 {QString(), QStringLiteral("TYPE"), QStringLiteral("ID"), QStringLiteral("日期"), QStringLiteral("单号"),
+                  spec.itemCaption, spec.inCaption, spec.outCaption, QStringLiteral("余额(滚动)"), QStringLiteral("备注")},
+                 {{}, {}, {}, {}, {}, money, money, money, {}}, 1);
+        for (int c : HiddenColumns())
+            g.SetColWidth(c, 0);
+    }
+
+    TReportStatement Statement(const TReportInput &in) const override
+    {
+        QStringList parts;
+        QVariantList args;
+        for (const TLedgerPart &p : spec.parts) {
+            const TReportStatement st = partStatement(p, in);
+            parts << QStringLiteral("select * from (") + st.sql + QLatin1Char(')');
+            args << st.args;
+        }
+        return {parts.join(QStringLiteral(" union all ")), args};
+    }
+
+    std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
+    {
+        const QString key = in.Box(spec.keyBox).trimmed();
+        if (key.isEmpty())
+            return TReportRefusal{spec.emptyMessage, spec.keyBox};
+
+        std::vector<QStringList> rows;
+        std::vector<const TLedgerPart *> kinds;
+        rows.push_back({QStringLiteral("1"), QStringLiteral("1"), QString(),
+                        QStringLiteral(" 期初(截至") + DateText(in.from) + QLatin1Char(')'), QString(), QString(),
+                        spec.opening(key, in.from), QString(), QString(), QString()});
+        kinds.push_back(nullptr);
+        for (const TLedgerPart &p : spec.parts) {
+            const TReportStatement st = partStatement(p, in);
+            QSqlQuery q = Data().Exec(st.sql, st.args);
+            while (q.next()) {
+                const QString money = amount(q.value(4).toDouble());
+                rows.push_back({QString::number(rows.size() + 1), p.type, q.value(0).toString(),
+                                q.value(1).toString().left(10), q.value(2).toString(), q.value(3).toString(),
+                                p.in ? money : QString(), p.in ? QString() : money, QString(), q.value(5).toString()});
+                kinds.push_back(&p);
+            }
+        }
+        // The running balance, in the order shown.
+        double balance = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const bool adds = !kinds[i] || kinds[i]->in;
+            balance += adds ? CellNumber(rows[i][6]) : -CellNumber(rows[i][7]);
+            rows[i][8] = amount(balance);
+        }
+
+        g.BeginUpdate();
+        putRows(g, rows);
+        const int first = g.FirstDataRow();
+        g.MergeCells(3, first, 3, 1);
+        g.SetCellAlignment(3, first, TGridAlign::Center);
+        g.SetRowColor(first, LedgerOpeningColor());
+        for (size_t i = 1; i < rows.size(); ++i)
+            if (kinds[i]->grey)
+                g.SetRowColor(first + int(i), LedgerOutColor());
+        const int foot = g.FooterRow();
+        g.MergeCells(3, foot, 2, 1);
+        const TReportColumn sum{QString(), QString(), TReportFormat::Amount, true};
+        footer(g, {{}, {}, {}, {}, {}, sum, sum}, 1, 3, kTotal);
+        g.SetCells(8, foot, amount(balance));
+        g.SetCellAlignment(8, foot, TGridAlign::Right);
+        g.EndUpdate();
+        return std::nullopt;
+    }
+
+    QList<int> HiddenColumns() const override { return {1, 2}; }
+
+private:
+    TReportStatement partStatement(const TLedgerPart &p, const TReportInput &in) const
+    {
+        QString sql = QStringLiteral("select %1, FDate, fbillno, %2, %3, fmemo from %4 where %5 and %6=? and FDate>=? and FDate<?")
+                          .arg(p.idField, p.itemExpr, p.amountExpr, p.table, kNotVoid, spec.keyField) +
+                      p.condition;
+        if (!p.groupBy.isEmpty())
+            sql += QStringLiteral(" group by ") + p.groupBy;
+        return {sql + QStringLiteral(" order by FDate"),
+                {in.Box(spec.keyBox).trimmed(), DateText(in.from), DateText(in.to.addDays(1))}};
+    }
+
+    TLedgerSpec spec;
+};
+
+// ---- the statement --------------------------------------------------------------------------
+
+// A text constant of a statement.
+QString literal(const QString &s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+// The columns a search word is looked for in.
+const QStringList &searchedColumns()
+{
+    static const QStringList cols = [] {
+        QStringList c{"FCS", "fcsbianma", "fcsaddress", "fcsphone", "fcsfax", "fcslinker", "fmemo"};
+        for (int i = 2; i <= 9; ++i)
+            c << QStringLiteral("fmemo%1").arg(i);
+        c << QStringLiteral("fdescription");
+        for (int i = 2; i <= 9; ++i)
+            c << QStringLiteral("fdescription%1").arg(i);
+        for (int i = 1; i <= 5; ++i)
+            c << QStringLiteral("FLinkProperty%1").arg(i);
+        c << QStringList{"faddress", "fchepai", "fsiji", "fdayin", "forderno", "fcontractno", "finvoiceno", "fzbbillno",
+                         "fyewuyuan", "fzhidan", "FBillNo", "FName", "FBianma", "FXinghao", "FBillStatus", "FGuige"};
+        return c;
+    }();
+    return cols;
+}
+
+QString statementColumns()
+{
+    QStringList c{"FInterID", "FBillNo", "FBillStatus", "fdate", "fcs", "fbianma", "FName", "fxinghao", "fguige",
+                  "ifnull(fxinghao,'') || '/' || ifnull(fguige,'') as FXinghaoguige",
+                  "FQty", "FUnit", "fprice", "famount", "forderno", "finvoiceno", "fcontractno", "fdescription", "ftype",
+                  "fyewuyuan", "fzbbillno", "fzhidantime", "fcsbianma", "fcsphone", "fcsfax", "fcslinker", "FOrderQty",
+                  "FOrderOutQty", "fdayin", "fdayintime", "fweight", "fpaystyle", "fzhidan", "fmemo", "fcsaddress",
+                  "faddress", "fsiji", "fchepai"};
+    for (int i = 2; i <= 9; ++i)
+        c << QStringLiteral("fmemo%1").arg(i);
+    for (int i = 2; i <= 9; ++i)
+        c << QStringLiteral("fdescription%1").arg(i);
+    c << QStringList{"FQty2", "FPrice2", "FUnit2", "FTDQty1", "FTDQty2", "FTDQty3", "FTDQty4", "fcompany", "FGRCB",
+                     "FZhekou", "FZhekouAmount", "FAmountBefore", "FShuilv", "fcolor", "FPack"};
+    for (int i = 1; i <= 5; ++i)
+        c << QStringLiteral("FLinkProperty%1").arg(i);
+    c << QStringLiteral("FJIANQTY") << QStringLiteral("case when ftype=1 then '送货' else '退货' end as fsalesyle");
+    return c.join(QStringLiteral(", "));
+}
+
+// How a field of the statement shows: its number pattern (empty for a text), shown empty
+// when zero.
+QString statementPattern(const QString &field)
+{
+    static const QHash<QString, int> kinds = [] {
+        QHash<QString, int> k;
+        for (const char *f : {"fqty", "forderqty", "forderoutqty", "ftdqty1", "ftdqty2", "ftdqty3", "ftdqty4"})
+            k.insert(QString::fromLatin1(f), 1);
+        k.insert(QStringLiteral("fprice"), 2);
+        for (const char *f : {"famount", "fzhekouamount", "famountbefore"})
+            k.insert(QString::fromLatin1(f), 3);
+        k.insert(QStringLiteral("fweight"), 4);
+        k.insert(QStringLiteral("fzhekou"), 5);
+        return k;
+    }();
+    switch (kinds.value(field.toLower())) {
+    case 1: return SysParas.qtyround;
+    case 2: return SysParas.priceround;
+    case 3: return SysParas.jineround;
+    case 4: return SysParas.weighrround;
+    case 5: return QStringLiteral("*"); // the stored text
+    default: return {};
+    }
+}
+
+class StatementGrid : public TReportGrid {
+public:
+    explicit StatementGrid(TStatementSpec s) : spec(std::move(s)) {}
+
+    void Init(TStringGridPlus &g) const override
+    {
+        g.BeginUpdate();
+        g.SetFooterVisible(false);
+        LoadGridLayout(g, spec.layoutKey, 3);
+        g.SetFooterVisible(true);
+        g.SetFooterColor(ReportFooterColor());
+        for (int c = 1; c < g.ColCount(); ++c)
+            if (const TCols *cols = g.Cols(c)) {
+                switch (cols->falign) {
+                case -1: g.SetColAlignment(c, TGridAlign::Left); break;
+                case 0: g.SetColAlignment(c, TGridAlign::Center); break;
+                case 1: g.SetColAlignment(c, TGridAlign::Right); break;
+                default: break;
+                }
+            }
+        g.EndUpdate();
+    }
+
+    // A complete text (no bound values): the print template runs it as it stands.
+    TReportStatement Statement(const TReportInput &in) const override
+    {
+        QString sql = QStringLiteral("select ") + PrintParamColumns() + literal(DateText(in.from)) +
+                      QStringLiteral(" as FBegDate,") + literal(DateText(in.to)) + QStringLiteral(" as FEndDate,") +
+                      literal(SysParas.UserName) + QStringLiteral(" as FUserName, ") + statementColumns() +
+                      QStringLiteral(" from cqsalebill where ") + kNotVoid + QStringLiteral(" and fdate>=") +
+                      literal(DateText(in.from)) + QStringLiteral(" and fdate<") + literal(DateText(in.to.addDays(1)));
+        const QString search = in.Box(spec.searchBox).trimmed();
+        if (!search.isEmpty())
+            for (const QString &word : SplitBySpace(search)) {
+                if (word.isEmpty())
+                    continue;
+                const QString pattern = literal(ReportContainsPattern(word));
+                QStringList tests;
+                for (const QString &col : searchedColumns())
+                    tests << col + QStringLiteral(" like ") + pattern + QStringLiteral(" escape '\\'");
+                sql += QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
+            }
+        return {sql + QStringLiteral(" order by fcs, ftype, fdate"), {}};
+    }
+
+    std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
+    {
+        // Each column of the layout with the field of the result it shows (-1: none).
+        struct Shown {
+            int col;
+            int field;
+            QString pattern;
+            bool date;
+        };
+        const TReportStatement st = Statement(in);
+        QSqlQuery q = Data().Exec(st.sql, st.args);
+        const QSqlRecord rec = q.record();
+        std::vector<Shown> shown;
+        for (int c = 1; c < g.ColCount(); ++c)
+            if (const TCols *cols = g.Cols(c)) {
+                const int f = rec.indexOf(cols->ffieldname);
+                if (f >= 0)
+                    shown.push_back({c, f, statementPattern(cols->ffieldname),
+                                     cols->ffieldname.compare(QStringLiteral("FDate"), Qt::CaseInsensitive) == 0});
+            }
+        const int typeField = rec.indexOf(QStringLiteral("ftype"));
+
+        std::vector<QStringList> rows;
+        std::vector<bool> returns;
+        while (q.next()) {
+            QStringList texts;
+            for (int c = 0; c < g.ColCount(); ++c)
+                texts << QString();
+            texts[0] = QString::number(rows.size() + 1);
+            for (const Shown &s : shown) {
+                const QVariant v = q.value(s.field);
+                QString text;
+                if (s.pattern.isEmpty())
+                    text = s.date ? v.toString().left(10) : VariantToText(v);
+                else if (v.toDouble() != 0)
+                    text = s.pattern == QLatin1String("*") ? VariantToText(v) : FormatFloat(s.pattern, v.toDouble());
+                texts[s.col] = text;
+            }
+            rows.push_back(std::move(texts));
+            returns.push_back(q.value(typeField).toInt() == 2);
+        }
+
+        g.BeginUpdate();
+        putRows(g, rows);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (returns[i])
+                g.SetRowColor(g.FirstDataRow() + int(i), StatementReturnColor());
+        g.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
+        for (const char *f : {"fqty", "famount", "fweight", "FTDQty1", "FTDQty2", "FTDQty3", "FTDQty4", "FZhekouAmount",
+                              "FAmountBefore"})
+            if (const int c = GridColumnOf(g, QString::fromLatin1(f)); c > 0)
+                g.CalcFooterSum(c);
+        if (const int c = GridColumnOf(g, QStringLiteral("fcs")); c > 0)
+            g.SetCells(c, g.FooterRow(), kTotal);
+        g.EndUpdate();
+        return std::nullopt;
+    }
+
+    bool FitColumns() const override { return false; }
+
+private:
+    TStatementSpec spec;
+};
+
 } // namespace
 
 std::shared_ptr<const TReportGrid> GroupedSummary(const TReportSource &source, const QList<TReportColumn> &columns,
@@ -374,5 +821,21 @@ std::shared_ptr<const TReportGrid> TwoLevelSummary(const TReportSource &source, 
 {
     return std::make_shared<TwoLevelGrid>(source, markerCaption, columns, groupColumns, orderBy, subtotalLabel);
 }
+
+std::shared_ptr<const TReportGrid> PartnerBalances(const TPartnerBalanceSpec &spec)
+{
+    return std::make_shared<PartnerBalancesGrid>(spec);
+}
+
+std::shared_ptr<const TReportGrid> AccountBalances(const QString &box) { return std::make_shared<AccountBalancesGrid>(box); }
+
+std::shared_ptr<const TReportGrid> Ledger(const TLedgerSpec &spec) { return std::make_shared<LedgerGrid>(spec); }
+
+TGridColor LedgerOpeningColor() { return TGridColor::FromBgr(11205017); }
+TGridColor LedgerOutColor() { return TGridColor::FromBgr(14211288); }
+
+std::shared_ptr<const TReportGrid> Statement(const TStatementSpec &spec) { return std::make_shared<StatementGrid>(spec); }
+
+TGridColor StatementReturnColor() { return TGridColor::Rgb(160, 160, 160); }
 
 } // namespace norix

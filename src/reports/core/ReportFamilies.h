@@ -10,6 +10,11 @@
 //   merged, "合计" in column 5, sums.
 // - TwoLevelSummary: the lines of each group (customer, product) followed by the group's
 //   subtotal row, footer of grand totals.
+// - PartnerBalances, AccountBalances, Ledger: the balances of customers, suppliers and
+//   finance accounts with a "明细报表" button per row, and the ledger behind a row (an
+//   opening row, the bills of the range, a running balance).
+// - Statement: the bill lines of a range in the columns of a stored grid layout, narrowed
+//   word by word; its statement is a complete text that a print template can run.
 #include "reports/core/ReportDef.h"
 
 namespace norix {
@@ -65,6 +70,77 @@ std::shared_ptr<const TReportGrid> LineDetail(const TReportSource &source, const
 std::shared_ptr<const TReportGrid> TwoLevelSummary(const TReportSource &source, const QString &markerCaption,
                                                    const QList<TReportColumn> &columns, int groupColumns,
                                                    const QStringList &orderBy, const QString &subtotalLabel);
+
+// ---- balances and ledgers ----------------------------------------------------------------
+
+// Every partner of a kind with its balance at the end of the range: the partners of the
+// master list (class rows left out, hidden ones kept) and every name of the bill and money
+// tables (void bills too), each once; the balances come from one grouped routine
+// (ReceivableBalances / PayableBalances in mode BalanceByPartnerToDate). `box` narrows the
+// names to those containing its text.
+struct TPartnerBalanceSpec {
+    QString nameCaption;    // "客户名称"
+    QString balanceCaption; // "应收款总额"
+    QString partnerType;    // FTYPE of picuslink: "客户", "供应商"
+    QString billTable;      // cqsalebill, cqcgbill
+    QString moneyTable;     // cqsaleshoukuan, cqcgfukuan
+    QString box;            // "edcs"
+    bool receivable = true; // ReceivableBalances, else PayableBalances
+};
+std::shared_ptr<const TReportGrid> PartnerBalances(const TPartnerBalanceSpec &spec);
+
+// Every finance account with its balance now (AccountBalance): the registered accounts,
+// then the accounts that receipts or payments name but no account row registers, each once.
+// `box` (exact match) narrows them to one account.
+std::shared_ptr<const TReportGrid> AccountBalances(const QString &box);
+
+// One kind of row of a ledger: the bills of a table dated in the range whose key column
+// equals the key box, one row per bill (grouped when `groupBy` is given), by date.
+struct TLedgerPart {
+    QString type;       // the hidden kind column ("1", "2" ...)
+    QString table;
+    QString idField;    // FInterID, FItemID
+    QString itemExpr;   // the fifth column: invoice number, item, or a fixed text
+    QString amountExpr; // the amount shown (in the in or the out column)
+    QString condition;  // further condition (" and ftype=1"), program text
+    QString groupBy;    // empty: one row per table row
+    bool in = true;     // adds to the balance (column 6), else subtracts (column 7)
+    bool grey = false;  // painted grey (rows that subtract)
+};
+
+// A ledger: the opening row (the balance before the from date, from `opening`), the rows of
+// each part in turn, each part by date; the running balance after every row in the order
+// shown; footer "合计" with the sums of the two amount columns (the opening included) and
+// the final balance. An empty key box refuses the run with `emptyMessage`.
+struct TLedgerSpec {
+    QString keyBox;
+    QString keyField; // fcs, faccount
+    QString emptyMessage;
+    QString itemCaption; // "发票号", "项目"
+    QString inCaption;
+    QString outCaption;
+    std::function<QString(const QString &key, const QDate &from)> opening;
+    QList<TLedgerPart> parts;
+};
+std::shared_ptr<const TReportGrid> Ledger(const TLedgerSpec &spec);
+
+// The row colours of the ledgers: the opening row and the rows that subtract.
+TGridColor LedgerOpeningColor();
+TGridColor LedgerOutColor();
+
+// ---- the statement ------------------------------------------------------------------------
+
+// The lines of cqsalebill dated in the range and not void, in the columns of the layout,
+// each word of the search box found in one of the searched columns; by customer, kind,
+// date. Returns lines are painted in the button-shadow colour; footer "合计" in the
+// customer column with the sums of the quantity and amount columns.
+struct TStatementSpec {
+    QString layoutKey;   // "销售对账单"
+    QString searchBox;   // "edsearchcontent"
+};
+std::shared_ptr<const TReportGrid> Statement(const TStatementSpec &spec);
+// The colour of a return line in the statement.
+TGridColor StatementReturnColor();
 
 // The footer of the sales and order reports: colour 14206708 (as stored, blue-green-red).
 TGridColor ReportFooterColor();

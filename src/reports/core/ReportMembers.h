@@ -9,4 +9,7 @@ namespace norix {
 // the customer-product and product-customer statistics, the sales order statistics.
 QList<TReportDef> SalesReportDefs();
 
+// Receivables, payables and account balances with their ledgers; the customer statement.
+QList<TReportDef> BalanceReportDefs();
+
 } // namespace norix
