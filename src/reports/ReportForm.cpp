@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MainHost.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/QuickDateMenu.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,7 +110,7 @@ TReportForm::TReportForm(const TReportDef &d, QWidget *parent, TMainHost *h) : Q
     connect(advgrid, &TStringGridView::cellDblClicked, this, [this] { advgridDblClick(); });
     connect(sbsearch, &QPushButton::clicked, this, [this] { sbsearchClick(); });
     connect(sbexcel, &QPushButton::clicked, this, [this] { sbexcelClick(); });
-    SetMode(0);
+    SetMode(def.initialMode);
     if (def.enterMovesFocus)
         EnterMovesFocus(this);
 }
@@ -190,6 +192,8 @@ void TReportForm::buildSummary()
     strip->setFixedHeight(22);
     auto *srow = new QHBoxLayout(strip);
     srow->setContentsMargins(6, 0, 4, 0);
+    if (!def.modeLabel.isEmpty())
+        srow->addWidget(label(def.modeLabel, strip));
     for (int i = 0; i < def.modes.size(); ++i) {
         const TReportMode &m = def.modes.at(i);
         if (m.name.isEmpty())
@@ -200,6 +204,22 @@ void TReportForm::buildSummary()
         connect(rb, &QRadioButton::clicked, this, [this, i] { SetMode(i); });
         modeButtons.insert(i, rb);
         srow->addWidget(rb);
+    }
+    for (const TReportButton &b : def.buttons) {
+        auto *button = new QPushButton(b.caption, strip);
+        button->setObjectName(b.name);
+        button->setToolTip(b.hint);
+        button->setFixedHeight(20);
+        if (b.caption.isEmpty())
+            button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        connect(button, &QPushButton::clicked, this, [this, b] { StripButtonClick(b.name); });
+        srow->addWidget(button);
+    }
+    if (!def.stripNote.isEmpty()) {
+        QLabel *note = label(def.stripNote, strip);
+        note->setObjectName(QStringLiteral("lnote"));
+        srow->addSpacing(12);
+        srow->addWidget(note);
     }
     srow->addStretch();
     sbexcel = new QPushButton(strip);
@@ -354,8 +374,30 @@ void TReportForm::SetMode(int m)
         it.value()->setVisible(visible);
         labels.value(it.key())->setVisible(visible);
     }
+    if (def.modeKeepsGrid && gridReady)
+        return; // the next run takes the mode
+    gridReady = true;
     grid().Init(advgrid->Grid());
     advgrid->SetSortOnClick(grid().SortOnClick());
+}
+
+void TReportForm::StripButtonClick(const QString &name)
+{
+    const TReportButton *button = nullptr;
+    for (const TReportButton &b : def.buttons)
+        if (b.name == name)
+            button = &b;
+    if (!button || !CheckPermission(button->permission))
+        return;
+    RunReported([&] {
+        RegisterAllForms();
+        const TFormClass *cls = FindFormClass(button->dialogClass);
+        if (!cls)
+            throw NorixError(QStringLiteral("no form ") + button->dialogClass);
+        std::unique_ptr<QWidget> form(cls->create ? cls->create(this) : CreatePlaceholderForm(*cls, this));
+        if (auto *dialog = qobject_cast<QDialog *>(form.get()))
+            RunModal(dialog);
+    });
 }
 
 void TReportForm::sbsearchClick()
@@ -364,6 +406,7 @@ void TReportForm::sbsearchClick()
         BusyButton busy(sbsearch, !def.detail);
         TStringGridPlus &g = advgrid->Grid();
         grid().Init(g);
+        advgrid->SetSortOnClick(grid().SortOnClick());
         const TReportInput in = Input();
         if (def.print.function != 0)
             l_QuerySQL = grid().Statement(in).sql;

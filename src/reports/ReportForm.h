@@ -74,6 +74,8 @@ public:
 
     // The statement of the last run, as printing hands it on (windows that print).
     QString l_QuerySQL;
+    // A button of the strip (TReportButton): its permission, then its dialog, modally.
+    void StripButtonClick(const QString &name);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -98,6 +100,7 @@ private:
     QHash<int, QRadioButton *> modeButtons;
     int mode = 0;
     bool shown = false;
+    bool gridReady = false; // the grid was set up once
 };
 
 // Opens a report window by class name: a summary as the main window creates it (the

@@ -6,6 +6,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "reports/ReportForm.h"
 #include "reports/core/ReportDef.h"
+#include "reports/uniMODABCCALSS.h"
 
 namespace norix {
 
@@ -38,6 +39,8 @@ void RegisterReportsForms()
         {QStringLiteral("TfrmRptProcure01"), QStringLiteral("供应商供货统计表"), Child, {}},
         {QStringLiteral("TfrmRptProcure02"), QStringLiteral("材料采购统计表"), Child, {}},
         {QStringLiteral("TfrmRptProcure1256"), QStringLiteral("供应商应付款统计"), Child, {}},
+        // the class limits of the ABC analyses, opened from their strip
+        {QStringLiteral("TfrmMODABCCALSS"), QStringLiteral("ABC分类设定"), TFormKind::Dialog, MakeForm<TfrmMODABCCALSS>},
     });
     // The reports that are built: every summary window of ReportDefs, with its caption.
     for (const TReportDef &def : ReportDefs())

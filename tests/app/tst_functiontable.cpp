@@ -100,14 +100,14 @@ private slots:
         row("sr02", "TfrmRptSale02", "产品销售汇总表", false, "产品销售汇总明细表", R);
         row("sr03", "TfrmRptSale03", "客户-产品销售统计表", false, "客户-产品销售汇总表", R);
         row("sr04", "TfrmRptSale04", "产品-客户销售统计表", false, "产品-客户销售汇总表", R);
-        row("sr05", "TfrmRptSale05", "客户销售ABC分析表", false, "客户销售ABC分析表", R);
-        row("sr06", "TfrmRptSale06", "产品销售ABC分析表", false, "产品销售ABC分析表", R);
+        row("sr05", "TfrmRptSale05", "客户销售ABC分析", false, "客户销售ABC分析表", R);
+        row("sr06", "TfrmRptSale06", "产品销售ABC分析", false, "产品销售ABC分析表", R);
         row("sr07", "TfrmRptSale07", " 销售订单统计表", false, "销售订单统计分析表", R);
         row("sr08", "TfrmRptSale08", "客户应收账款统计表", false, "客户应收账款统计表", R);
-        row("sr10", "TfrmRptSale10", "销售利润统计分析表", false, "销售利润统计分析表", R);
+        row("sr10", "TfrmRptSale10", "销售利润统计表", false, "销售利润统计分析表", R);
         row("sr20", "TfrmRptSale20", "业务员销售汇总表", false, "业务员销售汇总明细表", R);
         row("sr21", "TfrmRptSale21", "司机送货汇总表", false, "司机送货汇总明细表", R);
-        row("sr22", "TfrmRptSale22", "业务员提成统计报表", false, "业务员提成统计报表", R);
+        row("sr22", "TfrmRptSale22", "业务员提成统计 - 汇总表", false, "业务员提成统计报表", R);
         row("cpc1", "TfrmInStockBill", "产品进仓单", false, "产品进仓", F);
         row("cpc2", "TfrmOutStockBill", "产品出仓单", false, "产品出仓", F);
         row("cpc3", "Tfrmquerystock", "仓库存货查询", false, "存货查询", F);

@@ -34,6 +34,7 @@ const QList<TReportDef> &ReportDefs()
         QList<TReportDef> all;
         all << SalesReportDefs();
         all << BalanceReportDefs();
+        all << SalesAnalysisReportDefs();
         return all;
     }();
     return defs;

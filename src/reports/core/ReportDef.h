@@ -51,6 +51,9 @@ public:
     virtual std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const = 0;
     // The statement a run reads (its query alone, for measuring the fill against it).
     virtual TReportStatement Statement(const TReportInput &in) const = 0;
+    // The statements a run writes before it reads (a work table filled, a column refreshed),
+    // in order; Fill runs them in one write transaction.
+    virtual QList<TReportStatement> Writes(const TReportInput &) const { return {}; }
     // Columns kept at width 0 after the columns are fitted to their content.
     virtual QList<int> HiddenColumns() const { return {}; }
     // The columns are fitted to their content after a run (a grid whose widths come from a
@@ -105,6 +108,16 @@ struct TReportMode {
     TReportDrill drill;
 };
 
+// A button in the strip under the title that opens a dialog (a form class run modally)
+// after a permission check; the report is not run again.
+struct TReportButton {
+    QString name; // object name ("sbbilv")
+    QString caption;
+    QString hint;
+    int permission = 0;
+    QString dialogClass;
+};
+
 // The bill behind a line of a grid: the form class that opens it (with l_InterID and
 // GetBillStatus), the bill id and the permission checked first.
 struct TReportBill {
@@ -143,6 +156,13 @@ struct TReportDef {
     QString toPickerName = QStringLiteral("dtpend");
     QList<TReportBox> boxes;
     QList<TReportMode> modes; // at least one; the first is chosen when the window opens
+    int initialMode = 0;      // the mode chosen when the window opens
+    QString modeLabel;        // a label before the mode buttons
+    // Choosing a mode changes nothing on the screen: the grid keeps the last run until the
+    // next run, which takes the chosen mode.
+    bool modeKeepsGrid = false;
+    QList<TReportButton> buttons; // in the strip, after the mode buttons
+    QString stripNote;            // a note in the strip, after the buttons
     TReportBillAt billAt;     // a double-click opens this bill (none when empty)
     // The worksheet of an export: the title, or (detail windows) these boxes' texts joined
     // by "-" and the date range "(from至to)".

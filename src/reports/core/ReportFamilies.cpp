@@ -804,6 +804,20 @@ private:
 
 } // namespace
 
+TReportWhere ReportWhere(const TReportSource &source, const TReportInput &in)
+{
+    Where w = where(source, in);
+    return {w.sql, w.args, w.refusal};
+}
+
+QString ReportCellText(const QVariant &value, TReportFormat format) { return cellText(value, format); }
+
+void ReportFooter(TStringGridPlus &g, const QList<TReportColumn> &columns, int firstCol, int labelCol,
+                  const QString &label)
+{
+    footer(g, columns, firstCol, labelCol, label);
+}
+
 std::shared_ptr<const TReportGrid> GroupedSummary(const TReportSource &source, const QList<TReportColumn> &columns,
                                                   bool detailButton)
 {

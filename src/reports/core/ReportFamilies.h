@@ -15,6 +15,11 @@
 //   opening row, the bills of the range, a running balance).
 // - Statement: the bill lines of a range in the columns of a stored grid layout, narrowed
 //   word by word; its statement is a complete text that a print template can run.
+// - AfterWrites: any grid that first writes (a work table filled, a column refreshed) in one
+//   write transaction: all of it or nothing.
+// - WorkTableRows: the rows of a work table as they stand, with footer sums.
+// - AbcAnalysis: a work table of delivered, returned and net figures per key, ranked, with
+//   cumulative sums, their shares of the total and the classes A, B and C.
 #include "reports/core/ReportDef.h"
 
 namespace norix {
@@ -36,6 +41,7 @@ struct TReportColumn {
     bool sum = false;    // a footer sum (and in summaries the group's sum)
     bool hidden = false; // width 0: the cells hold their texts, nobody sees them
     TGridAlign align = TGridAlign::Default; // numbers default to the right
+    bool emptyWhenZero = false;             // a number of 0 shows as an empty cell
 };
 
 enum class TFilterMatch {
@@ -141,6 +147,56 @@ struct TStatementSpec {
 std::shared_ptr<const TReportGrid> Statement(const TStatementSpec &spec);
 // The colour of a return line in the statement.
 TGridColor StatementReturnColor();
+// ---- writes before a run, work tables -------------------------------------------------------
+
+// What a grid writes before it reads: `statements` in order, in one write transaction that
+// also holds the read, so a failure (or a refusal of `check`, asked first inside the
+// transaction) leaves every table as it was.
+struct TReportWrites {
+    std::function<QList<TReportStatement>(const TReportInput &in)> statements;
+    std::function<std::optional<TReportRefusal>(const TReportInput &in)> check;
+};
+std::shared_ptr<const TReportGrid> AfterWrites(const TReportWrites &writes, std::shared_ptr<const TReportGrid> grid);
+
+// Every row of a table (a work table filled before the run) in the order given: the row
+// number, the columns, footer "合计" in column 1 with the sums.
+std::shared_ptr<const TReportGrid> WorkTableRows(const QString &table, const QList<TReportColumn> &columns,
+                                                 const QString &orderBy);
+
+// The ABC analysis of the sale lines of a range by a key (a customer; a model and a
+// specification). The work table gets one row per key of the lines in the range (void
+// ones too) with the delivered (ftype 1), returned (ftype 2, as positive figures) and net
+// quantity and amount of the lines that are not void; keys are grouped field by field.
+// The grid ranks the rows by net amount (or net quantity), keeps running sums of both nets
+// (empty when 0), their shares of the totals ("0.00%", empty for a total of 0), shows
+// only the pair of the direction and classes each row by that share against the limits
+// SysParas.ABC_A/B/C (each inclusive at its top; a share above C has no class); the first
+// row is class A when its `firstRowTestColumn` is not empty. Two header rows.
+struct TAbcSpec {
+    QString workTable;                  // _tmpCSABC, _tmpCPABC
+    QList<TReportColumn> keys;          // the key columns (captions span both header rows)
+    bool byAmount = true;               // rank by the net amount, else by the net quantity
+    int firstRowTestColumn = 2;
+};
+std::shared_ptr<const TReportGrid> AbcAnalysis(const TAbcSpec &spec);
+// The class of a share (in per cent) against the limits: "A", "B", "C" or "".
+QString AbcClass(double share, double a, double b, double c);
+
+// ---- pieces the families share -------------------------------------------------------------
+
+// The conditions of a run over a bill table: not void, dated in the range, the filters
+// (" where ..." and its values); a filter that refuses an empty box gives the refusal.
+struct TReportWhere {
+    QString sql;
+    QVariantList args;
+    std::optional<TReportRefusal> refusal;
+};
+TReportWhere ReportWhere(const TReportSource &source, const TReportInput &in);
+// A value as a column of that format shows it (an empty number as zero).
+QString ReportCellText(const QVariant &value, TReportFormat format);
+// The footer: its precision, the sums of the summed columns (from `firstCol`), the label.
+void ReportFooter(TStringGridPlus &g, const QList<TReportColumn> &columns, int firstCol, int labelCol,
+                  const QString &label);
 
 // The footer of the sales and order reports: colour 14206708 (as stored, blue-green-red).
 TGridColor ReportFooterColor();

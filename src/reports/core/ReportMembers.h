@@ -11,5 +11,8 @@ QList<TReportDef> SalesReportDefs();
 
 // Receivables, payables and account balances with their ledgers; the customer statement.
 QList<TReportDef> BalanceReportDefs();
+// The salesperson commission report, the ABC analyses of customers and products, the sales
+// profit report.
+QList<TReportDef> SalesAnalysisReportDefs();
 
 } // namespace norix
