@@ -14,7 +14,7 @@
 namespace norix {
 
 LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interIdIn, const BillHeader &header,
-                                TStringGridPlus &grid)
+                                TStringGridPlus &grid, const LineSaveHooks &hooks)
 {
     const QString interId = interIdIn.trimmed().isEmpty() ? QStringLiteral("0") : interIdIn.trimmed();
     const bool isNew = interId == QLatin1String("0");
@@ -44,6 +44,8 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
             const LineSaveCheck again = RecheckSavedBill(kind, interId, r.billNo);
             if (!again.refusal.isEmpty())
                 return refuse(again.refusal, again.focus, MsgInfo);
+            if (hooks.beforeRewrite)
+                hooks.beforeRewrite(interId);
             Data().Exec(QStringLiteral("delete from ") + kind.Table() + QStringLiteral(" where FInterID=?"), {interId});
             r.interId = interId;
         }
@@ -53,6 +55,8 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
         if (kind.generatedKind && kind.generatedMemo && SysParas.*(kind.generateSwitch) == QLatin1String("1"))
             WriteGeneratedStockBill(kind, id, r.billNo);
         LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
+        if (hooks.afterWrite)
+            hooks.afterWrite(id);
         tx.commit();
     }
     r.saved = true;

@@ -22,8 +22,14 @@ struct LineBillSaveResult {
 // (lower case) with the texts of their boxes. Lines that do not count as filled are removed
 // from the grid first; the other changes to the grid (line numbers, the bill id, a cost taken
 // from the price under GRCBZERO) are made only once the rows are stored.
+// `hooks` (when given) run inside the save's transaction: beforeRewrite(interId) before the
+// stored rows of a saved bill are deleted, afterWrite(id) once the new rows are written.
+struct LineSaveHooks {
+    std::function<void(const QString &interId)> beforeRewrite;
+    std::function<void(qint64 id)> afterWrite;
+};
 LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId, const BillHeader &header,
-                                TStringGridPlus &grid);
+                                TStringGridPlus &grid, const LineSaveHooks &hooks = {});
 
 // Rewrites the generated stock bill of a stored bill (kind.generatedKind, tagged with the
 // kind and the bill id): a new id and number, today's date, audited, one row per stored line

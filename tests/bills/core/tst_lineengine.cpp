@@ -55,11 +55,12 @@ class TestLineEngine : public QObject {
     }
 
     // The cells after a run: "FIELD=text;...".
-    void expect(const QString &after, int row = 1)
+    void expect(const QString &after, int row = 1, const TStringGridPlus *g = nullptr)
     {
+        const TStringGridPlus &on = g ? *g : grid;
         for (const auto &[f, v] : pairs(after))
-            QVERIFY2(grid.CellByField(f, row) == v,
-                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, row), v)));
+            QVERIFY2(on.CellByField(f, row) == v,
+                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, on.CellByField(f, row), v)));
     }
 
     void addColumns()
@@ -105,9 +106,7 @@ class TestLineEngine : public QObject {
         const LineRunResult r = TLineEngine(k).Run(g, col, 1, edit, ctx);
 
         QCOMPARE(edit, value);
-        for (const auto &[f, v] : pairs(after))
-            QVERIFY2(g.CellByField(f, 1) == v,
-                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, g.CellByField(f, 1), v)));
+        expect(after, 1, &g);
         QCOMPARE(r.totals, totals);
         // A run that reaches its end stores the final text before the totals.
         if (totals)
@@ -583,9 +582,7 @@ private slots:
         QCOMPARE(TLineEngine(kind).AddProductLine(grid, ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1), LineEditContext()), line);
         QCOMPARE(grid.DataRowCount(), std::max(rows, line));
         QCOMPARE(grid.Cells(0, line), line > rows ? QString::number(line) : QString());
-        for (const auto &[f, v] : pairs(after))
-            QVERIFY2(grid.CellByField(f, line) == v,
-                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, line), v)));
+        expect(after, line);
     }
 };
 
