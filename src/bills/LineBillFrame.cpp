@@ -1,7 +1,9 @@
 #include "bills/LineBillFrame.h"
 #include "bills/core/BillSave.h"
+#include "bills/core/LineStatusActions.h"
 #include "core/uniData.h"
 #include "core/uniFunction.h"
+#include "core/uniFunctionAmounts.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionPrices.h"
 #include "core/uniFunctionGrid.h"
@@ -13,13 +15,16 @@
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "masterdata/uniProductSelect.h"
+#include "core/uniFunctionIni.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/grid/unigridsetting.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "masterdata/uniCPCStock.h"
+#include "printing/report/ReportObject.h"
 #include "printing/unibillprintselect.h"
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -30,6 +35,7 @@
 #include <QFile>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,6 +360,7 @@ void TLineBillFrame::buildRecentPrices()
     l5price->setToolTip(kRecentPriceHint);
     pv->addWidget(l5price, 1);
     pjinqijiage->resize(190, 130);
+    pjinqijiage->hide(); // shown by the system parameters (ApplyDisplaySettings)
     connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
     connect(minimise, &QToolButton::clicked, this, [this, cap] {
         l5price->setVisible(!l5price->isVisible());
@@ -383,12 +390,18 @@ void TLineBillFrame::ShowRecentPrices(const QString &model, const QString &spec,
     l5price->setToolTip(kRecentPriceHint);
     const QString customer = Box(QStringLiteral("edcs")) ? BoxText(QStringLiteral("edcs")).trimmed() : QString();
     l5price->setText(RecentPricesText(kind.Table(), model, spec, price, customer).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    // The panel grows to show every line of the text (the price ratio below the five prices).
+    if (l5price->isVisible()) {
+        const int caption = pjinqijiage->findChild<QWidget *>(QStringLiteral("pjinqijiagecaption"))->sizeHint().height();
+        pjinqijiage->resize(190, std::max(130, caption + l5price->sizeHint().height() + 8));
+        placeRecentPrices();
+    }
 }
 
 QString TLineBillFrame::CellListSql(const TCols &c, int row, QVariantList &args)
 {
     const QString f = c.ffieldname.trimmed().toUpper();
-    const QString src = SysParas.xsdqslzy;
+    const QString src = kind.listSwitch ? SysParas.*(kind.listSwitch) : QString();
     const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
                           : src == QLatin1String("2") ? kind.Table()
                                                       : QString();
@@ -464,6 +477,19 @@ void TLineBillFrame::bindFrameCommands()
     bindAction("nsavegridproperty", &TLineBillFrame::nsavegridpropertyClick);
     if (QAbstractButton *b = Button(QStringLiteral("speditbill")))
         OnClick(b, [this] { speditbillClick(); });
+    for (const auto &[name, f] : {std::pair{"spnewbill", &TLineBillFrame::spnewbillClick},
+                                  std::pair{"spsavebill", &TLineBillFrame::spsavebillClick},
+                                  std::pair{"spaudit", &TLineBillFrame::spauditClick},
+                                  std::pair{"sbqianhui", &TLineBillFrame::sbqianhuiClick}})
+        if (QAbstractButton *b = Button(QString::fromLatin1(name)))
+            OnClick(b, [this, f] { (this->*f)(); });
+    bindAction("ncopy", &TLineBillFrame::ncopyClick);
+    bindAction("nfanshen", &TLineBillFrame::nfanshenClick);
+    bindAction("nzuofei", &TLineBillFrame::nzuofeiClick);
+    if (QAbstractButton *b = Button(QStringLiteral("sppreviewbill")))
+        OnClick(b, [this] { PrintBill(true); });
+    if (QAbstractButton *b = Button(QStringLiteral("sbprintbill")))
+        OnClick(b, [this] { PrintBill(false); });
 
     // The ellipsis of the product-code column opens the product picker.
     connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
@@ -636,6 +662,23 @@ bool TLineBillFrame::SetEditMode(int mode)
     return true;
 }
 
+bool TLineBillFrame::RunStatusAction(int action)
+{
+    const LineStatusAction *a = FindLineStatusAction(kind.kind, action);
+    if (!a || !Allowed(action) || RefuseOtherKind())
+        return false;
+    const LineStatusResult r = RunLineStatusAction(kind, *a, l_InterID, BoxText(QStringLiteral("edBillNo")).trimmed());
+    if (!r.done)
+        return false;
+    if (Box(QStringLiteral("lBillStatus")))
+        SetBoxText(QStringLiteral("lBillStatus"), r.status);
+    if (a->viewAfter)
+        SetEditMode(1);
+    if (a->done)
+        MessageInfo(QString::fromUtf8(a->done));
+    return true;
+}
+
 void TLineBillFrame::SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit)
 {
     for (const QString &n : disabledInView)
@@ -697,6 +740,93 @@ void TLineBillFrame::ShowHeaderValues(const QHash<QString, QString> &values, boo
     for (auto it = boxColumns.begin(); it != boxColumns.end(); ++it)
         if (!onlyGiven || values.contains(it.value()))
             SetBoxText(it.key(), values.value(it.value()));
+}
+
+void TLineBillFrame::GetBillStatus()
+{
+    if (l_InterID != QLatin1String("0")) {
+        SetCaptionWord(QStringLiteral("查看"));
+        LoadBill();
+        SetEditMode(1);
+        return;
+    }
+    SetShownKind(kind);
+    ShowNewNumber();
+    OnNewBill();
+    SetEditMode(0);
+    SetCaptionWord(QStringLiteral("新增"));
+}
+
+void TLineBillFrame::LoadBill() { LoadShownBill(); }
+
+bool TLineBillFrame::SaveBill() { return SaveShownBill(); }
+
+void TLineBillFrame::ShowNewNumber() { SetBoxText(QStringLiteral("edBillNo"), NewBillNo(kind.kind)); }
+
+void TLineBillFrame::spnewbillClick()
+{
+    if (!StartNewBill())
+        return;
+    ClearLines();
+    ShowNewNumber();
+    for (const QString &b : NewBillEmpties())
+        SetBoxText(b, QString());
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    ClearTotals();
+    OnNewBill();
+}
+
+void TLineBillFrame::spsavebillClick()
+{
+    if (!SaveCommandAllowed() || !SaveBill())
+        return;
+    SetEditMode(1);
+    if (on(SysParas.AutoNewBill))
+        spnewbillClick();
+}
+
+void TLineBillFrame::ncopyClick()
+{
+    if (!StartNewBill())
+        return;
+    ShowNewNumber();
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+}
+
+bool TLineBillFrame::StartNewBill()
+{
+    if (!Allowed(LineAction::Edit))
+        return false;
+    l_InterID = QStringLiteral("0");
+    SetShownKind(kind);
+    SetEditMode(0);
+    SetCaptionWord(QStringLiteral("新增"));
+    return true;
+}
+
+void TLineBillFrame::FillStockList()
+{
+    auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
+    if (!stock)
+        return;
+    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
+    stock->setCurrentIndex(stock->count() ? 0 : -1);
+    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                                            QString::fromUtf8(kind.defaultStock))
+                                   .trimmed();
+    if (!remembered.isEmpty())
+        stock->setCurrentIndex(stock->findText(remembered));
+}
+
+LoadedBill TLineBillFrame::LoadShownBill()
+{
+    const LoadedBill bill = LoadLineBill(kind.Table(), l_InterID, Grid());
+    SetShownKind(bill.kind ? *bill.kind : kind);
+    ShowHeaderValues(bill.header);
+    RefreshTotals();
+    return bill;
 }
 
 void TLineBillFrame::ShowTotals(const BillTotals &t)
@@ -873,16 +1003,30 @@ void TLineBillFrame::PrintBill(bool preview)
         MessageInfo(QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
         return;
     }
-    // The dialog frees itself when it closes; one the modal run left open goes here.
-    QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
-    dlg->l_DATASQL.clear();
-    dlg->l_InterID = l_InterID;
-    dlg->l_GongnengID = kind.kind;
-    dlg->l_IfPreview = preview ? 1 : 0;
-    RunModal(dlg);
-    if (dlg)
-        dlg->deleteLater();
+    const QString fixed = FixedPrintTemplate();
+    if (fixed.isEmpty()) {
+        // The dialog frees itself when it closes; one the modal run left open goes here.
+        QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
+        dlg->l_DATASQL = kind.Base().print.view
+                             ? QString()
+                             : QStringLiteral("select ") + PrintParamColumns() + QStringLiteral(" * from ") + kind.Table() +
+                                   QStringLiteral(" where FInterID=") + QString::number(l_InterID.toLongLong());
+        dlg->l_InterID = l_InterID;
+        dlg->l_GongnengID = kind.kind;
+        dlg->l_IfPreview = preview ? 1 : 0;
+        RunModal(dlg);
+        if (dlg)
+            dlg->deleteLater();
+    } else {
+        if (!printReport)
+            printReport = new TReportObject(this);
+        if (!PrintBillOnTemplate(*printReport, kind.kind, l_InterID, fixed, preview)) {
+            MessageWarning(QStringLiteral("打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。"));
+            return;
+        }
+    }
     LogOperation(kind.Caption(), QStringLiteral("打印"), BoxText(QStringLiteral("edBillNo")));
+    OnPrinted();
 }
 
 void TLineBillFrame::BarcodeSearch(QLineEdit *box, const QString &code)
@@ -941,19 +1085,6 @@ void TLineBillFrame::OfferEarlierRemarks()
     };
 }
 
-void TLineBillFrame::FillStockList()
-{
-    auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
-    if (!stock)
-        return;
-    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
-    stock->setCurrentIndex(stock->count() ? 0 : -1);
-    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
-                                            QString::fromUtf8(kind.defaultStock))
-                                   .trimmed();
-    if (!remembered.isEmpty())
-        stock->setCurrentIndex(stock->findText(remembered));
-}
 
 void TLineBillFrame::closeEvent(QCloseEvent *event)
 {
@@ -963,31 +1094,14 @@ void TLineBillFrame::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-bool TLineBillFrame::BeginNewBill()
-{
-    if (!Allowed(LineAction::Edit))
-        return false;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(kind);
-    SetEditMode(0);
-    return true;
-}
-
-LoadedBill TLineBillFrame::LoadShownBill()
-{
-    const LoadedBill bill = LoadLineBill(kind.Table(), l_InterID, Grid());
-    SetShownKind(bill.kind ? *bill.kind : kind);
-    ShowHeaderValues(bill.header);
-    RefreshTotals();
-    return bill;
-}
-
-bool TLineBillFrame::SaveShownBill()
+bool TLineBillFrame::SaveShownBill(const LineBillSaver &save)
 {
     Box(QStringLiteral("edzbbillno"))->setFocus();
-    const LineBillSaveResult r = SaveLineBill(kind, l_InterID, HeaderValues(), Grid());
+    const LineBillSaveResult r =
+        save ? save(l_InterID, HeaderValues(), Grid()) : SaveLineBill(kind, l_InterID, HeaderValues(), Grid());
     if (!r.saved) {
         const char *box = r.focus == LineSaveFocus::Customer ? "edcs"
+                          : r.focus == LineSaveFocus::Stock  ? "edstock"
                           : r.focus == LineSaveFocus::BillNo ? "edBillNo"
                           : r.focus == LineSaveFocus::OwnNo  ? "edzbbillno"
                                                              : nullptr;
@@ -1001,6 +1115,72 @@ bool TLineBillFrame::SaveShownBill()
     SetBoxText(QStringLiteral("edBillNo"), r.billNo);
     RefreshTotals();
     return true;
+}
+
+void TLineBillFrame::BuildProductBar(const TProductBar &bar)
+{
+    ptools = new QWidget(this);
+    ptools->setObjectName(QStringLiteral("ptools"));
+    auto *tools = new QHBoxLayout(ptools);
+    tools->setContentsMargins(8, 3, 8, 3);
+    const auto toolButton = [this](const char *name, const char *text, const QString &hint) {
+        auto *b = new QToolButton(ptools);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    spselectproduct = toolButton("spselectproduct", bar.pickText, QStringLiteral("快捷录入产品"));
+    lsearch = new QLabel(QString::fromUtf8(bar.label), ptools);
+    lsearch->setObjectName(QStringLiteral("lsearch"));
+    lsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    edsearch = new QLineEdit(ptools);
+    edsearch->setFixedWidth(bar.boxWidth);
+    edsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    RegisterBox(QStringLiteral("edsearch"), edsearch, QString());
+    sbsearch = toolButton("sbsearch", bar.searchText, QString::fromUtf8(bar.searchText));
+    if (bar.right)
+        tools->addStretch(1);
+    tools->addWidget(spselectproduct);
+    tools->addSpacing(12);
+    for (QWidget *w : {static_cast<QWidget *>(lsearch), static_cast<QWidget *>(edsearch), static_cast<QWidget *>(sbsearch)})
+        tools->addWidget(w);
+    if (!bar.right)
+        tools->addStretch(1);
+    layout()->addWidget(ptools);
+
+    OnClick(spselectproduct, [this] {
+        if (Allowed(LineAction::Edit))
+            OpenProductPicker(QString());
+    });
+    UseBarcodeBox(QStringLiteral("edsearch"));
+    const auto search = [this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); };
+    connect(edsearch, &QLineEdit::returnPressed, this, [search] { RunReported(search); });
+    OnClick(sbsearch, search);
+}
+
+void TLineBillFrame::ShowProductBar()
+{
+    if (on(SysParas.tiaomastart)) {
+        lsearch->setText(QStringLiteral("条码(F9):"));
+        edsearch->setToolTip(QStringLiteral("请录入或扫入条码"));
+    }
+    ptools->setVisible(on(SysParas.tiaomastart));
+}
+
+void TLineBillFrame::OnKeyF9()
+{
+    if (ptools && ptools->isVisible())
+        edsearch->setFocus();
+}
+
+void TLineBillFrame::UseBarcodeBox(const QString &boxName)
+{
+    auto *box = qobject_cast<QLineEdit *>(Box(boxName));
+    connect(box, &QLineEdit::textChanged, this,
+            [this, box](const QString &t) { RunReported([this, box, t] { BarcodeSearch(box, t.trimmed()); }); });
 }
 
 void TLineBillFrame::OnNewBillKey()

@@ -5,6 +5,7 @@
 // the view and edit modes and the window protocol (l_InterID, b_IfEdit, GetBillStatus).
 // A bill form derives from it and fills in what is its own.
 #include "bills/core/LineBillKind.h"
+#include "bills/core/BillSave.h"
 #include "bills/core/BillStore.h"
 #include "bills/core/LineEngine.h"
 #include <QHash>
@@ -18,6 +19,7 @@ class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QToolButton;
 class QLineEdit;
 class QMenu;
 class QAction;
@@ -26,6 +28,7 @@ namespace norix {
 
 class TStringGridView;
 class TStringGridPlus;
+class TReportObject;
 
 // A button of the title bar.
 struct TTitleButton {
@@ -84,11 +87,38 @@ public:
     QString l_InterID = QStringLiteral("0");
     bool b_IfEdit = true;
     bool b_IfFirstSave = false;
-    // Shows the bill l_InterID names: "0" starts a new bill.
-    virtual void GetBillStatus() = 0;
+    // Shows the bill l_InterID names: a saved bill loaded (LoadBill) in view mode; "0" a new
+    // bill of the kind with a new number (OnNewBill) in edit mode.
+    virtual void GetBillStatus();
+    // Reads the bill l_InterID into the form (LoadShownBill).
+    virtual void LoadBill();
+    // Saves the bill shown (SaveShownBill); false when refused.
+    virtual bool SaveBill();
+
+    // ---- 新增, 保存, 拷贝 and the status actions (bound to the items of these names) -------
+    // 新增 (F2): a new bill (StartNewBill) with its lines, its totals and the boxes of
+    // NewBillEmpties() emptied, a new number, today's date, the user as maker, then OnNewBill.
+    virtual void spnewbillClick();
+    // 保存 (F3): the checks of the save command (SaveCommandAllowed), SaveBill, view mode,
+    // then a new bill when SysParas.AutoNewBill is "1".
+    virtual void spsavebillClick();
+    // 拷贝: the header and the lines shown become a new bill with a new number, today's date
+    // and the user as maker.
+    virtual void ncopyClick();
+    // 审核, 签回, 反审本单, 作废本单: RunStatusAction.
+    void spauditClick() { RunStatusAction(LineAction::Audit); }
+    void sbqianhuiClick() { RunStatusAction(LineAction::SignBack); }
+    void nfanshenClick() { RunStatusAction(LineAction::UnAudit); }
+    void nzuofeiClick() { RunStatusAction(LineAction::Void); }
     // 1 view, 0 edit. Edit mode of a saved bill reads its stored status first and refuses a
     // locked bill (or a bill of another kind) with its message; false then.
     bool SetEditMode(int mode);
+
+    // Runs a status action of the kind's table (bills/core/LineStatusActions.h) on the bill
+    // shown: its permission, a bill of another kind refused, the action itself, then the
+    // status box "lBillStatus", view mode and the message as the action says. True when
+    // the status was changed.
+    bool RunStatusAction(int action);
 
     const LineBillKind &Kind() const { return kind; }
     // The kind of the bill shown: another kind's bill (a return opened in the delivery note)
@@ -137,6 +167,21 @@ public:
     // A picked product (its cqproduct row) into the line after the last filled one.
     void AddProductLine(const TFieldTexts &product);
 
+    // The barcode box: every change of its text runs BarcodeSearch with the trimmed text.
+    // Called once by a form whose box only scans.
+    void UseBarcodeBox(const QString &boxName);
+
+    // ---- the product bar (BuildProductBar) ------------------------------------------------
+    // Between the header and the grid: the product button (the picker, with the edit
+    // permission), the barcode label, the barcode box and its search button. The barcode runs
+    // on every change of the box, on Enter and on the button; F9 puts the focus in the box
+    // while the bar shows.
+    QWidget *ptools = nullptr;
+    QToolButton *spselectproduct = nullptr;
+    QLabel *lsearch = nullptr;
+    QLineEdit *edsearch = nullptr;
+    QToolButton *sbsearch = nullptr;
+
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
@@ -151,27 +196,21 @@ public:
     void nexcelClick();             // the lines to a spreadsheet
     void nsavegridpropertyClick();  // the column widths and order stored
     void ngripropertysetClick();    // the layout dialog (administrators)
-    // Preview (F7) or print (F8) of the saved bill on a template of the kind.
+    // Preview (F7) or print (F8) of the saved bill: on the form's fixed template
+    // (FixedPrintTemplate) without the dialog, else through the template dialog of the kind
+    // (a kind without a print view hands the dialog the rows of the bill); then the log and
+    // OnPrinted. A fixed template that is not stored is refused.
     void PrintBill(bool preview);
-    // The barcode in the box: the product that carries it goes into the next free line, and
-    // the box is emptied (when barcodes are switched on and the code is long enough).
+    // The barcode in the box (SysParas.tiaomastart "1", a code at least tiaomaweishu long):
+    // without the kind's edit permission the refusal is shown; the product that carries the
+    // code goes into the next free line and the box is emptied and focused; an unknown code
+    // stays in the box.
     void BarcodeSearch(QLineEdit *box, const QString &code);
 
     // ---- recent prices ----------------------------------------------------------------
     QFrame *pjinqijiage = nullptr; // the panel "近5次售价", floating over the grid
     QLabel *l5price = nullptr;
     void ShowRecentPrices(const QString &model, const QString &spec, const QString &price);
-
-    // ---- the bill shown ---------------------------------------------------------------
-    // New and copy: the edit permission, then a new bill of this kind in edit mode; false
-    // when refused.
-    bool BeginNewBill();
-    // Loads the bill l_InterID into the header boxes and the grid, with its totals; the bill
-    // of another kind is shown as that kind.
-    LoadedBill LoadShownBill();
-    // Saves the bill shown through the line-bill saver (bills/core/BillSave.h): a refusal
-    // puts the focus on its box; a saved bill shows its id, number and totals.
-    bool SaveShownBill();
 
 protected:
     TLineBillFrame(const LineBillKind &kind, QWidget *parent);
@@ -184,6 +223,20 @@ protected:
     // the given widget (a money panel) on the right, if any.
     void BuildGrid(int rowCount, bool gridMenu = true);
     void BuildBottom(QWidget *right);
+    // The product bar (called between BuildHeader and BuildGrid): the texts of the product
+    // button, the barcode label and the search button, the width of the box, and whether the
+    // bar keeps to the right.
+    struct TProductBar {
+        const char *pickText;
+        const char *label;
+        const char *searchText;
+        int boxWidth;
+        bool right;
+    };
+    void BuildProductBar(const TProductBar &bar);
+    // The bar shows when barcodes are on (SysParas.tiaomastart "1"), its label then
+    // "条码(F9):" with the box's hint.
+    void ShowProductBar();
     QMenu *BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries);
     // The header panel shows the tiers up to `tier` (1, 2 or 3).
     void ShowHeaderTier(int tier);
@@ -201,6 +254,18 @@ protected:
     // A handler of a button or of the menu item of that name, run with RunReported.
     void OnClick(QAbstractButton *button, const std::function<void()> &handler);
     void OnMenu(const QString &item, const std::function<void()> &handler);
+    // The first steps of 新增 and 拷贝: the edit permission (false without it), then a bill of
+    // the form's kind not yet saved (id "0"), in edit mode, titled "新增".
+    bool StartNewBill();
+    // Reads the stored bill l_InterID into header, grid and totals; the kind of its rows
+    // becomes the kind shown.
+    LoadedBill LoadShownBill();
+    // Saves the bill shown through the line-bill save (bills/core/BillSave.h: SaveLineBill of
+    // the kind, or the kind's own `save` built on it): a refusal puts the focus on its box; a
+    // saved bill shows its id, number and totals, and the title "查看" after a first save.
+    using LineBillSaver = std::function<LineBillSaveResult(const QString &interId, const BillHeader &header,
+                                                           TStringGridPlus &grid)>;
+    bool SaveShownBill(const LineBillSaver &save = {});
 
     // The title: " " + caption of the bill shown + " - " + word ("新增", "编辑", "查看").
     void SetCaptionWord(const QString &word);
@@ -218,7 +283,7 @@ protected:
     virtual void ApplyEditMode(bool edit) = 0;
     // Key handling: F2, F3, F7, F8 click their buttons; F9 and the "{" character are the
     // derived form's.
-    virtual void OnKeyF9() {}
+    virtual void OnKeyF9();
     virtual void OnNewBillKey();
 
     // The boxes editable in edit mode: those disabled in view mode and those made read-only;
@@ -239,16 +304,28 @@ protected:
     bool GridCommandAllowed();
 
     // The statement of a drop-down list of a cell (empty: none): the product columns from the
-    // products or this kind's earlier bills (xsdqslzy "1" or "2"), units, colours, packings,
+    // products or this kind's earlier bills (the kind's list switch "1" or "2"), units, colours, packings,
     // the companies of this kind's bills.
     virtual QString CellListSql(const TCols &column, int row, QVariantList &args);
-    // The warehouse list: every warehouse, the first selected, then the one remembered in
-    // setting.ini [STOCKSELECTED] for the kind (none selected when the list lacks it); the
-    // warehouse shown is remembered when the form closes.
+    // The warehouse list: every warehouse, then the one remembered for the kind in
+    // setting.ini [STOCKSELECTED] selected (the kind's default warehouse when none is
+    // remembered; no choice when the remembered one is not in the list; the first when the
+    // remembered text is empty). The warehouse shown is remembered, also when empty, when the
+    // form closes.
     void FillStockList();
     // The line remarks (FDESCRIPTION..9) offer the remarks written before on bills of the
     // kind's table when SysParas.REMSALEMEMO is "1".
     void OfferEarlierRemarks();
+    // The stored template the form prints on without the dialog (empty: the dialog), and
+    // what the form does after a print (the delivery note's printing stamp).
+    virtual QString FixedPrintTemplate() const { return {}; }
+    virtual void OnPrinted() {}
+    // The header boxes 新增 empties, and what a new bill of the form starts with beyond its
+    // number, date and maker (the default customer ...).
+    virtual QStringList NewBillEmpties() const { return {}; }
+    virtual void OnNewBill() {}
+    // A new number of the kind in the box edBillNo.
+    virtual void ShowNewNumber();
     // A header box lost the focus (not to a popup).
     virtual void OnBoxLeft(const QString &name) { Q_UNUSED(name); }
     void resizeEvent(QResizeEvent *event) override;
@@ -284,6 +361,7 @@ private:
     QPoint panelGrab; // where the recent-price panel's caption was taken
     QString titleStyle;
     bool remarkLists = false;
+    TReportObject *printReport = nullptr; // the fixed template's report
 };
 
 } // namespace norix

@@ -37,6 +37,19 @@ void RecalcOrderOutQty(qint64 orderId)
     t.commit();
 }
 
+void RecalcOrderOutQtyOf(const QList<QPair<qint64, qint64>> &orderLines)
+{
+    TfrmData &d = Data();
+    DbTransaction t(d);
+    for (const auto &[id, entry] : orderLines) {
+        d.Exec(QStringLiteral("update cqorderbill set FOutQty=(select ifnull(sum(FQty),0) from cqsalebill"
+                              " where FQuoteInterID=? and FQuoteEntryID=?) where FInterID=? and FEntryID=?"),
+               {id, entry, id, entry});
+        d.Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty where FInterID=? and FEntryID=?"), {id, entry});
+    }
+    t.commit();
+}
+
 void RecalcSaleOutQty()
 {
     TfrmData &d = Data();

@@ -2,6 +2,10 @@
 // available; a built form gets its factory here (MakeForm<TfrmXxx>).
 #include "warehouse/WarehouseForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "warehouse/uniInStockBill.h"
+#include "warehouse/uniMaterialInStockBill.h"
+#include "warehouse/uniMaterialOutStockBill.h"
+#include "warehouse/uniOutStockBill.h"
 
 namespace norix {
 
@@ -9,10 +13,10 @@ void RegisterWarehouseForms()
 {
     constexpr TFormKind Child = TFormKind::Child;
     RegisterFormClasses({
-        {QStringLiteral("TfrmInStockBill"), QStringLiteral("产品进仓单"), Child, {}},
-        {QStringLiteral("TfrmOutStockBill"), QStringLiteral("产品出仓单"), Child, {}},
-        {QStringLiteral("TfrmMaterialInStockBill"), QStringLiteral("材料进库单"), Child, {}},
-        {QStringLiteral("TfrmMaterialOutStockBill"), QStringLiteral("材料出库单"), Child, {}},
+        {QStringLiteral("TfrmInStockBill"), QStringLiteral("产品进仓单"), Child, MakeForm<TfrmInStockBill>},
+        {QStringLiteral("TfrmOutStockBill"), QStringLiteral("产品出仓单"), Child, MakeForm<TfrmOutStockBill>},
+        {QStringLiteral("TfrmMaterialInStockBill"), QStringLiteral("材料进库单"), Child, MakeForm<TfrmMaterialInStockBill>},
+        {QStringLiteral("TfrmMaterialOutStockBill"), QStringLiteral("材料出库单"), Child, MakeForm<TfrmMaterialOutStockBill>},
         {QStringLiteral("Tfrmquerystock"), QStringLiteral("仓库存货查询"), Child, {}},
         {QStringLiteral("Tfrmckcpbillmanagement"), QStringLiteral("查找历史单据"), Child, {}},
     });

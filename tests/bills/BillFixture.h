@@ -4,6 +4,9 @@
 #include "core/uniData.h"
 #include "core/uniFunctionParams.h"
 #include "core/uniType.h"
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 namespace norix::test {
@@ -72,6 +75,32 @@ inline void AddBillData()
     AddBillCustomers();
     LoadBillSettings();
     LoadBillTypes();
+}
+
+// "NAME=value;NAME2=value" -> pairs (a value may be empty): the cells or settings of a row
+// of a table of cases.
+inline QList<QPair<QString, QString>> FieldPairs(const QString &spec)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = int(part.indexOf(QLatin1Char('=')));
+        out.append({part.left(eq).trimmed(), part.mid(eq + 1)});
+    }
+    return out;
+}
+
+// The system parameter a table of cases names; null for another name.
+inline QString TSysParas::*SettingField(const QString &name)
+{
+    static const QHash<QString, QString TSysParas::*> fields = {
+        {"AutoFillPrice", &TSysParas::AutoFillPrice}, {"AutoGetJH", &TSysParas::AutoGetJH},
+        {"PRICEZHEKOU", &TSysParas::PRICEZHEKOU},     {"CBPRICEFROM", &TSysParas::CBPRICEFROM},
+        {"GuigeToQty", &TSysParas::GuigeToQty},       {"GuigeToQtyFM", &TSysParas::GuigeToQtyFM},
+        {"TUIDAOSUANFA", &TSysParas::TUIDAOSUANFA},   {"PriceSource", &TSysParas::PriceSource},
+        {"TIAOMAINPUTQTY", &TSysParas::TIAOMAINPUTQTY}, {"qtyround", &TSysParas::qtyround},
+        {"weighrround", &TSysParas::weighrround},     {"jineround", &TSysParas::jineround},
+    };
+    return fields.value(name);
 }
 
 } // namespace norix::test

@@ -3,6 +3,7 @@
 // permissions, and printing each bill on its default template.
 #include "../app/MainFixture.h"
 #include "../printing/PdfText.h"
+#include "../printing/PrintOnTemplate.h"
 #include "ui/Shot.h"
 #include "core/uniFunctionAmounts.h"
 #include "finance/FinanceForms.h"
@@ -412,21 +413,10 @@ void TestMoneyBills::printsOnDefaultTemplate()
     const QString pdf = pdfPath(fx.env, kFinanceShots + "-" + QString::number(kind) + "-print");
     QFile::remove(pdf);
     SetPrinterOutputFile(pdf);
-    QString dataSql;
     QString boxAmount;
-    SetModalRunner([&](QDialog *d) {
-        auto *dlg = qobject_cast<Tfrmbillprintselect *>(d);
-        if (!dlg)
-            return int(QDialog::Rejected);
-        dataSql = dlg->l_DATASQL;
-        dlg->FormShow();
-        if (!dlg->SelectTemplate(DefaultTemplateName(*FindBillKind(kind))))
-            return int(QDialog::Rejected);
-        dlg->btnyesClick();
-        boxAmount = PrintBillAmount(kind, dlg->l_InterID);
-        return int(QDialog::Accepted);
-    });
-    f->sbprintbillClick();
+    const QString dataSql = test::PrintOnDefaultTemplate(
+        kind, [&] { f->sbprintbillClick(); },
+        [&](Tfrmbillprintselect &dlg) { boxAmount = PrintBillAmount(kind, dlg.l_InterID); });
     QCOMPARE(dataSql, kind == K::Payment ? QStringLiteral("select * from cqcgfukuan where FInterID=1") : QString());
     QCOMPARE(boxAmount.toDouble(), amount);
     QVERIFY(QFile::exists(pdf));

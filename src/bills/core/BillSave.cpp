@@ -73,11 +73,14 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
     // bill a new id and a new number.
     const TNewBill drawn = DrawNewBill(stock->kind);
     const QString source = kind.Table();
-    Data().Exec(QStringLiteral("update ") + source + QStringLiteral(" set FOutQty=FQty where FInterID=?"), {interId});
-    Data().Exec(QStringLiteral("delete from ") + stock->Table() + QStringLiteral(" where fautotypeid=? and fautoid=?"),
-                {kind.kind, interId});
+    TfrmData &d = Data();
+    d.Exec(QStringLiteral("update ") + source + QStringLiteral(" set FOutQty=FQty where FInterID=?"), {interId});
+    d.Exec(QStringLiteral("delete from ") + stock->Table() + QStringLiteral(" where fautotypeid=? and fautoid=?"),
+           {kind.kind, interId});
 
     const bool withPrice = !kind.generatePriceSwitch || SysParas.*(kind.generatePriceSwitch) != QLatin1String("0");
+    const QStringList negated = ExpandColumnNames(QStringLiteral("fqty FCQTY1..10 famount fweight"));
+    const QStringList blankWhenEmpty = ExpandColumnNames(QStringLiteral("fbianma Fname fcolor fpack"));
     QStringList cols = ExpandColumnNames(QStringLiteral(
         "finterid fentryid ftype fbillno fdate FStyle fbianma Fname fxinghao fguige fqty funit fcolor fpack fstock "
         "fprice famount fzhidan FSaleInterID FSaleEntryID FBatchNo FStockPlace FWeight fguige1..5 FLinkProperty1..5 "
@@ -92,26 +95,19 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
     const QString today = DateText(Today());
     const QString memo = QString::fromUtf8(kind.generatedMemo).arg(billNo);
 
-    QSqlQuery rows = Data().Exec(QStringLiteral("select * from ") + source +
-                                     QStringLiteral(" where FInterID=? order by FEntryID asc"),
-                                 {interId});
+    QSqlQuery rows = d.Exec(QStringLiteral("select * from ") + source +
+                                QStringLiteral(" where FInterID=? order by FEntryID asc"),
+                            {interId});
     QList<QVariantList> inserts;
     while (rows.next()) {
-        const auto text = [&](const QString &c) { return VariantToText(rows.value(c)); };
-        const auto blankIfEmpty = [&](const QString &c) {
-            const QString t = text(c).trimmed();
-            return t.isEmpty() ? QStringLiteral(" ") : t;
-        };
-        // The stored value negated once more; an empty value counts 0.
-        const auto negated = [&](const QString &c) {
-            const QString t = text(c).trimmed();
-            return t.isEmpty() ? 0.0 : -CellNumber(t);
-        };
+        const auto text = [&](const QString &c) { return VariantToText(rows.value(c)).trimmed(); };
         QVariantList v;
         for (const QString &c : cols) {
             const QString lc = c.toLower();
             if (lc == QLatin1String("finterid"))
                 v << drawn.id.toLongLong();
+            else if (lc == QLatin1String("fentryid") || lc == QLatin1String("fsaleentryid"))
+                v << rows.value(QStringLiteral("FEntryID"));
             else if (lc == QLatin1String("ftype"))
                 v << stock->ftype;
             else if (lc == QLatin1String("fbillno"))
@@ -120,24 +116,18 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
                 v << today;
             else if (lc == QLatin1String("fstyle"))
                 v << QString::fromUtf8(kind.generatedStyle);
-            else if (lc == QLatin1String("fbianma") || lc == QLatin1String("fname") || lc == QLatin1String("fcolor") ||
-                     lc == QLatin1String("fpack"))
-                v << blankIfEmpty(c);
-            else if (lc == QLatin1String("fqty") || lc == QLatin1String("famount") || lc == QLatin1String("fweight") ||
-                     lc.startsWith(QLatin1String("fcqty")))
-                v << negated(c);
+            else if (blankWhenEmpty.contains(c, Qt::CaseInsensitive))
+                v << (text(c).isEmpty() ? QStringLiteral(" ") : text(c));
+            else if (negated.contains(c, Qt::CaseInsensitive)) // negated once more; empty counts 0
+                v << 0.0 - rows.value(c).toDouble();
             else if (lc == QLatin1String("fprice"))
-                v << (text(c).trimmed().isEmpty() ? 0.0 : CellNumber(text(c)));
+                v << rows.value(c).toDouble();
             else if (lc == QLatin1String("fzhidan"))
                 v << SysParas.UserName;
-            else if (lc == QLatin1String("fsaleinterid"))
+            else if (lc == QLatin1String("fsaleinterid") || lc == QLatin1String("fautoid"))
                 v << interId;
-            else if (lc == QLatin1String("fsaleentryid"))
-                v << rows.value(QStringLiteral("FEntryID"));
             else if (lc == QLatin1String("fstockplace"))
                 v << QString();
-            else if (lc == QLatin1String("fautoid"))
-                v << interId;
             else if (lc == QLatin1String("fautotypeid"))
                 v << kind.kind;
             else if (lc == QLatin1String("fbillstatus"))
@@ -145,13 +135,13 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
             else if (lc == QLatin1String("fmemo"))
                 v << memo;
             else
-                v << rows.value(c); // fentryid, model, specification, unit, warehouse ... as stored
+                v << VariantToText(rows.value(c)); // model, specification, unit, warehouse ... as stored
         }
         inserts << v;
     }
     rows.finish();
     for (const QVariantList &v : inserts)
-        Data().Exec(sql, v);
+        d.Exec(sql, v);
 }
 
 } // namespace norix

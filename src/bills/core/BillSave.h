@@ -32,10 +32,13 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
                                 TStringGridPlus &grid, const LineSaveHooks &hooks = {});
 
 // Rewrites the generated stock bill of a stored bill (kind.generatedKind, tagged with the
-// kind and the bill id): a new id and number, today's date, audited, one row per stored line
-// with the stored quantities, amounts and weight negated once more, prices and amounts only
-// when the kind's price switch is not "0"; FOutQty of the bill's rows becomes FQty. Runs in
-// the caller's transaction.
+// kind and the bill id in fautotypeid and fautoid; one routine for every kind that generates
+// one): every line counts as gone out (FOutQty = FQty), the rows of an earlier save are
+// removed, then a new id and number, today's date, audited, FStyle the kind's generatedStyle,
+// fmemo its generatedMemo with the number, one row per stored line with the stored
+// quantities, segment quantities, amount and weight negated once more, empty code, name,
+// colour and packing as " ", prices and amounts only when the kind's price switch is not "0".
+// Runs in the caller's transaction.
 void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QString &billNo);
 
 } // namespace norix

@@ -61,6 +61,7 @@ LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGri
         int col;
         LoadFormat format;
         bool negate;
+        bool right; // the cell is set right-aligned
     };
     QList<Target> targets;
     while (q.next()) {
@@ -74,15 +75,20 @@ LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGri
                     for (const QString &f : ExpandColumnNames(QString::fromUtf8(lf.field))) {
                         const int col = grid.ColumnOfField(f);
                         const int index = rec.indexOf(f);
+                        const bool number = lf.format != LoadFormat::Text && lf.format != LoadFormat::NonZeroText;
                         if (col > 0 && index >= 0)
-                            targets.append({index, col, lf.format, bill.kind->IsNegatedColumn(f)});
+                            targets.append({index, col, lf.format, bill.kind->IsNegatedColumn(f),
+                                            number && bill.kind->loadAlignsNumbersRight});
                     }
         }
         ++bill.lines;
         const int row = bill.lines == 1 ? grid.FirstDataRow() : grid.AddRow();
         grid.SetCells(0, row, QString::number(bill.lines));
-        for (const Target &t : targets)
+        for (const Target &t : targets) {
             grid.SetCells(t.col, row, loadText(q.value(t.index), t.format, t.negate));
+            if (t.right)
+                grid.SetCellAlignment(t.col, row, TGridAlign::Right);
+        }
     }
     if (bill.lines == 0)
         grid.SetCells(0, grid.FirstDataRow(), QStringLiteral("1"));
@@ -256,14 +262,20 @@ LineSaveCheck CheckLineBillSave(const LineBillKind &kind, const QString &interId
     const QString locked = StoredSaveRefusal(kind, interId);
     if (!locked.isEmpty())
         return refuse(locked);
-    if (header.value(QStringLiteral("fcs")).trimmed().isEmpty())
+    if (kind.saveNeedsStock) {
+        if (header.value(QStringLiteral("fstock")).trimmed().isEmpty())
+            return refuse(QStringLiteral("必须选择【仓库】！"), LineSaveFocus::Stock);
+    } else if (header.value(QStringLiteral("fcs")).trimmed().isEmpty()) {
         return refuse(QStringLiteral("必须输入【客户名称】！"), LineSaveFocus::Customer);
+    }
     const QString billNo = header.value(QStringLiteral("fbillno")).trimmed();
     if (billNo.isEmpty())
         return refuse(QStringLiteral("必须输入【单号】！"), LineSaveFocus::BillNo);
     if (!isNew && BillNumberTaken(kind, billNo, interId))
         return refuse(kBillNumberTaken, LineSaveFocus::OwnNo);
     c.columns = LineInsertColumns(kind, grid);
+    if (c.columns.isEmpty())
+        return refuse(QStringLiteral("表格没有保存的列，请检查表格设置！"), LineSaveFocus::None, 48);
     if (FilledLineCount(grid) == 0)
         return refuse(QStringLiteral("必须在表格至少录入一个产品！"));
     RemoveUnfilledLines(grid);

@@ -59,7 +59,7 @@ QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGrid
 inline const QString kBillNumberTaken = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
 
 // The box a refused save puts the focus on.
-enum class LineSaveFocus { None, Customer, BillNo, OwnNo };
+enum class LineSaveFocus { None, Customer, Stock, BillNo, OwnNo };
 
 // The outcome of the checks before a save: an empty refusal lets the save go on.
 struct LineSaveCheck {
@@ -80,9 +80,10 @@ bool BillNumberTaken(const LineBillKind &kind, const QString &billNo, const QStr
 QString FreeBillNumber(const LineBillKind &kind, const QString &billNo);
 
 // The checks a line bill's save makes before it writes, in their order: the stored status,
-// the customer (header fcs), the number (header fbillno; for a saved bill also that no other
-// bill holds it), at least one filled line, then, once the unfilled lines are removed from
-// the grid (its only change), the required columns and the numbers of the saved columns.
+// the customer (header fcs; the warehouse, header fstock, for a kind whose save needs it),
+// the number (header fbillno; for a saved bill also that no other bill holds it), a grid
+// with saved columns, at least one filled line, then, once the unfilled lines are removed
+// from the grid (its only change), the required columns and the numbers of the saved columns.
 LineSaveCheck CheckLineBillSave(const LineBillKind &kind, const QString &interId, const BillHeader &header,
                                 TStringGridPlus &grid);
 

@@ -73,6 +73,29 @@ const std::vector<LineLoadField> kOrderLoad = {
     {"FCQty1..10", F::NonZeroText},
 };
 
+// The stock bills: audited bills wait for 反审, a void bill is final.
+const std::vector<LineBillLock> kStockLocks = {kSaleBillLocks.at(0), kSaleBillLocks.at(2)};
+
+constexpr const char *kStockHeader =
+    "FInterID FEntryID ftype fbillno fzbbillno FDate fdepartment fstock fzhidan fjingshou fmemo FBillStatus FStyle fuse";
+constexpr const char *kStockNumbers = "FQTY FPRICE FAMOUNT FWEIGHT FSALEINTERID FSALEENTRYID FCQTY1..10 FJIANQTY";
+
+// How a stock-bill line is shown when loaded; the material bills show no further remarks.
+std::vector<LineLoadField> stockLoad(bool material)
+{
+    std::vector<LineLoadField> load = {
+        {"finterid fentryid ftype fbianma fname fxinghao fguige fcolor fpack funit fbatchno fstockplace fdescription "
+         "FSaleInterID FSaleEntryID fguige1..5 FLinkProperty1..5 FJIANQTY",
+         F::Text},
+        {"fqty", F::Qty},         {"fprice", F::Price},
+        {"famount", F::Amount},   {"FWeight", F::Weight},
+        {"FCQty1..10", F::NonZeroText},
+    };
+    if (!material)
+        load.push_back({"fdescription2..5", F::Text});
+    return load;
+}
+
 std::vector<LineBillKind> makeKinds()
 {
     // Fields left out (null, empty) are not settled for a kind until its window is built.
@@ -82,13 +105,15 @@ std::vector<LineBillKind> makeKinds()
                  .defaultStock = "成品仓库", .signBack = true, .importButton = true,
                  .generatedKind = K::ProductOut, .generateSwitch = &P::SSHAUTO, .locks = kSaleBillLocks,
                  .headerColumns = kSaleHeader, .numericLineFields = kFullNumbers,
-                 .numericHeaderFields = "FSelfShoukuanAmount", .loadFields = kSaleLoad});
+                 .numericHeaderFields = "FSelfShoukuanAmount", .loadFields = kSaleLoad,
+                 .listSwitch = &P::xsdqslzy, .generatedStyle = "销售出库", .generatedMemo = "由销售送货单:%1自动生成",
+                 .generatePriceSwitch = &P::SSHAUTOPRICE});
     k.push_back({.kind = K::SaleReturn, .ftype = 2, .storedNegated = true, .profile = LineProfile::Full,
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = "成品仓库", .signBack = false, .importButton = false,
                  .generatedKind = K::ProductIn, .generateSwitch = &P::STHAUTO, .locks = kReturnLocks,
                  .headerColumns = kReturnHeader, .numericLineFields = kFullNumbers, .numericHeaderFields = nullptr,
-                 .loadFields = kSaleLoad,
+                 .loadFields = kSaleLoad, .listSwitch = &P::xsdqslzy,
                  .negatedColumns = "FQty FQty2 FCQty1..10 FAmount FWeight FZhekouAmount FAmountBefore",
                  .pickFactoryPrice = true, .modelPriceNeedsSpec = true, .generatedStyle = "销售退货",
                  .generatedMemo = "由销售退货单:%1自动生成", .generatePriceSwitch = &P::STHAUTOPRICE});
@@ -97,7 +122,8 @@ std::vector<LineBillKind> makeKinds()
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = nullptr, .signBack = false, .importButton = false, .generatedKind = 0,
                  .generateSwitch = nullptr, .locks = kSaleBillLocks, .headerColumns = kOrderHeader,
-                 .numericLineFields = kOrderNumbers, .numericHeaderFields = nullptr, .loadFields = kOrderLoad});
+                 .numericLineFields = kOrderNumbers, .numericHeaderFields = nullptr, .loadFields = kOrderLoad,
+                 .listSwitch = &P::xsdqslzy});
     struct Stock {
         int kind;
         int ftype;
@@ -108,22 +134,30 @@ std::vector<LineBillKind> makeKinds()
         bool import;
         int generated;
         QString TSysParas::*generateSwitch;
+        QString TSysParas::*listSwitch;
+        bool stockBill; // a form of the warehouse: the stock bill's header, save and load
+        bool material;
     };
     const Stock stock[] = {
-        {K::ProductIn, 1, false, &P::AutoFillPrice, "FCBPrice", "成品仓库", false, 0, nullptr},
-        {K::ProductOut, 2, true, &P::AutoFillPrice, "FCBPrice", "成品仓库", true, 0, nullptr},
-        {K::MaterialIn, 11, false, &P::AutoGetJH, "FProcurePrice", "原材仓库", false, 0, nullptr},
-        {K::MaterialOut, 12, true, &P::AutoGetJH, "FProcurePrice", "原材仓库", true, 0, nullptr},
-        {K::Purchase, 1, false, &P::AutoGetJH, "FProcurePrice", nullptr, false, K::MaterialIn, &P::CRKAUTO},
-        {K::PurchaseReturn, 2, true, &P::AutoGetJH, "FProcurePrice", nullptr, false, K::MaterialOut, &P::CTHAUTO},
+        {K::ProductIn, 1, false, &P::AutoFillPrice, "FCBPrice", "成品仓库", false, 0, nullptr, &P::xsdqslzy, true, false},
+        {K::ProductOut, 2, true, &P::AutoFillPrice, "FCBPrice", "成品仓库", true, 0, nullptr, &P::xsdqslzy, true, false},
+        {K::MaterialIn, 11, false, &P::AutoGetJH, "FProcurePrice", "原材仓库", false, 0, nullptr, &P::cgdqslzy, true, true},
+        {K::MaterialOut, 12, true, &P::AutoGetJH, "FProcurePrice", "原材仓库", true, 0, nullptr, &P::cgdqslzy, true, true},
+        {K::Purchase, 1, false, &P::AutoGetJH, "FProcurePrice", nullptr, false, K::MaterialIn, &P::CRKAUTO, &P::cgdqslzy,
+         false, false},
+        {K::PurchaseReturn, 2, true, &P::AutoGetJH, "FProcurePrice", nullptr, false, K::MaterialOut, &P::CTHAUTO,
+         &P::cgdqslzy, false, false},
     };
     for (const Stock &s : stock)
         k.push_back({.kind = s.kind, .ftype = s.ftype, .storedNegated = s.negated,
                      .profile = LineProfile::StockPurchase, .failureReported = true, .priceSwitch = s.priceSwitch,
                      .priceColumn = s.priceColumn, .defaultStock = s.defaultStock, .signBack = false,
                      .importButton = s.import, .generatedKind = s.generated, .generateSwitch = s.generateSwitch,
-                     .locks = {}, .headerColumns = nullptr, .numericLineFields = nullptr,
-                     .numericHeaderFields = nullptr, .loadFields = {}});
+                     .locks = s.stockBill ? kStockLocks : std::vector<LineBillLock>{},
+                     .headerColumns = s.stockBill ? kStockHeader : nullptr,
+                     .numericLineFields = s.stockBill ? kStockNumbers : nullptr, .numericHeaderFields = nullptr,
+                     .loadFields = s.stockBill ? stockLoad(s.material) : std::vector<LineLoadField>{},
+                     .listSwitch = s.listSwitch, .loadAlignsNumbersRight = s.material, .saveNeedsStock = s.stockBill});
     return k;
 }
 

@@ -80,6 +80,11 @@ struct LineBillKind {
     const char *numericHeaderFields;
     // Loading: the line fields and how each is shown.
     std::vector<LineLoadField> loadFields;
+    // The source of the name, model and specification lists of the grid: "1" the product
+    // master, "2" the kind's own table.
+    QString TSysParas::*listSwitch = nullptr;
+    // Loading sets the quantity, price, amount and weight cells right-aligned.
+    bool loadAlignsNumbersRight = false;
     // The columns stored negated when storedNegated; null: FQty, FCQty1..10, FAmount, FWeight.
     const char *negatedColumns = nullptr;
     // Line entry: a picked product brings its factory price into FPRICE and leaves the
@@ -92,6 +97,8 @@ struct LineBillKind {
     const char *generatedStyle = nullptr;
     const char *generatedMemo = nullptr;
     QString TSysParas::*generatePriceSwitch = nullptr;
+    // Saving requires the warehouse (header fstock) where the other kinds require the customer.
+    bool saveNeedsStock = false;
 
     const BillKind &Base() const;   // its row of the table of bill kinds
     QString Table() const;          // cqsalebill ...

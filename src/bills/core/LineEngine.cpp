@@ -97,15 +97,22 @@ ProductValues productWhere(const QString &where, const SqlArgs &args)
 // (customer order) is the full one without discount, second unit, tax rate and derived
 // quantities: the amount is quantity x price, the cost is the product's own, and editing a
 // model or specification fills the unit and linked properties only where they are empty.
+// The stock/purchase profile has no discount, no second quantity, no tax, no cost; the price
+// comes from the kind's product column.
 class LineRun {
 public:
     LineRun(TStringGridPlus &g, int r, const QString &edited, QString &v, const LineEditContext &c, const LineBillKind &k)
-        : grid(g), row(r), field(edited), value(v), ctx(c), kind(k), reduced(k.profile == LineProfile::Reduced)
+        : grid(g), row(r), field(edited), value(v), ctx(c), kind(k), reduced(k.profile == LineProfile::Reduced),
+          stock(k.profile == LineProfile::StockPurchase)
     {
     }
 
     void Dispatch()
     {
+        if (stock && (numbered(QStringLiteral("FTDQTY"), 4) || field == QLatin1String("FZHEKOU") ||
+                      field == QLatin1String("FZHEKOUAMOUNT") || field == QLatin1String("FQTY2") ||
+                      field == QLatin1String("FPRICE2")))
+            return; // fields without a step in this profile
         if (field == QLatin1String("FBIANMA")) {
             FillProductByCode();
         } else if (field == QLatin1String("FXINGHAO") || field == QLatin1String("FGUIGE")) {
@@ -151,6 +158,10 @@ public:
             p.insert(f.toUpper(), t.Value(f));
         set(QStringLiteral("FBIANMA"), p.value(QStringLiteral("FBIANMA")));
         WriteProduct(p);
+        if (stock) {
+            AddStockProduct(p);
+            return;
+        }
         if (kind.pickFactoryPrice)
             set(QStringLiteral("FPRICE"), p.value(QStringLiteral("FFACTORYPRICE")));
         else if (!reduced)
@@ -201,7 +212,7 @@ private:
     {
         const double q = num(QStringLiteral("FQTY"), 0);
         const double p = num(QStringLiteral("FPRICE"), 0);
-        if (reduced) {
+        if (reduced || stock) {
             set(QStringLiteral("FAMOUNT"), amountText(q * p));
             return;
         }
@@ -262,6 +273,11 @@ private:
         WriteProduct(p);
         if (!on(SysParas.*(kind.priceSwitch)))
             return;
+        if (stock) {
+            set(QStringLiteral("FPRICE"), p.value(priceColumn()));
+            CalcLineAmounts();
+            return;
+        }
         FillPrices(p.value(QStringLiteral("FCBPRICE")));
         CalcLineAmounts();
     }
@@ -272,7 +288,7 @@ private:
     {
         for (const char *f : {"FNAME", "FXINGHAO", "FGUIGE", "FUNIT"})
             set(QString::fromLatin1(f), p.value(QString::fromLatin1(f)));
-        if (!reduced) {
+        if (!reduced && !stock) {
             set(QStringLiteral("FUNIT2"), p.value(QStringLiteral("FUNIT2")));
             set(QStringLiteral("FSHUILV"), SysParas.DEFAULTSHUILV);
         }
@@ -299,12 +315,59 @@ private:
         return price;
     }
 
+    QString priceColumn() const { return QString::fromLatin1(kind.priceColumn).toUpper(); }
+
+    // Stock profile: the price column of the product as stored, the quantity of a barcode
+    // pick and its amount (none without a price).
+    void AddStockProduct(const ProductValues &p)
+    {
+        if (!on(SysParas.*(kind.priceSwitch)))
+            return;
+        const QString price = p.value(priceColumn());
+        set(QStringLiteral("FPRICE"), price);
+        const QString qty = SysParas.TIAOMAINPUTQTY;
+        if (qty.isEmpty()) {
+            clear({"FQTY", "FAMOUNT"});
+            return;
+        }
+        const double q = CellNumber(qty);
+        set(QStringLiteral("FQTY"), qtyText(q));
+        set(QStringLiteral("FAMOUNT"), price.trimmed().isEmpty() ? QString() : amountText(CellNumber(price) * q));
+    }
+
+    // Stock profile of a model or specification edit: the unit and linked properties fill
+    // only empty cells; the price (any letter case) replaces the price cell, emptied when the
+    // edit is empty or names no product.
+    void FillStockProductByModel(const QString &model, const QString &spec, const QString &v)
+    {
+        if (!v.isEmpty()) {
+            QStringList fields{QStringLiteral("FUNIT")};
+            for (int i = 1; i <= 5; ++i)
+                fields << QStringLiteral("FLINKPROPERTY%1").arg(i);
+            for (const QString &f : fields)
+                if (cell(f).trimmed().isEmpty())
+                    set(f, LookupField(QStringLiteral("cqproduct"), f, kProductByModel, {model, spec}));
+        }
+        if (!on(SysParas.*(kind.priceSwitch)))
+            return;
+        QString price;
+        if (!v.isEmpty())
+            price = LookupField(QStringLiteral("cqproduct"), QString::fromLatin1(kind.priceColumn),
+                                QStringLiteral("where upper(FXinghao)=upper(?) and upper(FGuige)=upper(?)"), {model, spec});
+        set(QStringLiteral("FPRICE"), price);
+        CalcLineAmounts();
+    }
+
     void FillProductByModel()
     {
         const bool modelEdited = field == QLatin1String("FXINGHAO");
         const QString v = value.trimmed();
         const QString model = modelEdited ? v : cell(QStringLiteral("FXINGHAO")).trimmed();
         const QString spec = modelEdited ? cell(QStringLiteral("FGUIGE")).trimmed() : v;
+        if (stock) {
+            FillStockProductByModel(model, spec, v);
+            return;
+        }
         ProductValues p;
         bool read = false;
         const auto product = [&]() -> const ProductValues & {
@@ -469,6 +532,7 @@ private:
     const LineEditContext &ctx;
     const LineBillKind &kind;
     const bool reduced;
+    const bool stock;
 };
 
 } // namespace
@@ -517,11 +581,7 @@ BillTotals ComputeBillTotals(const TStringGridPlus &grid)
     return t;
 }
 
-TLineEngine::TLineEngine(const LineBillKind &k) : kind(k)
-{
-    if (kind.profile == LineProfile::StockPurchase)
-        throw std::logic_error("the line engine has no such profile yet");
-}
+TLineEngine::TLineEngine(const LineBillKind &k) : kind(k) {}
 
 LineRunResult TLineEngine::Run(TStringGridPlus &grid, int col, int row, QString &value, const LineEditContext &ctx) const
 {

@@ -56,8 +56,8 @@ struct LineRunResult {
 
 class TLineEngine {
 public:
-    // The engine of a kind's profile. Only the full profile (delivery note, sales return)
-    // is built so far; another profile throws std::logic_error.
+    // The engine of a kind's profile: full (delivery note, sales return), reduced (customer
+    // order) or stock/purchase.
     explicit TLineEngine(const LineBillKind &kind);
 
     // The cell-validate step for an edit of (col, row); value is the edit text (in and out:
@@ -72,7 +72,8 @@ public:
 
     // Puts a picked product into the line after the last line with a model or a
     // specification (appending a line when that is the last one), with its default prices,
-    // cost and quantity when automatic prices are on. Returns the line. No line computation
+    // cost and quantity when automatic prices are on (stock/purchase profile: the price
+    // column of the kind as stored, the quantity TIAOMAINPUTQTY and its amount). Returns the line. No line computation
     // and no totals.
     // The product is its cqproduct row as the pickers hand it over.
     int AddProductLine(TStringGridPlus &grid, const TFieldTexts &product, const LineEditContext &ctx) const;

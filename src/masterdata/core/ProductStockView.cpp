@@ -3,6 +3,7 @@
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include "warehouse/core/StockOnHand.h"
 
 namespace norix {
 
@@ -40,17 +41,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     const QList<TStockViewOption> &options = StockViewOptions();
     const TStockViewOption &opt = options.at(f.option >= 0 && f.option < options.size() ? f.option : DefaultStockViewOption());
 
-    QString sums = QStringLiteral("sum(Fqty) as fqty");
-    for (int i = 1; i <= 10; ++i)
-        sums += QStringLiteral(",sum(FCQTY%1) as FCQTY%1").arg(i);
-    const QString group = opt.groupBy.join(QLatin1Char(','));
-    QSqlQuery q = Data().Exec(QStringLiteral("select ") + group + QLatin1Char(',') + sums +
-                                  QStringLiteral(" from cqstockbill where FBillStatus<>'已作废' and FSTOCK like ? and fxinghao like ?"
-                                                 " and fguige like ? group by ") +
-                                  group + QStringLiteral(" order by fxinghao asc,fguige asc"),
-                              {QLatin1Char('%') + f.warehouse.trimmed() + QLatin1Char('%'),
-                               QLatin1Char('%') + f.model.trimmed() + QLatin1Char('%'),
-                               QLatin1Char('%') + f.guige.trimmed() + QLatin1Char('%')});
+    QSqlQuery q = StockOnHandQuery(opt.groupBy, {f.warehouse, f.model, f.guige});
 
     grid.BeginUpdate();
     struct End {

@@ -33,14 +33,4 @@ QHash<QString, QString> OrderCustomerDetails(const QString &nameIn)
     return d;
 }
 
-void SetOrderStatus(const QString &interId, const QString &status, const QString &word)
-{
-    const LineBillKind &kind = *FindLineBillKind(BillKindId::Order);
-    DbTransaction tx;
-    Data().Exec(QStringLiteral("update cqorderbill set FBillStatus=? where FInterID=?"), {status, interId.trimmed()});
-    LogOperation(kind.Caption(), word,
-                 LookupField(kind.Table(), QStringLiteral("fbillno"), QStringLiteral("where FInterID=?"), {interId.trimmed()}));
-    tx.commit();
-}
-
 } // namespace norix

@@ -1,6 +1,6 @@
 #pragma once
 // What the customer-order form looks up and writes beside its lines: the customer's details
-// for the header when the customer box is left, and the status changes.
+// for the header when the customer box is left.
 #include <QHash>
 #include <QString>
 
@@ -11,9 +11,5 @@ namespace norix {
 // and "faddress": "客户资料" the customer record, "最近单据" the customer's latest order,
 // anything else none. The form overwrites the salesperson and fills only empty boxes.
 QHash<QString, QString> OrderCustomerDetails(const QString &name);
-
-// Sets the stored status of order interId and logs the action word (module the order's
-// caption, memo its number) in one transaction.
-void SetOrderStatus(const QString &interId, const QString &status, const QString &word);
 
 } // namespace norix

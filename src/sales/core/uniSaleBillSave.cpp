@@ -1,4 +1,5 @@
 #include "sales/core/uniSaleBillSave.h"
+#include "bills/core/BillSave.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
@@ -6,6 +7,7 @@
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
+#include "core/uniSchemaTable.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -30,12 +32,65 @@ SaleSaveFocus saleFocus(LineSaveFocus f)
     case LineSaveFocus::Customer: return SaleSaveFocus::Customer;
     case LineSaveFocus::BillNo: return SaleSaveFocus::BillNo;
     case LineSaveFocus::OwnNo: return SaleSaveFocus::OwnNo;
+    case LineSaveFocus::Stock: // the delivery note asks for its customer, never its warehouse
     case LineSaveFocus::None: break;
     }
     return SaleSaveFocus::None;
 }
 
+// The order lines the rows of a bill quote.
+QList<QPair<qint64, qint64>> quotedOrderLines(const QString &interId)
+{
+    QList<QPair<qint64, qint64>> lines;
+    QSqlQuery q = Data().Exec(QStringLiteral("select distinct FQuoteInterID, FQuoteEntryID from cqsalebill"
+                                             " where FInterID=? and FQuoteInterID>0 and FQuoteEntryID>0"),
+                              {interId});
+    while (q.next())
+        lines.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    return lines;
+}
+
 } // namespace
+
+void UpdateOrderQuantities(const QString &orderNoIn, qint64 id)
+{
+    const QString orderNo = orderNoIn.trimmed();
+    if (orderNo.isEmpty() || id <= 0)
+        return;
+    TfrmData &d = Data();
+    const QString numberColumn = SysParas.GENERALORDERNO == QLatin1String("0")   ? QStringLiteral("FBillNo")
+                                 : SysParas.GENERALORDERNO == QLatin1String("1") ? QStringLiteral("FZBBillNo")
+                                                                                  : QString();
+    // An empty text may be stored as null: both compare as "".
+    const QString where = QStringLiteral(" where FInterID=? and FOrderNo=? and ifnull(FName,'')=? and ifnull(FXinghao,'')=?"
+                                         " and ifnull(FGuige,'')=?");
+    const auto text = [](const QVariant &v) {
+        const QString t = VariantToText(v).trimmed();
+        return t.isEmpty() ? QString(QLatin1String("")) : t; // an empty text, never a null
+    };
+    if (!numberColumn.isEmpty()) {
+        QSqlQuery q = d.Exec(QStringLiteral("select FName, FXinghao, FGuige, FQty from cqorderbill where ") + numberColumn +
+                                 QStringLiteral("=? order by FInterID, FEntryID"),
+                             {orderNo});
+        QList<QVariantList> updates;
+        while (q.next())
+            updates << QVariantList{q.value(3).toDouble(), id, orderNo, text(q.value(0)), text(q.value(1)), text(q.value(2))};
+        q.finish();
+        for (const QVariantList &u : updates)
+            d.Exec(QStringLiteral("update cqsalebill set FOrderQty=?") + where, u);
+    }
+    QSqlQuery sums = d.Exec(QStringLiteral("select ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,''), sum(FQty)"
+                                           " from cqsalebill where FOrderNo=? and FInterID<=?"
+                                           " group by FOrderNo, ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,'')"),
+                            {orderNo, id});
+    QList<QVariantList> updates;
+    while (sums.next())
+        updates << QVariantList{sums.value(3).toDouble(), id, orderNo, text(sums.value(0)), text(sums.value(1)),
+                                text(sums.value(2))};
+    sums.finish();
+    for (const QVariantList &u : updates)
+        d.Exec(QStringLiteral("update cqsalebill set FOrderOutQty=?") + where, u);
+}
 
 SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &header, TStringGridPlus &grid)
 {
@@ -60,6 +115,7 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     SaleBillSaveResult r;
     r.status = kStatusNew;
     QString storedPrinter, storedPrintTime;
+    QList<QPair<qint64, qint64>> orderLines; // the order lines quoted before and after the save
     {
         DbTransaction tx;
         if (isNew) {
@@ -85,6 +141,7 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
                 storedPrintTime = VariantToText(stored.value(2));
             }
             stored.finish();
+            orderLines = quotedOrderLines(interId);
             Data().Exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {interId});
             r.interId = interId;
         }
@@ -108,6 +165,14 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
         if (!storedPrintTime.isEmpty())
             Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
                         {storedPrinter, storedPrintTime, id});
+        if (kind.generateSwitch && SysParas.*kind.generateSwitch == QLatin1String("1"))
+            WriteGeneratedStockBill(kind, id, r.billNo);
+        UpdateOrderQuantities(h("forderno"), id);
+        // The delivered quantities of the order lines this note draws on, before and after.
+        for (const auto &l : quotedOrderLines(r.interId))
+            if (!orderLines.contains(l))
+                orderLines.append(l);
+        RecalcOrderOutQtyOf(orderLines);
         if (SysParas.AUTOSAVECSINFO == QLatin1String("1"))
             SaveCustomerInfo(customer, h("fcsbianma"), h("fcsaddress"), h("fcsphone"), h("fcsfax"), h("fcslinker"));
         LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);

@@ -6,14 +6,6 @@
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "sales/core/uniSaleBillCore.h"
-#include <QAbstractButton>
-#include <QAction>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
-#include <algorithm>
 
 namespace norix {
 
@@ -21,7 +13,6 @@ namespace {
 
 const LineBillKind &returnKind() { return *FindLineBillKind(BillKindId::SaleReturn); }
 
-bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
 using B = TBoxKind;
 // The header of the return: four rows of label and box pairs.
@@ -46,30 +37,6 @@ const QStringList kReadOnlyInView = {"edcsphone", "edcsfax", "edzbbillno", "edme
 
 const QString kLightYellow = QStringLiteral("background: rgb(255,255,172);");
 
-// The status actions of a return: the refusal of an unsaved bill, the refusals by stored
-// status, the question asked first (none: audit), the status written and the log word.
-// A return is never signed back.
-struct ReturnStatusRule {
-    int action;
-    const char *unsaved;
-    std::vector<std::pair<const char *, const char *>> refusals;
-    const char *question;
-    const char *status;
-    const char *word;
-};
-
-const std::vector<ReturnStatusRule> kStatusRules = {
-    {LineAction::Audit, "单据还未有保存，不能审核！",
-     {{"已审核", "本单已在【已审核】状态，不能重复审核！"}, {"已作废", "本单已经作废，不能审核！"}}, nullptr, "已审核",
-     "审核"},
-    {LineAction::UnAudit, "单据还未有保存，不能反审！",
-     {{"未审核", "本单还在【未审核】状态，不能反审！"}, {"已作废", "本单已经作废，不能反审！"}},
-     "确实要要将本单反审到【未审核】状态吗？", "未审核", "反审"},
-    {LineAction::Void, "单据还未有保存，不能作废！",
-     {{"已审核", "本单已在【已审核】状态，不能作废！请先执行反审操作！"}, {"已作废", "本单已经作废，不能再次作废！"}},
-     "确实要要将本单设置为【已作废】状态吗？", "已作废", "作废"},
-};
-
 } // namespace
 
 TfrmSaleBillTuihuo::TfrmSaleBillTuihuo(QWidget *parent) : TLineBillFrame(returnKind(), parent)
@@ -82,56 +49,13 @@ TfrmSaleBillTuihuo::TfrmSaleBillTuihuo(QWidget *parent) : TLineBillFrame(returnK
     Box(QStringLiteral("edBillNo"))->setStyleSheet(kLightYellow + QStringLiteral(" color: #800000; font-weight: bold;"));
     Box(QStringLiteral("edzhidan"))->setEnabled(false);
 
-    // The tool bar over the grid: the picker button, the barcode box and its search button.
-    ptools = new QWidget(this);
-    ptools->setObjectName(QStringLiteral("ptools"));
-    auto *tools = new QHBoxLayout(ptools);
-    tools->setContentsMargins(8, 3, 8, 3);
-    tools->addStretch(1);
-    auto *spselectproduct = new QToolButton(ptools);
-    spselectproduct->setObjectName(QStringLiteral("spselectproduct"));
-    spselectproduct->setText(QStringLiteral("快捷录入产品"));
-    lsearch = new QLabel(QStringLiteral("条形码:"), ptools);
-    lsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    edsearch = new QLineEdit(ptools);
-    edsearch->setFixedWidth(180);
-    edsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    RegisterBox(QStringLiteral("edsearch"), edsearch, QString());
-    auto *sbsearch = new QToolButton(ptools);
-    sbsearch->setObjectName(QStringLiteral("sbsearch"));
-    sbsearch->setText(QStringLiteral("查找"));
-    for (QWidget *w : {static_cast<QWidget *>(spselectproduct), static_cast<QWidget *>(lsearch),
-                       static_cast<QWidget *>(edsearch), static_cast<QWidget *>(sbsearch)})
-        tools->addWidget(w);
-    layout()->addWidget(ptools);
-
+    BuildProductBar({"快捷录入产品", "条形码:", "查找", 180, true});
     BuildGrid(2);
     advgrid->setContextMenuPolicy(Qt::NoContextMenu);
     BuildBottom(nullptr);
 
-    // Commands.
-    const auto button = [&](const char *name, void (TfrmSaleBillTuihuo::*f)()) {
-        connect(Button(QString::fromLatin1(name)), &QAbstractButton::clicked, this,
-                [this, f] { RunReported([this, f] { (this->*f)(); }); });
-    };
-    const auto item = [&](const char *name, void (TfrmSaleBillTuihuo::*f)()) {
-        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, f] { RunReported([this, f] { (this->*f)(); }); });
-    };
-    button("spnewbill", &TfrmSaleBillTuihuo::spnewbillClick);
-    button("spsavebill", &TfrmSaleBillTuihuo::spsavebillClick);
-    button("spaudit", &TfrmSaleBillTuihuo::spauditClick);
-    connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this,
-            [this] { RunReported([this] { PrintBill(true); }); });
-    connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this,
-            [this] { RunReported([this] { PrintBill(false); }); });
-    item("ncopy", &TfrmSaleBillTuihuo::ncopyClick);
-    item("nfanshen", &TfrmSaleBillTuihuo::nfanshenClick);
-    item("nzuofei", &TfrmSaleBillTuihuo::nzuofeiClick);
-    connect(spselectproduct, &QToolButton::clicked, this, [this] { RunReported([this] { spselectproductClick(); }); });
-    connect(sbsearch, &QToolButton::clicked, this, [this] { RunReported([this] { sbsearchClick(); }); });
-    connect(edsearch, &QLineEdit::textChanged, this, [this] { RunReported([this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); }); });
-
+    // 新增, 保存, 拷贝, 编辑, 预览, 打印 and the status actions (its rows of the status-action
+    // table: a return is never signed back) are the frame's.
     FormShow();
 }
 
@@ -140,10 +64,6 @@ TfrmSaleBillTuihuo::~TfrmSaleBillTuihuo() = default;
 void TfrmSaleBillTuihuo::FormShow()
 {
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    if (on(SysParas.tiaomastart)) {
-        lsearch->setText(QStringLiteral("条码(F9):"));
-        edsearch->setToolTip(QStringLiteral("请录入或扫入条码"));
-    }
     FillStockList();
     FillBoxList(QStringLiteral("edyewuyuan"), QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
     FillBoxList(QStringLiteral("edcs"),
@@ -151,34 +71,9 @@ void TfrmSaleBillTuihuo::FormShow()
     FillBoxList(QStringLiteral("edsiji"), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
     apbottom->show();
     ApplyDisplaySettings();
-    ptools->setVisible(on(SysParas.tiaomastart));
+    ShowProductBar();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
-}
-
-void TfrmSaleBillTuihuo::newNumber()
-{
-    SetBoxText(QStringLiteral("edBillNo"), NewBillNo(BillKindId::SaleReturn));
-}
-
-void TfrmSaleBillTuihuo::GetBillStatus()
-{
-    if (l_InterID != QLatin1String("0")) {
-        SetCaptionWord(QStringLiteral("查看"));
-        LoadBill();
-        SetEditMode(1);
-        return;
-    }
-    SetShownKind(returnKind());
-    newNumber();
-    SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
-    SetEditMode(0);
-    SetCaptionWord(QStringLiteral("新增"));
-}
-
-void TfrmSaleBillTuihuo::LoadBill()
-{
-    LoadShownBill();
 }
 
 void TfrmSaleBillTuihuo::ApplyEditMode(bool edit)
@@ -186,94 +81,12 @@ void TfrmSaleBillTuihuo::ApplyEditMode(bool edit)
     SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit);
 }
 
-void TfrmSaleBillTuihuo::spnewbillClick()
+QStringList TfrmSaleBillTuihuo::NewBillEmpties() const
 {
-    if (!BeginNewBill())
-        return;
-    SetCaptionWord(QStringLiteral("新增"));
-    ClearLines();
-    newNumber();
-    for (const char *b : {"edzbbillno", "edaddress", "edcsphone", "edcsfax", "edmemo", "edyewuyuan"})
-        SetBoxText(QString::fromLatin1(b), QString());
-    SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-    ClearTotals();
+    return {"edzbbillno", "edaddress", "edcsphone", "edcsfax", "edmemo", "edyewuyuan"};
 }
 
-bool TfrmSaleBillTuihuo::SaveBill() { return SaveShownBill(); }
-
-void TfrmSaleBillTuihuo::spsavebillClick()
-{
-    if (!SaveCommandAllowed() || !SaveBill())
-        return;
-    SetEditMode(1);
-    if (on(SysParas.AutoNewBill))
-        spnewbillClick();
-}
-
-void TfrmSaleBillTuihuo::ncopyClick()
-{
-    if (!BeginNewBill())
-        return;
-    newNumber();
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    SetCaptionWord(QStringLiteral("新增"));
-}
-
-void TfrmSaleBillTuihuo::statusAction(int action)
-{
-    if (!Allowed(action))
-        return;
-    const auto rule = std::find_if(kStatusRules.begin(), kStatusRules.end(),
-                                   [action](const ReturnStatusRule &r) { return r.action == action; });
-    const QString id = l_InterID.trimmed();
-    if (id == QLatin1String("0")) {
-        MessageInfo(QString::fromUtf8(rule->unsaved));
-        return;
-    }
-    if (RefuseOtherKind())
-        return;
-    const QString table = returnKind().Table();
-    const QString status =
-        LookupField(table, QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {id}).trimmed();
-    for (const auto &[stored, refusal] : rule->refusals)
-        if (status == QString::fromUtf8(stored)) {
-            MessageInfo(QString::fromUtf8(refusal));
-            return;
-        }
-    if (rule->question && !AskYesNo(QString::fromUtf8(rule->question)))
-        return;
-    const QString billNo = BoxText(QStringLiteral("edBillNo"));
-    {
-        DbTransaction tx;
-        Data().Exec(QStringLiteral("update ") + table + QStringLiteral(" set FBillStatus=? where FInterID=?"),
-                    {QString::fromUtf8(rule->status), id});
-        // Voiding the return voids its generated stock-in bill.
-        if (action == LineAction::Void)
-            Data().Exec(QStringLiteral("update cqstockbill set FBillStatus=? where fautotypeid=? and fautoid=?"),
-                        {kStatusVoid, returnKind().kind, id});
-        LogOperation(returnKind().Caption(), QString::fromUtf8(rule->word), billNo);
-        tx.commit();
-    }
-    if (action == LineAction::Audit) {
-        SetEditMode(1);
-        MessageInfo(QStringLiteral("本单已被成功审核！"));
-    }
-}
-
-void TfrmSaleBillTuihuo::spauditClick() { statusAction(LineAction::Audit); }
-void TfrmSaleBillTuihuo::nfanshenClick() { statusAction(LineAction::UnAudit); }
-void TfrmSaleBillTuihuo::nzuofeiClick() { statusAction(LineAction::Void); }
-
-void TfrmSaleBillTuihuo::spselectproductClick()
-{
-    if (Allowed(LineAction::Edit))
-        OpenProductPicker(QString());
-}
-
-void TfrmSaleBillTuihuo::sbsearchClick() { BarcodeSearch(edsearch, edsearch->text().trimmed()); }
+void TfrmSaleBillTuihuo::OnNewBill() { SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS); }
 
 void TfrmSaleBillTuihuo::edcsExit()
 {
@@ -283,28 +96,10 @@ void TfrmSaleBillTuihuo::edcsExit()
     ShowHeaderValues(ReturnCustomerDetails(cs), true);
 }
 
-void TfrmSaleBillTuihuo::OnKeyF9()
-{
-    if (ptools->isVisible())
-        edsearch->setFocus();
-}
-
 void TfrmSaleBillTuihuo::OnBoxLeft(const QString &name)
 {
     if (name == QLatin1String("edcs"))
         edcsExit();
-}
-
-bool TfrmSaleBillTuihuo::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && watched == edsearch) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            RunReported([this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); });
-            return true;
-        }
-    }
-    return TLineBillFrame::eventFilter(watched, event);
 }
 
 } // namespace norix

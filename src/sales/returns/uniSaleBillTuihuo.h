@@ -5,8 +5,6 @@
 // framework's, run on the kind's row of LineBillKinds().
 #include "bills/LineBillFrame.h"
 
-class QLineEdit;
-
 namespace norix {
 
 class TfrmSaleBillTuihuo : public TLineBillFrame {
@@ -15,35 +13,16 @@ public:
     explicit TfrmSaleBillTuihuo(QWidget *parent = nullptr);
     ~TfrmSaleBillTuihuo() override;
 
-    void GetBillStatus() override;
-    void LoadBill();
-    bool SaveBill();
-
-    // Commands (the handlers of the buttons and menu items).
-    void spnewbillClick();
-    void spsavebillClick();
-    void ncopyClick();
-    void spauditClick();
-    void nfanshenClick();
-    void nzuofeiClick();
-    void spselectproductClick();
-    void sbsearchClick();
-    void edcsExit();
-
-    QWidget *ptools = nullptr; // the tool bar: product picker and barcode box
-    QLineEdit *edsearch = nullptr;
+    void edcsExit(); // the customer's details into the header
 
 protected:
     void ApplyEditMode(bool edit) override;
-    void OnKeyF9() override;
+    QStringList NewBillEmpties() const override;
+    void OnNewBill() override;
     void OnBoxLeft(const QString &name) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
-    void newNumber();
-    void statusAction(int action);
-    QLabel *lsearch = nullptr;
 };
 
 } // namespace norix

@@ -16,6 +16,8 @@
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "sales/core/uniSaleBillCore.h"
 #include "sales/core/uniSaleBillSave.h"
+#include "sales/core/uniOrderLines.h"
+#include "sales/salebill/uniImportOrder.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
@@ -159,8 +161,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
         connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, f] { RunReported([this, f] { (this->*f)(); }); });
     };
-    bind(Button(QStringLiteral("spnewbill")), &TfrmSaleBill::spnewbillClick);
-    bind(Button(QStringLiteral("spsavebill")), &TfrmSaleBill::spsavebillClick);
     bind(btnshoukuan, &TfrmSaleBill::btnshoukuanClick);
     bind(sbmore, &TfrmSaleBill::sbmoreClick);
     bind(sbmore2, &TfrmSaleBill::sbmore2Click);
@@ -169,21 +169,10 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     bindAction("mni1", &TfrmSaleBill::mni1Click);
     bindAction("mni2", &TfrmSaleBill::mni2Click);
     bindAction("N5", &TfrmSaleBill::N5Click);
-    // Status changes and copy.
-    const auto status = [this](int action) {
-        return [this, action] { RunReported([this, action] { statusAction(action); }); };
-    };
-    connect(Button(QStringLiteral("spaudit")), &QAbstractButton::clicked, this, status(LineAction::Audit));
-    connect(Button(QStringLiteral("sbqianhui")), &QAbstractButton::clicked, this, status(LineAction::SignBack));
-    connect(MenuItem(QStringLiteral("nfanshen")), &QAction::triggered, this, status(LineAction::UnAudit));
-    connect(MenuItem(QStringLiteral("nzuofei")), &QAction::triggered, this, status(LineAction::Void));
-    connect(MenuItem(QStringLiteral("ncopy")), &QAction::triggered, this, status(LineAction::Edit));
-    connect(Button(QStringLiteral("spImport")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("从订单引入")); });
-    connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("预览")); });
-    connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("打印")); });
+    // 新增, 保存, 拷贝 (its own steps) and the status actions are bound by the frame.
+    bind(Button(QStringLiteral("spImport")), &TfrmSaleBill::spImportClick);
 
-    connect(tiaoma, &QLineEdit::textChanged, this,
-            [this, tiaoma](const QString &t) { RunReported([this, tiaoma, t] { BarcodeSearch(tiaoma, t.trimmed()); }); });
+    UseBarcodeBox(QStringLiteral("edtiaoma"));
     OfferEarlierRemarks();
 
     FormShow();
@@ -278,14 +267,13 @@ void TfrmSaleBill::ApplyEditMode(bool edit)
 
 void TfrmSaleBill::spnewbillClick()
 {
-    if (!BeginNewBill())
+    if (!StartNewBill())
         return;
     Box(QStringLiteral("edcs"))->setFocus();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     for (const char *b : {"lzhidantime", "eddayin", "ldayintime"})
         SetBoxText(QString::fromLatin1(b), QString());
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
-    SetCaptionWord(QStringLiteral("新增"));
     ClearLines();
     SetBoxText(QStringLiteral("edzbbillno"), QString());
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
@@ -522,18 +510,54 @@ void TfrmSaleBill::showCustomerDetails(const CustomerDetails &d)
     ShowHeaderValues(d.values, true);
 }
 
-void TfrmSaleBill::statusAction(int action)
+void TfrmSaleBill::spImportClick()
 {
-    if (!Allowed(action) || RefuseOtherKind())
+    if (!Allowed(LineAction::Edit))
         return;
-    unbuilt(action == LineAction::Edit ? QStringLiteral("拷贝") : QStringLiteral("单据状态"));
+    if (l_InterID != QLatin1String("0")) {
+        if (!AskYesNo(QStringLiteral("您正在编辑单据，引入操作将放弃现有编辑，重新新增一张") + saleKind().Caption() +
+                      QStringLiteral("，继续吗？")))
+            return;
+        spnewbillClick();
+    }
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+    TfrmImportOrder picker(this);
+    RunModal(&picker);
+    if (!picker.bOK)
+        return;
+    const QHash<QString, QString> header = TakeOrderLines(Grid(), picker.sInterID, picker.sEntryID);
+    ShowHeaderValues(header, true);
+    RefreshTotals();
+    SetEditMode(0);
 }
 
-void TfrmSaleBill::unbuilt(const QString &what)
+QString TfrmSaleBill::FixedPrintTemplate() const { return SysParas.ONLYMODULE.trimmed(); }
+
+void TfrmSaleBill::OnPrinted()
 {
-    if (RefuseOtherKind())
+    // Printing stamps a note that is not yet signed back or void.
+    const QString status =
+        LookupField(saleKind().Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {l_InterID});
+    if (status == kStatusNew || status == kStatusAudited) {
+        const QString now = DateTimeText(Now());
+        Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
+                    {SysParas.UserName, now, l_InterID});
+        SetBoxText(QStringLiteral("eddayin"), SysParas.UserName);
+        SetBoxText(QStringLiteral("ldayintime"), now);
+    }
+}
+
+void TfrmSaleBill::ncopyClick()
+{
+    if (!StartNewBill())
         return;
-    MessageInfo(QStringLiteral("“%1”功能尚未提供。").arg(what));
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    SetBoxText(QStringLiteral("lzhidantime"), DateTimeText(Now()));
+    SetBoxText(QStringLiteral("eddayin"), QString());
+    SetBoxText(QStringLiteral("ldayintime"), QString());
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
+    newNumber();
 }
 
 void TfrmSaleBill::OnKeyF9()

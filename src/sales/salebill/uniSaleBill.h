@@ -21,14 +21,16 @@ public:
     ~TfrmSaleBill() override;
 
     void GetBillStatus() override;
-    void LoadBill();
+    void LoadBill() override;
     // Header titles from the layout "送货单表头文字".
     void ShowBillTitle();
-    bool SaveBill();
+    bool SaveBill() override;
 
     // Commands (the handlers of the buttons and menu items).
-    void spnewbillClick();
-    void spsavebillClick();
+    void spnewbillClick() override;
+    void spImportClick(); // lines from the open-order picker
+    void ncopyClick() override; // the bill shown becomes a new one with the same lines
+    void spsavebillClick() override;
     void mni1Click(); // copy the cell into the next line
     void mni2Click(); // copy the line into the next line
     void N5Click(); // header-text dialog
@@ -53,6 +55,8 @@ protected:
     void ApplyEditMode(bool edit) override;
     void OnKeyF9() override;
     void OnBoxLeft(const QString &name) override;
+    QString FixedPrintTemplate() const override;
+    void OnPrinted() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -62,8 +66,6 @@ private:
     void newNumber();
     QString customerCode() const;
     void showCustomerDetails(const CustomerDetails &d);
-    void unbuilt(const QString &what);
-    void statusAction(int action);
 };
 
 } // namespace norix

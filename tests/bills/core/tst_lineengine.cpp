@@ -11,33 +11,6 @@
 using namespace norix;
 using namespace norix::test;
 
-namespace {
-
-// "NAME=value;NAME2=value" -> pairs (a value may be empty).
-QList<QPair<QString, QString>> pairs(const QString &spec)
-{
-    QList<QPair<QString, QString>> out;
-    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int eq = int(part.indexOf(QLatin1Char('=')));
-        out.append({part.left(eq).trimmed(), part.mid(eq + 1)});
-    }
-    return out;
-}
-
-QString TSysParas::*settingField(const QString &name)
-{
-    static const QHash<QString, QString TSysParas::*> fields = {
-        {"AutoFillPrice", &TSysParas::AutoFillPrice}, {"PRICEZHEKOU", &TSysParas::PRICEZHEKOU},
-        {"CBPRICEFROM", &TSysParas::CBPRICEFROM},     {"GuigeToQty", &TSysParas::GuigeToQty},
-        {"GuigeToQtyFM", &TSysParas::GuigeToQtyFM},   {"TUIDAOSUANFA", &TSysParas::TUIDAOSUANFA},
-        {"PriceSource", &TSysParas::PriceSource},     {"TIAOMAINPUTQTY", &TSysParas::TIAOMAINPUTQTY},
-        {"qtyround", &TSysParas::qtyround},           {"weighrround", &TSysParas::weighrround},
-    };
-    return fields.value(name);
-}
-
-} // namespace
-
 class TestLineEngine : public QObject {
     Q_OBJECT
 
@@ -50,7 +23,7 @@ class TestLineEngine : public QObject {
 
     void fill(const QString &cells, int row = 1, TStringGridPlus *g = nullptr)
     {
-        for (const auto &[f, v] : pairs(cells))
+        for (const auto &[f, v] : FieldPairs(cells))
             QVERIFY2((g ? g : &grid)->SetCellByField(f, row, v), qPrintable(f));
     }
 
@@ -58,7 +31,7 @@ class TestLineEngine : public QObject {
     void expect(const QString &after, int row = 1, const TStringGridPlus *g = nullptr)
     {
         const TStringGridPlus &on = g ? *g : grid;
-        for (const auto &[f, v] : pairs(after))
+        for (const auto &[f, v] : FieldPairs(after))
             QVERIFY2(on.CellByField(f, row) == v,
                      qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, on.CellByField(f, row), v)));
     }
@@ -91,9 +64,9 @@ class TestLineEngine : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, picker);
 
-        for (const auto &[name, v] : pairs(settings)) {
-            QVERIFY2(settingField(name), qPrintable(name));
-            SysParas.*settingField(name) = v;
+        for (const auto &[name, v] : FieldPairs(settings)) {
+            QVERIFY2(SettingField(name), qPrintable(name));
+            SysParas.*SettingField(name) = v;
         }
         fill(before, 1, &g);
         QString opened;
@@ -437,8 +410,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, after);
         QFETCH(bool, reported);
-        for (const auto &[name, v] : pairs(settings))
-            SysParas.*settingField(name) = v;
+        for (const auto &[name, v] : FieldPairs(settings))
+            SysParas.*SettingField(name) = v;
         fill(before);
         LineEditContext ctx;
         ctx.customer = customer;
@@ -470,8 +443,8 @@ private slots:
     {
         QFETCH(QString, settings);
         QFETCH(QString, after);
-        for (const auto &[name, v] : pairs(settings))
-            SysParas.*settingField(name) = v;
+        for (const auto &[name, v] : FieldPairs(settings))
+            SysParas.*SettingField(name) = v;
         grid.SetCellByField(QStringLiteral("FZHEKOU"), 1, QStringLiteral("8"));
         const TLineEngine engine(*FindLineBillKind(BillKindId::SaleReturn));
         QCOMPARE(engine.AddProductLine(grid, ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1),
@@ -563,7 +536,7 @@ private slots:
         SysParas.TIAOMAINPUTQTY = QStringLiteral("2");
         const TFieldTexts product = ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1);
         QCOMPARE(TLineEngine(order).AddProductLine(orderGrid, product, LineEditContext()), 1);
-        for (const auto &[f, v] : pairs(QStringLiteral("FBIANMA=A01;FUNIT=米;FGRCB=8.5;FPRICE=12.5;FQTY=2.00;FAMOUNT=25.00")))
+        for (const auto &[f, v] : FieldPairs(QStringLiteral("FBIANMA=A01;FUNIT=米;FGRCB=8.5;FPRICE=12.5;FQTY=2.00;FAMOUNT=25.00")))
             QVERIFY2(orderGrid.CellByField(f, 1) == v, qPrintable(f + " " + orderGrid.CellByField(f, 1)));
     }
 
@@ -573,8 +546,8 @@ private slots:
         QFETCH(QStringList, models);
         QFETCH(int, line);
         QFETCH(QString, after);
-        for (const auto &[name, v] : pairs(settings))
-            SysParas.*settingField(name) = v;
+        for (const auto &[name, v] : FieldPairs(settings))
+            SysParas.*SettingField(name) = v;
         for (int i = 0; i < models.size(); ++i)
             grid.SetCellByField(QStringLiteral("FXINGHAO"), i + 1, models.at(i));
         grid.SetCellByField(QStringLiteral("FZHEKOU"), line <= 3 ? line : 1, QStringLiteral("8"));

@@ -1,0 +1,163 @@
+#include "warehouse/StockBillForm.h"
+#include "bills/core/BillStore.h"
+#include "core/BillKind.h"
+#include "core/uniFunction.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QToolButton>
+
+namespace norix {
+
+namespace {
+
+namespace K = BillKindId;
+
+// What the four forms show differently beyond their line-bill kind: the label of the
+// movement kind and its entries (the second is the one a generated bill of the kind carries).
+struct TStockForm {
+    int kind;
+    const char *styleLabel;
+    const char *styles[4];
+};
+
+const TStockForm kForms[] = {
+    {K::ProductIn, "进仓类型:", {"正常入库", "销售退货", "盘盈入库", "其他入库"}},
+    {K::ProductOut, "出仓类型:", {"正常出库", "销售出库", "盘亏出库", "其他出库"}},
+    {K::MaterialIn, "进库类型:", {"正常进库", "采购进库", "盘盈进库", "其他进库"}},
+    {K::MaterialOut, "出库类型:", {"正常出库", "采购退货", "盘亏出库", "其他出库"}},
+};
+
+const TStockForm &formOf(int kind)
+{
+    for (const TStockForm &f : kForms)
+        if (f.kind == kind)
+            return f;
+    throw std::logic_error("no stock-bill form of this kind");
+}
+
+using B = TBoxKind;
+// The header above the grid: two rows of boxes.
+const std::vector<THeaderBox> kHeader = {
+    {"edBillNo", B::Edit, "lbillno", "系统单号:", "fbillno", 0, 0, 1, 1},
+    {"edstock", B::List, "lstock", "仓库:", "fstock", 0, 2, 1, 1},
+    {"eddepartment", B::Combo, "ldepartment", "部门:", "fdepartment", 0, 4, 1, 1},
+    {"eddate", B::Date, "ldate", "日期:", "fdate", 0, 6, 1, 1},
+    {"edzbbillno", B::Edit, "lzbbillno", "自编单号:", "fzbbillno", 1, 0, 1, 1},
+    {"eduse", B::Combo, "luse", "用途:", "fuse", 1, 2, 1, 1},
+    {"edmemo", B::Edit, "lmemo", "备注:", "fmemo", 1, 4, 3, 1},
+};
+
+// The boxes view mode disables, and those it makes read-only.
+const QStringList kDisabledInView = {"eddepartment", "edstock", "eddate", "edjingshou", "eduse", "cbstyle"};
+const QStringList kReadOnlyInView = {"edzbbillno", "edmemo", "edsearch"};
+
+bool on(const QString &sw) { return sw == QLatin1String("1"); }
+
+} // namespace
+
+TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *parent)
+    : TLineBillFrame(*FindLineBillKind(kindId), parent)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    const TStockForm &form = formOf(kindId);
+    std::vector<TTitleButton> first;
+    if (Kind().importButton)
+        first.push_back({"spImport", "引入", "从订单引入"});
+    BuildTitleBar(LineBillButtons(first, {}), LineBillMenu({}, {}));
+    BuildHeader(kHeader, 8);
+    auto *bill = qobject_cast<QLineEdit *>(Box(QStringLiteral("edBillNo")));
+    bill->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold; font-size: 14px; background: #fffbe6;"));
+    bill->setFixedHeight(26);
+
+    BuildProductBar({"选择产品", "条码:", "搜索", 180, true});
+    BuildGrid(2, false);
+
+    // Maker, handler and movement kind beside the totals.
+    pfunction = new QWidget(this);
+    pfunction->setObjectName(QStringLiteral("pfunction"));
+    auto *fn = new QHBoxLayout(pfunction);
+    fn->setContentsMargins(0, 0, 0, 0);
+    fn->setSpacing(4);
+    auto *zhidan = new QComboBox(pfunction);
+    zhidan->setEditable(true);
+    zhidan->setEnabled(false);
+    RegisterBox(QStringLiteral("edzhidan"), zhidan, QStringLiteral("fzhidan"));
+    auto *jingshou = new QComboBox(pfunction);
+    jingshou->setEditable(true);
+    jingshou->setInsertPolicy(QComboBox::NoInsert);
+    RegisterBox(QStringLiteral("edjingshou"), jingshou, QStringLiteral("fjingshou"));
+    auto *style = new QComboBox(pfunction);
+    for (const char *s : form.styles)
+        style->addItem(QString::fromUtf8(s));
+    RegisterBox(QStringLiteral("cbstyle"), style, QStringLiteral("FStyle"));
+    auto *styleLabel = new QLabel(QString::fromUtf8(form.styleLabel), pfunction);
+    styleLabel->setObjectName(QStringLiteral("lstyle"));
+    for (auto [label, box] : {std::pair<QString, QWidget *>{QStringLiteral("制单人:"), zhidan},
+                              {QStringLiteral("经手人:"), jingshou}}) {
+        fn->addWidget(new QLabel(label, pfunction));
+        box->setMinimumWidth(100);
+        fn->addWidget(box);
+    }
+    fn->addWidget(styleLabel);
+    style->setMinimumWidth(100);
+    fn->addWidget(style);
+    BuildBottom(pfunction);
+
+    // 新增, 保存, 拷贝, 编辑, 预览, 打印 and the status actions are the frame's.
+    if (QAbstractButton *import = Button(QStringLiteral("spImport")))
+        connect(import, &QAbstractButton::clicked, this,
+                [] { MessageInfo(QStringLiteral("“从送货单引入”功能尚未提供。")); });
+
+    FormShow();
+}
+
+TStockBillForm::~TStockBillForm() = default;
+
+void TStockBillForm::FormShow()
+{
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    qobject_cast<QComboBox *>(Box(QStringLiteral("cbstyle")))->setCurrentIndex(0);
+    LoadTitlePicture();
+    fillLists();
+    pdaxieparent->setVisible(on(SysParas.showdaxie));
+    pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
+    ShowProductBar();
+    Grid().SetRowCount(DefRowCount());
+    Grid().Renumber();
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    GetBillStatus();
+}
+
+void TStockBillForm::fillLists()
+{
+    FillBoxList(QStringLiteral("eddepartment"), QStringLiteral("select FName from cqdepartment"));
+    FillStockList();
+    FillBoxList(QStringLiteral("edjingshou"), QStringLiteral("select distinct fjingshou from cqstockbill where fjingshou<>''"));
+    FillBoxList(QStringLiteral("eduse"), QStringLiteral("select distinct fuse from cqstockbill where fuse<>''"));
+}
+
+void TStockBillForm::ApplyEditMode(bool edit) { SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit); }
+
+QStringList TStockBillForm::NewBillEmpties() const
+{
+    return {"edzbbillno", "eduse", "eddepartment", "edmemo", "edjingshou"};
+}
+
+QString TStockBillForm::CellListSql(const TCols &c, int row, QVariantList &args)
+{
+    if (c.ffieldname.trimmed().toUpper() == QLatin1String("FSTOCKPLACE"))
+        return QStringLiteral("select distinct fname from cqstockplace");
+    return TLineBillFrame::CellListSql(c, row, args);
+}
+
+} // namespace norix
