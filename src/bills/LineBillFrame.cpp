@@ -1,4 +1,11 @@
 #include "bills/LineBillFrame.h"
+#include "bills/core/BillSave.h"
+#include "bills/core/LineStatusActions.h"
+#include "core/uniData.h"
+#include "core/uniFunction.h"
+#include "core/uniFunctionAmounts.h"
+#include "core/uniFunctionIni.h"
+#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -7,21 +14,28 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
-#include "masterdata/uniCPCStock.h"
 #include "masterdata/uniProductSelect.h"
 #include "core/uniFunctionIni.h"
-#include "platform/ui/grid/unigridsetting.h"
-#include "platform/ui/sheet/uniFunctionGridExport.h"
-#include <QAction>
-#include <QSqlQuery>
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/grid/unigridsetting.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include "masterdata/uniCPCStock.h"
+#include "printing/report/ReportObject.h"
+#include "printing/unibillprintselect.h"
+#include <QAction>
+#include <algorithm>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +46,8 @@
 namespace norix {
 
 namespace {
+
+bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
 // Heights of the header panel by tier: 3, 5 and 6 rows of boxes.
 constexpr int kTierHeight[] = {0, 100, 156, 188};
@@ -51,6 +67,40 @@ QLabel *totalLabel(const QString &caption, QWidget *parent, QHBoxLayout *row)
 }
 
 } // namespace
+
+std::vector<TTitleButton> LineBillButtons(const std::vector<TTitleButton> &first,
+                                          const std::vector<TTitleButton> &beforeMore)
+{
+    std::vector<TTitleButton> b = first;
+    b.insert(b.end(), {{"spnewbill", "新增F2", nullptr},
+                       {"speditbill", "编辑", nullptr},
+                       {"spsavebill", "保存F3", nullptr},
+                       {"sppreviewbill", "预览F7", nullptr},
+                       {"sbprintbill", "打印F8", nullptr},
+                       {"spaudit", "审核", nullptr}});
+    b.insert(b.end(), beforeMore.begin(), beforeMore.end());
+    b.push_back({"spmore", "更多...", nullptr});
+    return b;
+}
+
+std::vector<TMenuEntry> LineBillMenu(const std::vector<TMenuEntry> &afterRows, const std::vector<TMenuEntry> &afterLayout,
+                                     bool gridLayout)
+{
+    std::vector<TMenuEntry> m = {{"naddrow", "增加行(&A)"},
+                                 {"ndeleterow", "删除当前行(&D)"},
+                                 {"nmoveup", "上移当前行(&S)"},
+                                 {"nmovedown", "下移当前行(&X)"}};
+    if (!afterRows.empty()) {
+        m.push_back({"", ""});
+        m.insert(m.end(), afterRows.begin(), afterRows.end());
+    }
+    m.insert(m.end(), {{"", ""}, {"nexcel", "导出表格数据"}});
+    if (gridLayout)
+        m.insert(m.end(), {{"ngripropertyset", "表格属性设置"}, {"nsavegridproperty", "保存表格宽度和列顺序"}});
+    m.insert(m.end(), afterLayout.begin(), afterLayout.end());
+    m.insert(m.end(), {{"", ""}, {"ncopy", "拷贝"}, {"", ""}, {"nfanshen", "反审本单"}, {"nzuofei", "作废本单"}});
+    return m;
+}
 
 TLineBillFrame::TLineBillFrame(const LineBillKind &k, QWidget *parent)
     : QWidget(parent), kind(k), shownKind(&k), engine(k)
@@ -251,7 +301,7 @@ void TLineBillFrame::SetBoxShown(const QString &name, bool shown)
     ShowHeaderTier(tier);
 }
 
-void TLineBillFrame::BuildGrid(int rowCount, bool ownMenu)
+void TLineBillFrame::BuildGrid(int rowCount, bool gridMenu)
 {
     advgrid = new TStringGridView(this);
     advgrid->setObjectName(QStringLiteral("advgrid"));
@@ -266,7 +316,7 @@ void TLineBillFrame::BuildGrid(int rowCount, bool ownMenu)
         if (r.totals)
             ShowTotals(r.values);
     };
-    if (ownMenu) {
+    if (gridMenu) {
         pmgrid = BuildMenu(QStringLiteral("pmgrid"), {{"N7", "增加行"}, {"N8", "删除当前行"}, {"mni1", "复制上一格"},
                                                         {"mni2", "复制上一行"}});
         advgrid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -274,24 +324,174 @@ void TLineBillFrame::BuildGrid(int rowCount, bool ownMenu)
                 [this](const QPoint &p) { pmgrid->popup(advgrid->viewport()->mapToGlobal(p)); });
     }
     layout()->addWidget(advgrid);
-    bindGridCommands();
+    buildRecentPrices();
+    bindFrameCommands();
 }
 
-void TLineBillFrame::bindGridCommands()
+void TLineBillFrame::buildRecentPrices()
 {
-    const auto bind = [this](const char *name, void (TLineBillFrame::*f)()) {
-        if (QAction *a = MenuItem(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, [this, f] { RunReported([this, f] { (this->*f)(); }); });
+    pjinqijiage = new QFrame(advgrid);
+    pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
+    pjinqijiage->setFrameShape(QFrame::StyledPanel);
+    pjinqijiage->setAutoFillBackground(true);
+    pjinqijiage->setStyleSheet(QStringLiteral("#pjinqijiage { background: #fffdf0; border: 1px solid #b9a96a; }"));
+    auto *pv = new QVBoxLayout(pjinqijiage);
+    pv->setContentsMargins(0, 0, 0, 4);
+    pv->setSpacing(2);
+    auto *cap = new QWidget(pjinqijiage);
+    cap->setObjectName(QStringLiteral("pjinqijiagecaption"));
+    cap->setAttribute(Qt::WA_StyledBackground);
+    cap->setStyleSheet(QStringLiteral("background: #e9dfb4;"));
+    auto *ch = new QHBoxLayout(cap);
+    ch->setContentsMargins(6, 1, 2, 1);
+    ch->addWidget(new QLabel(QStringLiteral("近5次售价"), cap), 1);
+    auto *minimise = new QToolButton(cap);
+    minimise->setText(QStringLiteral("–"));
+    minimise->setAutoRaise(true);
+    auto *close = new QToolButton(cap);
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    ch->addWidget(minimise);
+    ch->addWidget(close);
+    pv->addWidget(cap);
+    l5price = new QLabel(pjinqijiage);
+    l5price->setObjectName(QStringLiteral("l5price"));
+    l5price->setContentsMargins(6, 0, 6, 0);
+    l5price->setToolTip(kRecentPriceHint);
+    pv->addWidget(l5price, 1);
+    pjinqijiage->resize(190, 130);
+    pjinqijiage->hide(); // shown by the system parameters (ApplyDisplaySettings)
+    connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
+    connect(minimise, &QToolButton::clicked, this, [this, cap] {
+        l5price->setVisible(!l5price->isVisible());
+        pjinqijiage->resize(190, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
+        placeRecentPrices();
+    });
+}
+
+void TLineBillFrame::placeRecentPrices()
+{
+    if (!pjinqijiage || !pjinqijiage->isVisible())
+        return;
+    const QRect vp = advgrid->viewport()->geometry();
+    pjinqijiage->move(vp.right() - pjinqijiage->width() - 5, vp.bottom() - pjinqijiage->height() - 20);
+    pjinqijiage->raise();
+}
+
+void TLineBillFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
+}
+
+void TLineBillFrame::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
+{
+    l5price->clear();
+    l5price->setToolTip(kRecentPriceHint);
+    const QString customer = Box(QStringLiteral("edcs")) ? BoxText(QStringLiteral("edcs")).trimmed() : QString();
+    l5price->setText(RecentPricesText(kind.Table(), model, spec, price, customer).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    // The panel grows to show every line of the text (the price ratio below the five prices).
+    if (l5price->isVisible()) {
+        const int caption = pjinqijiage->findChild<QWidget *>(QStringLiteral("pjinqijiagecaption"))->sizeHint().height();
+        pjinqijiage->resize(190, std::max(130, caption + l5price->sizeHint().height() + 8));
+        placeRecentPrices();
+    }
+}
+
+QString TLineBillFrame::CellListSql(const TCols &c, int row, QVariantList &args)
+{
+    const QString f = c.ffieldname.trimmed().toUpper();
+    const QString src = kind.listSwitch ? SysParas.*(kind.listSwitch) : QString();
+    const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
+                          : src == QLatin1String("2") ? kind.Table()
+                                                      : QString();
+    if (f == QLatin1String("FNAME") && !table.isEmpty())
+        return QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
+    if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
+        const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
+        if (!name.isEmpty())
+            args << QStringLiteral("%") + name + QStringLiteral("%");
+        return QStringLiteral("select distinct fxinghao from ") + table +
+               (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) + QStringLiteral(" order by fxinghao");
+    }
+    if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
+        const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+        if (!model.isEmpty())
+            args << model;
+        return QStringLiteral("select distinct fguige from ") + table +
+               (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
+               QStringLiteral(" order by fguige");
+    }
+    if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2"))
+        return QStringLiteral("select FName from cqUnit order by FItemID");
+    if (f == QLatin1String("FCOLOR"))
+        return QStringLiteral("select FName from cqColor order by FItemID");
+    if (f == QLatin1String("FPACK"))
+        return QStringLiteral("select FName from cqPack order by FItemID");
+    if (f == QLatin1String("FCOMPANY"))
+        return QStringLiteral("select distinct fcompany from ") + kind.Table();
+    if (remarkLists && f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO))
+        return QStringLiteral("select distinct ") + c.ffieldname.trimmed() + QStringLiteral(" from ") + kind.Table() +
+               QStringLiteral(" order by 1");
+    return {};
+}
+
+void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
+{
+    auto *c = qobject_cast<QComboBox *>(Box(name));
+    if (!c)
+        return;
+    const QString text = c->currentText();
+    c->clear();
+    QSqlQuery q = Data().Exec(sql);
+    while (q.next())
+        c->addItem(q.value(0).toString());
+    if (c->isEditable())
+        c->setEditText(text);
+}
+
+void TLineBillFrame::OnClick(QAbstractButton *button, const std::function<void()> &handler)
+{
+    connect(button, &QAbstractButton::clicked, this, [handler] { RunReported(handler); });
+}
+
+void TLineBillFrame::OnMenu(const QString &item, const std::function<void()> &handler)
+{
+    if (QAction *a = MenuItem(item))
+        connect(a, &QAction::triggered, this, [handler] { RunReported(handler); });
+}
+
+void TLineBillFrame::bindFrameCommands()
+{
+    const auto bindAction = [this](const char *name, void (TLineBillFrame::*f)()) {
+        OnMenu(QString::fromLatin1(name), [this, f] { (this->*f)(); });
     };
-    bind("naddrow", &TLineBillFrame::naddrowClick);
-    bind("N7", &TLineBillFrame::naddrowClick);
-    bind("ndeleterow", &TLineBillFrame::ndeleterowClick);
-    bind("N8", &TLineBillFrame::ndeleterowClick);
-    bind("nmoveup", &TLineBillFrame::nmoveupClick);
-    bind("nmovedown", &TLineBillFrame::nmovedownClick);
-    bind("nexcel", &TLineBillFrame::nexcelClick);
-    bind("ngripropertyset", &TLineBillFrame::ngripropertysetClick);
-    bind("nsavegridproperty", &TLineBillFrame::nsavegridpropertyClick);
+    bindAction("naddrow", &TLineBillFrame::naddrowClick);
+    bindAction("ndeleterow", &TLineBillFrame::ndeleterowClick);
+    bindAction("nmoveup", &TLineBillFrame::nmoveupClick);
+    bindAction("nmovedown", &TLineBillFrame::nmovedownClick);
+    bindAction("N7", &TLineBillFrame::naddrowClick);
+    bindAction("N8", &TLineBillFrame::ndeleterowClick);
+    bindAction("nexcel", &TLineBillFrame::nexcelClick);
+    bindAction("ngripropertyset", &TLineBillFrame::ngripropertysetClick);
+    bindAction("nsavegridproperty", &TLineBillFrame::nsavegridpropertyClick);
+    if (QAbstractButton *b = Button(QStringLiteral("speditbill")))
+        OnClick(b, [this] { speditbillClick(); });
+    for (const auto &[name, f] : {std::pair{"spnewbill", &TLineBillFrame::spnewbillClick},
+                                  std::pair{"spsavebill", &TLineBillFrame::spsavebillClick},
+                                  std::pair{"spaudit", &TLineBillFrame::spauditClick},
+                                  std::pair{"sbqianhui", &TLineBillFrame::sbqianhuiClick}})
+        if (QAbstractButton *b = Button(QString::fromLatin1(name)))
+            OnClick(b, [this, f] { (this->*f)(); });
+    bindAction("ncopy", &TLineBillFrame::ncopyClick);
+    bindAction("nfanshen", &TLineBillFrame::nfanshenClick);
+    bindAction("nzuofei", &TLineBillFrame::nzuofeiClick);
+    if (QAbstractButton *b = Button(QStringLiteral("sppreviewbill")))
+        OnClick(b, [this] { PrintBill(true); });
+    if (QAbstractButton *b = Button(QStringLiteral("sbprintbill")))
+        OnClick(b, [this] { PrintBill(false); });
+
+    // The ellipsis of the product-code column opens the product picker.
     connect(advgrid, &TStringGridView::ellipsisClicked, this, [this](int col, int) {
         RunReported([this, col] {
             if (!Allowed(LineAction::Edit))
@@ -301,220 +501,50 @@ void TLineBillFrame::bindGridCommands()
                 OpenProductPicker(QString());
         });
     });
+    // A double click on the header row sets the layout up; on a line, the stock of its product.
     connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
-        if (row < Grid().FirstDataRow()) {
-            RunReported([this] { ngripropertysetClick(); });
-            return;
-        }
         try {
+            if (row < Grid().FirstDataRow()) {
+                if (!HasPermission(0)) {
+                    MessageInfo(kNoPermissionText);
+                    return;
+                }
+                ngripropertysetClick();
+                return;
+            }
             ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
                              Grid().CellByField(QStringLiteral("FGUIGE"), row));
         } catch (const std::exception &) {
         }
     });
+    // Entering another line shows the recent prices of its product.
+    connect(advgrid, &TStringGridView::currentCellChanged, this, [this](int, int row) {
+        if (SysParas.IFSHOW5PRICE != QLatin1String("1"))
+            return;
+        try {
+            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
+            if (!model.isEmpty() || !spec.isEmpty())
+                ShowRecentPrices(model, spec, Grid().CellByField(QStringLiteral("FPRICE"), row).trimmed());
+        } catch (const std::exception &) {
+        }
+    });
     advgrid->OnGetEditorProp = [this](int col, int row, QStringList &items) {
         try {
-            if (const TCols *c = Grid().Cols(col))
-                EditorItems(*c, c->ffieldname.trimmed().toUpper(), row, items);
+            const TCols *c = Grid().Cols(col);
+            if (!c)
+                return;
+            QVariantList args;
+            const QString sql = CellListSql(*c, row, args);
+            if (sql.isEmpty())
+                return;
+            QSqlQuery q = Data().Exec(sql, args);
+            while (q.next())
+                items << q.value(0).toString();
         } catch (const std::exception &) {
             // The editor shows what was filled.
         }
     };
-}
-
-void TLineBillFrame::EditorItems(const TCols &, const QString &f, int row, QStringList &items)
-{
-    const QString src = kind.listSwitch ? SysParas.*(kind.listSwitch) : QString();
-    const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
-                          : src == QLatin1String("2") ? kind.Table()
-                                                      : QString();
-    QString sql;
-    SqlArgs args;
-    if (f == QLatin1String("FNAME") && !table.isEmpty()) {
-        sql = QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
-    } else if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
-        const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
-        sql = QStringLiteral("select distinct fxinghao from ") + table +
-              (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) + QStringLiteral(" order by fxinghao");
-        if (!name.isEmpty())
-            args << QStringLiteral("%") + name + QStringLiteral("%");
-    } else if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
-        const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-        sql = QStringLiteral("select distinct fguige from ") + table +
-              (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
-              QStringLiteral(" order by fguige");
-        if (!model.isEmpty())
-            args << model;
-    } else if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2")) {
-        sql = QStringLiteral("select FName from cqUnit order by FItemID");
-    } else if (f == QLatin1String("FCOLOR")) {
-        sql = QStringLiteral("select FName from cqColor order by FItemID");
-    } else if (f == QLatin1String("FPACK")) {
-        sql = QStringLiteral("select FName from cqPack order by FItemID");
-    }
-    if (sql.isEmpty())
-        return;
-    QSqlQuery q = Data().Exec(sql, args);
-    while (q.next())
-        items << q.value(0).toString();
-}
-
-void TLineBillFrame::speditbillClick()
-{
-    if (!Allowed(LineAction::Edit))
-        return;
-    SetEditMode(0);
-    Box(QStringLiteral("edzbbillno"))->setFocus();
-}
-
-bool TLineBillFrame::SaveCommand()
-{
-    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
-        return false;
-    if (!b_IfEdit) {
-        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
-        return false;
-    }
-    advgrid->CommitEditor();
-    return SaveBill();
-}
-
-void TLineBillFrame::LookupBarcode(QLineEdit *box, bool permissionFirst)
-{
-    const auto permitted = [this] {
-        if (HasPermission(kind.Permission(LineAction::Edit)))
-            return true;
-        MessageInfo(kNoPermissionText);
-        return false;
-    };
-    if (permissionFirst && !permitted())
-        return;
-    const QString code = box->text().trimmed();
-    if (SysParas.tiaomastart != QLatin1String("1") || code.isEmpty())
-        return;
-    if (!permissionFirst && !permitted())
-        return;
-    bool ok = false;
-    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
-    if (ok && code.size() < shortest)
-        return;
-    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
-    if (id.isEmpty() || id == QLatin1String("0"))
-        return;
-    // The product goes in after the box has been emptied, as a posted message would.
-    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
-    QSignalBlocker block(box);
-    box->clear();
-    box->setFocus();
-}
-
-bool TLineBillFrame::gridCommandAllowed()
-{
-    if (!b_IfEdit)
-        return false;
-    return Allowed(LineAction::Edit);
-}
-
-void TLineBillFrame::naddrowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    Grid().AddRow();
-    Grid().Renumber();
-}
-
-void TLineBillFrame::ndeleterowClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    if (row < g.FirstDataRow() || row > g.LastDataRow())
-        return;
-    g.ClearRows(row, 1);
-    if (g.DataRowCount() > 1) {
-        g.RemoveRows(row, 1);
-        g.Renumber();
-    }
-    RefreshTotals();
-}
-
-void TLineBillFrame::nmoveupClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (top <= Grid().FirstDataRow() || bottom < top)
-        return;
-    Grid().MoveRow(top - 1, bottom);
-    advgrid->SelectRows(top - 1, bottom - 1);
-}
-
-void TLineBillFrame::nmovedownClick()
-{
-    if (!gridCommandAllowed())
-        return;
-    const int top = advgrid->SelectionTop();
-    const int bottom = advgrid->SelectionBottom();
-    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
-        return;
-    Grid().MoveRow(bottom + 1, top);
-    advgrid->SelectRows(top + 1, bottom + 1);
-}
-
-void TLineBillFrame::nexcelClick()
-{
-    if (!Allowed(LineAction::Print))
-        return;
-    advgrid->setEnabled(false);
-    struct Enable {
-        QWidget *w;
-        ~Enable() { w->setEnabled(true); }
-    } enable{advgrid};
-    ExportGridToExcel(Grid(), {QString(), kind.Caption()}, this);
-    LogOperation(kind.Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
-}
-
-void TLineBillFrame::nsavegridpropertyClick()
-{
-    try {
-        SaveGridLayout(Grid());
-        LogOperation(kind.Caption(), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
-    } catch (const std::exception &) {
-        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
-        return;
-    }
-    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
-}
-
-void TLineBillFrame::ngripropertysetClick()
-{
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    Tfrmgridsetting dlg(this);
-    dlg.setWindowTitle(QStringLiteral("表格设置-") + kind.Caption());
-    dlg.l_tn = kind.Layout();
-    RunModal(&dlg);
-}
-
-void TLineBillFrame::SelectRememberedStock()
-{
-    auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
-    stock->setCurrentIndex(stock->count() ? 0 : -1);
-    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
-                                            QString::fromUtf8(kind.defaultStock))
-                                   .trimmed();
-    if (!remembered.isEmpty())
-        stock->setCurrentIndex(stock->findText(remembered));
-}
-
-void TLineBillFrame::RememberStock()
-{
-    WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
-                  BoxText(QStringLiteral("edstock")).trimmed());
 }
 
 void TLineBillFrame::BuildBottom(QWidget *right, const QStringList &captions)
@@ -651,6 +681,23 @@ bool TLineBillFrame::SetEditMode(int mode)
     return true;
 }
 
+bool TLineBillFrame::RunStatusAction(int action)
+{
+    const LineStatusAction *a = FindLineStatusAction(kind.kind, action);
+    if (!a || !Allowed(action) || RefuseOtherKind())
+        return false;
+    const LineStatusResult r = RunLineStatusAction(kind, *a, l_InterID, BoxText(QStringLiteral("edBillNo")).trimmed());
+    if (!r.done)
+        return false;
+    if (Box(QStringLiteral("lBillStatus")))
+        SetBoxText(QStringLiteral("lBillStatus"), r.status);
+    if (a->viewAfter)
+        SetEditMode(1);
+    if (a->done)
+        MessageInfo(QString::fromUtf8(a->done));
+    return true;
+}
+
 void TLineBillFrame::SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit)
 {
     for (const QString &n : disabledInView)
@@ -659,6 +706,10 @@ void TLineBillFrame::SetBoxesEditable(const QStringList &disabledInView, const Q
     for (const QString &n : readOnlyInView)
         if (auto *e = qobject_cast<QLineEdit *>(Box(n)))
             e->setReadOnly(!edit);
+    // The salesperson changes only with its permission.
+    QWidget *salesperson = Box(QStringLiteral("edyewuyuan"));
+    if (edit && salesperson)
+        salesperson->setEnabled(HasPermission(kind.Permission(LineAction::Salesperson)));
 }
 
 QString TLineBillFrame::BoxText(const QString &name) const
@@ -710,16 +761,57 @@ void TLineBillFrame::ShowHeaderValues(const QHash<QString, QString> &values, boo
             SetBoxText(it.key(), values.value(it.value()));
 }
 
-void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
+void TLineBillFrame::GetBillStatus()
 {
-    auto *c = qobject_cast<QComboBox *>(Box(name));
-    const QString text = c->currentText();
-    c->clear();
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        c->addItem(q.value(0).toString());
-    if (c->isEditable())
-        c->setEditText(text);
+    if (l_InterID != QLatin1String("0")) {
+        SetCaptionWord(QStringLiteral("查看"));
+        LoadBill();
+        SetEditMode(1);
+        return;
+    }
+    SetShownKind(kind);
+    ShowNewNumber();
+    OnNewBill();
+    SetEditMode(0);
+    SetCaptionWord(QStringLiteral("新增"));
+}
+
+void TLineBillFrame::LoadBill() { LoadShownBill(); }
+
+bool TLineBillFrame::SaveBill() { return SaveShownBill(); }
+
+void TLineBillFrame::ShowNewNumber() { SetBoxText(QStringLiteral("edBillNo"), NewBillNo(kind.kind)); }
+
+void TLineBillFrame::spnewbillClick()
+{
+    if (!StartNewBill())
+        return;
+    ClearLines();
+    ShowNewNumber();
+    for (const QString &b : NewBillEmpties())
+        SetBoxText(b, QString());
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    ClearTotals();
+    OnNewBill();
+}
+
+void TLineBillFrame::spsavebillClick()
+{
+    if (!SaveCommandAllowed() || !SaveBill())
+        return;
+    SetEditMode(1);
+    if (on(SysParas.AutoNewBill))
+        spnewbillClick();
+}
+
+void TLineBillFrame::ncopyClick()
+{
+    if (!StartNewBill())
+        return;
+    ShowNewNumber();
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
 }
 
 bool TLineBillFrame::StartNewBill()
@@ -733,21 +825,18 @@ bool TLineBillFrame::StartNewBill()
     return true;
 }
 
-int TLineBillFrame::DefRowCount() const
+void TLineBillFrame::FillStockList()
 {
-    bool ok = false;
-    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
-    return ok && n >= 2 ? n : 2;
-}
-
-void TLineBillFrame::ClearLines()
-{
-    TStringGridPlus &g = Grid();
-    g.BeginUpdate();
-    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
-    g.SetRowCount(DefRowCount());
-    g.Renumber();
-    g.EndUpdate();
+    auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
+    if (!stock)
+        return;
+    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
+    stock->setCurrentIndex(stock->count() ? 0 : -1);
+    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                                            QString::fromUtf8(kind.defaultStock))
+                                   .trimmed();
+    if (!remembered.isEmpty())
+        stock->setCurrentIndex(stock->findText(remembered));
 }
 
 LoadedBill TLineBillFrame::LoadShownBill()
@@ -774,8 +863,211 @@ void TLineBillFrame::ClearTotals() { ShowTotals({}); }
 LineEditContext TLineBillFrame::EditContext()
 {
     LineEditContext ctx;
+    if (Box(QStringLiteral("edcs")))
+        ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
     ctx.openProductPicker = [this](const QString &code) { OpenProductPicker(code); };
+    ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
+        try {
+            ShowRecentPrices(m, s, p);
+        } catch (const std::exception &) {
+        }
+    };
     return ctx;
+}
+
+int TLineBillFrame::DefRowCount() const
+{
+    bool ok = false;
+    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
+    return ok && n >= 2 ? n : 2;
+}
+
+void TLineBillFrame::ClearLines()
+{
+    TStringGridPlus &g = Grid();
+    g.BeginUpdate();
+    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
+    g.SetRowCount(DefRowCount());
+    g.Renumber();
+    g.EndUpdate();
+}
+
+void TLineBillFrame::ApplyDisplaySettings()
+{
+    const auto on = [](const QString &sw) { return sw == QLatin1String("1"); };
+    LoadTitlePicture();
+    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
+    pdaxieparent->setVisible(on(SysParas.showdaxie));
+    pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
+    Grid().SetRowCount(DefRowCount());
+}
+
+bool TLineBillFrame::SaveCommandAllowed()
+{
+    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
+        return false;
+    if (!b_IfEdit) {
+        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
+        return false;
+    }
+    advgrid->CommitEditor();
+    return true;
+}
+
+bool TLineBillFrame::GridCommandAllowed()
+{
+    if (!b_IfEdit)
+        return false;
+    return Allowed(LineAction::Edit);
+}
+
+void TLineBillFrame::speditbillClick()
+{
+    if (!Allowed(LineAction::Edit))
+        return;
+    SetEditMode(0);
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+}
+
+void TLineBillFrame::naddrowClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    Grid().AddRow();
+    Grid().Renumber();
+}
+
+void TLineBillFrame::ndeleterowClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    if (row < g.FirstDataRow() || row > g.LastDataRow())
+        return;
+    g.ClearRows(row, 1);
+    if (g.DataRowCount() > 1) {
+        g.RemoveRows(row, 1);
+        g.Renumber();
+    }
+    RefreshTotals();
+}
+
+void TLineBillFrame::nmoveupClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (top <= Grid().FirstDataRow() || bottom < top)
+        return;
+    Grid().MoveRow(top - 1, bottom);
+    advgrid->SelectRows(top - 1, bottom - 1);
+}
+
+void TLineBillFrame::nmovedownClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
+        return;
+    Grid().MoveRow(bottom + 1, top);
+    advgrid->SelectRows(top + 1, bottom + 1);
+}
+
+void TLineBillFrame::nexcelClick()
+{
+    if (!Allowed(LineAction::Print))
+        return;
+    advgrid->setEnabled(false);
+    struct Enable {
+        QWidget *w;
+        ~Enable() { w->setEnabled(true); }
+    } enable{advgrid};
+    ExportGridToExcel(Grid(), {QString(), kind.Caption()}, this);
+    LogOperation(kind.Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
+}
+
+void TLineBillFrame::nsavegridpropertyClick()
+{
+    try {
+        SaveGridLayout(Grid());
+        LogOperation(kind.Caption(), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
+    } catch (const std::exception &) {
+        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
+        return;
+    }
+    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
+}
+
+void TLineBillFrame::ngripropertysetClick()
+{
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    Tfrmgridsetting dlg(this);
+    dlg.setWindowTitle(QStringLiteral("表格设置-") + kind.Caption());
+    dlg.l_tn = kind.Layout();
+    RunModal(&dlg);
+}
+
+void TLineBillFrame::PrintBill(bool preview)
+{
+    if (!Allowed(LineAction::Print))
+        return;
+    if (l_InterID == QLatin1String("0")) {
+        MessageInfo(QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
+        return;
+    }
+    const QString fixed = FixedPrintTemplate();
+    if (fixed.isEmpty()) {
+        // The dialog frees itself when it closes; one the modal run left open goes here.
+        QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
+        dlg->l_DATASQL = kind.Base().print.view
+                             ? QString()
+                             : QStringLiteral("select ") + PrintParamColumns() + QStringLiteral(" * from ") + kind.Table() +
+                                   QStringLiteral(" where FInterID=") + QString::number(l_InterID.toLongLong());
+        dlg->l_InterID = l_InterID;
+        dlg->l_GongnengID = kind.kind;
+        dlg->l_IfPreview = preview ? 1 : 0;
+        RunModal(dlg);
+        if (dlg)
+            dlg->deleteLater();
+    } else {
+        if (!printReport)
+            printReport = new TReportObject(this);
+        if (!PrintBillOnTemplate(*printReport, kind.kind, l_InterID, fixed, preview)) {
+            MessageWarning(QStringLiteral("打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。"));
+            return;
+        }
+    }
+    LogOperation(kind.Caption(), QStringLiteral("打印"), BoxText(QStringLiteral("edBillNo")));
+    OnPrinted();
+}
+
+void TLineBillFrame::BarcodeSearch(QLineEdit *box, const QString &code)
+{
+    if (SysParas.tiaomastart != QLatin1String("1") || code.isEmpty())
+        return;
+    if (!HasPermission(kind.Permission(LineAction::Edit))) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    bool ok = false;
+    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
+    if (ok && code.size() < shortest)
+        return;
+    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return;
+    // The product goes in after the box has been emptied, as a posted message would.
+    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
+    QSignalBlocker block(box);
+    box->clear();
+    box->setFocus();
 }
 
 void TLineBillFrame::OpenProductPicker(const QString &searchText)
@@ -796,6 +1088,118 @@ void TLineBillFrame::AddProductLine(const TFieldTexts &product)
 {
     if (!product.IsEmpty())
         engine.AddProductLine(*lines, product, EditContext());
+}
+
+void TLineBillFrame::OfferEarlierRemarks()
+{
+    remarkLists = true;
+    advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
+        const TCols *c = Grid().Cols(col);
+        if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
+            return;
+        const QString f = c->ffieldname.trimmed().toUpper();
+        if (f == QLatin1String("FDESCRIPTION") || (f.startsWith(QLatin1String("FDESCRIPTION")) &&
+                                                   QStringLiteral("23456789").contains(f.mid(12)) && f.size() == 13))
+            e = TGridEditor::ComboEdit;
+    };
+}
+
+
+void TLineBillFrame::closeEvent(QCloseEvent *event)
+{
+    if (Box(QStringLiteral("edstock")))
+        WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                      BoxText(QStringLiteral("edstock")).trimmed());
+    QWidget::closeEvent(event);
+}
+
+bool TLineBillFrame::SaveShownBill(const LineBillSaver &save)
+{
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+    const LineBillSaveResult r =
+        save ? save(l_InterID, HeaderValues(), Grid()) : SaveLineBill(kind, l_InterID, HeaderValues(), Grid());
+    if (!r.saved) {
+        const char *box = r.focus == LineSaveFocus::Customer ? "edcs"
+                          : r.focus == LineSaveFocus::Stock  ? "edstock"
+                          : r.focus == LineSaveFocus::BillNo ? "edBillNo"
+                          : r.focus == LineSaveFocus::OwnNo  ? "edzbbillno"
+                                                             : nullptr;
+        if (box)
+            Box(QString::fromLatin1(box))->setFocus();
+        return false;
+    }
+    if (r.firstSave)
+        SetCaptionWord(QStringLiteral("查看"));
+    l_InterID = r.interId;
+    SetBoxText(QStringLiteral("edBillNo"), r.billNo);
+    RefreshTotals();
+    return true;
+}
+
+void TLineBillFrame::BuildProductBar(const TProductBar &bar)
+{
+    ptools = new QWidget(this);
+    ptools->setObjectName(QStringLiteral("ptools"));
+    auto *tools = new QHBoxLayout(ptools);
+    tools->setContentsMargins(8, 3, 8, 3);
+    const auto toolButton = [this](const char *name, const char *text, const QString &hint) {
+        auto *b = new QToolButton(ptools);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    spselectproduct = toolButton("spselectproduct", bar.pickText, QStringLiteral("快捷录入产品"));
+    lsearch = new QLabel(QString::fromUtf8(bar.label), ptools);
+    lsearch->setObjectName(QStringLiteral("lsearch"));
+    lsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    edsearch = new QLineEdit(ptools);
+    edsearch->setFixedWidth(bar.boxWidth);
+    edsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    RegisterBox(QStringLiteral("edsearch"), edsearch, QString());
+    sbsearch = toolButton("sbsearch", bar.searchText, QString::fromUtf8(bar.searchText));
+    if (bar.right)
+        tools->addStretch(1);
+    tools->addWidget(spselectproduct);
+    tools->addSpacing(12);
+    for (QWidget *w : {static_cast<QWidget *>(lsearch), static_cast<QWidget *>(edsearch), static_cast<QWidget *>(sbsearch)})
+        tools->addWidget(w);
+    if (!bar.right)
+        tools->addStretch(1);
+    layout()->addWidget(ptools);
+
+    OnClick(spselectproduct, [this] {
+        if (Allowed(LineAction::Edit))
+            OpenProductPicker(QString());
+    });
+    UseBarcodeBox(QStringLiteral("edsearch"));
+    const auto search = [this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); };
+    connect(edsearch, &QLineEdit::returnPressed, this, [search] { RunReported(search); });
+    OnClick(sbsearch, search);
+}
+
+void TLineBillFrame::ShowProductBar()
+{
+    if (on(SysParas.tiaomastart)) {
+        lsearch->setText(QStringLiteral("条码(F9):"));
+        edsearch->setToolTip(QStringLiteral("请录入或扫入条码"));
+    }
+    ptools->setVisible(on(SysParas.tiaomastart));
+}
+
+void TLineBillFrame::OnKeyF9()
+{
+    if (ptools && ptools->isVisible())
+        edsearch->setFocus();
+}
+
+void TLineBillFrame::UseBarcodeBox(const QString &boxName)
+{
+    auto *box = qobject_cast<QLineEdit *>(Box(boxName));
+    connect(box, &QLineEdit::textChanged, this,
+            [this, box](const QString &t) { RunReported([this, box, t] { BarcodeSearch(box, t.trimmed()); }); });
 }
 
 void TLineBillFrame::OnNewBillKey()
@@ -847,6 +1251,27 @@ bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick && (watched == aptitle || watched == pResult)) {
         RunReported([this] { aptitleDblClick(); });
         return true;
+    }
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Resize && watched == advgrid)
+        QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove) &&
+        watched->objectName() == QLatin1String("pjinqijiagecaption") && pjinqijiage && pjinqijiage->isAncestorOf(static_cast<QWidget *>(watched))) {
+        // The recent-price panel moves with its caption.
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (t == QEvent::MouseButtonPress)
+            panelGrab = me->position().toPoint();
+        else if (me->buttons() & Qt::LeftButton)
+            pjinqijiage->move(pjinqijiage->pos() + me->position().toPoint() - panelGrab);
+        return true;
+    }
+    if (t == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+            if (it.value() == watched) {
+                const QString name = it.key();
+                RunReported([this, name] { OnBoxLeft(name); });
+                break;
+            }
     }
     if (event->type() == QEvent::KeyRelease)
         pressSeen = nullptr;

@@ -5,14 +5,13 @@
 // the view and edit modes and the window protocol (l_InterID, b_IfEdit, GetBillStatus).
 // A bill form derives from it and fills in what is its own.
 #include "bills/core/LineBillKind.h"
+#include "bills/core/BillSave.h"
 #include "bills/core/BillStore.h"
 #include "bills/core/LineEngine.h"
-#include "platform/Messages.h"
-#include <QAbstractButton>
-#include <QAction>
 #include <QHash>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -21,6 +20,7 @@ class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QToolButton;
 class QLineEdit;
 class QMenu;
 class QAction;
@@ -29,6 +29,7 @@ namespace norix {
 
 class TStringGridView;
 class TStringGridPlus;
+class TReportObject;
 
 // A button of the title bar.
 struct TTitleButton {
@@ -42,6 +43,16 @@ struct TMenuEntry {
     const char *name;
     const char *text;
 };
+
+// The title-bar buttons of a line bill: `first`, then 新增F2 编辑 保存F3 预览F7 打印F8 审核,
+// `beforeMore`, and 更多....
+std::vector<TTitleButton> LineBillButtons(const std::vector<TTitleButton> &first,
+                                          const std::vector<TTitleButton> &beforeMore);
+// The "更多..." menu of a line bill: the four row commands, `afterRows` (with a separator
+// before it), the grid's export and (with gridLayout) layout items, `afterLayout`, then 拷贝,
+// 反审本单 and 作废本单, each group behind a separator.
+std::vector<TMenuEntry> LineBillMenu(const std::vector<TMenuEntry> &afterRows,
+                                     const std::vector<TMenuEntry> &afterLayout, bool gridLayout = true);
 
 // The kinds of header boxes.
 enum class TBoxKind {
@@ -77,11 +88,38 @@ public:
     QString l_InterID = QStringLiteral("0");
     bool b_IfEdit = true;
     bool b_IfFirstSave = false;
-    // Shows the bill l_InterID names: "0" starts a new bill.
-    virtual void GetBillStatus() = 0;
+    // Shows the bill l_InterID names: a saved bill loaded (LoadBill) in view mode; "0" a new
+    // bill of the kind with a new number (OnNewBill) in edit mode.
+    virtual void GetBillStatus();
+    // Reads the bill l_InterID into the form (LoadShownBill).
+    virtual void LoadBill();
+    // Saves the bill shown (SaveShownBill); false when refused.
+    virtual bool SaveBill();
+
+    // ---- 新增, 保存, 拷贝 and the status actions (bound to the items of these names) -------
+    // 新增 (F2): a new bill (StartNewBill) with its lines, its totals and the boxes of
+    // NewBillEmpties() emptied, a new number, today's date, the user as maker, then OnNewBill.
+    virtual void spnewbillClick();
+    // 保存 (F3): the checks of the save command (SaveCommandAllowed), SaveBill, view mode,
+    // then a new bill when SysParas.AutoNewBill is "1".
+    virtual void spsavebillClick();
+    // 拷贝: the header and the lines shown become a new bill with a new number, today's date
+    // and the user as maker.
+    virtual void ncopyClick();
+    // 审核, 签回, 反审本单, 作废本单: RunStatusAction.
+    void spauditClick() { RunStatusAction(LineAction::Audit); }
+    void sbqianhuiClick() { RunStatusAction(LineAction::SignBack); }
+    void nfanshenClick() { RunStatusAction(LineAction::UnAudit); }
+    void nzuofeiClick() { RunStatusAction(LineAction::Void); }
     // 1 view, 0 edit. Edit mode of a saved bill reads its stored status first and refuses a
     // locked bill (or a bill of another kind) with its message; false then.
     bool SetEditMode(int mode);
+
+    // Runs a status action of the kind's table (bills/core/LineStatusActions.h) on the bill
+    // shown: its permission, a bill of another kind refused, the action itself, then the
+    // status box "lBillStatus", view mode and the message as the action says. True when
+    // the status was changed.
+    bool RunStatusAction(int action);
 
     const LineBillKind &Kind() const { return kind; }
     // The kind of the bill shown: another kind's bill (a return opened in the delivery note)
@@ -130,45 +168,50 @@ public:
     // A picked product (its cqproduct row) into the line after the last filled one.
     void AddProductLine(const TFieldTexts &product);
 
-    // 编辑: the edit permission, then edit mode (refused for a locked bill), the focus on the
-    // own-number box.
-    void speditbillClick();
-    // Stores the bill shown; true when it was stored (its refusals have been said).
-    virtual bool SaveBill() = 0;
-    // The first steps of 保存: the edit permission, a bill of another kind, edit mode ("本单不在
-    // 编辑状态，不能保存！"), the cell edit in progress ended, then SaveBill.
-    bool SaveCommand();
-    // The barcode lookup of a barcode box: with a barcode of at least tiaomaweishu
-    // characters that a product bears, the product is posted into the next free line and the
-    // box is emptied and focused; else nothing. Barcodes only when tiaomastart is "1"; the
-    // edit permission is tested first or only for a barcode, as the form's order says.
-    void LookupBarcode(QLineEdit *box, bool permissionFirst);
+    // The barcode box: every change of its text runs BarcodeSearch with the trimmed text.
+    // Called once by a form whose box only scans.
+    void UseBarcodeBox(const QString &boxName);
 
-    // ---- the grid's commands (the same on every line bill) -------------------------------
-    // Row commands: nothing outside edit mode; the edit permission first.
-    void naddrowClick();
-    void ndeleterowClick(); // a last line is only emptied; the totals follow
-    void nmoveupClick();    // the selected block of lines one up
-    void nmovedownClick();
-    void nexcelClick();            // export (print permission), logged "导出" whatever the outcome
-    void nsavegridpropertyClick(); // column order and widths back to the layout
-    void ngripropertysetClick();   // the layout editor, administrators only
-
-    // ---- the warehouse box ---------------------------------------------------------------
-    // Selects the warehouse remembered for the kind in setting.ini [STOCKSELECTED] (the
-    // kind's default warehouse when none is remembered; no choice when the remembered one is
-    // not in the list; the first when the remembered text is empty).
-    void SelectRememberedStock();
-    // Remembers the warehouse shown, also when it is empty.
-    void RememberStock();
-
-    // Fills a list box from the first column of a select (an editable box keeps its text).
-    void FillBoxList(const QString &name, const QString &sql);
+    // ---- the product bar (BuildProductBar) ------------------------------------------------
+    // Between the header and the grid: the product button (the picker, with the edit
+    // permission), the barcode label, the barcode box and its search button. The barcode runs
+    // on every change of the box, on Enter and on the button; F9 puts the focus in the box
+    // while the bar shows.
+    QWidget *ptools = nullptr;
+    QToolButton *spselectproduct = nullptr;
+    QLabel *lsearch = nullptr;
+    QLineEdit *edsearch = nullptr;
+    QToolButton *sbsearch = nullptr;
 
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
     void RefreshTotals();
     void ClearTotals();
+
+    // ---- the commands every line bill has (bound by name when the form has the item) --
+    void speditbillClick();         // 编辑: edit mode, the focus in the own-number box
+    void naddrowClick();            // a line at the end
+    void ndeleterowClick();         // the current line cleared, removed when not the only one
+    void nmoveupClick();            // the selected lines one up
+    void nmovedownClick();          // the selected lines one down
+    void nexcelClick();             // the lines to a spreadsheet
+    void nsavegridpropertyClick();  // the column widths and order stored
+    void ngripropertysetClick();    // the layout dialog (administrators)
+    // Preview (F7) or print (F8) of the saved bill: on the form's fixed template
+    // (FixedPrintTemplate) without the dialog, else through the template dialog of the kind
+    // (a kind without a print view hands the dialog the rows of the bill); then the log and
+    // OnPrinted. A fixed template that is not stored is refused.
+    void PrintBill(bool preview);
+    // The barcode in the box (SysParas.tiaomastart "1", a code at least tiaomaweishu long):
+    // without the kind's edit permission the refusal is shown; the product that carries the
+    // code goes into the next free line and the box is emptied and focused; an unknown code
+    // stays in the box.
+    void BarcodeSearch(QLineEdit *box, const QString &code);
+
+    // ---- recent prices ----------------------------------------------------------------
+    QFrame *pjinqijiage = nullptr; // the panel "近5次售价", floating over the grid
+    QLabel *l5price = nullptr;
+    void ShowRecentPrices(const QString &model, const QString &spec, const QString &price);
 
 protected:
     TLineBillFrame(const LineBillKind &kind, QWidget *parent);
@@ -176,21 +219,32 @@ protected:
     // Building (called by the derived constructor, in this order).
     void BuildTitleBar(const std::vector<TTitleButton> &buttons, const std::vector<TMenuEntry> &more);
     void BuildHeader(const std::vector<THeaderBox> &boxes, int columns);
-    // The grid on the kind's layout, its row count set, with its own menu (增加行, 删除当前行,
-    // 复制上一格, 复制上一行) when ownMenu; the bottom panel under it, with the given widget (a
-    // money panel) on the right, if any. The grid's commands are bound to the items of the
-    // menus that bear their names, the ellipsis of the code column opens the product picker,
-    // a double click on the header opens the layout editor and one on a line the stock view
-    // of its product.
-    void BuildGrid(int rowCount, bool ownMenu = true);
+    // The grid on the kind's layout, its row count set (with the grid's own menu unless
+    // `gridMenu` is false) and the recent-price panel over it; the bottom panel under it, with
+    // the given widget (a money panel) on the right, if any.
+    void BuildGrid(int rowCount, bool gridMenu = true);
     // captions: those of the quantity, amount, weight and capital-figure totals, when the
     // form has its own (empty: "合计数量:", "合计金额:", "合计重量:", "大写金额:").
     void BuildBottom(QWidget *right, const QStringList &captions = {});
-    QMenu *BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries);
     // A money panel (pkuan) for the right of the bottom panel: its grid, and in it nothing yet
     // but the payment-method box edstyle ("现金", "转账", "电汇", free text), which holds
     // styleColumn ("" none). The form places its boxes in the grid.
     QWidget *NewMoneyPanel(QGridLayout *&grid, QComboBox *&style, const QString &styleColumn);
+    // The product bar (called between BuildHeader and BuildGrid): the texts of the product
+    // button, the barcode label and the search button, the width of the box, and whether the
+    // bar keeps to the right.
+    struct TProductBar {
+        const char *pickText;
+        const char *label;
+        const char *searchText;
+        int boxWidth;
+        bool right;
+    };
+    void BuildProductBar(const TProductBar &bar);
+    // The bar shows when barcodes are on (SysParas.tiaomastart "1"), its label then
+    // "条码(F9):" with the box's hint.
+    void ShowProductBar();
+    QMenu *BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries);
     // The header panel shows the tiers up to `tier` (1, 2 or 3).
     void ShowHeaderTier(int tier);
     int HeaderTier() const { return tier; }
@@ -201,28 +255,24 @@ protected:
     // A box (and its label) the form shows or hides whatever the tier.
     void SetBoxShown(const QString &name, bool shown);
 
-    // A button or a menu item runs a handler of the form; its errors are reported.
-    template <class Form>
-    void Bind(QAbstractButton *b, void (Form::*f)())
-    {
-        connect(b, &QAbstractButton::clicked, this, [this, f] { RunReported([this, f] { (static_cast<Form *>(this)->*f)(); }); });
-    }
-    template <class Form>
-    void Bind(const char *menuItem, void (Form::*f)())
-    {
-        connect(MenuItem(QString::fromLatin1(menuItem)), &QAction::triggered, this,
-                [this, f] { RunReported([this, f] { (static_cast<Form *>(this)->*f)(); }); });
-    }
+    // The entries of a drop-down header box: the first column of a statement's rows (an
+    // editable box keeps its text).
+    void FillBoxList(const QString &name, const QString &sql);
+    // A handler of a button or of the menu item of that name, run with RunReported.
+    void OnClick(QAbstractButton *button, const std::function<void()> &handler);
+    void OnMenu(const QString &item, const std::function<void()> &handler);
     // The first steps of 新增 and 拷贝: the edit permission (false without it), then a bill of
     // the form's kind not yet saved (id "0"), in edit mode, titled "新增".
     bool StartNewBill();
-    // The number of lines of a new bill: DefRowCount, at least the caption row and one line.
-    int DefRowCount() const;
-    // The grid emptied to the lines of a new bill, numbered.
-    void ClearLines();
     // Reads the stored bill l_InterID into header, grid and totals; the kind of its rows
     // becomes the kind shown.
     LoadedBill LoadShownBill();
+    // Saves the bill shown through the line-bill save (bills/core/BillSave.h: SaveLineBill of
+    // the kind, or the kind's own `save` built on it): a refusal puts the focus on its box; a
+    // saved bill shows its id, number and totals, and the title "查看" after a first save.
+    using LineBillSaver = std::function<LineBillSaveResult(const QString &interId, const BillHeader &header,
+                                                           TStringGridPlus &grid)>;
+    bool SaveShownBill(const LineBillSaver &save = {});
 
     // The title: " " + caption of the bill shown + " - " + word ("新增", "编辑", "查看").
     void SetCaptionWord(const QString &word);
@@ -240,23 +290,61 @@ protected:
     virtual void ApplyEditMode(bool edit) = 0;
     // Key handling: F2, F3, F7, F8 click their buttons; F9 and the "{" character are the
     // derived form's.
-    virtual void OnKeyF9() {}
+    virtual void OnKeyF9();
     virtual void OnNewBillKey();
 
-    // The entries of a drop-down cell editor of a field (upper case) in a line: the name,
-    // model and specification from the product master or the kind's table (by the kind's
-    // list switch), units, colours and packings. A form adds its own fields.
-    virtual void EditorItems(const TCols &column, const QString &field, int row, QStringList &items);
-
-    // The boxes editable in edit mode: those disabled in view mode and those made read-only.
+    // The boxes editable in edit mode: those disabled in view mode and those made read-only;
+    // the salesperson box only with its permission.
     void SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit);
 
+    // The rows of a new grid: SysParas.DefRowCount, at least 2.
+    int DefRowCount() const;
+    // The grid emptied to the rows of a new bill, numbered.
+    void ClearLines();
+    // What the system parameters show: the title picture, the recent prices, the amount in
+    // words and the weight; the grid set to the rows of a new bill.
+    void ApplyDisplaySettings();
+    // The save command may go on: permission, the bill's own kind, edit mode (else
+    // "本单不在编辑状态，不能保存！"); the cell being edited is taken first.
+    bool SaveCommandAllowed();
+    // Row commands: edit mode and the edit permission.
+    bool GridCommandAllowed();
+
+    // The statement of a drop-down list of a cell (empty: none): the product columns from the
+    // products or this kind's earlier bills (the kind's list switch "1" or "2"), units, colours, packings,
+    // the companies of this kind's bills.
+    virtual QString CellListSql(const TCols &column, int row, QVariantList &args);
+    // The warehouse list: every warehouse, then the one remembered for the kind in
+    // setting.ini [STOCKSELECTED] selected (the kind's default warehouse when none is
+    // remembered; no choice when the remembered one is not in the list; the first when the
+    // remembered text is empty). The warehouse shown is remembered, also when empty, when the
+    // form closes.
+    void FillStockList();
+    // The line remarks (FDESCRIPTION..9) offer the remarks written before on bills of the
+    // kind's table when SysParas.REMSALEMEMO is "1".
+    void OfferEarlierRemarks();
+    // The stored template the form prints on without the dialog (empty: the dialog), and
+    // what the form does after a print (the delivery note's printing stamp).
+    virtual QString FixedPrintTemplate() const { return {}; }
+    virtual void OnPrinted() {}
+    // The header boxes 新增 empties, and what a new bill of the form starts with beyond its
+    // number, date and maker (the default customer ...).
+    virtual QStringList NewBillEmpties() const { return {}; }
+    virtual void OnNewBill() {}
+    // A new number of the kind in the box edBillNo.
+    virtual void ShowNewNumber();
+    // A header box lost the focus (not to a popup).
+    virtual void OnBoxLeft(const QString &name) { Q_UNUSED(name); }
+    void resizeEvent(QResizeEvent *event) override;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void gridEnter();
-    bool gridCommandAllowed();
-    void bindGridCommands();
+    void buildRecentPrices();
+    void placeRecentPrices();
+    void bindFrameCommands();
     bool insideGrid(QObject *o) const;
 
     const LineBillKind &kind;
@@ -277,7 +365,10 @@ private:
     int tier = 3;
     QString captionWord;
     const QEvent *pressSeen = nullptr;
+    QPoint panelGrab; // where the recent-price panel's caption was taken
     QString titleStyle;
+    bool remarkLists = false;
+    TReportObject *printReport = nullptr; // the fixed template's report
 };
 
 } // namespace norix

@@ -5,6 +5,7 @@
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include <QDate>
+#include <optional>
 
 namespace norix {
 
@@ -191,21 +192,41 @@ QString PurchaseAmount(const QString &key, int mode)
     return keyedSum(QStringLiteral("cqcgbill"), payableColumns(mode).bills, key);
 }
 
-QString AccountOpeningBalance(const QString &account, const QString &date)
+namespace {
+
+// Balance of a finance account over its bills dated before the day (all bills without one):
+// the opening balance of its account row, plus receipts and income, minus payments and
+// expenses, every amount taken absolute.
+QString accountBalance(const QString &account, const std::optional<QDate> &before)
 {
-    const QString day = DateText(dateArg(date));
     const auto start = TryCellNumber(LookupField(QStringLiteral("cqcwaccount"), QStringLiteral("FBALANCE"),
                                                  QStringLiteral("where faccount=?"), {val(account)}));
     if (!start)
         return QStringLiteral("0");
     const QString abs = QStringLiteral("abs(famount)");
-    const SqlArgs args{val(account), day};
-    const QString cond = QStringLiteral(" faccount=? and fdate<?");
+    SqlArgs args{val(account)};
+    QString cond = QStringLiteral(" faccount=?");
+    if (before) {
+        cond += QStringLiteral(" and fdate<?");
+        args << DateText(*before);
+    }
     const double received = sumOf(QStringLiteral("cqsaleshoukuan"), abs, cond, args);
     const double paid = sumOf(QStringLiteral("cqcgfukuan"), abs, cond, args);
     const double income = sumOf(QStringLiteral("piperfinance"), abs, QStringLiteral(" ftype=1 and") + cond, args);
     const double expense = sumOf(QStringLiteral("piperfinance"), abs, QStringLiteral(" ftype=2 and") + cond, args);
     return amountText(*start + received - paid + income - expense);
+}
+
+} // namespace
+
+QString AccountOpeningBalance(const QString &account, const QString &date)
+{
+    return accountBalance(account, dateArg(date));
+}
+
+QString AccountBalance(const QString &account)
+{
+    return accountBalance(account, std::nullopt);
 }
 
 } // namespace norix

@@ -57,6 +57,8 @@ QString CustomerOpeningBalance(const QString &customer, const QString &date);
 // Balance of a finance account before the date: its opening balance plus receipts and
 // income, minus payments and expenses.
 QString AccountOpeningBalance(const QString &account, const QString &date);
+// Balance of a finance account now: the same over all its bills, whatever their date.
+QString AccountBalance(const QString &account);
 // Receivable of a contract before the date.
 QString ContractOpeningBalance(const QString &contractNo, const QString &date);
 // Purchases minus payments of the key (modes 1, 3, 4, 11). "0" for an empty key or another mode.

@@ -10,23 +10,43 @@ namespace {
 QString val(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 } // namespace
 
-void RecalcOrderOutQty()
+void RecalcOrderOutQty(qint64 orderId)
 {
     TfrmData &d = Data();
     DbTransaction t(d);
+    const QString order = orderId > 0 ? QStringLiteral(" and cqorderbill.FInterID=?") : QString();
+    const SqlArgs args = orderId > 0 ? SqlArgs{orderId} : SqlArgs{};
     // A line no delivery line names (by its own order id and line number) has nothing out.
     d.Exec(QStringLiteral(
-        "update cqorderbill set FOutQty=0"
-        " where (FOutQty is null or FOutQty<>0)"
-        "   and not exists (select 1 from cqsalebill s"
-        "                   where s.FQuoteInterID=cqorderbill.FInterID and s.FQuoteEntryID=cqorderbill.FEntryID)"));
+               "update cqorderbill set FOutQty=0"
+               " where (FOutQty is null or FOutQty<>0)"
+               "   and not exists (select 1 from cqsalebill s"
+               "                   where s.FQuoteInterID=cqorderbill.FInterID and s.FQuoteEntryID=cqorderbill.FEntryID)") +
+               order,
+           args);
     // Every delivery line counts, whatever its status.
     d.Exec(QStringLiteral(
-        "update cqorderbill set FOutQty=g.Qty"
-        " from (select FQuoteInterID as qi, FQuoteEntryID as qe, ifnull(sum(FQty),0) as Qty from cqsalebill"
-        "       where FQuoteInterID>0 and FQuoteEntryID>0 group by FQuoteInterID, FQuoteEntryID) as g"
-        " where cqorderbill.FInterID=g.qi and cqorderbill.FEntryID=g.qe"));
-    d.Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty"));
+               "update cqorderbill set FOutQty=g.Qty"
+               " from (select FQuoteInterID as qi, FQuoteEntryID as qe, ifnull(sum(FQty),0) as Qty from cqsalebill"
+               "       where FQuoteInterID") +
+               (orderId > 0 ? QStringLiteral("=?") : QStringLiteral(">0")) +
+               QStringLiteral(" and FQuoteEntryID>0 group by FQuoteInterID, FQuoteEntryID) as g"
+                              " where cqorderbill.FInterID=g.qi and cqorderbill.FEntryID=g.qe"),
+           args);
+    d.Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty where 1=1") + order, args);
+    t.commit();
+}
+
+void RecalcOrderOutQtyOf(const QList<QPair<qint64, qint64>> &orderLines)
+{
+    TfrmData &d = Data();
+    DbTransaction t(d);
+    for (const auto &[id, entry] : orderLines) {
+        d.Exec(QStringLiteral("update cqorderbill set FOutQty=(select ifnull(sum(FQty),0) from cqsalebill"
+                              " where FQuoteInterID=? and FQuoteEntryID=?) where FInterID=? and FEntryID=?"),
+               {id, entry, id, entry});
+        d.Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty where FInterID=? and FEntryID=?"), {id, entry});
+    }
     t.commit();
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 // Delivered quantities, price lookups and automatic master records.
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QtGlobal>
 
 namespace norix {
 
 // Recomputes the delivered quantity of every order line (cqorderbill.FOutQty: the sum of
 // FQty of the delivery lines of any status that quote the line through FQuoteInterID and
 // FQuoteEntryID; 0 when no delivery line names the line's (order id, line number) pair)
-// and the open quantity FNoOutQty = FQty - FOutQty. One transaction.
-void RecalcOrderOutQty();
+// and the open quantity FNoOutQty = FQty - FOutQty. One transaction. With an order id, only
+// the lines of that order (what its own save changes).
+void RecalcOrderOutQty(qint64 orderId = 0);
+// The same for the given order lines only (order id, line number), in the caller's
+// transaction: what a save of a delivery note changes, without going over every order.
+void RecalcOrderOutQtyOf(const QList<QPair<qint64, qint64>> &orderLines);
 
 // Recomputes the quantity gone out of every delivery-note line (cqsalebill.FOutQty: the
 // sum of the absolute FQty of the finished-goods stock-out rows that serve it through

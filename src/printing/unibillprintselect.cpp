@@ -90,6 +90,32 @@ void LoadCompanyLogo(TReportObject &report)
     }
 }
 
+bool PrintBillOnTemplate(TReportObject &report, int kind, const QString &id, const QString &name, bool preview)
+{
+    const QString file = PrintTemplateFile(name);
+    QFile::remove(file);
+    ExtractPrintTemplate(name, file);
+    if (!QFile::exists(file))
+        return false;
+    report.LoadFromFile(file);
+    if (!SysParas.PRINTERNAME.trimmed().isEmpty())
+        report.Printer().SetPrinterName(SysParas.PRINTERNAME.trimmed());
+    LoadCompanyLogo(report);
+    if (TReportDetailGrid *grid = report.DetailGrid()) {
+        grid->Recordset().SetConnectionString(ConnString);
+        grid->Recordset().SetQueryText(
+            PrintDataQuery(kind, PrintAll, id, PrintParamColumns(), QString(), PrintTemplateFields(report.Template())));
+        FillAmountBoxes(report, PrintBillAmount(kind, id), AmountBoxDefaults(report));
+        if (kind == BillKindId::SaleBill)
+            FillBalanceParameters(report, id);
+    }
+    if (preview)
+        report.PrintPreview(true);
+    else
+        report.Print(false);
+    return true;
+}
+
 // --- the dialog -----------------------------------------------------------------------------
 
 Tfrmbillprintselect::Tfrmbillprintselect(QWidget *parent) : QDialog(parent)

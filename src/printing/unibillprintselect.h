@@ -37,6 +37,13 @@ void LoadCompanyLogo(TReportObject &report);
 void PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int option,
                             const QHash<QString, QVariant> &boxDefaults);
 
+// Prints one bill of a kind on the stored template `name` (preview: shown modally instead),
+// without the dialog: the working copy is extracted afresh (a stale copy is never used),
+// then the printer PRINTERNAME, the company logo, the bill's data query (all data), its
+// amount boxes and, for a delivery note, the balances. False, nothing printed, when the
+// template is not stored or has no content. Engine errors propagate.
+bool PrintBillOnTemplate(TReportObject &report, int kind, const QString &id, const QString &name, bool preview);
+
 class Tfrmbillprintselect : public QDialog {
     Q_OBJECT
 public:

@@ -37,7 +37,7 @@ TfrmProcureBill::TfrmProcureBill(QWidget *parent)
     money->addWidget(edwei, 1, 1);
     money->addWidget(btnshoukuan, 0, 2, 2, 1);
     apbottom->layout()->addWidget(pkuan);
-    Bind(btnshoukuan, &TfrmProcureBill::btnshoukuanClick);
+    OnClick(btnshoukuan, [this] { btnshoukuanClick(); });
 
     RefreshMoneyPanel();
     pkuan->setEnabled(b_IfEdit);

@@ -1,7 +1,12 @@
 // A class without a factory opens as a stand-in that says the function is not yet
-// available; a built form gets its factory here (MakeForm<TfrmXxx>).
+// available; a built form gets its factory here (MakeForm<TfrmXxx>). The report windows are
+// configurations of one frame (reports/core/ReportDef.h): each summary of ReportDefs gets
+// the frame as its factory.
 #include "reports/ReportsForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "reports/ReportForm.h"
+#include "reports/core/ReportDef.h"
+#include "reports/uniMODABCCALSS.h"
 
 namespace norix {
 
@@ -34,7 +39,15 @@ void RegisterReportsForms()
         {QStringLiteral("TfrmRptProcure01"), QStringLiteral("供应商供货统计表"), Child, {}},
         {QStringLiteral("TfrmRptProcure02"), QStringLiteral("材料采购统计表"), Child, {}},
         {QStringLiteral("TfrmRptProcure1256"), QStringLiteral("供应商应付款统计"), Child, {}},
+        // the class limits of the ABC analyses, opened from their strip
+        {QStringLiteral("TfrmMODABCCALSS"), QStringLiteral("ABC分类设定"), TFormKind::Dialog, MakeForm<TfrmMODABCCALSS>},
     });
+    // The reports that are built: every summary window of ReportDefs, with its caption.
+    for (const TReportDef &def : ReportDefs())
+        if (!def.detail) {
+            const QString cls = def.className;
+            RegisterFormClasses({{cls, def.caption, Child, [cls](QWidget *owner) { return CreateReportForm(cls, owner); }}});
+        }
 }
 
 } // namespace norix

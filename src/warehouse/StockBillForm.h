@@ -8,8 +8,6 @@
 #include "bills/LineBillFrame.h"
 
 class QComboBox;
-class QLineEdit;
-class QToolButton;
 
 namespace norix {
 
@@ -20,7 +18,8 @@ struct TStockFormSpec {
     QStringList disabledInView;     // the boxes view mode disables
     QStringList readOnlyInView;     // and those it makes read-only
     QStringList clearedByNew;       // the boxes 新增 empties
-    // The list boxes, each filled from the first column of its select.
+    // The list boxes besides the warehouse (FillStockList), each filled from the first
+    // column of its select.
     std::vector<std::pair<const char *, const char *>> lists;
     // The movement kind beside the totals with maker and handler (stock bills): its label
     // and entries; null: none (maker and handler are header boxes).
@@ -34,27 +33,6 @@ class TStockBillForm : public TLineBillFrame {
 public:
     ~TStockBillForm() override;
 
-    void GetBillStatus() override;
-    void LoadBill();
-    bool SaveBill() override;
-
-    // Commands (the handlers of the buttons and menu items).
-    void spnewbillClick();
-    void spsavebillClick();
-    void spauditClick();
-    void nfanshenClick();
-    void nzuofeiClick();
-    void ncopyClick();
-    void sppreviewbillClick();
-    void sbprintbillClick();
-    void spselectproductClick();
-    void sbsearchClick();
-
-    QWidget *ptools = nullptr;        // the product button and the barcode box
-    QLineEdit *edsearch = nullptr;    // barcode box
-    QLabel *lsearch = nullptr;        // its label
-    QToolButton *spselectproduct = nullptr;
-    QToolButton *sbsearch = nullptr;
     QWidget *pfunction = nullptr;     // maker, handler and movement kind
 
 protected:
@@ -62,17 +40,13 @@ protected:
     TStockBillForm(const TStockFormSpec &spec, const char *objectName, QWidget *parent);
 
     void ApplyEditMode(bool edit) override;
-    void OnKeyF9() override;
-    void EditorItems(const TCols &column, const QString &field, int row, QStringList &items) override;
-    void closeEvent(QCloseEvent *event) override;
+    QStringList NewBillEmpties() const override;
+    QString CellListSql(const TCols &column, int row, QVariantList &args) override;
 
 private:
     const TStockFormSpec &spec;
     void FormShow();
     void fillLists();
-    void newNumber();
-    void printBill(int preview);
-    void statusAction(int action);
 };
 
 } // namespace norix

@@ -68,6 +68,15 @@ inline void LoadBillSettings()
     SysParas.TIAOMAINPUTQTY.clear();
 }
 
+// The products, customers, settings and bill kinds of a bill test.
+inline void AddBillData()
+{
+    AddBillProducts();
+    AddBillCustomers();
+    LoadBillSettings();
+    LoadBillTypes();
+}
+
 // "NAME=value;NAME2=value" -> pairs (a value may be empty): the cells or settings of a row
 // of a table of cases.
 inline QList<QPair<QString, QString>> FieldPairs(const QString &spec)

@@ -47,7 +47,7 @@ inline QString PrintBillToPdf(const TestEnv &env, TStockBillForm &form, const QS
     const QString pdf = (dir.isEmpty() ? env.folder() : dir + QLatin1Char('/')) + name + QStringLiteral(".pdf");
     QFile::remove(pdf);
     SetPrinterOutputFile(pdf);
-    *dataSql = PrintOnDefaultTemplate(form.Kind().kind, [&] { form.sbprintbillClick(); });
+    *dataSql = PrintOnDefaultTemplate(form.Kind().kind, [&] { form.PrintBill(false); });
     if (!QFile::exists(pdf) || PdfPageCount(pdf) != 1)
         return QStringLiteral("(no single page printed)");
     return Squeezed(PdfToText(pdf));

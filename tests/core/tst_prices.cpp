@@ -94,6 +94,18 @@ private slots:
         QCOMPARE(orderOut(1, 2), qMakePair(0.0, 8.0));
     }
 
+    // Restricted to one order: only its lines are counted again.
+    void recalcOneOrder()
+    {
+        orderLine(1, 1, 10, 4);
+        orderLine(2, 1, 5, 9);
+        deliveryLine(10, 1, 3, 1, 1);
+        deliveryLine(10, 2, 2, 2, 1);
+        RecalcOrderOutQty(1);
+        QCOMPARE(orderOut(1, 1), qMakePair(3.0, 7.0));
+        QCOMPARE(orderOut(2, 1), qMakePair(9.0, -4.0)); // stale, untouched
+    }
+
     void recalcOrderOutQtyWithoutDeliveries()
     {
         orderLine(1, 1, 10, 4);

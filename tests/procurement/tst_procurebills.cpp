@@ -4,7 +4,7 @@
 // from a list, and printing on each kind's default template.
 #include "../app/MainFixture.h"
 #include "../bills/BillFixture.h"
-#include "../bills/FormTyping.h"
+#include "../bills/BillFormTyping.h"
 #include "../bills/StockFormTesting.h"
 #include "core/BillKind.h"
 #include "core/uniFunction.h"

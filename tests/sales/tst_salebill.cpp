@@ -2,7 +2,7 @@
 // reopening, a failed save, a return shown read-only, picked products and row commands.
 #include "../app/MainFixture.h"
 #include "../bills/BillFixture.h"
-#include "../bills/FormTyping.h"
+#include "../bills/BillFormTyping.h"
 #include "../bills/SaleNoteFixture.h"
 #include "masterdata/uniCustomerSelect.h"
 #include "masterdata/uniProductSelect.h"
@@ -13,6 +13,10 @@
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "sales/salebill/uniSaleBill.h"
+#include "bills/OpenLinePickerDialog.h"
+#include "platform/ui/PrinterOutput.h"
+#include "../printing/PdfText.h"
+#include <QProcess>
 #include "ui/Shot.h"
 #include <QAbstractButton>
 #include <QComboBox>
@@ -31,19 +35,7 @@ class TestSaleBill : public QObject {
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<TfrmSaleBill> form;
 
-    TfrmSaleBill *open(const QString &id = QStringLiteral("0"))
-    {
-        auto *f = new TfrmSaleBill;
-        f->resize(1280, 720);
-        f->show();
-        QApplication::setActiveWindow(f);
-        if (id != QLatin1String("0")) {
-            f->l_InterID = id;
-            f->GetBillStatus();
-        }
-        QApplication::processEvents();
-        return f;
-    }
+    TfrmSaleBill *open(const QString &id = QStringLiteral("0")) { return OpenBillForm<TfrmSaleBill>(id); }
 
     void typeBox(const char *name, const QString &text) { TypeBox(form.get(), name, text); }
     void typeCell(const char *field, int row, const QString &text) { TypeCell(form.get(), field, row, text); }
@@ -72,13 +64,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        AddBillProducts();
-        AddBillCustomers();
-        Data().Exec(QStringLiteral("update cqproduct set FCBPrice='8.50', FFactoryPrice='12.50' where FModelID=1"));
-        Data().Exec(QStringLiteral("insert into cqstock (FName) values ('成品仓库'), ('原材仓库')"));
-        LoadBillSettings();
-        LoadBillTypes();
-        SetFixedNow(QDateTime(QDate(2024, 5, 7), QTime(9, 15, 0)));
+        PrepareBillForms();
         form.reset(open());
     }
     void cleanup()
@@ -170,7 +156,9 @@ private slots:
         QCOMPARE(value("famount", 2), QStringLiteral("19"));
         QCOMPARE(value("fprice", 2), QStringLiteral("9.5"));
         const LineBillKind &kind = *FindLineBillKind(BillKindId::SaleBill);
-        QCOMPARE(ColumnsWrittenBeyond(kind.HeaderColumns() + LineInsertColumns(kind, form->Grid()), 1), QStringList());
+        // Beside its own columns the save writes the delivered quantity of the generated stock-out bill.
+        QCOMPARE(ColumnsWrittenBeyond(kind.HeaderColumns() + LineInsertColumns(kind, form->Grid()) + QStringList{"FOUTQTY"}, 1),
+                 QStringList());
         QVERIFY(SaveShot(form.get(), QStringLiteral("salebill-view")));
 
         // Reopened in another form: the same texts in every column shown (a zero reads empty);
@@ -275,6 +263,203 @@ private slots:
         QCOMPARE(env->messages.texts(),
                  QStringList{QStringLiteral("本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑！")});
         QVERIFY(!form->b_IfEdit);
+    }
+
+    // 审核 puts the form in view mode with its message and label; 签回 keeps the mode; a
+    // copy of the signed-back note is a new note of today with the same lines.
+    void statusActionsAndCopy()
+    {
+        typeNote();
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        const QString id = form->l_InterID;
+        form->Button(QStringLiteral("speditbill"))->click();
+        QVERIFY(form->b_IfEdit);
+        env->messages.clear();
+        form->Button(QStringLiteral("spaudit"))->click();
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("本单已被成功审核！")});
+        QVERIFY(!form->b_IfEdit);
+        QCOMPARE(form->BoxText(QStringLiteral("lBillStatus")), kStatusAudited);
+        form->Button(QStringLiteral("sbqianhui"))->click();
+        QCOMPARE(form->BoxText(QStringLiteral("lBillStatus")), kStatusSignedBack);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(distinct FBillStatus) from cqsalebill")), kStatusSignedBack);
+
+        SetFixedNow(QDateTime(QDate(2024, 5, 9), QTime(8, 0, 0)));
+        env->messages.clear();
+        form->MenuItem(QStringLiteral("ncopy"))->trigger();
+        QVERIFY(env->messages.all.isEmpty());
+        QCOMPARE(form->l_InterID, QStringLiteral("0"));
+        QVERIFY(form->b_IfEdit);
+        QCOMPARE(form->pResult->text(), QStringLiteral(" 销售(送货)单 - 新增"));
+        QCOMPARE(form->BoxText(QStringLiteral("lBillStatus")), kStatusNew);
+        QCOMPARE(form->BoxText(QStringLiteral("eddate")), QStringLiteral("2024-05-09"));
+        QCOMPARE(form->BoxText(QStringLiteral("edBillNo")), QStringLiteral("XS-20240509001"));
+        QCOMPARE(form->BoxText(QStringLiteral("edcs")), QStringLiteral("甲公司"));
+        QCOMPARE(cell("FXinghao", 2), QStringLiteral("RVV"));
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QVERIFY(form->l_InterID != id);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select FBillStatus from cqsalebill where FInterID=") + id), kStatusSignedBack);
+    }
+
+    // 引入: the picker lists the open order lines; the ticked ones become the note's lines,
+    // linked to their order lines; saving the note makes them delivered on the order.
+    void importFromOrders()
+    {
+        Data().Exec(QStringLiteral(
+            "insert into cqorderbill (FInterID, FEntryID, fbillno, fzbbillno, FDate, fcs, fcontractno, faddress, fmemo,"
+            " fyewuyuan, fbianma, FName, FXinghao, FGuige, fcolor, funit, FQty, FPrice, FOutQty) values"
+            " (4, 1, 'DD-4', 'ZB-4', '2024-05-03', '甲公司', 'HT-4', '一号仓', '急单', '小王', 'A01', '铜芯线', 'BV', '2.5', '红', '米', 100, 12.5, 30),"
+            " (4, 2, 'DD-4', 'ZB-4', '2024-05-03', '甲公司', 'HT-4', '一号仓', '急单', '小王', '', '', 'RVV', '3*1.5', '', '米', 50, 9, 0),"
+            " (6, 1, 'DD-6', '', '2024-05-20', '乙公司', '', '', '', '', '', '', 'BV', '4', '', '米', 10, 11, 0)"));
+        SysParas.GENERALORDERNO = QStringLiteral("0");
+        int shown = 0;
+        SetModalRunner([&](QDialog *d) -> int {
+            auto *p = qobject_cast<TOpenLinePicker *>(d);
+            if (!p)
+                return QDialog::Rejected;
+            ++shown;
+            p->resize(1000, 420);
+            p->show();
+            QApplication::processEvents();
+            TStringGridPlus &g = p->advgrid->Grid();
+            if (shown == 1) {
+                // The window, its lines and subtotals as the clerk sees them.
+                [&] { QVERIFY(SaveShot(p, QStringLiteral("salebill-order-picker"))); }();
+                g.SetCheckBoxState(kPickCheckColumn, 1, true);
+                g.SetCheckBoxState(kPickCheckColumn, 4, true);
+                p->spImport->click(); // two customers: refused, the picker stays
+                g.SetCheckBoxState(kPickCheckColumn, 4, false);
+                g.SetCheckBoxState(kPickCheckColumn, 2, true);
+                p->spImport->click();
+                return p->bOK ? QDialog::Accepted : QDialog::Rejected;
+            }
+            p->spExit->click();
+            return QDialog::Rejected;
+        });
+        form->Button(QStringLiteral("spImport"))->click();
+        QCOMPARE(env->messages.texts(),
+                 QStringList{QStringLiteral("所选择的产品属于不同的客户，必须选择相同客户的产品才可以进行引入！")});
+        QCOMPARE(env->messages.all.first().icon, int(MsgError));
+        QCOMPARE(form->BoxText(QStringLiteral("edcs")), QStringLiteral("甲公司"));
+        QCOMPARE(form->BoxText(QStringLiteral("edorderno")), QStringLiteral("DD-4"));
+        QCOMPARE(form->BoxText(QStringLiteral("edmemo")), QStringLiteral("急单"));
+        QCOMPARE(form->Grid().DataRowCount(), 2);
+        QCOMPARE(cell("FQty", 1), QStringLiteral("70.00"));
+        QCOMPARE(cell("FAmount", 2), QStringLiteral("450.00"));
+        QCOMPARE(form->pamount->text(), QStringLiteral("1325.00"));
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select FOutQty from cqorderbill where FInterID=4 and FEntryID=1")), QStringLiteral("70"));
+
+        // On a saved note the question comes first; No leaves the note.
+        env->messages.clear();
+        env->messages.answers = {false};
+        form->Button(QStringLiteral("spImport"))->click();
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("您正在编辑单据，引入操作将放弃现有编辑，重新新增一张销售(送货)单，继续吗？")});
+        QCOMPARE(shown, 1);
+        QVERIFY(form->l_InterID != QLatin1String("0"));
+        // Yes starts a new note; leaving the picker keeps it empty.
+        env->messages.answers = {true};
+        form->Button(QStringLiteral("spImport"))->click();
+        QCOMPARE(shown, 2);
+        QCOMPARE(form->l_InterID, QStringLiteral("0"));
+        QCOMPARE(cell("FXinghao", 1), QString());
+    }
+
+    // The barcode box adds the product once the code is long enough, and empties itself.
+    void barcode()
+    {
+        SysParas.tiaomastart = QStringLiteral("1");
+        SysParas.tiaomaweishu = QStringLiteral("4");
+        Data().Exec(QStringLiteral("update cqproduct set ftiaoma='1234' where FModelID=1"));
+        Data().Exec(QStringLiteral("update cqproduct set ftiaoma='12345' where FModelID=2"));
+        form.reset(open());
+        auto *box = qobject_cast<QLineEdit *>(form->Box(QStringLiteral("edtiaoma")));
+        QVERIFY(box->isVisible());
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("1234"));
+        QApplication::processEvents();
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(cell("FBianma", 1), QStringLiteral("A01"));
+        QTest::keyClicks(box, QStringLiteral("999"));
+        QCOMPARE(box->text(), QStringLiteral("999")); // unknown: stays
+        QVERIFY(env->messages.all.isEmpty());
+    }
+
+    // The recent prices of the product on the current line, over the grid.
+    void recentPricesPanel()
+    {
+        SysParas.IFSHOW5PRICE = QStringLiteral("1");
+        SysParas.SHOW5CUSPRICE = QStringLiteral("0");
+        for (int i = 1; i <= 6; ++i)
+            Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, FXinghao, FGuige,"
+                                       " FPrice, FBillStatus) values (?, 1, 1, ?, ?, '甲公司', 'BV', '2.5', ?, '未审核')"),
+                        {100 + i, QStringLiteral("OLD-%1").arg(i), QStringLiteral("2024-04-%1").arg(10 + i, 2, 10, QLatin1Char('0')),
+                         12 + i * 0.25});
+        form.reset(open());
+        typeCell("FBianma", 1, QStringLiteral("A01"));
+        typeCell("FPrice", 1, QStringLiteral("14"));
+        QVERIFY(form->pjinqijiage->isVisible());
+        const QString text = form->l5price->text();
+        QVERIFY2(text.startsWith(QStringLiteral("2024-04-16【13.5")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("价格比率【3.70%】")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("2024-04-11")));
+        QVERIFY(SaveShot(form.get(), QStringLiteral("salebill-recent-prices")));
+    }
+
+    // Printing on the fixed template: the page shows the lines, the totals, the amount in
+    // capital figures and the customer's balances; the note is stamped and the print logged.
+    void printOnFixedTemplate()
+    {
+        typeNote();
+        form->edwei->setText(QStringLiteral("200"));
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, FAmount, FBillStatus)"
+                                   " values (90, 1, 1, 'OLD-1', '2024-04-01', '甲公司', 3000, '已审核')"));
+        SysParas.ONLYMODULE = QStringLiteral("销售送货单(含欠款)");
+        const QString pdf = env->folder() + QStringLiteral("note.pdf");
+        SetPrinterOutputFile(pdf);
+        env->messages.clear();
+        SetFixedNow(QDateTime(QDate(2024, 5, 7), QTime(11, 0, 0)));
+        form->Button(QStringLiteral("sbprintbill"))->click();
+        SetPrinterOutputFile(QString());
+        QVERIFY(env->messages.all.isEmpty());
+        const QString text = Squeezed(PdfToText(pdf));
+        for (const char *want : {"XS-20240507001", "RVV", "3*1.5", "合计1,00212,519.00", "壹万贰仟伍佰壹拾玖元整", "本单金额：12,519.00", "本次收款：200.00", "累计欠款：15,519.00"})
+            QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(want + QStringLiteral(" in ") + text));
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
+                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                       pdf, qEnvironmentVariable("NORIX_SHOTS", env->folder()) + QStringLiteral("/salebill-print")});
+        QCOMPARE(form->BoxText(QStringLiteral("eddayin")), SysParas.UserName);
+        QCOMPARE(form->BoxText(QStringLiteral("ldayintime")), QStringLiteral("2024-05-07 11:00:00"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select fdayintime from cqsalebill where FInterID=1")), QStringLiteral("2024-05-07 11:00:00"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select FMemo from piOperation where FFunction='打印'")), QStringLiteral("XS-20240507001"));
+
+        // A template no longer stored: the warning, no log, no stamp; a signed-back note
+        // prints without a stamp.
+        SysParas.ONLYMODULE = QStringLiteral("不存在的模板");
+        form->Button(QStringLiteral("sppreviewbill"))->click();
+        QCOMPARE(env->messages.texts(),
+                 QStringList{QStringLiteral("打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。")});
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation where FFunction='打印'")).toInt(), 1);
+        // Through the template dialog: closing it without printing still logs and stamps,
+        // except on a signed-back note.
+        SysParas.ONLYMODULE.clear();
+        int dialogs = 0;
+        SetModalRunner([&](QDialog *d) -> int {
+            ++dialogs;
+            d->close();
+            return QDialog::Rejected;
+        });
+        Data().Exec(QStringLiteral("update cqsalebill set FBillStatus='已签回', fdayintime='' where FInterID=1"));
+        form->Button(QStringLiteral("sbprintbill"))->click();
+        SetModalRunner({});
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation where FFunction='打印'")).toInt(), 2);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select fdayintime from cqsalebill where FInterID=1")), QString());
+        // A new note cannot be printed.
+        form->Button(QStringLiteral("spnewbill"))->click();
+        env->messages.clear();
+        form->Button(QStringLiteral("sbprintbill"))->click();
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("单据保存后才能进行打印操作，请先保存单据!")});
     }
 
     // Enter moves right over hidden columns and on to the next line; Down on the last line

@@ -3,7 +3,7 @@
 // loses nothing, and printing on each kind's default template.
 #include "../app/MainFixture.h"
 #include "../bills/BillFixture.h"
-#include "../bills/FormTyping.h"
+#include "../bills/BillFormTyping.h"
 #include "../bills/StockFormTesting.h"
 #include "../printing/PdfText.h"
 #include "../printing/PrintOnTemplate.h"
@@ -295,7 +295,7 @@ private slots:
         Data().Exec(QStringLiteral("delete from cqstockbill where FInterID=2"));
         env->messages.clear();
         f->spauditClick();
-        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("本单已不存在（可能已被删除），不能审核！")});
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("本单已被删除，不能审核！")});
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqstockbill where FInterID=2")).toInt(), 0);
     }
 

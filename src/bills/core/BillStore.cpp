@@ -5,6 +5,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
 #include "core/uniType.h"
+#include "platform/Messages.h"
 #include <QSqlQuery>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -212,50 +213,126 @@ QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGrid
     return lines;
 }
 
-bool BillNumberUsed(const QString &table, const QString &billNo, const QString &otherThan)
+QString StoredSaveRefusal(const LineBillKind &kind, const QString &interId)
 {
-    if (otherThan.trimmed() == QLatin1String("0"))
-        return CountRows(table, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=?"), {billNo}) > 0;
-    return CountRows(table, QStringLiteral("FInterID"), QStringLiteral("where FBillNo=? and FInterID<>?"),
-                     {billNo, otherThan.trimmed()}) > 0;
+    if (interId.trimmed().isEmpty() || interId.trimmed() == QLatin1String("0"))
+        return {};
+    return kind.SaveRefusal(LookupField(kind.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"),
+                                        {interId.trimmed()})
+                                .trimmed());
 }
 
-QString FreeBillNumber(const QString &table, const QString &drawn)
+bool BillNumberTaken(const LineBillKind &kind, const QString &billNo, const QString &interId)
 {
-    QString no = drawn;
-    while (BillNumberUsed(table, no, QStringLiteral("0"))) {
-        int end = int(no.size());
-        int start = end;
-        while (start > 0 && no.at(start - 1).isDigit())
-            --start;
-        if (start == end) {
-            no += QLatin1Char('1');
-            continue;
-        }
-        // Count the digit run up by one, carrying; a run of nines grows by a digit.
-        QString digits = no.mid(start);
-        int i = int(digits.size()) - 1;
-        while (i >= 0 && digits.at(i) == QLatin1Char('9'))
-            digits[i--] = QLatin1Char('0');
-        if (i < 0)
-            digits.prepend(QLatin1Char('1'));
-        else
-            digits[i] = QChar(digits.at(i).unicode() + 1);
-        no = no.left(start) + digits;
+    if (interId.trimmed() == QLatin1String("0"))
+        return CountRows(kind.Table(), QStringLiteral("FInterID"), QStringLiteral("where FBillNo=?"), {billNo}) > 0;
+    return CountRows(kind.Table(), QStringLiteral("FInterID"), QStringLiteral("where FBillNo=? and FInterID<>?"),
+                     {billNo, interId.trimmed()}) > 0;
+}
+
+QString FreeBillNumber(const LineBillKind &kind, const QString &billNo)
+{
+    int digits = 0;
+    while (digits < billNo.size() && billNo.at(billNo.size() - 1 - digits).isDigit())
+        ++digits;
+    const QString stem = billNo.left(billNo.size() - digits);
+    QString number = billNo;
+    // A counter too long for 64 bits counts on in its last 18 digits.
+    qint64 counter = digits ? billNo.right(std::min(digits, 18)).toLongLong() : 0;
+    const QString head = digits > 18 ? billNo.mid(stem.size(), digits - 18) : QString();
+    const int width = std::min(digits, 18);
+    while (BillNumberTaken(kind, number, QStringLiteral("0"))) {
+        ++counter;
+        number = stem + head + QStringLiteral("%1").arg(counter, width, 10, QLatin1Char('0'));
     }
-    return no;
+    return number;
 }
 
-QVariantList HeaderRowValues(const LineBillKind &kind, const BillHeader &header, qint64 interId, const QString &billNo,
-                             const QString &status, const QHash<QString, QVariant> &fixed)
+LineSaveCheck CheckLineBillSave(const LineBillKind &kind, const QString &interId, const BillHeader &header,
+                                TStringGridPlus &grid)
+{
+    LineSaveCheck c;
+    const auto refuse = [&c](const QString &text, LineSaveFocus focus = LineSaveFocus::None, int icon = 64) {
+        c.refusal = text;
+        c.focus = focus;
+        c.icon = icon;
+        return c;
+    };
+    const bool isNew = interId.trimmed() == QLatin1String("0");
+    const QString locked = StoredSaveRefusal(kind, interId);
+    if (!locked.isEmpty())
+        return refuse(locked);
+    for (const LineRequiredBox &b : kind.requiredBoxes)
+        if (header.value(QString::fromLatin1(b.column).toLower()).trimmed().isEmpty())
+            return refuse(QString::fromUtf8(b.refusal), b.focus);
+    const QString billNo = header.value(QStringLiteral("fbillno")).trimmed();
+    if (billNo.isEmpty())
+        return refuse(QStringLiteral("必须输入【单号】！"), LineSaveFocus::BillNo);
+    if (!isNew && BillNumberTaken(kind, billNo, interId))
+        return refuse(kBillNumberTaken, LineSaveFocus::OwnNo);
+    c.columns = LineInsertColumns(kind, grid);
+    if (c.columns.isEmpty())
+        return refuse(QStringLiteral("表格没有保存的列，请检查表格设置！"), LineSaveFocus::None, 48);
+    if (FilledLineCount(grid) == 0)
+        return refuse(QStringLiteral("必须在表格至少录入一个产品！"));
+    RemoveUnfilledLines(grid);
+    const QString gap = RequiredColumnGap(grid);
+    if (!gap.isEmpty())
+        return refuse(QStringLiteral("【") + gap + QStringLiteral("】列数据录入不完整，请检查！"), LineSaveFocus::None, 48);
+    const QString badNumber = NumberGap(kind, grid, c.columns);
+    if (!badNumber.isEmpty())
+        return refuse(badNumber + QStringLiteral("不是有效的数字，请检查！"), LineSaveFocus::None, 48);
+    return c;
+}
+
+LineSaveCheck RecheckSavedBill(const LineBillKind &kind, const QString &interId, const QString &billNo)
+{
+    LineSaveCheck c;
+    c.refusal = StoredSaveRefusal(kind, interId);
+    if (c.refusal.isEmpty() && BillNumberTaken(kind, billNo, interId)) {
+        c.refusal = kBillNumberTaken;
+        c.focus = LineSaveFocus::OwnNo;
+    }
+    return c;
+}
+
+PreparedLines PrepareLines(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &columns)
+{
+    // A number field is prepared as trimmed text, "0" when empty, "," removed.
+    const auto prepared = [&](const char *f, int row) {
+        QString t = grid.CellByField(QString::fromLatin1(f), row).trimmed();
+        t.remove(QLatin1Char(','));
+        return t.isEmpty() ? QStringLiteral("0") : t;
+    };
+    int costIndex = -1;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(QLatin1String("FGRCB"), Qt::CaseInsensitive) == 0)
+            costIndex = i;
+    PreparedLines p;
+    p.values = LineInsertValues(kind, grid, columns);
+    const int first = grid.FirstDataRow();
+    for (int n = 0; n < int(p.values.size()); ++n) {
+        QString cost = prepared("FGRCB", first + n);
+        if (SysParas.GRCBZERO == QLatin1String("1") && cost == QLatin1String("0")) {
+            cost = prepared("FPRICE", first + n);
+            if (costIndex >= 0) {
+                p.values[n][costIndex] = CellNumber(cost);
+                p.costFromPrice << n;
+            }
+        }
+        p.costs << cost;
+    }
+    return p;
+}
+
+QVariantList HeaderInsertValues(const LineBillKind &kind, const BillHeader &header, qint64 id, const QString &billNo,
+                                const QString &status, const QString &makeTime)
 {
     QVariantList head;
     for (const QString &c : kind.HeaderColumns()) {
         const QString lc = c.toLower();
-        if (fixed.contains(lc))
-            head << fixed.value(lc);
-        else if (lc == QLatin1String("finterid"))
-            head << interId;
+        if (lc == QLatin1String("finterid"))
+            head << id;
         else if (lc == QLatin1String("fentryid"))
             head << 0;
         else if (lc == QLatin1String("ftype"))
@@ -264,6 +341,8 @@ QVariantList HeaderRowValues(const LineBillKind &kind, const BillHeader &header,
             head << billNo;
         else if (lc == QLatin1String("fbillstatus"))
             head << status;
+        else if (lc == QLatin1String("fzhidantime"))
+            head << makeTime;
         else if (kind.IsNumericHeaderField(c))
             head << CellNumber(header.value(lc));
         else
@@ -272,26 +351,33 @@ QVariantList HeaderRowValues(const LineBillKind &kind, const BillHeader &header,
     return head;
 }
 
-void WriteBillLines(const LineBillKind &kind, QVariantList head, const QStringList &columns,
-                    const QList<QVariantList> &lines)
+void WriteBillLines(const LineBillKind &kind, const QStringList &columns, QVariantList header,
+                    const PreparedLines &lines, const std::function<void(int)> &each)
 {
     const int entryAt = int(kind.HeaderColumns().indexOf(QStringLiteral("FEntryID")));
     TBillRowWriter writer(kind, columns);
-    for (int n = 0; n < lines.size(); ++n) {
-        head[entryAt] = n + 1;
-        writer.Write(head, lines.at(n));
+    for (int n = 0; n < int(lines.values.size()); ++n) {
+        header[entryAt] = n + 1;
+        writer.Write(header, lines.values.at(n));
+        if (each)
+            each(n);
     }
 }
 
-void ShowStoredLines(TStringGridPlus &grid, const QString &interId)
+void ShowSavedLines(const LineBillKind &kind, TStringGridPlus &grid, const QString &interId, const PreparedLines &lines)
 {
+    const int first = grid.FirstDataRow();
     grid.BeginUpdate();
     grid.Renumber();
-    for (int n = 0; n < grid.DataRowCount(); ++n) {
-        grid.SetCellByField(QStringLiteral("finterid"), grid.FirstDataRow() + n, interId);
-        grid.SetCellByField(QStringLiteral("fentryid"), grid.FirstDataRow() + n, QString::number(n + 1));
+    for (int n = 0; n < int(lines.values.size()); ++n) {
+        grid.SetCellByField(QStringLiteral("finterid"), first + n, interId);
+        grid.SetCellByField(QStringLiteral("fentryid"), first + n, QString::number(n + 1));
     }
+    for (int n : lines.costFromPrice)
+        grid.SetCellByField(QStringLiteral("FGRCB"), first + n, lines.costs.at(n));
     grid.EndUpdate();
+    if (SysParas.savehint == QLatin1String("1"))
+        MessageInfo(kind.Caption() + QStringLiteral("保存成功。"));
 }
 
 struct TBillRowWriter::Impl {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace norix {
@@ -53,34 +54,65 @@ QStringList LineInsertColumns(const LineBillKind &kind, const TStringGridPlus &g
 // its cell text. Every numeric cell must read as a number (NumberGap).
 QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &columns);
 
-// Whether a bill number is carried by a row of the table under another bill id (any kind of
-// the table; otherThan "0": any row).
-bool BillNumberUsed(const QString &table, const QString &billNo, const QString &otherThan);
-// A freshly drawn number that another row already carries advances to the next free one:
-// its last run of digits counts up (keeping its width) until no row of the table carries it.
-// Kinds that share a table and number alike thus never block each other.
-QString FreeBillNumber(const QString &table, const QString &drawn);
+// ---- the save of a line bill -------------------------------------------------------------
 
-// The header values of a bill's rows in the order of the kind's header columns: the bill id,
-// line 0 (WriteBillLines numbers the lines), the kind's ftype, the number and the status
-// given; the columns in `fixed` (lower case) take their value from there; the numeric header
-// fields of the kind as numbers; every other column the trimmed text of the header.
-QVariantList HeaderRowValues(const LineBillKind &kind, const BillHeader &header, qint64 interId, const QString &billNo,
-                             const QString &status, const QHash<QString, QVariant> &fixed = {});
-// Writes one row per line (FEntryID 1 to n) with the header values and the line values.
-void WriteBillLines(const LineBillKind &kind, QVariantList header, const QStringList &columns,
-                    const QList<QVariantList> &lines);
-// After a save: the grid's line numbers 1 to n, its finterid and fentryid cells as stored.
-void ShowStoredLines(TStringGridPlus &grid, const QString &interId);
+inline const QString kBillNumberTaken = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
 
-// What a save of a line bill returns to its form.
-struct LineSaveResult {
-    bool saved = false;
-    QString focus;     // the box a refusal puts the focus on ("" none)
-    QString interId;   // the bill id (new for a first save)
-    QString billNo;    // the number stored (drawn anew for a first save)
-    bool firstSave = false;
+
+// The outcome of the checks before a save: an empty refusal lets the save go on.
+struct LineSaveCheck {
+    QString refusal;
+    int icon = 64; // information; warning for the checks of the lines
+    LineSaveFocus focus = LineSaveFocus::None;
+    QStringList columns; // the line columns of the insert (LineInsertColumns)
 };
+
+// The refusal of a save by the stored status of the bill; empty for a new bill ("0") or a
+// status that does not lock it.
+QString StoredSaveRefusal(const LineBillKind &kind, const QString &interId);
+// Whether a bill of the kind's table other than interId holds the number ("0": any bill).
+bool BillNumberTaken(const LineBillKind &kind, const QString &billNo, const QString &interId);
+
+// The number itself when no bill of the kind's table holds it, else the next free one: the
+// run of digits at its end counted up (keeping its width; "1" appended when it has none).
+QString FreeBillNumber(const LineBillKind &kind, const QString &billNo);
+
+// The checks a line bill's save makes before it writes, in their order: the stored status,
+// the header boxes the kind requires (customer, supplier, warehouse), the number (header
+// fbillno; for a saved bill also that no other bill holds it), a grid with saved columns, at
+// least one filled line, then, once the unfilled lines are removed from the grid (its only
+// change), the required columns and the numbers of the saved columns.
+LineSaveCheck CheckLineBillSave(const LineBillKind &kind, const QString &interId, const BillHeader &header,
+                                TStringGridPlus &grid);
+
+// The checks made again inside the save's transaction before a saved bill is rewritten
+// (another program may have changed it meanwhile): its stored status and its number.
+LineSaveCheck RecheckSavedBill(const LineBillKind &kind, const QString &interId, const QString &billNo);
+
+// The lines as the save writes them (LineInsertValues), with the cost of a line taken from
+// its price where SysParas.GRCBZERO is "1" and the cost reads exactly "0".
+struct PreparedLines {
+    QList<QVariantList> values;
+    QStringList costs;        // the cost text of each line as stored
+    QList<int> costFromPrice; // the lines (from 0) whose cost is their price
+};
+PreparedLines PrepareLines(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &columns);
+
+// The header values of the insert in the order of the kind's header columns: the id, line
+// number 0 (each line sets its own), the kind's ftype, the number, status and making time
+// given, numeric header fields as numbers, every other column its trimmed header text.
+QVariantList HeaderInsertValues(const LineBillKind &kind, const BillHeader &header, qint64 id, const QString &billNo,
+                                const QString &status, const QString &makeTime);
+
+// Writes the rows of the prepared lines, numbered 1..n, each with the header values; `each`
+// (when given) runs after the row of line n (from 0) is written. Throws DbError.
+void WriteBillLines(const LineBillKind &kind, const QStringList &columns, QVariantList header,
+                    const PreparedLines &lines, const std::function<void(int)> &each = {});
+
+// After the rows are stored the grid shows what they hold: lines renumbered, the bill id
+// and line numbers in FINTERID and FENTRYID, the costs taken from the price; with
+// SysParas.savehint "1" the caption + "保存成功。" follows.
+void ShowSavedLines(const LineBillKind &kind, TStringGridPlus &grid, const QString &interId, const PreparedLines &lines);
 
 // Writes the rows of one bill: one statement prepared once, one row per call of Write with
 // the header values (by the kind's header columns) and the line values. Throws DbError.

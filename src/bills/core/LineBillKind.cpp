@@ -24,9 +24,14 @@ const std::vector<LineBillLock> kSaleBillLocks = {
 
 // A sales return is never signed back.
 const std::vector<LineBillLock> kReturnLocks = {
-    {"已审核", "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑！", nullptr},
-    {"已作废", "本单在【已作废】状态，不能再次编辑！", nullptr},
+    {"已审核", "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑！",
+     "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑并保存！"},
+    {"已作废", "本单在【已作废】状态，不能再次编辑！", "本单在【已作废】状态，不能再次编辑并保存！"},
 };
+
+// The header of a sales-return row as the save inserts it.
+constexpr const char *kReturnHeader = "FInterID FEntryID ftype fbillno fzbbillno FDate fcs faddress fcsphone fcsfax "
+                                      "fzhidan fyewuyuan fmemo FBillStatus fstock fsiji";
 
 // The header of a sale-bill row as the save inserts it.
 constexpr const char *kSaleHeader =
@@ -48,6 +53,25 @@ const std::vector<LineLoadField> kSaleLoad = {
     {"famount FZhekou FZhekouAmount FAmountBefore", F::Amount},
     {"FWeight", F::Weight},
     {"FShuilv FCQty1..10", F::NonZeroText},
+};
+
+// The header of an order row as the save inserts it.
+constexpr const char *kOrderHeader = "FInterID FEntryID fbillno fzbbillno FDate fcs fcontractno faddress fcsphone fcsfax "
+                                     "fzhidan fyewuyuan FBillStatus fmemo";
+
+// The numbers of an order line.
+constexpr const char *kOrderNumbers = "FQTY FPRICE FAMOUNT FWEIGHT FQUOTEINTERID FQUOTEENTRYID FGRCB FCQTY1..10 FJIANQTY";
+
+// How an order line is shown when loaded.
+const std::vector<LineLoadField> kOrderLoad = {
+    {"finterid fentryid fbianma fname fxinghao fguige fcolor fpack ffenduan funit fcompany fdescription "
+     "FQuoteInterID FQuoteEntryID fjhdate FBatchNo fguige1..5 FDescription2..5 FLinkProperty1..5 FJIANQTY",
+     F::Text},
+    {"fqty", F::Qty},
+    {"fprice FGRCB", F::Price},
+    {"famount", F::Amount},
+    {"FWeight", F::Weight},
+    {"FCQty1..10", F::NonZeroText},
 };
 
 // The stock bills: audited bills wait for 反审, a void bill is final.
@@ -85,8 +109,9 @@ const std::vector<LineLoadField> kPurchaseLoad = {
     {"FWeight", F::Weight}, {"FCQty1..10", F::NonZeroText},
 };
 
-const LineRequiredBox kStockRequired = {"fstock", "必须选择【仓库】！", "edstock"};
-const LineRequiredBox kSupplierRequired = {"fcs", "必须选择【供方名称】！", "edcs"};
+const LineRequiredBox kCustomerRequired = {"fcs", "必须输入【客户名称】！", LineSaveFocus::Customer};
+const LineRequiredBox kStockRequired = {"fstock", "必须选择【仓库】！", LineSaveFocus::Stock};
+const LineRequiredBox kSupplierRequired = {"fcs", "必须选择【供方名称】！", LineSaveFocus::Customer};
 
 std::vector<LineBillKind> makeKinds()
 {
@@ -98,18 +123,25 @@ std::vector<LineBillKind> makeKinds()
                  .generatedKind = K::ProductOut, .generateSwitch = &P::SSHAUTO, .locks = kSaleBillLocks,
                  .headerColumns = kSaleHeader, .numericLineFields = kFullNumbers,
                  .numericHeaderFields = "FSelfShoukuanAmount", .loadFields = kSaleLoad,
-                 .listSwitch = &P::xsdqslzy});
+                 .listSwitch = &P::xsdqslzy, .generatedStyle = "销售出库", .generatedMemo = "由销售送货单:%1自动生成",
+                 .generatePriceSwitch = &P::SSHAUTOPRICE, .requiredBoxes = {kCustomerRequired}});
     k.push_back({.kind = K::SaleReturn, .ftype = 2, .storedNegated = true, .profile = LineProfile::Full,
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = "成品仓库", .signBack = false, .importButton = false,
                  .generatedKind = K::ProductIn, .generateSwitch = &P::STHAUTO, .locks = kReturnLocks,
-                 .headerColumns = nullptr, .numericLineFields = kFullNumbers, .numericHeaderFields = nullptr,
-                 .loadFields = kSaleLoad, .listSwitch = &P::xsdqslzy});
+                 .headerColumns = kReturnHeader, .numericLineFields = kFullNumbers, .numericHeaderFields = nullptr,
+                 .loadFields = kSaleLoad, .listSwitch = &P::xsdqslzy,
+                 .negatedColumns = "FQty FQty2 FCQty1..10 FAmount FWeight FZhekouAmount FAmountBefore",
+                 .pickFactoryPrice = true, .modelPriceNeedsSpec = true, .generatedStyle = "销售退货",
+                 .generatedMemo = "由销售退货单:%1自动生成", .generatePriceSwitch = &P::STHAUTOPRICE,
+                 .requiredBoxes = {kCustomerRequired}});
+    // The order locks as the delivery note does (a signed-back order stays locked too).
     k.push_back({.kind = K::Order, .ftype = 0, .storedNegated = false, .profile = LineProfile::Reduced,
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = nullptr, .signBack = false, .importButton = false, .generatedKind = 0,
-                 .generateSwitch = nullptr, .locks = {}, .headerColumns = nullptr, .numericLineFields = nullptr,
-                 .numericHeaderFields = nullptr, .loadFields = {}});
+                 .generateSwitch = nullptr, .locks = kSaleBillLocks, .headerColumns = kOrderHeader,
+                 .numericLineFields = kOrderNumbers, .numericHeaderFields = nullptr, .loadFields = kOrderLoad,
+                 .listSwitch = &P::xsdqslzy, .requiredBoxes = {kCustomerRequired}});
     struct Stock {
         int kind;
         int ftype;
@@ -289,7 +321,7 @@ bool LineBillKind::IsNumericHeaderField(const QString &field) const { return inL
 
 bool LineBillKind::IsNegatedColumn(const QString &field) const
 {
-    return storedNegated && inList("FQty FCQty1..10 FAmount FWeight", field);
+    return storedNegated && inList(negatedColumns ? negatedColumns : "FQty FCQty1..10 FAmount FWeight", field);
 }
 
 QString LineBillKind::EditRefusal(const QString &status) const { return refusal(locks, status, false); }

@@ -28,11 +28,14 @@ struct LineBillLock {
     const char *saveRefusal;
 };
 
+// The box a refused save puts the focus on.
+enum class LineSaveFocus { None, Customer, Stock, BillNo, OwnNo };
+
 // A header box a save requires: the column it holds, the refusal and the box focused.
 struct LineRequiredBox {
     const char *column;
     const char *refusal;
-    const char *box;
+    LineSaveFocus focus;
 };
 
 // How a line field is shown when a bill is loaded into the grid.
@@ -92,8 +95,13 @@ struct LineBillKind {
     QString TSysParas::*listSwitch = nullptr;
     // Loading sets the quantity, price, amount and weight cells right-aligned.
     bool loadAlignsNumbersRight = false;
-    // The header boxes a save requires, tested in this order before the number.
-    std::vector<LineRequiredBox> requiredBoxes = {};
+    // The columns stored negated when storedNegated; null: FQty, FCQty1..10, FAmount, FWeight.
+    const char *negatedColumns = nullptr;
+    // Line entry: a picked product brings its factory price into FPRICE and leaves the
+    // discount and second-price cells as they are (else they are emptied); a model edit looks
+    // prices up only when the line also has a specification (PRICEZHEKOU "0").
+    bool pickFactoryPrice = false;
+    bool modelPriceNeedsSpec = false;
     // The generated stock bill: its FStyle, its fmemo ("%1" the source bill's number), the
     // switch that puts prices and amounts into it ("0": none), and whether its quantities,
     // amounts and weights keep the stored signs (else they are negated once more).
@@ -101,6 +109,8 @@ struct LineBillKind {
     const char *generatedMemo = nullptr;
     QString TSysParas::*generatePriceSwitch = nullptr;
     bool generatedKeepsSign = false;
+    // The header boxes a save requires, tested in this order before the number.
+    std::vector<LineRequiredBox> requiredBoxes = {};
     // "1": a save writes each line's price (not 0) back to priceColumn of the products of
     // the line's model and specification.
     QString TSysParas::*priceWriteBack = nullptr;
@@ -120,7 +130,7 @@ struct LineBillKind {
     QStringList HeaderColumns() const;
     bool IsNumericLineField(const QString &field) const;
     bool IsNumericHeaderField(const QString &field) const;
-    // The columns stored negated: FQty, FCQty1..10, FAmount, FWeight (none when not negated).
+    // The columns stored negated (none when not negated).
     bool IsNegatedColumn(const QString &field) const;
     // The refusal of the edit command or of the save for a stored status; empty when the
     // status does not lock the bill.

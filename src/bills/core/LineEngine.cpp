@@ -1,5 +1,6 @@
 #include "bills/core/LineEngine.h"
 #include "core/NorixError.h"
+#include "core/uniData.h"
 #include "core/uniFunctionAmounts.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
@@ -92,12 +93,17 @@ ProductValues productWhere(const QString &where, const SqlArgs &args)
     return q.next() ? recordValues(q) : ProductValues();
 }
 
-// One run on one line, of the full profile or of the stock/purchase profile (no discount,
-// no second quantity, no tax, no cost; the price from the kind's product column).
+// One run of the line computation on one line, by the kind's profile. The reduced profile
+// (customer order) is the full one without discount, second unit, tax rate and derived
+// quantities: the amount is quantity x price, the cost is the product's own, and editing a
+// model or specification fills the unit and linked properties only where they are empty.
+// The stock/purchase profile has no discount, no second quantity, no tax, no cost; the price
+// comes from the kind's product column.
 class LineRun {
 public:
     LineRun(TStringGridPlus &g, int r, const QString &edited, QString &v, const LineEditContext &c, const LineBillKind &k)
-        : grid(g), row(r), field(edited), value(v), ctx(c), kind(k), stock(k.profile == LineProfile::StockPurchase)
+        : grid(g), row(r), field(edited), value(v), ctx(c), kind(k), reduced(k.profile == LineProfile::Reduced),
+          stock(k.profile == LineProfile::StockPurchase)
     {
     }
 
@@ -122,6 +128,8 @@ public:
         } else if (field == QLatin1String("FPRICE")) {
             CalcLineAmounts();
             reformat(SysParas.priceround);
+        } else if (reduced && !numbered(QStringLiteral("FCQTY"), 10)) {
+            // the columns below are the full profile's own
         } else if (numbered(QStringLiteral("FTDQTY"), 4)) {
             DeriveQuantity();
             reformat(SysParas.qtyround);
@@ -154,7 +162,10 @@ public:
             AddStockProduct(p);
             return;
         }
-        clear({"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"});
+        if (kind.pickFactoryPrice)
+            set(QStringLiteral("FPRICE"), p.value(QStringLiteral("FFACTORYPRICE")));
+        else if (!reduced)
+            clear({"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"});
         if (!on(SysParas.*(kind.priceSwitch)))
             return;
         const QString price = FillPrices(p.value(QStringLiteral("FCBPRICE")));
@@ -196,12 +207,12 @@ private:
     }
 
     // Amount = Q x P x Z / 10 + Q2 x P2; before discount Q x P + Q2 x P2; the discount amount
-    // is the difference of the two texts as written.
+    // is the difference of the two texts as written. Reduced: amount = Q x P.
     void CalcLineAmounts()
     {
         const double q = num(QStringLiteral("FQTY"), 0);
         const double p = num(QStringLiteral("FPRICE"), 0);
-        if (stock) {
+        if (reduced || stock) {
             set(QStringLiteral("FAMOUNT"), amountText(q * p));
             return;
         }
@@ -230,10 +241,10 @@ private:
     }
 
     // The unit cost by CBPRICEFROM: the product's own cost, or the average purchase or
-    // finished-goods stock-in price falling back on it.
+    // finished-goods stock-in price falling back on it. Reduced: always the product's own.
     void FillCostPrice(const QString &ownCost, const QString &model, const QString &spec)
     {
-        const QString from = SysParas.CBPRICEFROM;
+        const QString from = reduced ? QStringLiteral("0") : SysParas.CBPRICEFROM;
         QString cost;
         if (from == QLatin1String("0"))
             cost = ownCost;
@@ -275,11 +286,12 @@ private:
     // rate, the linked properties.
     void WriteProduct(const ProductValues &p)
     {
-        for (const char *f : {"FNAME", "FXINGHAO", "FGUIGE", "FUNIT", "FUNIT2"})
-            if (!stock || qstrcmp(f, "FUNIT2") != 0)
-                set(QString::fromLatin1(f), p.value(QString::fromLatin1(f)));
-        if (!stock)
+        for (const char *f : {"FNAME", "FXINGHAO", "FGUIGE", "FUNIT"})
+            set(QString::fromLatin1(f), p.value(QString::fromLatin1(f)));
+        if (!reduced && !stock) {
+            set(QStringLiteral("FUNIT2"), p.value(QStringLiteral("FUNIT2")));
             set(QStringLiteral("FSHUILV"), SysParas.DEFAULTSHUILV);
+        }
         for (int i = 1; i <= 5; ++i)
             set(QStringLiteral("FLINKPROPERTY%1").arg(i), p.value(QStringLiteral("FLINKPROPERTY%1").arg(i)));
     }
@@ -294,10 +306,12 @@ private:
         QString price, price2;
         if (!model.isEmpty() || !spec.isEmpty()) {
             price = LookupAutoFillPrice(model, spec, ctx.customer);
-            price2 = LookupLastPrice2(model, spec);
+            if (!reduced)
+                price2 = LookupLastPrice2(model, spec);
         }
         set(QStringLiteral("FPRICE"), price);
-        set(QStringLiteral("FPRICE2"), price2);
+        if (!reduced)
+            set(QStringLiteral("FPRICE2"), price2);
         return price;
     }
 
@@ -363,12 +377,19 @@ private:
             return p;
         };
         if (!v.isEmpty()) {
-            set(QStringLiteral("FSHUILV"), SysParas.DEFAULTSHUILV);
             const ProductValues &pr = product();
-            set(QStringLiteral("FUNIT"), pr.value(QStringLiteral("FUNIT")));
-            set(QStringLiteral("FUNIT2"), pr.value(QStringLiteral("FUNIT2")));
+            // Reduced: only the cells still empty take the product's values.
+            const auto fillIn = [&](const QString &f) {
+                if (!reduced || cell(f).trimmed().isEmpty())
+                    set(f, pr.value(f));
+            };
+            if (!reduced) {
+                set(QStringLiteral("FSHUILV"), SysParas.DEFAULTSHUILV);
+                fillIn(QStringLiteral("FUNIT2"));
+            }
+            fillIn(QStringLiteral("FUNIT"));
             for (int i = 1; i <= 5; ++i)
-                set(QStringLiteral("FLINKPROPERTY%1").arg(i), pr.value(QStringLiteral("FLINKPROPERTY%1").arg(i)));
+                fillIn(QStringLiteral("FLINKPROPERTY%1").arg(i));
         }
         if (!on(SysParas.*(kind.priceSwitch)))
             return;
@@ -377,9 +398,10 @@ private:
         QString price, price2;
         const QString mode = SysParas.PRICEZHEKOU;
         if (mode == QLatin1String("0")) {
-            if (!v.isEmpty()) {
+            if (!v.isEmpty() && !(kind.modelPriceNeedsSpec && modelEdited && spec.isEmpty())) {
                 price = LookupAutoFillPrice(model, spec, ctx.customer);
-                price2 = LookupLastPrice2(model, spec);
+                if (!reduced)
+                    price2 = LookupLastPrice2(model, spec);
                 FillCostPrice(product().value(QStringLiteral("FCBPRICE")), model, spec);
             }
         } else if (mode == QLatin1String("1")) {
@@ -401,7 +423,8 @@ private:
             }
         }
         set(QStringLiteral("FPRICE"), price);
-        set(QStringLiteral("FPRICE2"), price2);
+        if (!reduced)
+            set(QStringLiteral("FPRICE2"), price2);
         CalcLineAmounts();
     }
 
@@ -451,7 +474,8 @@ private:
             const QString qty = qtyText(CellNumber(pieces) * CellNumber(per));
             set(QStringLiteral("FQTY"), qty);
             CalcLineAmounts();
-            CalcLineWeight(CellNumber(qty));
+            if (!reduced) // the order's weight follows only a typed quantity
+                CalcLineWeight(CellNumber(qty));
         } catch (const std::exception &) {
             clear({"FQTY", "FQTY2", "FAMOUNT", "FAMOUNTBEFORE", "FZHEKOUAMOUNT"});
         }
@@ -507,10 +531,45 @@ private:
     QString &value;
     const LineEditContext &ctx;
     const LineBillKind &kind;
+    const bool reduced;
     const bool stock;
 };
 
 } // namespace
+
+QString RecentPricesText(const QString &table, const QString &model, const QString &spec, const QString &price,
+                         const QString &customer)
+{
+    const QString mode = SysParas.SHOW5CUSPRICE;
+    if (mode != QLatin1String("0") && mode != QLatin1String("1"))
+        return {};
+    if (!IsPlainIdentifier(table))
+        throw DbError(QStringLiteral("表名无效：") + table);
+    QString sql = QStringLiteral("select distinct fdate, fprice from ") + table +
+                  QStringLiteral(" where fxinghao=? and fguige=?");
+    SqlArgs args{model, spec};
+    if (mode == QLatin1String("1")) {
+        sql += QStringLiteral(" and fcs=?");
+        args << customer;
+    }
+    QSqlQuery q = Data().Exec(sql + QStringLiteral(" order by fdate desc limit 5"), args);
+    QString text;
+    QString latest;
+    while (q.next()) {
+        const QString p = VariantToText(q.value(1));
+        if (latest.isNull())
+            latest = p;
+        text += VariantToText(q.value(0)) + QStringLiteral("【") + p + QStringLiteral("】") + QLatin1Char('\r');
+    }
+    const QString given = price.trimmed();
+    const auto p = TryCellNumber(given);
+    const auto l = TryCellNumber(latest.trimmed());
+    if (!given.isEmpty() && given != QLatin1String("0") && !latest.trimmed().isEmpty() &&
+        latest.trimmed() != QLatin1String("0") && p && l && *l != 0)
+        text += QLatin1Char('\r') + QStringLiteral("价格比率【") + FormatFloat(SysParas.priceround, (*p - *l) / *l * 100) +
+                QStringLiteral("%】");
+    return text;
+}
 
 BillTotals ComputeBillTotals(const TStringGridPlus &grid)
 {
@@ -522,11 +581,7 @@ BillTotals ComputeBillTotals(const TStringGridPlus &grid)
     return t;
 }
 
-TLineEngine::TLineEngine(const LineBillKind &k) : kind(k)
-{
-    if (kind.profile == LineProfile::Reduced)
-        throw std::logic_error("the line engine has no such profile yet");
-}
+TLineEngine::TLineEngine(const LineBillKind &k) : kind(k) {}
 
 LineRunResult TLineEngine::Run(TStringGridPlus &grid, int col, int row, QString &value, const LineEditContext &ctx) const
 {

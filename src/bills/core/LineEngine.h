@@ -26,6 +26,18 @@ struct BillTotals {
 };
 BillTotals ComputeBillTotals(const TStringGridPlus &grid);
 
+// The hint of the recent-prices label.
+inline const QString kRecentPriceHint = QStringLiteral("价格比率：(即时价格-最近价格)/最近价格");
+
+// The last five (date, price) pairs of the product's lines in a line table (cqsalebill,
+// cqorderbill), latest first, each as date + "【" + price + "】" + CR, by
+// SysParas.SHOW5CUSPRICE ("0" every customer, "1" this customer, anything else none); then,
+// when the line's price and the latest price are both given and not "0", CR + "价格比率【" +
+// (price - latest) / latest x 100 in the price pattern + "%】". Model, specification and
+// customer compare without letter case.
+QString RecentPricesText(const QString &table, const QString &model, const QString &spec, const QString &price,
+                         const QString &customer);
+
 // What a run needs of the bill form.
 struct LineEditContext {
     QString customer; // the customer box, trimmed
@@ -44,8 +56,8 @@ struct LineRunResult {
 
 class TLineEngine {
 public:
-    // The engine of a kind's profile: the full profile (delivery note, sales return) and the
-    // stock/purchase profile are built; the reduced profile throws std::logic_error.
+    // The engine of a kind's profile: full (delivery note, sales return), reduced (customer
+    // order) or stock/purchase.
     explicit TLineEngine(const LineBillKind &kind);
 
     // The cell-validate step for an edit of (col, row); value is the edit text (in and out:

@@ -14,36 +14,6 @@
 
 namespace norix {
 
-QString RecentPricesText(const QString &model, const QString &spec, const QString &price, const QString &customer)
-{
-    const QString mode = SysParas.SHOW5CUSPRICE;
-    if (mode != QLatin1String("0") && mode != QLatin1String("1"))
-        return {};
-    QString sql = QStringLiteral("select distinct fdate, fprice from cqsalebill where fxinghao=? and fguige=?");
-    SqlArgs args{model, spec};
-    if (mode == QLatin1String("1")) {
-        sql += QStringLiteral(" and fcs=?");
-        args << customer;
-    }
-    QSqlQuery q = Data().Exec(sql + QStringLiteral(" order by fdate desc limit 5"), args);
-    QString text;
-    QString latest;
-    while (q.next()) {
-        const QString p = VariantToText(q.value(1));
-        if (latest.isNull())
-            latest = p;
-        text += VariantToText(q.value(0)) + QStringLiteral("【") + p + QStringLiteral("】") + QLatin1Char('\r');
-    }
-    const QString given = price.trimmed();
-    const auto p = TryCellNumber(given);
-    const auto l = TryCellNumber(latest.trimmed());
-    if (!given.isEmpty() && given != QLatin1String("0") && !latest.trimmed().isEmpty() &&
-        latest.trimmed() != QLatin1String("0") && p && l && *l != 0)
-        text += QLatin1Char('\r') + QStringLiteral("价格比率【") + FormatFloat(SysParas.priceround, (*p - *l) / *l * 100) +
-                QStringLiteral("%】");
-    return text;
-}
-
 namespace {
 
 // The latest non-empty value of a column on the customer's lines (key column fcs or fcsbianma).
@@ -127,6 +97,28 @@ CustomerDetails details(const QString &key, bool byCode)
 
 CustomerDetails CustomerDetailsByName(const QString &name) { return details(name.trimmed(), false); }
 CustomerDetails CustomerDetailsByCode(const QString &code) { return details(code.trimmed(), true); }
+
+QHash<QString, QString> ReturnCustomerDetails(const QString &name)
+{
+    const QString partner = QStringLiteral("picuslink");
+    const QString byName = QStringLiteral("where FName=?");
+    QHash<QString, QString> v;
+    v.insert(QStringLiteral("fyewuyuan"), LookupField(partner, QStringLiteral("FYEWUYUAN"), byName, {name}));
+    const QString source = SysParas.CSINFOSOURCE;
+    if (source == QStringLiteral("客户资料")) {
+        for (const auto &[column, field] : {std::pair{"fcsphone", "fphone"}, std::pair{"fcsfax", "ffax"},
+                                            std::pair{"faddress", "faddress"}})
+            v.insert(QString::fromLatin1(column), LookupField(partner, QString::fromLatin1(field), byName, {name}));
+    } else if (source == QStringLiteral("最近单据")) {
+        const QString id = QueryFirstValue(QStringLiteral("select max(FInterID) from cqsalebill where fcs=?"), {name});
+        for (const char *column : {"fcsphone", "fcsfax", "faddress"})
+            v.insert(QString::fromLatin1(column),
+                     id.isEmpty() ? QString()
+                                  : LookupField(QStringLiteral("cqsalebill"), QString::fromLatin1(column),
+                                                QStringLiteral("where FInterID=? order by FEntryID"), {id}));
+    }
+    return v;
+}
 
 bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QString &amountText, const QString &style,
                        bool *focusAmount)

@@ -1,4 +1,5 @@
 #include "sales/core/uniSaleBillSave.h"
+#include "bills/core/BillSave.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
@@ -6,6 +7,7 @@
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
+#include "core/uniSchemaTable.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -16,8 +18,6 @@ namespace norix {
 
 namespace {
 
-const QString kTable = QStringLiteral("cqsalebill");
-
 SaleBillSaveResult refuse(const QString &text, SaleSaveFocus focus = SaleSaveFocus::None, int icon = MsgInfo)
 {
     ShowMessage(text, icon);
@@ -26,11 +26,71 @@ SaleBillSaveResult refuse(const QString &text, SaleSaveFocus focus = SaleSaveFoc
     return r;
 }
 
-bool numberUsed(const QString &billNo, const QString &otherThan) { return BillNumberUsed(kTable, billNo, otherThan); }
+SaleSaveFocus saleFocus(LineSaveFocus f)
+{
+    switch (f) {
+    case LineSaveFocus::Customer: return SaleSaveFocus::Customer;
+    case LineSaveFocus::BillNo: return SaleSaveFocus::BillNo;
+    case LineSaveFocus::OwnNo: return SaleSaveFocus::OwnNo;
+    case LineSaveFocus::Stock: // the delivery note asks for its customer, never its warehouse
+    case LineSaveFocus::None: break;
+    }
+    return SaleSaveFocus::None;
+}
 
-const QString kUsedNumber = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
+// The order lines the rows of a bill quote.
+QList<QPair<qint64, qint64>> quotedOrderLines(const QString &interId)
+{
+    QList<QPair<qint64, qint64>> lines;
+    QSqlQuery q = Data().Exec(QStringLiteral("select distinct FQuoteInterID, FQuoteEntryID from cqsalebill"
+                                             " where FInterID=? and FQuoteInterID>0 and FQuoteEntryID>0"),
+                              {interId});
+    while (q.next())
+        lines.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    return lines;
+}
 
 } // namespace
+
+void UpdateOrderQuantities(const QString &orderNoIn, qint64 id)
+{
+    const QString orderNo = orderNoIn.trimmed();
+    if (orderNo.isEmpty() || id <= 0)
+        return;
+    TfrmData &d = Data();
+    const QString numberColumn = SysParas.GENERALORDERNO == QLatin1String("0")   ? QStringLiteral("FBillNo")
+                                 : SysParas.GENERALORDERNO == QLatin1String("1") ? QStringLiteral("FZBBillNo")
+                                                                                  : QString();
+    // An empty text may be stored as null: both compare as "".
+    const QString where = QStringLiteral(" where FInterID=? and FOrderNo=? and ifnull(FName,'')=? and ifnull(FXinghao,'')=?"
+                                         " and ifnull(FGuige,'')=?");
+    const auto text = [](const QVariant &v) {
+        const QString t = VariantToText(v).trimmed();
+        return t.isEmpty() ? QString(QLatin1String("")) : t; // an empty text, never a null
+    };
+    if (!numberColumn.isEmpty()) {
+        QSqlQuery q = d.Exec(QStringLiteral("select FName, FXinghao, FGuige, FQty from cqorderbill where ") + numberColumn +
+                                 QStringLiteral("=? order by FInterID, FEntryID"),
+                             {orderNo});
+        QList<QVariantList> updates;
+        while (q.next())
+            updates << QVariantList{q.value(3).toDouble(), id, orderNo, text(q.value(0)), text(q.value(1)), text(q.value(2))};
+        q.finish();
+        for (const QVariantList &u : updates)
+            d.Exec(QStringLiteral("update cqsalebill set FOrderQty=?") + where, u);
+    }
+    QSqlQuery sums = d.Exec(QStringLiteral("select ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,''), sum(FQty)"
+                                           " from cqsalebill where FOrderNo=? and FInterID<=?"
+                                           " group by FOrderNo, ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,'')"),
+                            {orderNo, id});
+    QList<QVariantList> updates;
+    while (sums.next())
+        updates << QVariantList{sums.value(3).toDouble(), id, orderNo, text(sums.value(0)), text(sums.value(1)),
+                                text(sums.value(2))};
+    sums.finish();
+    for (const QVariantList &u : updates)
+        d.Exec(QStringLiteral("update cqsalebill set FOrderOutQty=?") + where, u);
+}
 
 SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &header, TStringGridPlus &grid)
 {
@@ -40,67 +100,22 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     const bool isNew = interId == QLatin1String("0");
 
     // Checks, in their order; nothing is written before they all pass.
-    const auto lockedText = [&]() {
-        return kind.SaveRefusal(LookupField(kTable, QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"),
-                                            {interId})
-                                    .trimmed());
-    };
-    if (!isNew) {
-        const QString locked = lockedText();
-        if (!locked.isEmpty())
-            return refuse(locked);
-    }
-    const QString customer = h("fcs");
-    if (customer.isEmpty())
-        return refuse(QStringLiteral("必须输入【客户名称】！"), SaleSaveFocus::Customer);
-    if (h("fbillno").isEmpty())
-        return refuse(QStringLiteral("必须输入【单号】！"), SaleSaveFocus::BillNo);
-    if (!isNew && numberUsed(h("fbillno"), interId))
-        return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
-    const QStringList columns = LineInsertColumns(kind, grid);
-    if (FilledLineCount(grid) == 0)
-        return refuse(QStringLiteral("必须在表格至少录入一个产品！"));
-    RemoveUnfilledLines(grid);
-    const QString gap = RequiredColumnGap(grid);
-    if (!gap.isEmpty())
-        return refuse(QStringLiteral("【") + gap + QStringLiteral("】列数据录入不完整，请检查！"), SaleSaveFocus::None,
-                      MsgWarning);
-    const QString badNumber = NumberGap(kind, grid, columns);
-    if (!badNumber.isEmpty())
-        return refuse(badNumber + QStringLiteral("不是有效的数字，请检查！"), SaleSaveFocus::None, MsgWarning);
+    const LineSaveCheck check = CheckLineBillSave(kind, interId, header, grid);
+    if (!check.refusal.isEmpty())
+        return refuse(check.refusal, saleFocus(check.focus), check.icon);
+    const QStringList &columns = check.columns;
     if (!TryCellNumber(h("fselfshoukuanamount")))
         return refuse(QStringLiteral("【本次收款】不是有效的数字，请检查！"), SaleSaveFocus::ReceiptAmount, MsgWarning);
+    const QString customer = h("fcs");
 
-    // The lines as they will be stored. A number field is prepared as trimmed text, "0" when
-    // empty, "," removed.
-    const auto prepared = [&](const char *f, int row) {
-        QString t = grid.CellByField(QString::fromLatin1(f), row).trimmed();
-        t.remove(QLatin1Char(','));
-        return t.isEmpty() ? QStringLiteral("0") : t;
-    };
+    // The lines as they will be stored.
     const int first = grid.FirstDataRow();
-    const int lines = grid.DataRowCount();
-    const int costIndex = int(columns.indexOf(QRegularExpression(QStringLiteral("^FGRCB$"),
-                                                                 QRegularExpression::CaseInsensitiveOption)));
-    QList<QVariantList> lineValues = LineInsertValues(kind, grid, columns);
-    QStringList costs;        // the prepared cost of each line
-    QList<int> costFromPrice; // lines whose cost takes the price (GRCBZERO)
-    for (int n = 0; n < lines; ++n) {
-        QVariantList &v = lineValues[n];
-        QString cost = prepared("FGRCB", first + n);
-        if (SysParas.GRCBZERO == QLatin1String("1") && cost == QLatin1String("0")) {
-            cost = prepared("FPRICE", first + n);
-            if (costIndex >= 0) {
-                v[costIndex] = CellNumber(cost);
-                costFromPrice << n;
-            }
-        }
-        costs << cost;
-    }
+    const PreparedLines prepared = PrepareLines(kind, grid, columns);
 
     SaleBillSaveResult r;
     r.status = kStatusNew;
     QString storedPrinter, storedPrintTime;
+    QList<QPair<qint64, qint64>> orderLines; // the order lines quoted before and after the save
     {
         DbTransaction tx;
         if (isNew) {
@@ -108,19 +123,16 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
                                              QStringLiteral("where FName=?"), {customer});
             const TNewBill drawn = DrawNewBill(kind.kind, code);
             r.billNo = drawn.billNo;
-            if (numberUsed(r.billNo, interId))
-                return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
+            if (BillNumberTaken(kind, r.billNo, interId))
+                return refuse(kBillNumberTaken, SaleSaveFocus::OwnNo);
             r.makeTime = DateTimeText(Now());
             r.interId = drawn.id;
             r.firstSave = true;
         } else {
-            // Read again inside the transaction: another program may have changed the bill.
-            const QString locked = lockedText();
-            if (!locked.isEmpty())
-                return refuse(locked);
             r.billNo = h("fbillno");
-            if (numberUsed(r.billNo, interId))
-                return refuse(kUsedNumber, SaleSaveFocus::OwnNo);
+            const LineSaveCheck again = RecheckSavedBill(kind, interId, r.billNo);
+            if (!again.refusal.isEmpty())
+                return refuse(again.refusal, saleFocus(again.focus));
             QSqlQuery stored = Data().Exec(
                 QStringLiteral("select fzhidantime, fdayin, fdayintime from cqsalebill where FInterID=? limit 1"), {interId});
             if (stored.next()) {
@@ -129,28 +141,38 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
                 storedPrintTime = VariantToText(stored.value(2));
             }
             stored.finish();
+            orderLines = quotedOrderLines(interId);
             Data().Exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {interId});
             r.interId = interId;
         }
 
         const qint64 id = r.interId.toLongLong();
-        WriteBillLines(kind,
-                       HeaderRowValues(kind, header, id, r.billNo, r.status,
-                                       {{QStringLiteral("fzhidantime"), r.makeTime}}),
-                       columns, lineValues);
-        for (int n = 0; n < lines; ++n) {
-            const int row = first + n;
-            const auto cell = [&](const char *f) { return grid.CellByField(QString::fromLatin1(f), row).trimmed(); };
-            if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
-                AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"), cell("FUNIT"));
-            if (SysParas.AutoSaveCB == QLatin1String("1") && TryCellNumber(costs.at(n)).value_or(0) != 0)
-                Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
-                            {costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});
-        }
+        WriteBillLines(kind, columns, HeaderInsertValues(kind, header, id, r.billNo, r.status, r.makeTime), prepared,
+                       [&](int n) {
+                           const int row = first + n;
+                           const auto cell = [&](const char *f) {
+                               return grid.CellByField(QString::fromLatin1(f), row).trimmed();
+                           };
+                           if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
+                               AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"),
+                                               cell("FUNIT"));
+                           if (SysParas.AutoSaveCB == QLatin1String("1") &&
+                               TryCellNumber(prepared.costs.at(n)).value_or(0) != 0)
+                               Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
+                                           {prepared.costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});
+                       });
         // A bill saved again keeps its printing stamp.
         if (!storedPrintTime.isEmpty())
             Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
                         {storedPrinter, storedPrintTime, id});
+        if (kind.generateSwitch && SysParas.*kind.generateSwitch == QLatin1String("1"))
+            WriteGeneratedStockBill(kind, id, r.billNo);
+        UpdateOrderQuantities(h("forderno"), id);
+        // The delivered quantities of the order lines this note draws on, before and after.
+        for (const auto &l : quotedOrderLines(r.interId))
+            if (!orderLines.contains(l))
+                orderLines.append(l);
+        RecalcOrderOutQtyOf(orderLines);
         if (SysParas.AUTOSAVECSINFO == QLatin1String("1"))
             SaveCustomerInfo(customer, h("fcsbianma"), h("fcsaddress"), h("fcsphone"), h("fcsfax"), h("fcslinker"));
         LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
@@ -158,12 +180,8 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
     }
 
     // The rows are stored: the grid shows what they hold.
-    ShowStoredLines(grid, r.interId);
-    for (int n : costFromPrice)
-        grid.SetCellByField(QStringLiteral("FGRCB"), first + n, costs.at(n));
     r.saved = true;
-    if (SysParas.savehint == QLatin1String("1"))
-        MessageInfo(kind.Caption() + QStringLiteral("保存成功。"));
+    ShowSavedLines(kind, grid, r.interId, prepared);
     return r;
 }
 

@@ -28,4 +28,11 @@ struct SaleBillSaveResult {
 // back and propagates as DbError.
 SaleBillSaveResult SaveSaleBill(const QString &interId, const BillHeader &header, TStringGridPlus &grid);
 
+// The order figures of a delivery note's lines, inside the save's transaction: FOrderQty
+// the ordered quantity of the same product (name, model, specification) on the order whose
+// number (GENERALORDERNO "0" fbillno, "1" fzbbillno) the note quotes; FOrderOutQty the sum
+// of FQty of the sale rows of any kind and status quoting that order up to this bill's id.
+// Nothing for an empty order number.
+void UpdateOrderQuantities(const QString &orderNo, qint64 id);
+
 } // namespace norix

@@ -16,6 +16,8 @@
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "sales/core/uniSaleBillCore.h"
 #include "sales/core/uniSaleBillSave.h"
+#include "sales/core/uniOrderLines.h"
+#include "sales/salebill/uniImportOrder.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
@@ -26,11 +28,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,32 +92,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
 {
     setObjectName(QStringLiteral("frmSaleBill"));
     setWindowTitle(QStringLiteral("销售(送货)单"));
-    BuildTitleBar({{"spImport", "引入", "从订单引入"},
-                   {"spnewbill", "新增F2", nullptr},
-                   {"speditbill", "编辑", nullptr},
-                   {"spsavebill", "保存F3", nullptr},
-                   {"sppreviewbill", "预览F7", nullptr},
-                   {"sbprintbill", "打印F8", nullptr},
-                   {"spaudit", "审核", nullptr},
-                   {"sbqianhui", "签回", "送货单签回"},
-                   {"spmore", "更多...", nullptr}},
-                  {{"naddrow", "增加行(&A)"},
-                   {"ndeleterow", "删除当前行(&D)"},
-                   {"nmoveup", "上移当前行(&S)"},
-                   {"nmovedown", "下移当前行(&X)"},
-                   {"", ""},
-                   {"mniN5", "复制上一格(&F)"},
-                   {"mniN4", "复制上一行(&H)"},
-                   {"", ""},
-                   {"nexcel", "导出表格数据"},
-                   {"ngripropertyset", "表格属性设置"},
-                   {"nsavegridproperty", "保存表格宽度和列顺序"},
-                   {"N5", "单据标题文字设置"},
-                   {"", ""},
-                   {"ncopy", "拷贝"},
-                   {"", ""},
-                   {"nfanshen", "反审本单"},
-                   {"nzuofei", "作废本单"}});
+    BuildTitleBar(LineBillButtons({{"spImport", "引入", "从订单引入"}}, {{"sbqianhui", "签回", "送货单签回"}}),
+                  LineBillMenu({{"mniN5", "复制上一格(&F)"}, {"mniN4", "复制上一行(&H)"}}, {{"N5", "单据标题文字设置"}}));
     BuildHeader(kHeader, 12);
     auto *bill = qobject_cast<QLineEdit *>(Box(QStringLiteral("edBillNo")));
     bill->setReadOnly(true);
@@ -169,52 +145,14 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
         w->setMinimumWidth(100);
     BuildBottom(pkuan);
 
-    // The recent prices float over the grid.
-    pjinqijiage = new QFrame(advgrid);
-    pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
-    pjinqijiage->setFrameShape(QFrame::StyledPanel);
-    pjinqijiage->setAutoFillBackground(true);
-    pjinqijiage->setStyleSheet(QStringLiteral("#pjinqijiage { background: #fffdf0; border: 1px solid #b9a96a; }"));
-    auto *pv = new QVBoxLayout(pjinqijiage);
-    pv->setContentsMargins(0, 0, 0, 4);
-    pv->setSpacing(2);
-    auto *cap = new QWidget(pjinqijiage);
-    cap->setObjectName(QStringLiteral("pjinqijiagecaption"));
-    cap->setAttribute(Qt::WA_StyledBackground);
-    cap->setStyleSheet(QStringLiteral("background: #e9dfb4;"));
-    auto *ch = new QHBoxLayout(cap);
-    ch->setContentsMargins(6, 1, 2, 1);
-    ch->addWidget(new QLabel(QStringLiteral("近5次售价"), cap), 1);
-    auto *minimise = new QToolButton(cap);
-    minimise->setText(QStringLiteral("–"));
-    minimise->setAutoRaise(true);
-    auto *close = new QToolButton(cap);
-    close->setText(QStringLiteral("×"));
-    close->setAutoRaise(true);
-    ch->addWidget(minimise);
-    ch->addWidget(close);
-    pv->addWidget(cap);
-    l5price = new QLabel(pjinqijiage);
-    l5price->setObjectName(QStringLiteral("l5price"));
-    l5price->setContentsMargins(6, 0, 6, 0);
-    l5price->setToolTip(kRecentPriceHint);
-    pv->addWidget(l5price, 1);
-    pjinqijiage->resize(190, 130);
-    connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
-    connect(minimise, &QToolButton::clicked, this, [this, cap] {
-        l5price->setVisible(!l5price->isVisible());
-        pjinqijiage->resize(190, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
-        placeRecentPrices();
-    });
-    cap->installEventFilter(this);
-
     // Commands.
-    const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) { Bind(b, f); };
-    const auto bindAction = [this](const char *name, void (TfrmSaleBill::*f)()) { Bind(name, f); };
-    bind(Button(QStringLiteral("spnewbill")), &TfrmSaleBill::spnewbillClick);
-    connect(Button(QStringLiteral("speditbill")), &QAbstractButton::clicked, this,
-            [this] { RunReported([this] { speditbillClick(); }); });
-    bind(Button(QStringLiteral("spsavebill")), &TfrmSaleBill::spsavebillClick);
+    const auto bind = [this](QAbstractButton *b, void (TfrmSaleBill::*f)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, f] { RunReported([this, f] { (this->*f)(); }); });
+    };
+    const auto bindAction = [this](const char *name, void (TfrmSaleBill::*f)()) {
+        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, f] { RunReported([this, f] { (this->*f)(); }); });
+    };
     bind(btnshoukuan, &TfrmSaleBill::btnshoukuanClick);
     bind(sbmore, &TfrmSaleBill::sbmoreClick);
     bind(sbmore2, &TfrmSaleBill::sbmore2Click);
@@ -223,40 +161,11 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     bindAction("mni1", &TfrmSaleBill::mni1Click);
     bindAction("mni2", &TfrmSaleBill::mni2Click);
     bindAction("N5", &TfrmSaleBill::N5Click);
-    // Status changes and copy.
-    const auto status = [this](int action) {
-        return [this, action] { RunReported([this, action] { statusAction(action); }); };
-    };
-    connect(Button(QStringLiteral("spaudit")), &QAbstractButton::clicked, this, status(LineAction::Audit));
-    connect(Button(QStringLiteral("sbqianhui")), &QAbstractButton::clicked, this, status(LineAction::SignBack));
-    connect(MenuItem(QStringLiteral("nfanshen")), &QAction::triggered, this, status(LineAction::UnAudit));
-    connect(MenuItem(QStringLiteral("nzuofei")), &QAction::triggered, this, status(LineAction::Void));
-    connect(MenuItem(QStringLiteral("ncopy")), &QAction::triggered, this, status(LineAction::Edit));
-    connect(Button(QStringLiteral("spImport")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("从订单引入")); });
-    connect(Button(QStringLiteral("sppreviewbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("预览")); });
-    connect(Button(QStringLiteral("sbprintbill")), &QAbstractButton::clicked, this, [this] { unbuilt(QStringLiteral("打印")); });
+    // 新增, 保存, 拷贝 (its own steps) and the status actions are bound by the frame.
+    bind(Button(QStringLiteral("spImport")), &TfrmSaleBill::spImportClick);
 
-    connect(tiaoma, &QLineEdit::textChanged, this, [this](const QString &t) { RunReported([this, t] { tiaomasearch(t.trimmed()); }); });
-    connect(advgrid, &TStringGridView::currentCellChanged, this, [this](int, int row) {
-        if (!on(SysParas.IFSHOW5PRICE))
-            return;
-        try {
-            const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-            const QString spec = Grid().CellByField(QStringLiteral("FGUIGE"), row).trimmed();
-            if (!model.isEmpty() || !spec.isEmpty())
-                ShowRecentPrices(model, spec, Grid().CellByField(QStringLiteral("FPRICE"), row).trimmed());
-        } catch (const std::exception &) {
-        }
-    });
-    advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
-        const TCols *c = Grid().Cols(col);
-        if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
-            return;
-        const QString f = c->ffieldname.trimmed().toUpper();
-        if (f == QLatin1String("FDESCRIPTION") || (f.startsWith(QLatin1String("FDESCRIPTION")) &&
-                                                   QStringLiteral("23456789").contains(f.mid(12)) && f.size() == 13))
-            e = TGridEditor::ComboEdit;
-    };
+    UseBarcodeBox(QStringLiteral("edtiaoma"));
+    OfferEarlierRemarks();
 
     FormShow();
 }
@@ -280,14 +189,10 @@ void TfrmSaleBill::FormShow()
                                QLatin1String("2")
                            ? 3
                            : 2);
-    LoadTitlePicture();
     fillLists();
     Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
-    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
-    pdaxieparent->setVisible(on(SysParas.showdaxie));
-    pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
+    ApplyDisplaySettings();
     SetBoxShown(QStringLiteral("edtiaoma"), on(SysParas.tiaomastart));
-    Grid().SetRowCount(DefRowCount());
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
@@ -296,14 +201,15 @@ void TfrmSaleBill::FormShow()
 
 void TfrmSaleBill::fillLists()
 {
-    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
-    SelectRememberedStock();
-    FillBoxList(QStringLiteral("edyewuyuan"), QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
-    FillBoxList(QStringLiteral("edcs"), QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    FillBoxList(QStringLiteral("edcsbianma"), QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    FillBoxList(QStringLiteral("edpaystyle"), QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>''"));
-    FillBoxList(QStringLiteral("edsiji"), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
-    FillBoxList(QStringLiteral("edchepai"), QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>''"));
+    FillStockList();
+    for (const auto &[box, sql] : {
+             std::pair{"edyewuyuan", "select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"},
+             std::pair{"edcs", "select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
+             std::pair{"edcsbianma", "select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
+             std::pair{"edpaystyle", "select distinct fpaystyle from cqsalebill where fpaystyle<>''"},
+             std::pair{"edsiji", "select distinct fsiji from cqsalebill where fsiji<>''"},
+             std::pair{"edchepai", "select distinct fchepai from cqsalebill where fchepai<>''"}})
+        FillBoxList(QString::fromLatin1(box), QString::fromUtf8(sql));
 }
 
 QString TfrmSaleBill::customerCode() const
@@ -347,9 +253,6 @@ void TfrmSaleBill::LoadBill()
 void TfrmSaleBill::ApplyEditMode(bool edit)
 {
     SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit);
-    // The salesperson changes only with its permission.
-    if (edit)
-        Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
     if (pkuan->isVisible() || !edit)
         pkuan->setEnabled(edit);
 }
@@ -363,7 +266,6 @@ void TfrmSaleBill::spnewbillClick()
     for (const char *b : {"lzhidantime", "eddayin", "ldayintime"})
         SetBoxText(QString::fromLatin1(b), QString());
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
-    SetCaptionWord(QStringLiteral("新增"));
     ClearLines();
     SetBoxText(QStringLiteral("edzbbillno"), QString());
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
@@ -409,7 +311,7 @@ bool TfrmSaleBill::SaveBill()
 
 void TfrmSaleBill::spsavebillClick()
 {
-    if (!SaveCommand())
+    if (!SaveCommandAllowed() || !SaveBill())
         return;
     if (edwei->text().isEmpty())
         edwei->setText(QStringLiteral("0.00"));
@@ -561,47 +463,6 @@ void TfrmSaleBill::sbmore2Click()
     }
 }
 
-void TfrmSaleBill::EditorItems(const TCols &c, const QString &f, int row, QStringList &items)
-{
-    QString sql;
-    if (f == QLatin1String("FCOMPANY"))
-        sql = QStringLiteral("select distinct fcompany from cqsalebill");
-    else if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO))
-        sql = QStringLiteral("select distinct ") + c.ffieldname.trimmed() + QStringLiteral(" from cqsalebill order by 1");
-    if (sql.isEmpty()) {
-        TLineBillFrame::EditorItems(c, f, row, items);
-        return;
-    }
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        items << q.value(0).toString();
-}
-
-LineEditContext TfrmSaleBill::EditContext()
-{
-    LineEditContext ctx = TLineBillFrame::EditContext();
-    ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
-    ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
-        try {
-            ShowRecentPrices(m, s, p);
-        } catch (const std::exception &) {
-        }
-    };
-    return ctx;
-}
-
-void TfrmSaleBill::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
-{
-    l5price->clear();
-    l5price->setToolTip(kRecentPriceHint);
-    l5price->setText(RecentPricesText(model, spec, price, BoxText(QStringLiteral("edcs")).trimmed()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-}
-
-void TfrmSaleBill::tiaomasearch(const QString &)
-{
-    LookupBarcode(qobject_cast<QLineEdit *>(Box(QStringLiteral("edtiaoma"))), false);
-}
-
 void TfrmSaleBill::edcsDblClick()
 {
     if (!b_IfEdit)
@@ -641,18 +502,54 @@ void TfrmSaleBill::showCustomerDetails(const CustomerDetails &d)
     ShowHeaderValues(d.values, true);
 }
 
-void TfrmSaleBill::statusAction(int action)
+void TfrmSaleBill::spImportClick()
 {
-    if (!Allowed(action) || RefuseOtherKind())
+    if (!Allowed(LineAction::Edit))
         return;
-    unbuilt(action == LineAction::Edit ? QStringLiteral("拷贝") : QStringLiteral("单据状态"));
+    if (l_InterID != QLatin1String("0")) {
+        if (!AskYesNo(QStringLiteral("您正在编辑单据，引入操作将放弃现有编辑，重新新增一张") + saleKind().Caption() +
+                      QStringLiteral("，继续吗？")))
+            return;
+        spnewbillClick();
+    }
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+    TfrmImportOrder picker(this);
+    RunModal(&picker);
+    if (!picker.bOK)
+        return;
+    const QHash<QString, QString> header = TakeOrderLines(Grid(), picker.sInterID, picker.sEntryID);
+    ShowHeaderValues(header, true);
+    RefreshTotals();
+    SetEditMode(0);
 }
 
-void TfrmSaleBill::unbuilt(const QString &what)
+QString TfrmSaleBill::FixedPrintTemplate() const { return SysParas.ONLYMODULE.trimmed(); }
+
+void TfrmSaleBill::OnPrinted()
 {
-    if (RefuseOtherKind())
+    // Printing stamps a note that is not yet signed back or void.
+    const QString status =
+        LookupField(saleKind().Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {l_InterID});
+    if (status == kStatusNew || status == kStatusAudited) {
+        const QString now = DateTimeText(Now());
+        Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
+                    {SysParas.UserName, now, l_InterID});
+        SetBoxText(QStringLiteral("eddayin"), SysParas.UserName);
+        SetBoxText(QStringLiteral("ldayintime"), now);
+    }
+}
+
+void TfrmSaleBill::ncopyClick()
+{
+    if (!StartNewBill())
         return;
-    MessageInfo(QStringLiteral("“%1”功能尚未提供。").arg(what));
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    SetBoxText(QStringLiteral("lzhidantime"), DateTimeText(Now()));
+    SetBoxText(QStringLiteral("eddayin"), QString());
+    SetBoxText(QStringLiteral("ldayintime"), QString());
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
+    newNumber();
 }
 
 void TfrmSaleBill::OnKeyF9()
@@ -661,54 +558,24 @@ void TfrmSaleBill::OnKeyF9()
         Box(QStringLiteral("edtiaoma"))->setFocus();
 }
 
-void TfrmSaleBill::placeRecentPrices()
-{
-    if (!on(SysParas.IFSHOW5PRICE))
-        return;
-    const QRect vp = advgrid->viewport()->geometry();
-    pjinqijiage->move(vp.right() - pjinqijiage->width() - 5, vp.bottom() - pjinqijiage->height() - 20);
-    pjinqijiage->raise();
-}
-
-void TfrmSaleBill::resizeEvent(QResizeEvent *event)
-{
-    TLineBillFrame::resizeEvent(event);
-    QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
-}
-
-void TfrmSaleBill::closeEvent(QCloseEvent *event)
-{
-    RememberStock();
-    TLineBillFrame::closeEvent(event);
-}
-
 bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type t = event->type();
-    if (t == QEvent::Resize && watched == advgrid)
-        QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
-    if (t == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        if (watched == Box(QStringLiteral("edcs")))
-            RunReported([this] { edcsExit(); });
-        else if (watched == Box(QStringLiteral("edcsbianma")))
-            RunReported([this] { edcsbianmaExit(); });
-    } else if (t == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && (w == Box(QStringLiteral("edcs")) || Box(QStringLiteral("edcs"))->isAncestorOf(w)))
             RunReported([this] { edcsDblClick(); });
         else if (w == edwei)
             RunReported([this] { edweiDblClick(); });
-    } else if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove) && watched->objectName() == QLatin1String("pjinqijiagecaption")) {
-        // The recent-price panel moves with its caption.
-        auto *me = static_cast<QMouseEvent *>(event);
-        static QPoint grab;
-        if (t == QEvent::MouseButtonPress)
-            grab = me->position().toPoint();
-        else if (me->buttons() & Qt::LeftButton)
-            pjinqijiage->move(pjinqijiage->pos() + me->position().toPoint() - grab);
-        return true;
     }
     return TLineBillFrame::eventFilter(watched, event);
+}
+
+void TfrmSaleBill::OnBoxLeft(const QString &name)
+{
+    if (name == QLatin1String("edcs"))
+        edcsExit();
+    else if (name == QLatin1String("edcsbianma"))
+        edcsbianmaExit();
 }
 
 } // namespace norix

@@ -21,15 +21,16 @@ public:
     ~TfrmSaleBill() override;
 
     void GetBillStatus() override;
-    void LoadBill();
+    void LoadBill() override;
     // Header titles from the layout "送货单表头文字".
     void ShowBillTitle();
-    void tiaomasearch(const QString &code);
     bool SaveBill() override;
 
     // Commands (the handlers of the buttons and menu items).
-    void spnewbillClick();
-    void spsavebillClick();
+    void spnewbillClick() override;
+    void spImportClick(); // lines from the open-order picker
+    void ncopyClick() override; // the bill shown becomes a new one with the same lines
+    void spsavebillClick() override;
     void mni1Click(); // copy the cell into the next line
     void mni2Click(); // copy the line into the next line
     void N5Click(); // header-text dialog
@@ -40,7 +41,6 @@ public:
     void edcsDblClick();
     void edweiDblClick();
     void btnshoukuanClick();
-    void ShowRecentPrices(const QString &model, const QString &spec, const QString &price);
 
     // Money panel and the boxes the form uses by name.
     QWidget *pkuan = nullptr;
@@ -48,18 +48,15 @@ public:
     QLineEdit *edwei = nullptr;
     QDateEdit *edskdate = nullptr;
     QPushButton *btnshoukuan = nullptr;
-    QFrame *pjinqijiage = nullptr;
-    QLabel *l5price = nullptr;
     QToolButton *sbmore = nullptr;
     QToolButton *sbmore2 = nullptr;
 
 protected:
-    LineEditContext EditContext() override;
-    void EditorItems(const TCols &column, const QString &field, int row, QStringList &items) override;
     void ApplyEditMode(bool edit) override;
     void OnKeyF9() override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void OnBoxLeft(const QString &name) override;
+    QString FixedPrintTemplate() const override;
+    void OnPrinted() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -68,10 +65,7 @@ private:
     void fillLists();
     void newNumber();
     QString customerCode() const;
-    void placeRecentPrices();
     void showCustomerDetails(const CustomerDetails &d);
-    void unbuilt(const QString &what);
-    void statusAction(int action);
 };
 
 } // namespace norix

@@ -1,5 +1,5 @@
-// The line engine of the delivery note: one row per dispatch case and fall-back, on the
-// shipped layout of the delivery-note lines.
+// The line engine of the delivery note, the sales return and the customer order: one row per
+// dispatch case and fall-back, on the shipped layout of their lines.
 #include "../BillFixture.h"
 #include "GridFixture.h"
 #include "TestEnv.h"
@@ -18,10 +18,76 @@ class TestLineEngine : public QObject {
     TStringGridPlus grid;
     const LineBillKind &kind = *FindLineBillKind(BillKindId::SaleBill);
 
-    void fill(const QString &cells, int row = 1)
+    TStringGridPlus orderGrid;
+    const LineBillKind &order = *FindLineBillKind(BillKindId::Order);
+
+    void fill(const QString &cells, int row = 1, TStringGridPlus *g = nullptr)
     {
         for (const auto &[f, v] : FieldPairs(cells))
-            QVERIFY2(grid.SetCellByField(f, row, v), qPrintable(f));
+            QVERIFY2((g ? g : &grid)->SetCellByField(f, row, v), qPrintable(f));
+    }
+
+    // The cells after a run: "FIELD=text;...".
+    void expect(const QString &after, int row = 1, const TStringGridPlus *g = nullptr)
+    {
+        const TStringGridPlus &on = g ? *g : grid;
+        for (const auto &[f, v] : FieldPairs(after))
+            QVERIFY2(on.CellByField(f, row) == v,
+                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, on.CellByField(f, row), v)));
+    }
+
+    void addColumns()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("totals");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("picker");
+    }
+
+    // One row of a run table on a kind and its grid.
+    void runCase(const LineBillKind &k, TStringGridPlus &g)
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, before);
+        QFETCH(QString, customer);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        QFETCH(bool, totals);
+        QFETCH(QString, message);
+        QFETCH(QString, picker);
+
+        for (const auto &[name, v] : FieldPairs(settings)) {
+            QVERIFY2(SettingField(name), qPrintable(name));
+            SysParas.*SettingField(name) = v;
+        }
+        fill(before, 1, &g);
+        QString opened;
+        LineEditContext ctx;
+        ctx.customer = customer;
+        ctx.openProductPicker = [&](const QString &code) { opened = code; };
+        const int col = g.ColumnOfField(field);
+        QVERIFY(col > 0);
+        QString edit = typed;
+        const LineRunResult r = TLineEngine(k).Run(g, col, 1, edit, ctx);
+
+        QCOMPARE(edit, value);
+        expect(after, 1, &g);
+        QCOMPARE(r.totals, totals);
+        // A run that reaches its end stores the final text before the totals.
+        if (totals)
+            QCOMPARE(g.Cells(col, 1), value);
+        QCOMPARE(env->messages.texts().join(QLatin1Char('|')), message);
+        if (!message.isEmpty())
+            QCOMPARE(env->messages.all.first().icon, int(MsgWarning));
+        QCOMPARE(opened, picker);
     }
 
 private slots:
@@ -39,6 +105,7 @@ private slots:
         Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, FXinghao, FGuige, FQty, FAmount)"
                                    " values (1, 1, 1, 'BV', '2.5', 4, 44)"));
         LoadGridLayout(grid, QStringLiteral("cqsalebill"), 4);
+        LoadGridLayout(orderGrid, QStringLiteral("cqorderbill"), 4);
     }
     void cleanup() { env.reset(); }
 
@@ -47,16 +114,7 @@ private slots:
     // and the code the picker opened with.
     void run_data()
     {
-        QTest::addColumn<QString>("settings");
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("customer");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<bool>("totals");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("picker");
+        addColumns();
 
         // amounts
         QTest::newRow("qty, full price and second unit")
@@ -221,7 +279,128 @@ private slots:
             << "";
     }
 
-    void run()
+    void run() { runCase(kind, grid); }
+
+    // The reduced profile of the customer order, on the shipped layout of the order lines:
+    // amount = quantity x price, the product's own cost, units and linked properties filled
+    // only where empty, no weight but from a typed quantity.
+    void reduced_data()
+    {
+        addColumns();
+        const QString specOn = QStringLiteral("GuigeToQty=1;GuigeToQtyFM=1000;qtyround=#0.000");
+        const QString bad = QStringLiteral("规格必须由数字和分隔符号[*]组成！");
+        QTest::newRow("thousands separator") << "" << "FPRICE=3.5" << "" << "FQTY" << "1,200" << "1200.00"
+                                             << "FAMOUNT=4200.00" << true << "" << "";
+        QTest::newRow("qty: weight per unit") << "" << "FXINGHAO=BV;FGUIGE=2.5;FPRICE=2" << "" << "FQTY" << "300"
+                                              << "300.00" << "FWEIGHT=15.00;FAMOUNT=600.00" << true << "" << "";
+        QTest::newRow("price reformatted") << "" << "FQTY=2" << "" << "FPRICE" << "2.5" << "2.50" << "FAMOUNT=5.00"
+                                           << true << "" << "";
+        QTest::newRow("code: own cost, no rate, amount q x p")
+            << "PRICEZHEKOU=1;CBPRICEFROM=1" << "FQTY=2;FUNIT=卷" << "甲公司" << "FBIANMA" << "A01" << "A01"
+            << "FNAME=铜芯线;FXINGHAO=BV;FGUIGE=2.5;FUNIT=米;FLINKPROPERTY1=红;FGRCB=8.5;FPRICE=12.5;FAMOUNT=25.00"
+            << true << "" << "";
+        QTest::newRow("code of two products opens the picker")
+            << "" << "FNAME=x" << "" << "FBIANMA" << "DUP" << "DUP" << "FNAME=x" << true << "" << "DUP";
+        QTest::newRow("spec fills only empty unit and properties")
+            << "CBPRICEFROM=1" << "FXINGHAO=BV;FUNIT=卷;FQTY=2" << "" << "FGUIGE" << "2.5" << "2.5"
+            << "FUNIT=卷;FLINKPROPERTY1=红;FPRICE=12.5;FGRCB=8.5;FAMOUNT=25.00" << true << "" << "";
+        QTest::newRow("unknown product empties price and cost")
+            << "" << "FXINGHAO=ZZ;FPRICE=3;FGRCB=1;FQTY=2" << "" << "FGUIGE" << "9" << "9"
+            << "FPRICE=;FGRCB=;FAMOUNT=0.00" << true << "" << "";
+        QTest::newRow("customer rate 0.9 as plain text")
+            << "PRICEZHEKOU=1" << "FXINGHAO=BV;FQTY=2" << "甲公司" << "FGUIGE" << "2.5" << "2.5"
+            << "FPRICE=11.25;FAMOUNT=22.50" << true << "" << "";
+        QTest::newRow("customer rate without customer: unit only")
+            << "PRICEZHEKOU=1" << "FXINGHAO=BV;FPRICE=3" << "" << "FGUIGE" << "2.5" << "2.5"
+            << "FUNIT=米;FLINKPROPERTY1=红;FPRICE=3;FAMOUNT=" << false << "" << "";
+        QTest::newRow("spec 2*500 / 1000") << specOn + ";AutoFillPrice=0" << "FPRICE=2" << "" << "FGUIGE" << "2*500" << "2*500"
+                                           << "FQTY=1.000;FAMOUNT=2.00;FGUIGE1=2;FGUIGE2=500" << true << "" << "";
+        QTest::newRow("spec 2**500 warns") << specOn << "FQTY=4;FAMOUNT=8" << "" << "FGUIGE" << "2**500"
+                                           << "2**500" << "FQTY=;FAMOUNT=" << false << bad << "";
+        QTest::newRow("spec emptied: 1 / divisor") << specOn << "FGUIGE=2*500" << "" << "FGUIGE" << "" << ""
+                                                   << "FQTY=0.001" << true << "" << "";
+        QTest::newRow("segments 10 + 20 + empty") << "" << "FCQTY1=10;FPRICE=2;FWEIGHT=9" << "" << "FCQTY2" << "20"
+                                                  << "20" << "FQTY=30.00;FAMOUNT=60.00;FWEIGHT=9" << true << "" << "";
+        QTest::newRow("segments cleared") << "" << "FCQTY1=10;FPRICE=2" << "" << "FCQTY1" << "" << ""
+                                          << "FQTY=0.00;FAMOUNT=0.00" << true << "" << "";
+        QTest::newRow("pieces of 100, weight left alone")
+            << "" << "FXINGHAO=BV;FGUIGE=2.5;FPRICE=2;FWEIGHT=9" << "" << "FJIANQTY" << "3" << "3"
+            << "FQTY=300.00;FAMOUNT=600.00;FWEIGHT=9" << true << "" << "";
+        QTest::newRow("pieces of a product without content")
+            << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FPRICE=2" << "" << "FJIANQTY" << "3" << "3" << "FQTY=0.00;FAMOUNT=0.00"
+            << true << "" << "";
+        QTest::newRow("pieces not a number empty qty and amount")
+            << "" << "FXINGHAO=BV;FGUIGE=2.5;FQTY=1;FAMOUNT=5" << "" << "FJIANQTY" << "x" << "x" << "FQTY=;FAMOUNT="
+            << true << "" << "";
+        QTest::newRow("remark: totals only") << "" << "FQTY=3;FPRICE=10" << "" << "FDESCRIPTION" << "急" << "急"
+                                             << "FAMOUNT=;FQTY=3" << true << "" << "";
+    }
+
+    void reduced() { runCase(order, orderGrid); }
+
+    // The order reports what cannot be read: the error reaches the grid, the cell keeps the
+    // typed text and the cells already written keep theirs.
+    void reducedFailureIsReported()
+    {
+        fill(QStringLiteral("FQTY=2;FAMOUNT=1.00"), 1, &orderGrid);
+        QString edit = QStringLiteral("abc");
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 TLineEngine(order).Run(orderGrid, orderGrid.ColumnOfField(QStringLiteral("FPRICE")), 1,
+                                                        edit, LineEditContext()));
+        QCOMPARE(edit, QStringLiteral("abc"));
+        QCOMPARE(orderGrid.CellByField(QStringLiteral("FAMOUNT"), 1), QStringLiteral("1.00"));
+    }
+
+    // The sales return: the same full profile, with the return's own rules (prices on a
+    // model edit only with a specification; failures reported to the grid).
+    void returnProfile_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("reported");
+
+        QTest::newRow("discount 8.5") << "" << "FQTY=10;FPRICE=2" << "" << "FZHEKOU" << "8.5" << "8.5"
+                                      << "FAMOUNT=17.00;FAMOUNTBEFORE=20.00;FZHEKOUAMOUNT=3.00" << false;
+        QTest::newRow("discount 8 leaves the second unit")
+            << "" << "FQTY=10;FPRICE=2;FQTY2=2;FPRICE2=5" << "" << "FZHEKOU" << "8" << "8"
+            << "FAMOUNT=26.00;FAMOUNTBEFORE=30.00;FZHEKOUAMOUNT=4.00" << false;
+        QTest::newRow("discount amount typed") << "" << "FAMOUNTBEFORE=30.00;FZHEKOU=9" << "" << "FZHEKOUAMOUNT"
+                                               << "5" << "5.00" << "FAMOUNT=25.00;FZHEKOU=9" << false;
+        QTest::newRow("qty 1,200 with weight") << "" << "FXINGHAO=BV;FGUIGE=2.5;FPRICE=1" << "" << "FQTY" << "1,200"
+                                               << "1200.00" << "FWEIGHT=60.00;FAMOUNT=1200.00" << false;
+        QTest::newRow("spec 2*3*4 over 2 at 1.5")
+            << "GuigeToQty=1;AutoFillPrice=0;GuigeToQtyFM=2" << "FPRICE=1.5" << "" << "FGUIGE" << "2*3*4" << "2*3*4"
+            << "FQTY=12.00;FAMOUNT=18.00;FGUIGE1=2;FGUIGE2=3;FGUIGE3=4" << false;
+        QTest::newRow("derived: only factor 2 under rule 0")
+            << "TUIDAOSUANFA=0" << "" << "" << "FTDQTY2" << "3" << "3.00" << "FQTY=3.00" << false;
+        QTest::newRow("derived: empty factors read 0 under rule 1")
+            << "TUIDAOSUANFA=1" << "" << "" << "FTDQTY2" << "3" << "3.00" << "FQTY=3.00" << false;
+        QTest::newRow("segments clear the discount") << "" << "FCQTY1=4;FZHEKOU=8;FPRICE=2" << "" << "FCQTY3" << "6"
+                                                     << "6" << "FQTY=10.00;FZHEKOU=;FAMOUNT=20.00" << false;
+        QTest::newRow("pieces of 100") << "" << "FXINGHAO=BV;FGUIGE=2.5" << "" << "FJIANQTY" << "3" << "3"
+                                       << "FQTY=300.00" << false;
+        QTest::newRow("customer rate 0.9") << "PRICEZHEKOU=1" << "FXINGHAO=BV;FPRICE2=5" << "甲公司" << "FGUIGE"
+                                           << "2.5" << "2.5" << "FPRICE=11.25;FPRICE2=" << false;
+        QTest::newRow("model without spec looks nothing up")
+            << "" << "FPRICE=10;FPRICE2=5;FQTY=2" << "" << "FXINGHAO" << "BV" << "BV" << "FPRICE=;FPRICE2=;FAMOUNT=0.00"
+            << false;
+        QTest::newRow("spec with the line's model looks prices up")
+            << "" << "FXINGHAO=BV;FQTY=2" << "" << "FGUIGE" << "2.5" << "2.5" << "FPRICE=12.5;FAMOUNT=25.00" << false;
+        QTest::newRow("code fills the product and prices, no weight")
+            << "" << "FQTY=2" << "" << "FBIANMA" << "A01" << "A01"
+            << "FNAME=铜芯线;FXINGHAO=BV;FGUIGE=2.5;FGRCB=8.5;FPRICE=12.5;FAMOUNT=25.00;FWEIGHT=" << false;
+        QTest::newRow("price that is no number is reported") << "" << "FQTY=3;FAMOUNT=1.00" << "" << "FPRICE" << "abc"
+                                                             << "abc" << "FAMOUNT=1.00" << true;
+        QTest::newRow("zero divisor is reported") << "TUIDAOSUANFA=1;GuigeToQtyFM=0" << "" << "" << "FTDQTY1" << "3"
+                                                  << "3" << "FQTY=" << true;
+    }
+
+    void returnProfile()
     {
         QFETCH(QString, settings);
         QFETCH(QString, before);
@@ -230,36 +409,48 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, value);
         QFETCH(QString, after);
-        QFETCH(bool, totals);
-        QFETCH(QString, message);
-        QFETCH(QString, picker);
-
-        for (const auto &[name, v] : FieldPairs(settings)) {
-            QVERIFY2(SettingField(name), qPrintable(name));
+        QFETCH(bool, reported);
+        for (const auto &[name, v] : FieldPairs(settings))
             SysParas.*SettingField(name) = v;
-        }
         fill(before);
-        QString opened;
         LineEditContext ctx;
         ctx.customer = customer;
-        ctx.openProductPicker = [&](const QString &code) { opened = code; };
         const int col = grid.ColumnOfField(field);
-        QVERIFY(col > 0);
         QString edit = typed;
-        const LineRunResult r = TLineEngine(kind).Run(grid, col, 1, edit, ctx);
-
-        QCOMPARE(edit, value);
-        for (const auto &[f, v] : FieldPairs(after))
-            QVERIFY2(grid.CellByField(f, 1) == v,
-                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, 1), v)));
-        QCOMPARE(r.totals, totals);
-        // A run that reaches its end stores the final text before the totals.
-        if (totals)
+        const TLineEngine engine(*FindLineBillKind(BillKindId::SaleReturn));
+        bool thrown = false;
+        try {
+            QVERIFY(engine.Run(grid, col, 1, edit, ctx).totals);
             QCOMPARE(grid.Cells(col, 1), value);
-        QCOMPARE(env->messages.texts().join(QLatin1Char('|')), message);
-        if (!message.isEmpty())
-            QCOMPARE(env->messages.all.first().icon, int(MsgWarning));
-        QCOMPARE(opened, picker);
+        } catch (const std::exception &) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, reported);
+        QCOMPARE(edit, value);
+        expect(after);
+    }
+
+    // A product picked into a return brings its factory price and leaves the discount.
+    void returnPickedProduct_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("automatic prices") << "" << "FPRICE=12.5;FGRCB=8.5;FZHEKOU=8;FQTY=";
+        QTest::newRow("without automatic prices") << "AutoFillPrice=0" << "FPRICE=12.5;FGRCB=;FZHEKOU=8;FQTY=;FAMOUNT=";
+    }
+
+    void returnPickedProduct()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, after);
+        for (const auto &[name, v] : FieldPairs(settings))
+            SysParas.*SettingField(name) = v;
+        grid.SetCellByField(QStringLiteral("FZHEKOU"), 1, QStringLiteral("8"));
+        const TLineEngine engine(*FindLineBillKind(BillKindId::SaleReturn));
+        QCOMPARE(engine.AddProductLine(grid, ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1),
+                                       LineEditContext()),
+                 1);
+        expect(after);
     }
 
     // The totals count the edited cell with its final text; an edit of column 0 runs nothing.
@@ -338,6 +529,17 @@ private slots:
         QTest::newRow("cost: average purchase price") << "CBPRICEFROM=1" << QStringList{"", "", ""} << 1 << "FGRCB=9.5";
     }
 
+    // A picked product on an order line: the product's own cost, the scanned quantity.
+    void addProductLineReduced()
+    {
+        SysParas.CBPRICEFROM = QStringLiteral("1");
+        SysParas.TIAOMAINPUTQTY = QStringLiteral("2");
+        const TFieldTexts product = ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1);
+        QCOMPARE(TLineEngine(order).AddProductLine(orderGrid, product, LineEditContext()), 1);
+        for (const auto &[f, v] : FieldPairs(QStringLiteral("FBIANMA=A01;FUNIT=米;FGRCB=8.5;FPRICE=12.5;FQTY=2.00;FAMOUNT=25.00")))
+            QVERIFY2(orderGrid.CellByField(f, 1) == v, qPrintable(f + " " + orderGrid.CellByField(f, 1)));
+    }
+
     void addProductLine()
     {
         QFETCH(QString, settings);
@@ -353,9 +555,7 @@ private slots:
         QCOMPARE(TLineEngine(kind).AddProductLine(grid, ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1), LineEditContext()), line);
         QCOMPARE(grid.DataRowCount(), std::max(rows, line));
         QCOMPARE(grid.Cells(0, line), line > rows ? QString::number(line) : QString());
-        for (const auto &[f, v] : FieldPairs(after))
-            QVERIFY2(grid.CellByField(f, line) == v,
-                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, line), v)));
+        expect(after, line);
     }
 };
 

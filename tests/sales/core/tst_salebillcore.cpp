@@ -2,6 +2,7 @@
 // details, and a receipt taken on a saved note.
 #include "../../bills/BillFixture.h"
 #include "TestEnv.h"
+#include "bills/core/LineEngine.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -66,7 +67,7 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, text);
         SysParas.SHOW5CUSPRICE = mode;
-        QCOMPARE(RecentPricesText(QStringLiteral("BV"), QStringLiteral("2.5"), price, QStringLiteral("甲公司")), text);
+        QCOMPARE(RecentPricesText(QStringLiteral("cqsalebill"), QStringLiteral("BV"), QStringLiteral("2.5"), price, QStringLiteral("甲公司")), text);
     }
 
     // The customer's details by name and by code, from the record or from the latest note.

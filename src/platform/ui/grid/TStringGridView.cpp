@@ -1,4 +1,5 @@
 #include "platform/ui/grid/TStringGridView.h"
+#include <QHash>
 #include "core/grid/GridColors.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -878,16 +879,29 @@ TGridEditor TStringGridView::EditorTypeAt(int col, int row) const
 void TStringGridView::AutoSizeColumns()
 {
     const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    const QFontMetrics plain(font()); // made once: a report may have a hundred thousand rows
+    QHash<QString, int> measured;
     for (int c = 0; c < grid->ColCount(); ++c) {
         int w = 0;
+        measured.clear();
         for (int r = 0; r < grid->RowCount(); ++r) {
             int cs = 1;
             grid->CellSpan(c, r, &cs, nullptr);
             if (cs > 1 || grid->IsCoveredCell(c, r))
                 continue;
             const TGridFont f = grid->CellFont(c, r);
-            const QFontMetrics fm(f.IsSet() ? toQFont(font(), f) : font());
-            int cell = fm.horizontalAdvance(grid->Cells(c, r));
+            const QString text = grid->Cells(c, r);
+            int cell = 0;
+            if (f.IsSet()) {
+                cell = QFontMetrics(toQFont(font(), f)).horizontalAdvance(text);
+            } else {
+                // a text measured once per column (names and units repeat down a column)
+                auto it = measured.constFind(text);
+                if (it == measured.cend())
+                    it = measured.insert(text, plain.horizontalAdvance(text));
+                cell = it.value();
+            }
+            const QFontMetrics fm = f.IsSet() ? QFontMetrics(toQFont(font(), f)) : plain;
             if (grid->HasButton(c, r))
                 cell = std::max(cell, fm.horizontalAdvance(grid->ButtonCaption(c, r)) + 16);
             if (grid->HasCheckBox(c, r))

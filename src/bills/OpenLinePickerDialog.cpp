@@ -1,0 +1,175 @@
+#include "bills/OpenLinePickerDialog.h"
+#include "core/uniData.h"
+#include "platform/Messages.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/QuickDateMenu.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include "core/uniFunctionPerm.h"
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace norix {
+
+namespace {
+constexpr int kMinWidth = 920;
+}
+
+TOpenLinePicker::TOpenLinePicker(const TOpenLinePickerSpec &s, QWidget *parent) : QDialog(parent), spec(s)
+{
+    setProperty("HelpKeyword", kFunctionKeyword);
+    setWindowTitle(spec.caption);
+    resize(kMinWidth, 520);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 6);
+    box->setSpacing(4);
+    pResult = new QLabel(spec.title, this);
+    pResult->setObjectName(QStringLiteral("pResult"));
+    pResult->setAutoFillBackground(true);
+    pResult->setStyleSheet(QStringLiteral("background: #24508c; color: white; font-size: 16px; font-weight: bold;"
+                                          " padding: 8px;"));
+    box->addWidget(pResult);
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 0, 8, 0);
+    bar->addWidget(new QLabel(spec.filterLabel, this));
+    edsearchcontent = new QComboBox(this);
+    edsearchcontent->setObjectName(QStringLiteral("edsearchcontent"));
+    edsearchcontent->setEditable(true);
+    edsearchcontent->setInsertPolicy(QComboBox::NoInsert);
+    edsearchcontent->setMinimumWidth(200);
+    edsearchcontent->setToolTip(spec.filterHint);
+    bar->addWidget(edsearchcontent, 1);
+    bar->addWidget(new QLabel(QStringLiteral("从"), this));
+    dtpfrom = new QDateEdit(this);
+    dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
+    bar->addWidget(dtpfrom);
+    bar->addWidget(new QLabel(QStringLiteral("到"), this));
+    dtpend = new QDateEdit(this);
+    dtpend->setObjectName(QStringLiteral("dtpend"));
+    bar->addWidget(dtpend);
+    for (QDateEdit *d : {dtpfrom, dtpend}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    const auto button = [this, bar](const char *name, const char *text, const char *hint) {
+        auto *b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        if (hint)
+            b->setToolTip(QString::fromUtf8(hint));
+        bar->addWidget(b);
+        return b;
+    };
+    spb = button("spb", "快捷日期", nullptr);
+    sprefresh = button("sprefresh", "刷新(&R)", nullptr);
+    spImport = button("spImport", "引入(&I)", nullptr);
+    spExit = button("spExit", "退出(&E)", nullptr);
+    box->addLayout(bar);
+
+    advgrid = new TStringGridView(this);
+    advgrid->setObjectName(QStringLiteral("advgrid"));
+    advgrid->SetRowSelect(true);
+    advgrid->SetEditing(true);
+    advgrid->OnCanEditCell = [](int col, int, bool &canEdit) { canEdit = col == kPickCheckColumn; };
+    auto *gridBox = new QVBoxLayout;
+    gridBox->setContentsMargins(8, 0, 8, 0);
+    gridBox->addWidget(advgrid, 1);
+    box->addLayout(gridBox, 1);
+
+    pm = MakeQuickDateMenu(this, dtpfrom, dtpend, [this] { RunReported([this] { sprefreshClick(); }); });
+    pmgrid = new QMenu(this);
+    pmgrid->setObjectName(QStringLiteral("pmgrid"));
+    sbexcel = pmgrid->addAction(QStringLiteral("导出EXCEL"));
+    sbexcel->setObjectName(QStringLiteral("sbexcel"));
+    advgrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(advgrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { pmgrid->popup(advgrid->viewport()->mapToGlobal(p)); });
+    connect(spb, &QPushButton::clicked, this, [this] { pm->popup(QCursor::pos()); });
+    connect(sprefresh, &QPushButton::clicked, this, [this] { RunReported([this] { sprefreshClick(); }); });
+    connect(spImport, &QPushButton::clicked, this, [this] { RunReported([this] { spImportClick(); }); });
+    connect(spExit, &QPushButton::clicked, this, [this] { spExitClick(); });
+    connect(sbexcel, &QAction::triggered, this, [this] { RunReported([this] { sbexcelClick(); }); });
+}
+
+TOpenLinePicker::~TOpenLinePicker() = default;
+
+void TOpenLinePicker::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (shown)
+        return;
+    shown = true;
+    if (width() < kMinWidth)
+        resize(kMinWidth, height());
+    RunReported([this] {
+        QSqlQuery q = Data().Exec(QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and"
+                                                 " FParentID<>0 and FHide=0"));
+        edsearchcontent->clear();
+        while (q.next())
+            edsearchcontent->addItem(q.value(0).toString());
+        edsearchcontent->setEditText(QString());
+        if (QAction *month = pm->findChild<QAction *>(QStringLiteral("ntomonth")))
+            month->trigger();
+    });
+}
+
+void TOpenLinePicker::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    if (width() < kMinWidth)
+        resize(kMinWidth, height());
+}
+
+void TOpenLinePicker::sprefreshClick()
+{
+    FillOpenLines(spec, advgrid->Grid(), dtpfrom->date(), dtpend->date(), edsearchcontent->currentText().trimmed());
+    advgrid->AutoSizeColumns();
+    advgrid->Grid().SetColWidth(kPickIdColumn, 0);
+    advgrid->Grid().SetColWidth(kPickEntryColumn, 0);
+}
+
+void TOpenLinePicker::spImportClick()
+{
+    advgrid->CommitEditor();
+    const QString refusal = PickedLinesRefusal(spec, advgrid->Grid());
+    if (!refusal.isEmpty()) {
+        MessageError(refusal);
+        return;
+    }
+    PickedLines(advgrid->Grid(), sInterID, sEntryID);
+    bOK = true;
+    accept();
+}
+
+void TOpenLinePicker::spExitClick()
+{
+    bOK = false;
+    reject();
+}
+
+void TOpenLinePicker::sbexcelClick()
+{
+    sbexcel->setEnabled(false);
+    advgrid->setEnabled(false);
+    struct Enable {
+        TOpenLinePicker *p;
+        ~Enable()
+        {
+            p->sbexcel->setEnabled(true);
+            p->advgrid->setEnabled(true);
+        }
+    } enable{this};
+    ExportGridToExcel(advgrid->Grid(), {QString(), spec.exportSheet}, this);
+}
+
+} // namespace norix

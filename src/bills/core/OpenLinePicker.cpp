@@ -1,0 +1,169 @@
+#include "bills/core/OpenLinePicker.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
+#include "platform/Clock.h"
+#include <QSet>
+#include <QSqlQuery>
+
+namespace norix {
+
+namespace {
+
+QString shown(const TOpenLineColumn &c, const QVariant &v)
+{
+    switch (c.format) {
+    case PickedCell::Qty: return FormatFloat(SysParas.qtyround, v.toDouble());
+    case PickedCell::Price: return FormatFloat(SysParas.priceround, v.toDouble());
+    case PickedCell::Text: break;
+    }
+    return VariantToText(v);
+}
+
+double cellValue(const TStringGridPlus &g, int col, int row)
+{
+    return TryCellNumber(g.Cells(col, row)).value_or(0);
+}
+
+} // namespace
+
+TGridColor PickerSubtotalColor() { return TGridColor::FromBgr(0xFF80FF); }
+
+QString OpenLinesQuery(const TOpenLinePickerSpec &spec, const QDate &from, const QDate &to, const QString &filter,
+                       SqlArgs &args)
+{
+    QString sql = QStringLiteral("select ") + spec.select + QStringLiteral(" from ") + spec.table +
+                  QStringLiteral(" where FDate>=? and FDate<? and ") + spec.open;
+    args = {DateText(from), DateText(to.addDays(1))};
+    if (!spec.condition.isEmpty()) {
+        sql += QStringLiteral(" and ") + spec.condition;
+        args += spec.conditionArgs;
+    }
+    const QString text = filter.trimmed();
+    if (!text.isEmpty() && spec.searchColumns.isEmpty()) {
+        sql += QStringLiteral(" and fcs=?");
+        args << text;
+    } else if (!text.isEmpty()) {
+        for (const QString &word : SplitBySpace(text)) {
+            QStringList any;
+            for (const QString &c : spec.searchColumns) {
+                any << c + QStringLiteral(" like ?");
+                args << QStringLiteral("%") + word + QStringLiteral("%");
+            }
+            sql += QStringLiteral(" and (") + any.join(QStringLiteral(" or ")) + QStringLiteral(")");
+        }
+    }
+    return sql + QStringLiteral(" order by FInterID asc, FEntryID asc");
+}
+
+void FillOpenLines(const TOpenLinePickerSpec &spec, TStringGridPlus &g, const QDate &from, const QDate &to,
+                   const QString &filter)
+{
+    QStringList titles{QString(), QStringLiteral("INTERID"), QStringLiteral("ENTRYID"), QStringLiteral("选择")};
+    for (const TOpenLineColumn &c : spec.columns)
+        titles << c.title;
+    g.BeginUpdate();
+    g.Clear();
+    g.SetHeaderRow(titles, {});
+    g.SetFooterVisible(true);
+    g.SetRowCount(3);
+    g.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
+    for (int i = 0; i < int(spec.columns.size()); ++i)
+        g.SetColAlignment(4 + i, spec.columns.at(size_t(i)).align);
+    g.SetColAlignment(kPickCheckColumn, TGridAlign::Center);
+
+    SqlArgs args;
+    QSqlQuery q = Data().Exec(OpenLinesQuery(spec, from, to, filter, args), args);
+    int row = g.FirstDataRow();
+    bool first = true;
+    while (q.next()) {
+        const QString id = VariantToText(q.value(0));
+        if (!first && id != g.Cells(kPickIdColumn, row - 1))
+            ++row; // the subtotal row of the bill above
+        first = false;
+        while (g.LastDataRow() < row + 1)
+            g.AddRow(); // always one empty row after the last line
+        g.SetCells(kPickIdColumn, row, id);
+        g.SetCells(kPickEntryColumn, row, VariantToText(q.value(1)));
+        g.AddCheckBox(kPickCheckColumn, row, false);
+        for (int i = 0; i < int(spec.columns.size()); ++i) {
+            const TOpenLineColumn &c = spec.columns.at(size_t(i));
+            g.SetCells(4 + i, row, shown(c, q.value(c.field)));
+        }
+        ++row;
+    }
+    g.Renumber();
+
+    // Footer: the totals of the lines.
+    g.SetCells(4, g.FooterRow(), QStringLiteral("所有合计"));
+    g.SetCellAlignment(4, g.FooterRow(), TGridAlign::Center);
+    for (int col : {spec.qtyColumn, spec.leftColumn})
+        g.CalcFooterSum(col);
+
+    // Subtotals: the empty row under each bill's lines.
+    double qty = 0, left = 0;
+    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r) {
+        if (g.Cells(kPickIdColumn, r).isEmpty()) {
+            if (r == g.FirstDataRow() || !g.Cells(kPickIdColumn, r - 1).isEmpty()) {
+                g.SetRowColor(r, PickerSubtotalColor());
+                g.SetCells(4, r, QStringLiteral("本单小计"));
+                g.SetCellAlignment(4, r, TGridAlign::Center);
+                if (qty != 0)
+                    g.SetCells(spec.qtyColumn, r, FormatFloat(SysParas.qtyround, qty));
+                if (left != 0)
+                    g.SetCells(spec.leftColumn, r, FormatFloat(SysParas.*spec.leftSubtotalPattern, left));
+                qty = left = 0;
+            }
+            continue;
+        }
+        qty += cellValue(g, spec.qtyColumn, r);
+        left += cellValue(g, spec.leftColumn, r);
+    }
+    // A bill's own columns only on its first line.
+    for (int r = g.FirstDataRow() + 1; r <= g.LastDataRow(); ++r)
+        if (!g.Cells(kPickIdColumn, r).isEmpty() && g.Cells(kPickIdColumn, r) == g.Cells(kPickIdColumn, r - 1))
+            for (int c = 4; c <= spec.billColumnsTo; ++c)
+                g.SetCells(c, r, QString());
+    g.SetColWidth(kPickIdColumn, 0);
+    g.SetColWidth(kPickEntryColumn, 0);
+    g.EndUpdate();
+}
+
+void PickedLines(const TStringGridPlus &g, QStringList &interIds, QStringList &entryIds)
+{
+    interIds.clear();
+    entryIds.clear();
+    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r) {
+        if (!g.HasCheckBox(kPickCheckColumn, r) || !g.CheckBoxState(kPickCheckColumn, r))
+            continue;
+        const QString id = g.Cells(kPickIdColumn, r).trimmed();
+        const QString entry = g.Cells(kPickEntryColumn, r).trimmed();
+        if (!id.isEmpty() && !entry.isEmpty()) {
+            interIds << id;
+            entryIds << entry;
+        }
+    }
+}
+
+QString PickedLinesRefusal(const TOpenLinePickerSpec &spec, const TStringGridPlus &g)
+{
+    QStringList ids, entries;
+    PickedLines(g, ids, entries);
+    if (ids.isEmpty())
+        return QStringLiteral("选择一个或几个产品，才可以进行引入！");
+    QStringList marks;
+    SqlArgs args;
+    for (const QString &id : QSet<QString>(ids.begin(), ids.end())) {
+        marks << QStringLiteral("?");
+        args << id;
+    }
+    const int customers = QueryFirstValue(QStringLiteral("select count(distinct fcs) from ") + spec.table +
+                                              QStringLiteral(" where FInterID in (") + marks.join(QLatin1Char(',')) +
+                                              QStringLiteral(")"),
+                                          args)
+                              .toInt();
+    if (customers >= 2)
+        return QStringLiteral("所选择的产品属于不同的客户，必须选择相同客户的产品才可以进行引入！");
+    return {};
+}
+
+} // namespace norix

@@ -1,0 +1,78 @@
+#pragma once
+// The pickers of open lines: a modal list of the lines of one table that still have an open
+// quantity (order lines not yet delivered, delivery-note lines not yet out of stock),
+// grouped by bill with a subtotal row under each bill and a footer of totals; the user ticks
+// lines of one customer and the bill form takes them over. What differs between the pickers
+// is written as data (TOpenLinePickerSpec); the listing, the subtotals and the checks of a
+// choice are here, the dialog is bills/OpenLinePickerDialog.h.
+#include "core/grid/TStringGridPlus.h"
+#include "core/uniData.h"
+#include "core/uniType.h"
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace norix {
+
+// How a listed value is shown.
+enum class PickedCell { Text, Qty, Price };
+
+// A column of the picker's grid after the hidden bill id, the hidden line number and the
+// check box (columns 1 to 3): its title, the field of the query and its format.
+struct TOpenLineColumn {
+    QString title;
+    QString field;
+    PickedCell format = PickedCell::Text;
+    TGridAlign align = TGridAlign::Default;
+};
+
+struct TOpenLinePickerSpec {
+    QString caption;    // window caption
+    QString title;      // the title panel
+    QString table;      // the table listed
+    QString select;     // its select list; FInterID and FEntryID first, the open quantity as "leftqty"
+    QString open;       // the condition of an open line, e.g. "(fqty-foutqty)>0"
+    QString condition;  // a further condition ("" none), with its bound values
+    SqlArgs conditionArgs;
+    // The filter box: with search columns, every blank-separated word must occur in one of
+    // them (like, any case); without, the box names a customer compared whole.
+    QStringList searchColumns;
+    QString filterLabel;
+    QString filterHint;
+    std::vector<TOpenLineColumn> columns; // from grid column 4 on
+    int billColumnsTo = 0;                // columns 4..this are shown on a bill's first line only
+    int qtyColumn = 0;                    // summed in the subtotals and the footer
+    int leftColumn = 0;                   // the open quantity, summed too
+    QString TSysParas::*leftSubtotalPattern = &TSysParas::qtyround; // pattern of its subtotal
+    QString exportSheet;                  // sheet name of the export
+};
+
+// The first columns of every picker grid.
+constexpr int kPickIdColumn = 1;
+constexpr int kPickEntryColumn = 2;
+constexpr int kPickCheckColumn = 3;
+
+// The listing statement for the date range (both days included) and the filter text.
+QString OpenLinesQuery(const TOpenLinePickerSpec &spec, const QDate &from, const QDate &to, const QString &filter,
+                       SqlArgs &args);
+
+// Sets the grid up (columns, titles, one line row, footer) and fills it with the listing:
+// one row per open line, an empty row before each further bill, then the subtotal rows
+// ("本单小计", pink), the bill columns emptied on the following lines of a bill, and the
+// footer "所有合计" with the totals of the lines.
+void FillOpenLines(const TOpenLinePickerSpec &spec, TStringGridPlus &grid, const QDate &from, const QDate &to,
+                   const QString &filter);
+
+// The ticked lines, top to bottom: bill ids and line numbers, parallel (rows whose id or
+// line number is empty are left out).
+void PickedLines(const TStringGridPlus &grid, QStringList &interIds, QStringList &entryIds);
+
+// Checks a choice: the refusal text (shown in an error box) or empty when it may be taken:
+// no line ticked, or lines of several customers.
+QString PickedLinesRefusal(const TOpenLinePickerSpec &spec, const TStringGridPlus &grid);
+
+// The subtotal colour of the pickers ($FF80FF).
+TGridColor PickerSubtotalColor();
+
+} // namespace norix

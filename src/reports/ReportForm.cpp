@@ -1,0 +1,615 @@
+#include "reports/ReportForm.h"
+#include "app/uniFunctionTable.h"
+#include "bills/LineBillFrame.h"
+#include "core/NorixError.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniType.h"
+#include "finance/MoneyBillFrame.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MainHost.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/QuickDateMenu.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include "core/uniFunctionGrid.h"
+#include "core/uniFunctionQuery.h"
+#include "platform/ui/EnterKeys.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/grid/unigridsetting.h"
+#include "printing/unibillprintselect.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace norix {
+
+namespace {
+
+constexpr int kMinWidth = 794;
+
+QDateEdit *dateBox(const QString &name, QWidget *parent)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setDate(Today());
+    return d;
+}
+
+QLabel *label(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("background: transparent;"));
+    return l;
+}
+
+// The button cursor of a run: the hourglass and a disabled button until the run ends,
+// however it ends.
+class BusyButton {
+public:
+    explicit BusyButton(QPushButton *b, bool hourglass) : button(b), cursor(hourglass)
+    {
+        button->setEnabled(false);
+        if (cursor)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyButton()
+    {
+        if (cursor)
+            QApplication::restoreOverrideCursor();
+        if (button)
+            button->setEnabled(true);
+    }
+
+private:
+    QPointer<QPushButton> button;
+    bool cursor;
+};
+
+TMainHost *hostAbove(const QWidget *w)
+{
+    for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto *h = dynamic_cast<TMainHost *>(p))
+            return h;
+    return nullptr;
+}
+
+} // namespace
+
+TReportForm::TReportForm(const TReportDef &d, QWidget *parent, TMainHost *h) : QWidget(parent), def(d), host(h)
+{
+    if (host)
+        hostWidget = host->HostWidget();
+    setProperty("FormClass", def.className);
+    setProperty("HelpKeyword", kFunctionKeyword);
+    setObjectName(QStringLiteral("frm") + def.className.mid(4));
+    setWindowTitle(def.caption);
+    if (def.detail) {
+        setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
+                       Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
+        setAttribute(Qt::WA_DeleteOnClose);
+        buildDetail();
+    } else {
+        buildSummary();
+    }
+    connect(advgrid, &TStringGridView::buttonClicked, this, [this](int c, int r) { advgridButtonClick(c, r); });
+    connect(advgrid, &TStringGridView::cellDblClicked, this, [this] { advgridDblClick(); });
+    connect(sbsearch, &QPushButton::clicked, this, [this] { sbsearchClick(); });
+    connect(sbexcel, &QPushButton::clicked, this, [this] { sbexcelClick(); });
+    SetMode(def.initialMode);
+    if (def.enterMovesFocus)
+        EnterMovesFocus(this);
+}
+
+TReportForm::~TReportForm() = default;
+
+const TReportGrid &TReportForm::grid() const { return *def.modes.at(mode).grid; }
+
+void TReportForm::addBoxes(QHBoxLayout *row)
+{
+    for (const TReportBox &b : def.boxes) {
+        QLabel *l = label(b.label, this);
+        l->setObjectName(QStringLiteral("l") + b.name.mid(2)); // edcs: lcs
+        auto *box = new QComboBox(this);
+        box->setObjectName(b.name);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(110);
+        box->setMaxVisibleItems(20);
+        if (!b.hint.isEmpty()) {
+            box->setToolTip(b.hint);
+            if (b.label.isEmpty())
+                box->lineEdit()->setPlaceholderText(b.hint);
+        }
+        box->installEventFilter(this);
+        row->addWidget(l);
+        row->addWidget(box);
+        boxes.insert(b.name, box);
+        labels.insert(b.name, l);
+    }
+}
+
+void TReportForm::buildSummary()
+{
+    setMinimumWidth(kMinWidth);
+    resize(1000, 600);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("aptitle"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#aptitle { background: #c8c8c8; border-bottom: 1px solid #a8a8a8; }"));
+    panel->setFixedHeight(61);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 0, 8, 0);
+    ptitle = new QLabel(def.title, panel);
+    ptitle->setObjectName(QStringLiteral("ptitle"));
+    ptitle->setStyleSheet(QStringLiteral("font-family: \"黑体\", \"Noto Sans CJK SC\"; font-size: 21px; font-weight: bold;"
+                                         " background: transparent;"));
+    ptitle->setMinimumWidth(ptitle->sizeHint().width());
+    row->addWidget(ptitle);
+    row->addStretch();
+    addBoxes(row);
+    if (def.dateRange) {
+        spb = new QPushButton(QStringLiteral("快捷日期"), panel);
+        spb->setObjectName(QStringLiteral("spb"));
+        row->addWidget(spb);
+        row->addWidget(label(QStringLiteral("从"), panel));
+        dtpfrom = dateBox(QStringLiteral("dtpfrom"), panel);
+        row->addWidget(dtpfrom);
+        row->addWidget(label(QStringLiteral("到"), panel));
+        dtpend = dateBox(def.toPickerName, panel);
+        row->addWidget(dtpend);
+        pm = MakeQuickDateMenu(this, dtpfrom, dtpend, [this] { sbsearchClick(); });
+        pm->setObjectName(QStringLiteral("pm"));
+        connect(spb, &QPushButton::clicked, this, [this] { pm->popup(QCursor::pos()); });
+    }
+    sbsearch = new QPushButton(QStringLiteral("生成报表"), panel);
+    sbsearch->setObjectName(QStringLiteral("sbsearch"));
+    sbsearch->setToolTip(QStringLiteral("搜索"));
+    row->addWidget(sbsearch);
+    addPrintAndMore(row, panel);
+    box->addWidget(panel);
+
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("pstrip"));
+    strip->setFixedHeight(22);
+    auto *srow = new QHBoxLayout(strip);
+    srow->setContentsMargins(6, 0, 4, 0);
+    if (!def.modeLabel.isEmpty())
+        srow->addWidget(label(def.modeLabel, strip));
+    for (int i = 0; i < def.modes.size(); ++i) {
+        const TReportMode &m = def.modes.at(i);
+        if (m.name.isEmpty())
+            continue;
+        auto *rb = new QRadioButton(m.caption, strip);
+        rb->setObjectName(m.name);
+        rb->setChecked(i == 0);
+        connect(rb, &QRadioButton::clicked, this, [this, i] { SetMode(i); });
+        modeButtons.insert(i, rb);
+        srow->addWidget(rb);
+    }
+    for (const TReportButton &b : def.buttons) {
+        auto *button = new QPushButton(b.caption, strip);
+        button->setObjectName(b.name);
+        button->setToolTip(b.hint);
+        button->setFixedHeight(20);
+        if (b.caption.isEmpty())
+            button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        connect(button, &QPushButton::clicked, this, [this, b] { StripButtonClick(b.name); });
+        srow->addWidget(button);
+    }
+    if (!def.stripNote.isEmpty()) {
+        QLabel *note = label(def.stripNote, strip);
+        note->setObjectName(QStringLiteral("lnote"));
+        srow->addSpacing(12);
+        srow->addWidget(note);
+    }
+    srow->addStretch();
+    sbexcel = new QPushButton(strip);
+    sbexcel->setObjectName(QStringLiteral("sbexcel"));
+    sbexcel->setToolTip(QStringLiteral("导出EXCEL"));
+    sbexcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    sbexcel->setFixedHeight(20);
+    srow->addWidget(sbexcel);
+    box->addWidget(strip);
+
+    advgrid = new TStringGridView(this);
+    advgrid->setObjectName(QStringLiteral("advgrid"));
+    advgrid->SetRowSelect(true);
+    advgrid->SetColumnSizing(true);
+    box->addWidget(advgrid, 1);
+    // Never narrower than 794 pixels, nor than the title panel needs.
+    setMinimumWidth(std::max(kMinWidth, row->minimumSize().width()));
+}
+
+void TReportForm::addPrintAndMore(QHBoxLayout *row, QWidget *parent)
+{
+    if (def.print.function != 0) {
+        sbprint = new QPushButton(QStringLiteral("打印"), parent);
+        sbprint->setObjectName(QStringLiteral("sbprint"));
+        connect(sbprint, &QPushButton::clicked, this, [this] { sbprintClick(); });
+        row->addWidget(sbprint);
+    }
+    if (!def.layoutKey.isEmpty()) {
+        sbmore = new QPushButton(QStringLiteral("更多"), parent);
+        sbmore->setObjectName(QStringLiteral("sbmore"));
+        sbmore->setToolTip(QStringLiteral("更多其它功能"));
+        pmmore = new QMenu(this);
+        pmmore->setObjectName(QStringLiteral("pmmore"));
+        QAction *a = pmmore->addAction(QStringLiteral("表格属性设置"), this, [this] { ngridsettingClick(); });
+        a->setObjectName(QStringLiteral("ngridsetting"));
+        a = pmmore->addAction(QStringLiteral("保存表格宽度和列顺序"), this, [this] { nsavegridpropertyClick(); });
+        a->setObjectName(QStringLiteral("nsavegridproperty"));
+        connect(sbmore, &QPushButton::clicked, this, [this] { pmmore->popup(QCursor::pos()); });
+        row->addWidget(sbmore);
+    }
+}
+
+void TReportForm::buildDetail()
+{
+    resize(1100, 560);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("ptop"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#ptop { background: #dfe8f3; border-bottom: 1px solid #c5d3e4; }"));
+    panel->setFixedHeight(52);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(8, 0, 8, 0);
+    addBoxes(row);
+    row->addSpacing(8);
+    row->addWidget(label(QStringLiteral("日期:    从"), panel));
+    dtpfrom = dateBox(QStringLiteral("dtpfrom"), panel);
+    row->addWidget(dtpfrom);
+    row->addWidget(label(QStringLiteral("到"), panel));
+    dtpend = dateBox(def.toPickerName, panel);
+    row->addWidget(dtpend);
+    sbsearch = new QPushButton(QStringLiteral("生成报表"), panel);
+    sbsearch->setObjectName(QStringLiteral("sbsearch"));
+    sbsearch->setToolTip(QStringLiteral("搜索"));
+    row->addWidget(sbsearch);
+    row->addStretch();
+    sbexcel = new QPushButton(QStringLiteral("导出"), panel);
+    sbexcel->setObjectName(QStringLiteral("sbexcel"));
+    sbexcel->setToolTip(QStringLiteral("导出EXCEL"));
+    row->addWidget(sbexcel);
+    SpeedButton1 = new QPushButton(QStringLiteral("退出"), panel);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
+    row->addWidget(SpeedButton1);
+    box->addWidget(panel);
+
+    advgrid = new TStringGridView(this);
+    advgrid->setObjectName(QStringLiteral("advgrid"));
+    advgrid->SetRowSelect(true);
+    advgrid->SetColumnSizing(true);
+    box->addWidget(advgrid, 1);
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+TReportInput TReportForm::Input() const
+{
+    TReportInput in;
+    if (dtpfrom) {
+        in.from = dtpfrom->date();
+        in.to = dtpend->date();
+    }
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+        in.boxes.insert(it.key(), it.value()->currentText().trimmed());
+    in.mode = mode;
+    return in;
+}
+
+void TReportForm::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!shown) {
+        shown = true;
+        FormShow();
+    }
+}
+
+void TReportForm::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (!def.detail && width() < minimumWidth())
+        resize(minimumWidth(), height());
+}
+
+void TReportForm::fillLists()
+{
+    for (const TReportBox &b : def.boxes) {
+        QComboBox *box = boxes.value(b.name);
+        const QString kept = box->currentText();
+        box->clear();
+        box->addItems(ReportBoxList(b));
+        box->setCurrentIndex(-1);
+        box->setEditText(def.detail ? kept : QString());
+    }
+}
+
+void TReportForm::FormShow()
+{
+    RunReported([&] {
+        fillLists();
+        if (!def.detail && def.dateRange) {
+            const TDateRangeDefault r = ReportDefaultRange(Today());
+            dtpfrom->setDate(r.from);
+            dtpend->setDate(r.to);
+        }
+        sbsearchClick();
+    });
+}
+
+void TReportForm::SetMode(int m)
+{
+    if (m < 0 || m >= def.modes.size())
+        return;
+    mode = m;
+    if (QRadioButton *rb = modeButtons.value(m))
+        rb->setChecked(true);
+    const QStringList shownBoxes = def.modes.at(m).boxes;
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
+        const bool visible = shownBoxes.isEmpty() || shownBoxes.contains(it.key());
+        it.value()->setVisible(visible);
+        labels.value(it.key())->setVisible(visible);
+    }
+    if (def.modeKeepsGrid && gridReady)
+        return; // the next run takes the mode
+    gridReady = true;
+    grid().Init(advgrid->Grid());
+    advgrid->SetSortOnClick(grid().SortOnClick());
+}
+
+void TReportForm::StripButtonClick(const QString &name)
+{
+    const TReportButton *button = nullptr;
+    for (const TReportButton &b : def.buttons)
+        if (b.name == name)
+            button = &b;
+    if (!button || !CheckPermission(button->permission))
+        return;
+    RunReported([&] {
+        RegisterAllForms();
+        const TFormClass *cls = FindFormClass(button->dialogClass);
+        if (!cls)
+            throw NorixError(QStringLiteral("no form ") + button->dialogClass);
+        std::unique_ptr<QWidget> form(cls->create ? cls->create(this) : CreatePlaceholderForm(*cls, this));
+        if (auto *dialog = qobject_cast<QDialog *>(form.get()))
+            RunModal(dialog);
+    });
+}
+
+void TReportForm::sbsearchClick()
+{
+    RunReported([&] {
+        BusyButton busy(sbsearch, !def.detail);
+        TStringGridPlus &g = advgrid->Grid();
+        grid().Init(g);
+        advgrid->SetSortOnClick(grid().SortOnClick());
+        const TReportInput in = Input();
+        if (def.print.function != 0)
+            l_QuerySQL = grid().Statement(in).sql;
+        const std::optional<TReportRefusal> refused = grid().Fill(g, in);
+        if (refused) {
+            MessageInfo(refused->message);
+            if (QComboBox *b = Box(refused->box))
+                b->setFocus();
+        } else if (grid().FitColumns()) {
+            advgrid->AutoSizeColumns();
+            for (int c : grid().HiddenColumns())
+                g.SetColWidth(c, 0);
+        } else {
+            // Widths of a stored layout: a shown column is widened to its content, never
+            // narrowed; a column of width 0 stays hidden.
+            QList<int> widths;
+            for (int c = 0; c < g.ColCount(); ++c)
+                widths << g.ColWidth(c);
+            advgrid->AutoSizeColumns();
+            for (int c = 0; c < g.ColCount(); ++c)
+                g.SetColWidth(c, widths.at(c) <= 0 ? 0 : std::max(widths.at(c), g.ColWidth(c)));
+        }
+        LogOperation(def.LogModule(), QStringLiteral("查询"), def.runLogMemo);
+    });
+}
+
+void TReportForm::advgridButtonClick(int col, int row)
+{
+    const TReportDrill &drill = def.modes.at(mode).drill;
+    const TReportDef *target = FindReportDef(drill.detailClass);
+    if (!target)
+        return;
+    const TStringGridPlus &g = advgrid->Grid();
+    QHash<QString, QString> values;
+    for (const auto &[column, boxName] : drill.fields) {
+        const QString v = g.Cells(column, row).trimmed();
+        if (v.isEmpty())
+            return;
+        values.insert(boxName, v);
+    }
+    RunReported([&] {
+        TMainHost *h = host && hostWidget ? host : hostAbove(this);
+        auto *w = new TReportForm(*target, nullptr, h);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            w->Box(it.key())->setEditText(it.value());
+        if (drill.thisYear || !dtpfrom) {
+            const int year = Today().year();
+            w->dtpfrom->setDate(QDate(year, 1, 1));
+            w->dtpend->setDate(QDate(year, 12, 31));
+        } else {
+            w->dtpfrom->setDate(dtpfrom->date());
+            w->dtpend->setDate(dtpend->date());
+        }
+        FormVariable(target->className) = w;
+        w->show();
+    });
+}
+
+void TReportForm::advgridDblClick()
+{
+    if (!def.billAt)
+        return;
+    RunReported([&] {
+        const std::optional<TReportBill> bill = def.billAt(advgrid->Grid(), advgrid->Row());
+        if (!bill || (bill->checked && !CheckPermission(bill->permission)))
+            return;
+        OpenReportBill(*bill, host && hostWidget ? host : hostAbove(this));
+        if (!bill->logModule.isEmpty())
+            LogOperation(bill->logModule, bill->logFunction, bill->logMemo);
+    });
+}
+
+void TReportForm::sbexcelClick()
+{
+    if (!CheckPermission(def.exportPermission))
+        return;
+    RunReported([&] {
+        BusyButton busy(sbexcel, false);
+        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), ReportSheetName(def, Input())});
+        LogOperation(def.LogModule(), QStringLiteral("导出"), def.exportLogMemo);
+    });
+}
+
+void TReportForm::sbprintClick()
+{
+    if (!CheckPermission(def.print.permission))
+        return;
+    if (l_QuerySQL.isEmpty()) {
+        MessageWarning(def.print.emptyWarning);
+        return;
+    }
+    RunReported([&] {
+        QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
+        dlg->l_DATASQL = l_QuerySQL;
+        dlg->l_GongnengID = def.print.function;
+        dlg->l_IfPreview = 1;
+        RunModal(dlg);
+        if (dlg)
+            dlg->deleteLater();
+        LogOperation(def.LogModule(), def.print.logFunction, def.print.logMemo);
+    });
+}
+
+void TReportForm::ngridsettingClick()
+{
+    if (!CheckPermission(0))
+        return;
+    RunReported([&] {
+        Tfrmgridsetting dlg(this);
+        dlg.setWindowTitle(QStringLiteral("表格设置 - ") + def.layoutKey);
+        dlg.l_tn = def.layoutKey;
+        dlg.l_flag = QStringLiteral("REPORT");
+        RunModal(&dlg);
+    });
+}
+
+void TReportForm::nsavegridpropertyClick()
+{
+    try {
+        SaveGridLayout(advgrid->Grid());
+        LogOperation(def.layoutKey, QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
+    } catch (const std::exception &) {
+        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
+        return;
+    }
+    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
+}
+
+bool TReportForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (const TReportBox &b : def.boxes) {
+            if (watched != boxes.value(b.name))
+                continue;
+            if (!b.narrows.isEmpty())
+                narrow(b);
+            if (!b.lookup.table.isEmpty())
+                lookup(b);
+        }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Leaving a box with text in it puts the value looked up by that text into the box it
+// names (empty when nothing matches) and runs the report.
+void TReportForm::lookup(const TReportBox &from)
+{
+    const QString text = boxes.value(from.name)->currentText().trimmed();
+    QComboBox *target = boxes.value(from.lookup.target);
+    if (text.isEmpty() || !target)
+        return;
+    RunReported([&] {
+        target->setEditText(LookupField(from.lookup.table, from.lookup.valueField,
+                                        QStringLiteral("where ") + from.lookup.keyField + QStringLiteral("=?"), {text}));
+    });
+    sbsearchClick();
+}
+
+// Leaving a box with text in it narrows the list of the box it names to the values of the
+// rows that contain that text.
+void TReportForm::narrow(const TReportBox &from)
+{
+    const QString text = boxes.value(from.name)->currentText().trimmed();
+    const TReportBox *to = def.Box(from.narrows);
+    if (text.isEmpty() || !to)
+        return;
+    RunReported([&] {
+        QComboBox *target = boxes.value(to->name);
+        target->clear();
+        target->addItems(ReportBoxList(*to, from.listField, text));
+        target->setCurrentIndex(-1);
+        target->setEditText(QString());
+    });
+}
+
+QWidget *CreateReportForm(const QString &className, QWidget *owner)
+{
+    const TReportDef *def = FindReportDef(className);
+    if (!def)
+        throw NorixError(QStringLiteral("no report ") + className);
+    return new TReportForm(*def, owner);
+}
+
+void OpenReportBill(const TReportBill &bill, TMainHost *host)
+{
+    RegisterAllForms();
+    const TFormClass *cls = FindFormClass(bill.formClass);
+    if (!cls)
+        throw NorixError(QStringLiteral("no form ") + bill.formClass);
+    QWidget *parent = host ? host->HostWidget() : nullptr;
+    QWidget *form = cls->create ? cls->create(parent) : CreatePlaceholderForm(*cls, parent);
+    if (auto *line = dynamic_cast<TLineBillFrame *>(form)) {
+        line->l_InterID = bill.id;
+        line->GetBillStatus();
+    } else if (auto *money = dynamic_cast<TMoneyBillFrame *>(form)) {
+        money->l_InterID = bill.id;
+        money->GetBillStatus();
+    }
+    if (host) {
+        host->AddChildWindow(form);
+        return;
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}
+
+} // namespace norix

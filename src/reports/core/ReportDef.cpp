@@ -1,0 +1,104 @@
+#include "reports/core/ReportDef.h"
+#include "core/NorixError.h"
+#include "core/uniData.h"
+#include "core/uniType.h"
+#include "platform/Clock.h"
+#include "reports/core/ReportMembers.h"
+#include <QSqlQuery>
+
+namespace norix {
+
+TReportBillAt BillInColumn(int column, const QString &formClass, int permission)
+{
+    return [=](const TStringGridPlus &g, int row) -> std::optional<TReportBill> {
+        if (row < g.FirstDataRow() || row > g.LastDataRow())
+            return std::nullopt;
+        const QString id = g.Cells(column, row).trimmed();
+        if (id.isEmpty())
+            return std::nullopt;
+        return TReportBill{formClass, id, permission};
+    };
+}
+
+const TReportBox *TReportDef::Box(const QString &name) const
+{
+    for (const TReportBox &b : boxes)
+        if (b.name == name)
+            return &b;
+    return nullptr;
+}
+
+const QList<TReportDef> &ReportDefs()
+{
+    static const QList<TReportDef> defs = [] {
+        QList<TReportDef> all;
+        all << SalesReportDefs();
+        all << BalanceReportDefs();
+        all << SalesAnalysisReportDefs();
+        return all;
+    }();
+    return defs;
+}
+
+const TReportDef *FindReportDef(const QString &className)
+{
+    for (const TReportDef &d : ReportDefs())
+        if (d.className == className)
+            return &d;
+    return nullptr;
+}
+
+QString ReportContainsPattern(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+QStringList ReportBoxList(const TReportBox &box, const QString &containsField, const QString &containsText)
+{
+    QString sql = QStringLiteral("select distinct %1 from %2").arg(box.listField, box.listTable);
+    QVariantList args;
+    QStringList conds;
+    if (!box.listWhere.isEmpty())
+        conds << box.listWhere;
+    if (!containsField.isEmpty()) {
+        conds << QStringLiteral("%1 like ? escape '\\'").arg(containsField);
+        args << ReportContainsPattern(containsText);
+    }
+    if (!conds.isEmpty())
+        sql += QStringLiteral(" where ") + conds.join(QStringLiteral(" and "));
+    if (!box.listOrder.isEmpty())
+        sql += QStringLiteral(" order by ") + box.listOrder;
+    else if (box.listSorted)
+        sql += QStringLiteral(" order by ") + box.listField;
+    QStringList out;
+    QSqlQuery q = Data().Exec(sql, args);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+TDateRangeDefault ReportDefaultRange(const QDate &today)
+{
+    bool ok = false;
+    const int days = SysParas.AutoSearchDay.trimmed().toInt(&ok);
+    if (!ok)
+        throw NorixError(QStringLiteral("“%1”不是有效的整数。").arg(SysParas.AutoSearchDay));
+    return {today.addDays(-days), QDate(today.year(), today.month(), today.daysInMonth())};
+}
+
+QString ReportSheetName(const TReportDef &def, const TReportInput &in)
+{
+    if (def.sheetBoxes.isEmpty())
+        return def.title;
+    QStringList texts;
+    for (const QString &b : def.sheetBoxes)
+        texts << in.boxes.value(b);
+    return texts.join(QLatin1Char('-')) + QLatin1Char('(') + DateText(in.from) + QStringLiteral("至") + DateText(in.to) +
+           QLatin1Char(')');
+}
+
+} // namespace norix

@@ -1,0 +1,205 @@
+#pragma once
+// The report windows as data. Every report window (a summary opened from the main window,
+// or a detail window opened from a summary row) is one TReportDef: its captions, permission
+// ids, log texts, filter boxes, date range, modes, drill-down and the bill a line opens. The
+// grid of each mode is a TReportGrid: its set-up, its statement and its fill, all without a
+// widget, so a report runs (and is tested and measured) on the core cell model alone. The
+// window frame (reports/ReportForm.h) shows any TReportDef.
+#include "core/grid/TStringGridPlus.h"
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace norix {
+
+// What a run reads from the window: the date range (both ends included), the trimmed text
+// of every filter box by its name, and the chosen mode.
+struct TReportInput {
+    QDate from;
+    QDate to;
+    QHash<QString, QString> boxes;
+    int mode = 0;
+    QString Box(const QString &name) const { return boxes.value(name); }
+};
+
+// A run that stops before its query: the message (information box) and the box to focus.
+struct TReportRefusal {
+    QString message;
+    QString box;
+};
+
+// One statement with its bound values.
+struct TReportStatement {
+    QString sql;
+    QVariantList args;
+};
+
+// The grid of a report (of one mode of a report window).
+class TReportGrid {
+public:
+    virtual ~TReportGrid() = default;
+    // Empties the grid and sets its columns, captions, footer and sorting (InitGrid).
+    virtual void Init(TStringGridPlus &g) const = 0;
+    // Runs the report into a grid that Init has set up. A refusal leaves the grid as Init
+    // left it. Database errors propagate as DbError.
+    virtual std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const = 0;
+    // The statement a run reads (its query alone, for measuring the fill against it).
+    virtual TReportStatement Statement(const TReportInput &in) const = 0;
+    // The statements a run writes before it reads (a work table filled, a column refreshed),
+    // in order; Fill runs them in one write transaction.
+    virtual QList<TReportStatement> Writes(const TReportInput &) const { return {}; }
+    // Columns kept at width 0 after the columns are fitted to their content.
+    virtual QList<int> HiddenColumns() const { return {}; }
+    // The columns are fitted to their content after a run (a grid whose widths come from a
+    // stored layout keeps them, widening a shown column its content does not fit).
+    virtual bool FitColumns() const { return true; }
+    // Captions sort the rows when clicked.
+    virtual bool SortOnClick() const { return false; }
+};
+
+// A filter box of a window: a drop-down with free text, its list filled from the distinct
+// values of its column. `narrows` names a box whose list leaving this one narrows to the
+// values whose row holds this box's text (the specification list by a model).
+// `listWhere` narrows the list to the rows of a condition (program text), `listOrder` orders
+// it by another column. A box with a `lookup` puts, when left with text in it, the value
+// looked up by that text into another box and runs the report.
+struct TReportBoxLookup {
+    QString table;      // empty: no lookup
+    QString keyField;   // compared with the box's text
+    QString valueField; // put into the target box (empty when no row matches)
+    QString target;
+};
+struct TReportBox {
+    QString name;  // object name ("edcs")
+    QString label; // "客户名称:"
+    QString listTable;
+    QString listField;
+    bool listSorted = false;
+    QString narrows;
+    QString listWhere{};
+    QString listOrder{};
+    QString hint{};
+    TReportBoxLookup lookup{};
+};
+
+// A mode of a window (radio buttons when there are several): its grid, the boxes it shows
+// (all when empty) and its drill-down.
+struct TReportDrill {
+    QString detailClass; // empty: no drill-down
+    // Trimmed text of a column of the clicked row -> a box of the detail window; nothing
+    // opens when one of them is empty.
+    QList<QPair<int, QString>> fields;
+    // The detail window's range: the summary's dates, or (a summary without dates) this
+    // year from 1 January to 31 December.
+    bool thisYear = false;
+};
+
+struct TReportMode {
+    QString name;    // radio button ("rbcs"); empty for a window of one mode
+    QString caption; // "按客户"
+    QStringList boxes;
+    std::shared_ptr<const TReportGrid> grid;
+    TReportDrill drill;
+};
+
+// A button in the strip under the title that opens a dialog (a form class run modally)
+// after a permission check; the report is not run again.
+struct TReportButton {
+    QString name; // object name ("sbbilv")
+    QString caption;
+    QString hint;
+    int permission = 0;
+    QString dialogClass;
+};
+
+// The bill behind a line of a grid: the form class that opens it (with l_InterID and
+// GetBillStatus), the bill id and the permission checked first.
+struct TReportBill {
+    QString formClass;
+    QString id;
+    int permission = 0;
+    bool checked = true; // false: opened without a permission check
+    // A log row written after the bill is shown (none when the module is empty).
+    QString logModule{};
+    QString logFunction{};
+    QString logMemo{};
+};
+using TReportBillAt = std::function<std::optional<TReportBill>(const TStringGridPlus &g, int row)>;
+// The bill whose id stands in a column, always in one form.
+TReportBillAt BillInColumn(int column, const QString &formClass, int permission);
+
+// Printing a window's result through the template dialog: the statement of the last run
+// (a complete text, its values written in) is the print data of a print function.
+struct TReportPrint {
+    int function = 0; // the print function of the templates listed (0: no print button)
+    int permission = 0;
+    QString emptyWarning; // printing before any run
+    QString logFunction = QStringLiteral("打印");
+    QString logMemo = QStringLiteral("报表打印");
+};
+
+struct TReportDef {
+    QString className;  // "TfrmRptSale01": the window is found by it
+    QString caption;    // window caption
+    QString title;      // title panel caption (summaries); a detail window has none
+    bool detail = false; // a detail window: a window of its own, on top, opened by a summary
+    int exportPermission = 0;
+    QString runLogMemo = QStringLiteral("报表查询");
+    QString exportLogMemo = QStringLiteral("报表数据导出");
+    bool dateRange = true;
+    QString toPickerName = QStringLiteral("dtpend");
+    QList<TReportBox> boxes;
+    QList<TReportMode> modes; // at least one; the first is chosen when the window opens
+    int initialMode = 0;      // the mode chosen when the window opens
+    QString modeLabel;        // a label before the mode buttons
+    // Choosing a mode changes nothing on the screen: the grid keeps the last run until the
+    // next run, which takes the chosen mode.
+    bool modeKeepsGrid = false;
+    QList<TReportButton> buttons; // in the strip, after the mode buttons
+    QString stripNote;            // a note in the strip, after the buttons
+    TReportBillAt billAt;     // a double-click opens this bill (none when empty)
+    // The worksheet of an export: the title, or (detail windows) these boxes' texts joined
+    // by "-" and the date range "(from至to)".
+    QStringList sheetBoxes;
+    TReportPrint print;
+    // The stored grid layout of the window's grid: a "更多" menu offers its settings dialog
+    // (administrators) and saving its widths and column order.
+    QString layoutKey;
+    // Enter in a box moves the focus to the next control.
+    bool enterMovesFocus = false;
+
+    // The log module of the window: the title (summaries) or the caption (detail windows).
+    QString LogModule() const { return detail ? caption : title; }
+    const TReportBox *Box(const QString &name) const;
+};
+
+// Every report window of the system that is built, by class name.
+const QList<TReportDef> &ReportDefs();
+const TReportDef *FindReportDef(const QString &className);
+
+// The like pattern (with escape '\') of "contains the text as typed": a "%" or "_" of the
+// text is no wildcard.
+QString ReportContainsPattern(const QString &text);
+
+// The distinct values of a column for a filter box (sorted when asked); `where`/`args`
+// narrow them.
+QStringList ReportBoxList(const TReportBox &box, const QString &containsField = {}, const QString &containsText = {});
+
+// Defaults of a summary: from today minus the parameter 自动查单天数 (SysParas.AutoSearchDay,
+// a whole number, else NorixError) to the end of this month.
+struct TDateRangeDefault {
+    QDate from;
+    QDate to;
+};
+TDateRangeDefault ReportDefaultRange(const QDate &today);
+
+// The worksheet name of an export (see TReportDef::sheetBoxes).
+QString ReportSheetName(const TReportDef &def, const TReportInput &in);
+
+} // namespace norix

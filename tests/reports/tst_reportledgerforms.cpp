@@ -1,0 +1,304 @@
+// The balance windows and the customer statement: opened from the main window, the code box
+// of the receivables, the drill-down into the ledgers (the summary's dates, or this year for
+// the accounts), bills opened from a ledger after their permission and from the statement
+// without one, the statement printed on its shipped template, its layout menu; and a picture
+// of every window with data.
+#include "../app/MainFixture.h"
+#include "ui/Shot.h"
+#include "app/uniFunctionTable.h"
+#include "bills/LineBillFrame.h"
+#include "finance/MoneyBillFrame.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include "printing/report/ReportPreview.h"
+#include "printing/unibillprintselect.h"
+#include "reports/ReportForm.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace norix;
+
+namespace {
+
+void fixture()
+{
+    Data().Exec("insert into picuslink (FParentID, FName, FBianma, FTYPE) values (0,'客户','',''),"
+                " (1,'华南五金机电商行','C001','客户'), (1,'东莞市长安电器有限公司','C002','客户'),"
+                " (1,'江西铜业供应站','S001','供应商')");
+    auto sale = [](int id, int entry, const char *date, const char *cs, const char *model, double qty, double price,
+                   const char *status) {
+        Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, fname, fxinghao, fguige,"
+                    " funit, fqty, fprice, famount, FBillStatus, finvoiceno, fmemo, fzhidan)"
+                    " values (?,?,?,?,?,?,'铜芯聚氯乙烯绝缘电线',?,'2.5','卷',?,?,?,?,'FP-0088','月结','admin')",
+                    {id, entry, qty < 0 ? 2 : 1, QStringLiteral("XS-2024050%1").arg(id), date, cs, model, qty, price,
+                     qty * price, status});
+    };
+    sale(1, 1, "2024-04-28", "华南五金机电商行", "BV", 10, 100, "已审核");
+    sale(2, 1, "2024-05-03", "华南五金机电商行", "BV", 5, 150, "未审核");
+    sale(2, 2, "2024-05-03", "华南五金机电商行", "BVR", 2, 90, "未审核");
+    sale(3, 1, "2024-05-07", "华南五金机电商行", "BV", -1, 150, "已审核");
+    sale(4, 1, "2024-05-08", "东莞市长安电器有限公司", "RVV", 200, 3.5, "已签回");
+    Data().Exec("insert into cqsaleshoukuan (FInterID, ftype, fbillno, FDate, fcs, faccount, famount, FBillStatus, fmemo) values"
+                " (1, 2, 'QC-1', '2024-01-01', '华南五金机电商行', '', -500, '', '期初'),"
+                " (2, 1, 'SK-1', '2024-05-04', '华南五金机电商行', '6222 0210', 600, '已审核', '转账'),"
+                " (3, 1, 'SK-2', '2024-05-09', '东莞市长安电器有限公司', '现金', 300, '未审核', '')");
+    Data().Exec("insert into cqcgbill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, famount, FBillStatus, finvoiceno) values"
+                " (1, 1, 1, 'CG-1', '2024-05-02', '江西铜业供应站', 3000, '已审核', 'FP-9'),"
+                " (2, 1, 2, 'CT-1', '2024-05-06', '江西铜业供应站', -200, '未审核', '')");
+    Data().Exec("insert into cqcgfukuan (FInterID, ftype, fbillno, FDate, fcs, faccount, famount, FBillStatus) values"
+                " (1, 1, 'FK-1', '2024-05-05', '江西铜业供应站', '6222 0210', 1000, '已审核')");
+    Data().Exec("insert into cqcwaccount (FItemID, FNAME, FBANK, FACCOUNT, FBALANCE) values"
+                " (1, '澄犀电线有限公司', '工商银行天河支行', '6222 0210', 20000), (2, '现金', '', '现金', 1500)");
+    Data().Exec("insert into piperfinance (FItemID, ftype, fbillno, FDate, faccount, famount, fstyle, FBillStatus, fmemo) values"
+                " (1, 1, 'SR-1', '2024-05-10', '6222 0210', 800, '废铜销售收入', '', ''),"
+                " (2, 2, 'ZC-1', '2024-05-11', '6222 0210', -350, '水电费', '', '五月电费')");
+}
+
+void settings()
+{
+    SysParas.AutoSearchDay = "30";
+    SysParas.qtyround = "#0.00";
+    SysParas.priceround = "#0.00";
+    SysParas.jineround = "#,##0.00";
+    SysParas.weighrround = "#0.000";
+}
+
+TReportForm *openFromMain(test::MainFixture &fx, const QString &control)
+{
+    if (!RunFunctionEntry(control, fx.main.get()))
+        return nullptr;
+    QApplication::processEvents();
+    return qobject_cast<TReportForm *>(fx.main->ChildWindows().value(0)->widget());
+}
+
+TReportForm *openDetail(const QString &cls)
+{
+    QApplication::processEvents();
+    return qobject_cast<TReportForm *>(FormVariable(cls).data());
+}
+
+QStringList column(const TStringGridPlus &g, int col)
+{
+    QStringList out;
+    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+        out << g.Cells(col, r);
+    return out;
+}
+
+void closeTopLevels()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TReportForm *>(w))
+            w->close();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class TestReportLedgerForms : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::UseCjkFont(); }
+    void init() { SetFixedNow(QDateTime(QDate(2024, 5, 20), QTime(9, 0))); }
+    void cleanup()
+    {
+        closeTopLevels();
+        SetModalRunner({});
+    }
+
+    // The receivables: one window for both entries; the code box finds the customer by its
+    // code and runs; a row opens the ledger with the summary's dates, whose receipt line
+    // opens the receipt after its permission.
+    void receivables()
+    {
+        test::MainFixture fx("clerk", "pw", [] { test::AddClerk("clerk", {115710, 110410}); });
+        QVERIFY(fx.signedIn);
+        fixture();
+        settings();
+        TReportForm *w = openFromMain(fx, "fr04");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("客户应收账款统计表"));
+        QCOMPARE(w->ptitle->text(), QStringLiteral("  客户应收款统计表"));
+        QCOMPARE(test::LogRows(), (QStringList{"客户应收款统计表|查询|报表查询", "客户应收款统计表|进入报表|"}));
+        const TStringGridPlus &g = w->advgrid->Grid();
+        // 1000 + 750 + 180 - 150 + 500 - 600 = 1680; 700 - 300 = 400.
+        QCOMPARE(column(g, 2), (QStringList{"400.00", "1,680.00"}));
+        QCOMPARE(g.Cells(2, g.FooterRow()), QStringLiteral("2080.000"));
+        QCOMPARE(openFromMain(fx, "sr08"), w);
+
+        w->Box("edcsbianma")->setEditText("C001");
+        QFocusEvent leave(QEvent::FocusOut);
+        QApplication::sendEvent(w->Box("edcsbianma"), &leave);
+        QCOMPARE(w->Box("edcs")->currentText(), QStringLiteral("华南五金机电商行"));
+        QCOMPARE(column(g, 1), QStringList{"华南五金机电商行"});
+        w->Box("edcsbianma")->setEditText("NONE");
+        QApplication::sendEvent(w->Box("edcsbianma"), &leave);
+        QCOMPARE(w->Box("edcs")->currentText(), QString());
+        QCOMPARE(column(g, 1).size(), 2);
+        test::SaveShot(w, "report-sale08");
+
+        w->advgridButtonClick(3, 2);
+        TReportForm *d = openDetail("TfrmRptSale08_Det");
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("应收款明细表(按客户)"));
+        QCOMPARE(d->dtpfrom->date(), QDate(2024, 4, 20));
+        const TStringGridPlus &dg = d->advgrid->Grid();
+        QCOMPARE(column(dg, 8), (QStringList{"500.00", "1,500.00", "2,430.00", "2,280.00", "1,680.00"}));
+        QCOMPARE(dg.Cells(8, dg.FooterRow()), g.Cells(2, 2));
+        QCOMPARE(dg.ColWidth(1), 0);
+        QCOMPARE(dg.ColWidth(2), 0);
+        test::SaveShot(d, "report-sale08-detail");
+
+        d->advgrid->SetCurrentCell(3, 1); // the opening row: nothing
+        d->advgridDblClick();
+        d->advgrid->SetCurrentCell(3, 5);
+        d->advgridDblClick();
+        QApplication::processEvents();
+        auto *receipt = dynamic_cast<TMoneyBillFrame *>(fx.main->ChildWindows().value(0)->widget());
+        QVERIFY(receipt);
+        QCOMPARE(receipt->l_InterID, QStringLiteral("2"));
+        // A delivery note without its permission: refused.
+        fx.env.messages.clear();
+        d->advgrid->SetCurrentCell(3, 2);
+        d->advgridDblClick();
+        QCOMPARE(fx.env.messages.texts(), QStringList{kNoPermissionText});
+    }
+
+    // The payables log their entry as a function; the ledger of a supplier.
+    void payables()
+    {
+        test::MainFixture fx;
+        fixture();
+        settings();
+        TReportForm *w = openFromMain(fx, "cg7");
+        QVERIFY(w);
+        QCOMPARE(test::LogRows().last(), QStringLiteral("供应商应付款统计|进入功能|"));
+        QCOMPARE(column(w->advgrid->Grid(), 2), QStringList{"1,800.00"});
+        test::SaveShot(w, "report-procure1256");
+        w->advgridButtonClick(3, 1);
+        TReportForm *d = openDetail("TfrmRptProcure1256_Det");
+        QVERIFY(d);
+        QCOMPARE(column(d->advgrid->Grid(), 6), (QStringList{"0.00", "3,000.00", "-200.00", ""}));
+        QCOMPARE(d->advgrid->Grid().Cells(8, d->advgrid->Grid().FooterRow()), QStringLiteral("1,800.00"));
+        test::SaveShot(d, "report-procure1256-detail");
+    }
+
+    // The accounts have no dates; a row opens the account's ledger of this year.
+    void accounts()
+    {
+        test::MainFixture fx;
+        fixture();
+        settings();
+        TReportForm *w = openFromMain(fx, "fr01");
+        QVERIFY(w);
+        QVERIFY(!w->dtpfrom);
+        QCOMPARE(w->ptitle->text(), QStringLiteral(" 帐户余额表"));
+        // 20000 + 600 - 1000 + 800 - 350; 1500 + 300.
+        QCOMPARE(column(w->advgrid->Grid(), 4), (QStringList{"20,050.00", "1,800.00"}));
+        test::SaveShot(w, "report-finance01");
+        w->advgridButtonClick(5, 1);
+        TReportForm *d = openDetail("TfrmRptFinance01_Det");
+        QVERIFY(d);
+        QCOMPARE(d->dtpfrom->date(), QDate(2024, 1, 1));
+        QCOMPARE(d->dtpend->date(), QDate(2024, 12, 31));
+        const TStringGridPlus &g = d->advgrid->Grid();
+        QCOMPARE(column(g, 5), (QStringList{"", "废铜销售收入", "水电费", "应收-收款", "应付-付款"}));
+        QCOMPARE(g.Cells(8, g.FooterRow()), QStringLiteral("20,050.00"));
+        test::SaveShot(d, "report-finance01-detail");
+        d->advgrid->SetCurrentCell(3, 3);
+        d->advgridDblClick();
+        QApplication::processEvents();
+        QCOMPARE(FormClassOf(fx.main->ChildWindows().value(0)->widget()), QStringLiteral("TfrmZhiChuDan"));
+    }
+
+    // The statement: its lines in the stored layout; a line opens its bill without a
+    // permission check and logs it; printing before a run warns, after it the shipped
+    // template prints the statement; the layout's dialog is for administrators.
+    void statement()
+    {
+        test::MainFixture fx("clerk", "pw", [] { test::AddClerk("clerk", {110510, 110513}); });
+        QVERIFY(fx.signedIn);
+        fixture();
+        settings();
+        TReportForm *w = openFromMain(fx, "x11");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("客户销售对账单"));
+        QCOMPARE(test::LogRows(), (QStringList{"销售对账单|查询|生成对账单", "对账单|进入报表|"}));
+        const TStringGridPlus &g = w->advgrid->Grid();
+        QCOMPARE(g.DataRowCount(), 5);
+        QCOMPARE(g.CellByField("fsalesyle", 5), QStringLiteral("退货"));
+        QCOMPARE(g.CellByField("fcs", 1), QStringLiteral("东莞市长安电器有限公司"));
+        test::SaveShot(w, "report-sale11");
+        QVERIFY(w->l_QuerySQL.contains("from cqsalebill"));
+
+        // A return line opens in the return form, no permission asked.
+        w->advgrid->SetCurrentCell(3, 5);
+        w->advgridDblClick();
+        QApplication::processEvents();
+        auto *bill = dynamic_cast<QWidget *>(fx.main->ChildWindows().value(0)->widget());
+        QCOMPARE(FormClassOf(bill), QStringLiteral("TfrmSaleBillTuihuo"));
+        QCOMPARE(test::LogRows().last(), BillParas.BillName_st + "|编辑|XS-20240503");
+        QVERIFY(fx.env.messages.all.isEmpty());
+
+        // The print: the template dialog of function 1001 over the statement, previewed.
+        const QString pdf = fx.env.folder() + "statement.pdf";
+        QStringList shown;
+        SetModalRunner([&](QDialog *dlg) {
+            shown << dlg->windowTitle();
+            if (auto *select = qobject_cast<Tfrmbillprintselect *>(dlg)) {
+                [&] {
+                    QCOMPARE(select->l_GongnengID, 1001);
+                    QCOMPARE(select->l_DATASQL, w->l_QuerySQL);
+                    select->FormShow();
+                    QVERIFY(select->SelectTemplate("标准客户对账单"));
+                }();
+                select->btnyesClick();
+            } else if (auto *pv = qobject_cast<TReportPreviewDialog *>(dlg)) {
+                pv->ExportPdfTo(pdf);
+            }
+            return 0;
+        });
+        w->sbprintClick();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(QFile::exists(pdf));
+        if (qEnvironmentVariableIsSet("NORIX_SHOTS"))
+            QFile::copy(pdf, qEnvironmentVariable("NORIX_SHOTS") + "/report-sale11-print.pdf");
+        QCOMPARE(test::LogRows().last(), QStringLiteral("销售对账单|打印|报表打印"));
+
+        // Grid settings: administrators only.
+        fx.env.messages.clear();
+        w->pmmore->findChild<QAction *>("ngridsetting")->trigger();
+        QCOMPARE(fx.env.messages.texts(), QStringList{kNoPermissionText});
+    }
+
+    void statementPrintNeedsARun()
+    {
+        test::MainFixture fx;
+        settings();
+        TReportForm *w = openFromMain(fx, "x11");
+        QVERIFY(w);
+        w->l_QuerySQL.clear();
+        w->sbprintClick();
+        QCOMPARE(fx.env.messages.texts(), QStringList{"请使用查询功能生成报表，再进行打印。"});
+        QCOMPARE(fx.env.messages.all.first().icon, int(MsgWarning));
+        // Saving the layout's widths and order.
+        fx.env.messages.clear();
+        w->advgrid->Grid().SetColWidth(2, 123);
+        w->pmmore->findChild<QAction *>("nsavegridproperty")->trigger();
+        QCOMPARE(fx.env.messages.texts(), QStringList{"表格的宽度和列顺序保存成功。"});
+        QCOMPARE(test::LogRows().last(), QStringLiteral("销售对账单|其它|保存表格宽度和列顺序"));
+        w->sbsearch->click();
+        QCOMPARE(w->advgrid->Grid().ColWidth(2), 123);
+    }
+};
+
+QTEST_MAIN(TestReportLedgerForms)
+#include "tst_reportledgerforms.moc"
