@@ -20,6 +20,7 @@
 #include "platform/ui/grid/unigridsetting.h"
 #include "printing/unibillprintselect.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
@@ -201,7 +202,11 @@ void TReportForm::buildSummary()
         auto *rb = new QRadioButton(m.caption, strip);
         rb->setObjectName(m.name);
         rb->setChecked(i == 0);
-        connect(rb, &QRadioButton::clicked, this, [this, i] { SetMode(i); });
+        connect(rb, &QRadioButton::clicked, this, [this, i] {
+            SetMode(i);
+            if (def.modeRuns)
+                sbsearchClick();
+        });
         modeButtons.insert(i, rb);
         srow->addWidget(rb);
     }
@@ -220,6 +225,13 @@ void TReportForm::buildSummary()
         note->setObjectName(QStringLiteral("lnote"));
         srow->addSpacing(12);
         srow->addWidget(note);
+    }
+    for (const TReportCheck &c : def.checks) {
+        auto *cb = new QCheckBox(c.caption, strip);
+        cb->setObjectName(c.name);
+        cb->setChecked(c.checked);
+        checks.insert(c.name, cb);
+        srow->addWidget(cb);
     }
     srow->addStretch();
     sbexcel = new QPushButton(strip);
@@ -316,6 +328,8 @@ TReportInput TReportForm::Input() const
     }
     for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
         in.boxes.insert(it.key(), it.value()->currentText().trimmed());
+    for (auto it = checks.cbegin(); it != checks.cend(); ++it)
+        in.checks.insert(it.key(), it.value()->isChecked());
     in.mode = mode;
     return in;
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
@@ -48,6 +49,7 @@ public:
 
     QComboBox *Box(const QString &name) const { return boxes.value(name); }
     QLabel *BoxLabel(const QString &name) const { return labels.value(name); }
+    QCheckBox *Check(const QString &name) const { return checks.value(name); }
     QRadioButton *ModeButton(int mode) const { return modeButtons.value(mode); }
     int Mode() const { return mode; }
 
@@ -97,6 +99,7 @@ private:
     TMainHost *host = nullptr;
     QHash<QString, QComboBox *> boxes;
     QHash<QString, QLabel *> labels;
+    QHash<QString, QCheckBox *> checks;
     QHash<int, QRadioButton *> modeButtons;
     int mode = 0;
     bool shown = false;

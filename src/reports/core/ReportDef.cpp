@@ -20,6 +20,22 @@ TReportBillAt BillInColumn(int column, const QString &formClass, int permission)
     };
 }
 
+TReportBillAt BillByKind(int idColumn, int typeColumn, QList<TReportKindBill> kinds)
+{
+    return [=](const TStringGridPlus &g, int row) -> std::optional<TReportBill> {
+        if (row < g.FirstDataRow() || row > g.LastDataRow())
+            return std::nullopt;
+        const QString id = g.Cells(idColumn, row).trimmed();
+        if (id.isEmpty())
+            return std::nullopt;
+        const QString type = g.Cells(typeColumn, row).trimmed();
+        for (const TReportKindBill &k : kinds)
+            if (type == QLatin1String(k.type))
+                return TReportBill{QString::fromLatin1(k.formClass), id, k.permission};
+        return std::nullopt;
+    };
+}
+
 const TReportBox *TReportDef::Box(const QString &name) const
 {
     for (const TReportBox &b : boxes)
@@ -35,6 +51,9 @@ const QList<TReportDef> &ReportDefs()
         all << SalesReportDefs();
         all << BalanceReportDefs();
         all << SalesAnalysisReportDefs();
+        all << StockReportDefs();
+        all << FinanceReportDefs();
+        all << ProcureReportDefs();
         return all;
     }();
     return defs;

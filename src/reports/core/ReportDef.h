@@ -25,7 +25,9 @@ struct TReportInput {
     QDate to;
     QHash<QString, QString> boxes;
     int mode = 0;
+    QHash<QString, bool> checks{}; // the check boxes by name
     QString Box(const QString &name) const { return boxes.value(name); }
+    bool Checked(const QString &name) const { return checks.value(name); }
 };
 
 // A run that stops before its query: the message (information box) and the box to focus.
@@ -133,6 +135,22 @@ struct TReportBill {
 using TReportBillAt = std::function<std::optional<TReportBill>(const TStringGridPlus &g, int row)>;
 // The bill whose id stands in a column, always in one form.
 TReportBillAt BillInColumn(int column, const QString &formClass, int permission);
+// The bill whose id stands in a column, in the form of its kind (the text of another
+// column); a kind not listed opens nothing.
+struct TReportKindBill {
+    const char *type; // the text of the kind column ("1")
+    const char *formClass;
+    int permission;
+};
+TReportBillAt BillByKind(int idColumn, int typeColumn, QList<TReportKindBill> kinds);
+
+// A check box of a window (beside the mode buttons): its object name, caption and state
+// when the window opens.
+struct TReportCheck {
+    QString name;
+    QString caption;
+    bool checked = false;
+};
 
 // Printing a window's result through the template dialog: the statement of the last run
 // (a complete text, its values written in) is the print data of a print function.
@@ -155,6 +173,7 @@ struct TReportDef {
     bool dateRange = true;
     QString toPickerName = QStringLiteral("dtpend");
     QList<TReportBox> boxes;
+    QList<TReportCheck> checks; // in the strip, after the buttons and the note
     QList<TReportMode> modes; // at least one; the first is chosen when the window opens
     int initialMode = 0;      // the mode chosen when the window opens
     QString modeLabel;        // a label before the mode buttons
@@ -163,6 +182,7 @@ struct TReportDef {
     bool modeKeepsGrid = false;
     QList<TReportButton> buttons; // in the strip, after the mode buttons
     QString stripNote;            // a note in the strip, after the buttons
+    bool modeRuns = false;        // choosing a mode runs the report at once
     TReportBillAt billAt;     // a double-click opens this bill (none when empty)
     // The worksheet of an export: the title, or (detail windows) these boxes' texts joined
     // by "-" and the date range "(from至to)".

@@ -62,6 +62,8 @@ Where where(const TReportSource &s, const TReportInput &in)
     Where w;
     w.sql = QStringLiteral(" where ifnull(FBillStatus,'')<>'已作废' and %1>=? and %1<?").arg(s.dateField);
     w.args << DateText(in.from) << DateText(in.to.addDays(1));
+    if (!s.condition.isEmpty())
+        w.sql += QStringLiteral(" and (%1)").arg(s.condition);
     for (const TReportFilter &f : s.filters) {
         const QString text = in.Box(f.box).trimmed();
         switch (f.match) {
@@ -91,7 +93,7 @@ QString selectList(const QList<TReportColumn> &columns, bool grouped)
 {
     QStringList out;
     for (const TReportColumn &c : columns)
-        out << (grouped && c.sum ? QStringLiteral("sum(") + c.expr + QLatin1Char(')') : c.expr);
+        out << (grouped && c.sum && !c.aggregate ? QStringLiteral("sum(") + c.expr + QLatin1Char(')') : c.expr);
     return out.join(QStringLiteral(", "));
 }
 
@@ -215,7 +217,10 @@ public:
         if (button)
             for (int i = 0; i < records; ++i)
                 g.AddButton(int(columns.size()) + 1, g.FirstDataRow() + i, QStringLiteral("点击查看"));
-        footer(g, columns, 1, 1, kTotal);
+        int label = 0; // under the first key column shown
+        while (label + 1 < columns.size() && (columns.at(label).hidden || columns.at(label).sum))
+            ++label;
+        footer(g, columns, 1, 1 + label, kTotal);
         g.EndUpdate();
         return std::nullopt;
     }

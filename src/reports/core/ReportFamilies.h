@@ -5,7 +5,7 @@
 // (a range on the stored date column, both ends included).
 //
 // - GroupedSummary: one row per group of key columns with their sums, a "明细报表" button
-//   per row when the window drills down, footer "合计" with the sums.
+//   per row when the window drills down, footer "合计" (under the first shown key) with the sums.
 // - LineDetail: the lines behind a summary row, ordered by date, footer cells 3 and 4
 //   merged, "合计" in column 5, sums.
 // - TwoLevelSummary: the lines of each group (customer, product) followed by the group's
@@ -42,6 +42,7 @@ struct TReportColumn {
     bool hidden = false; // width 0: the cells hold their texts, nobody sees them
     TGridAlign align = TGridAlign::Default; // numbers default to the right
     bool emptyWhenZero = false;             // a number of 0 shows as an empty cell
+    bool aggregate = false; // a summed column whose expression already sums the group ("abs(sum(x))")
 };
 
 enum class TFilterMatch {
@@ -63,6 +64,7 @@ struct TReportSource {
     QString table;
     QList<TReportFilter> filters;
     QString dateField = QStringLiteral("FDate");
+    QString condition{}; // a fixed condition of every run ("ftype=1"); none when empty
 };
 
 std::shared_ptr<const TReportGrid> GroupedSummary(const TReportSource &source, const QList<TReportColumn> &columns,
@@ -181,6 +183,28 @@ struct TAbcSpec {
 std::shared_ptr<const TReportGrid> AbcAnalysis(const TAbcSpec &spec);
 // The class of a share (in per cent) against the limits: "A", "B", "C" or "".
 QString AbcClass(double share, double a, double b, double c);
+
+// ---- stock ----------------------------------------------------------------------------------
+// The stock grids read cqstockbill (void bills left out, "产品名称"/"规格"/"仓库" boxes
+// edxinghao/edguige/edstock as parts of their columns). The stock on hand comes from the
+// warehouse's stock routine (warehouse/core/StockOnHand.h).
+
+// Receipt, issue and balance per product line (name, model, specification, unit): opening
+// stock before the range, receipts (kinds 1, 11) and issues (kinds 2, 12) inside it,
+// closing stock; two header rows. Check box `hideZero` removes the lines closing at zero
+// quantity and zero amount.
+std::shared_ptr<const TReportGrid> StockBalanceSummary(const QString &hideZero);
+
+// The rows of one stock kind in the range summed per product line, split by colour unless
+// `ignoreColor` is checked and by warehouse and place unless `ignoreStock` is checked (the
+// columns not told apart get width 0). Stock-out kinds sum absolute values.
+std::shared_ptr<const TReportGrid> StockKindStatistics(int kind, const QString &nameCaption, const QString &ignoreColor,
+                                                       const QString &ignoreStock);
+
+// The products of cqproduct with a minimum (belowMin) or maximum stock level of 0 or more,
+// beside their stock on hand; the ones below their minimum (above their maximum) marked
+// bold italic blue.
+std::shared_ptr<const TReportGrid> StockAlarm(bool belowMin);
 
 // ---- pieces the families share -------------------------------------------------------------
 

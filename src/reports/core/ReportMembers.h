@@ -15,4 +15,13 @@ QList<TReportDef> BalanceReportDefs();
 // profit report.
 QList<TReportDef> SalesAnalysisReportDefs();
 
+// Stock receipt, issue and balance; stock-in and stock-out statistics by kind; stock alarm.
+QList<TReportDef> StockReportDefs();
+
+// Income and expense statistics with their detail windows.
+QList<TReportDef> FinanceReportDefs();
+
+// Supplier supply and material purchase with their detail windows.
+QList<TReportDef> ProcureReportDefs();
+
 } // namespace norix

@@ -41,28 +41,6 @@ TReportBox accountBox()
     return b;
 }
 
-// The bill of a ledger row by its kind (hidden column 1) and id (hidden column 2).
-struct KindBill {
-    const char *type;
-    const char *formClass;
-    int permission;
-};
-TReportBillAt billByKind(QList<KindBill> kinds)
-{
-    return [kinds](const TStringGridPlus &g, int row) -> std::optional<TReportBill> {
-        if (row < g.FirstDataRow() || row > g.LastDataRow())
-            return std::nullopt;
-        const QString id = g.Cells(2, row).trimmed();
-        const QString type = g.Cells(1, row).trimmed();
-        if (id.isEmpty())
-            return std::nullopt;
-        for (const KindBill &k : kinds)
-            if (type == QLatin1String(k.type))
-                return TReportBill{QString::fromLatin1(k.formClass), id, k.permission};
-        return std::nullopt;
-    };
-}
-
 TReportDef summary(const char *cls, const char *caption, const char *title, int exportId, QList<TReportBox> boxes,
                    std::shared_ptr<const TReportGrid> grid, const char *detailClass, int keyColumn, const QString &keyBox)
 {
@@ -140,7 +118,7 @@ void receivables(QList<TReportDef> &out)
     out.last().enterMovesFocus = true;
     out << ledger("TfrmRptSale08_Det", "应收款明细表(按客户)", 115713, partnerBox("客户名称:", "客户"),
                   partnerLedger("客户名称", "出库(送货)金额", "收款金额", "cqsalebill", "cqsaleshoukuan", CustomerOpeningBalance),
-                  billByKind({{"1", "TfrmSaleBill", 110210}, {"2", "TfrmSaleShoukuan", 110410}}));
+                  BillByKind(2, 1, {{"1", "TfrmSaleBill", 110210}, {"2", "TfrmSaleShoukuan", 110410}}));
 }
 
 void payables(QList<TReportDef> &out)
@@ -151,7 +129,7 @@ void payables(QList<TReportDef> &out)
                    "TfrmRptProcure1256_Det", 1, QStringLiteral("edcs"));
     out << ledger("TfrmRptProcure1256_Det", "应付款明细表(按供应商)", 125613, partnerBox("供方名称:", "供应商"),
                   partnerLedger("供方名称", "入库(采购)金额", "付款金额", "cqcgbill", "cqcgfukuan", SupplierOpeningBalance),
-                  billByKind({{"1", "TfrmProcureBill", 120210}, {"2", "TfrmProcureFukuan", 120410}}));
+                  BillByKind(2, 1, {{"1", "TfrmProcureBill", 120210}, {"2", "TfrmProcureFukuan", 120410}}));
 }
 
 void accounts(QList<TReportDef> &out)
@@ -178,7 +156,8 @@ void accounts(QList<TReportDef> &out)
                part("3", "cqsaleshoukuan", "FInterID", "'应收-收款'", "abs(sum(FAmount))", " and ftype=1", group, true),
                part("4", "cqcgfukuan", "FInterID", "'应付-付款'", "abs(sum(FAmount))", " and ftype=1", group, false)};
     TReportDef d = ledger("TfrmRptFinance01_Det", "账户收支明细表(按银行账号)", 165013, accountBox(), l,
-                          billByKind({{"1", "TfrmShouRuDan", 160010},
+                          BillByKind(2, 1,
+                                     {{"1", "TfrmShouRuDan", 160010},
                                       {"2", "TfrmZhiChuDan", 160110},
                                       {"3", "TfrmSaleShoukuan", 110410},
                                       {"4", "TfrmProcureFukuan", 120410}}));

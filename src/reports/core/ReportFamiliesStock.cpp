@@ -1,0 +1,395 @@
+// The stock grids: receipt, issue and balance; statistics of one stock kind; stock alarm.
+#include "core/BillKind.h"
+#include "core/uniData.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniType.h"
+#include "platform/Clock.h"
+#include "reports/core/ReportFamilies.h"
+#include "warehouse/core/StockOnHand.h"
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <array>
+#include <map>
+
+namespace norix {
+
+namespace {
+
+using F = TReportFormat;
+const QString kTotal = QStringLiteral("合计");
+
+// A filter text as the stock routine matches it: contained anywhere, an empty text matching
+// every non-null value.
+QString part(const QString &t) { return QLatin1Char('%') + t.trimmed() + QLatin1Char('%'); }
+
+TStockMatch matchOf(const TReportInput &in)
+{
+    return {in.Box(QStringLiteral("edstock")), in.Box(QStringLiteral("edxinghao")), in.Box(QStringLiteral("edguige"))};
+}
+
+// A grid of one header row (captions and widths, as they stand: the columns are widened to
+// their content, never narrowed), a data row and, when shown, the footer.
+void plainInit(TStringGridPlus &g, const QList<TReportColumn> &columns, const QList<int> &widths, bool footerShown)
+{
+    g.BeginUpdate();
+    g.SetFooterVisible(false);
+    g.SetFixedRows(1);
+    g.SetRowCount(footerShown ? 3 : 2);
+    g.Clear();
+    QStringList captions{QString()};
+    for (const TReportColumn &c : columns)
+        captions << c.caption;
+    g.SetHeaderRow(captions, widths);
+    for (int i = 0; i < columns.size(); ++i)
+        g.SetColAlignment(1 + i, columns.at(i).align);
+    if (footerShown) {
+        g.SetFooterVisible(true);
+        g.SetFooterColor(ReportFooterColor());
+    }
+    g.EndUpdate();
+}
+
+// A product line of the stock table, compared field by field.
+using LineKey = std::array<QString, 4>; // name, model, specification, unit
+LineKey lineKey(const QSqlQuery &q) { return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}; }
+
+// ---- receipt, issue and balance ---------------------------------------------------------
+
+// Columns 1..12: the product line, then quantity and amount of opening, receipts, issues
+// and closing.
+QList<TReportColumn> balanceColumns()
+{
+    QList<TReportColumn> out{{QStringLiteral("物料名称"), {}},
+                             {QStringLiteral("型号"), {}},
+                             {QStringLiteral("规格"), {}},
+                             {QStringLiteral("单位"), {}, F::Text, false, false, TGridAlign::Center}};
+    for (int i = 0; i < 4; ++i)
+        out << TReportColumn{QStringLiteral("数量"), {}, F::Qty, true}
+            << TReportColumn{QStringLiteral("金额"), {}, F::Amount, true};
+    return out;
+}
+
+class StockBalanceGrid : public TReportGrid {
+public:
+    explicit StockBalanceGrid(QString check) : hideZero(std::move(check)) {}
+
+    void Init(TStringGridPlus &g) const override
+    {
+        const QList<TReportColumn> columns = balanceColumns();
+        g.BeginUpdate();
+        g.SetFooterVisible(false);
+        g.SetRowCount(4); // two header rows, a data row, the footer
+        g.SetFixedRows(2);
+        g.Clear();
+        g.SetHeaderRow({QString(), QStringLiteral("物料名称"), QStringLiteral("型号"), QStringLiteral("规格"),
+                        QStringLiteral("单位"), QStringLiteral("上期结存"), QString(), QStringLiteral("本期收入"), QString(),
+                        QStringLiteral("本期发出"), QString(), QStringLiteral("本期结存"), QString()},
+                       {30, 100, 100, 100, 35, 70, 70, 70, 70, 70, 70, 70, 70});
+        for (int c = 0; c < 5; ++c)
+            g.MergeCells(c, 0, 1, 2);
+        for (int c = 5; c < 13; c += 2) {
+            g.MergeCells(c, 0, 2, 1);
+            g.SetCells(c, 1, columns.at(c - 1).caption);
+            g.SetCells(c + 1, 1, columns.at(c).caption);
+        }
+        g.SetFooterVisible(true);
+        g.SetFooterColor(ReportFooterColor());
+        g.SetColAlignment(4, TGridAlign::Center);
+        for (int c = 5; c < 13; ++c)
+            g.SetColAlignment(c, TGridAlign::Right);
+        g.EndUpdate();
+    }
+
+    // The movements inside the range: receipts and issues per product line.
+    TReportStatement Statement(const TReportInput &in) const override
+    {
+        using namespace BillKindId;
+        const QString receipts = QStringLiteral("(%1,%2)").arg(ProductIn).arg(MaterialIn);
+        const QString issues = QStringLiteral("(%1,%2)").arg(ProductOut).arg(MaterialOut);
+        return {QStringLiteral("select fname,fxinghao,fguige,funit,"
+                               "sum(case when ftype in %1 then fqty end),sum(case when ftype in %1 then famount end),"
+                               "sum(case when ftype in %2 then fqty end),sum(case when ftype in %2 then famount end)"
+                               " from cqstockbill where FBillStatus<>'已作废' and fstock like ? and fxinghao like ?"
+                               " and fguige like ? and FDate>=? and FDate<? and ftype in (%3,%4,%5,%6)"
+                               " group by fname,fxinghao,fguige,funit")
+                    .arg(receipts, issues)
+                    .arg(ProductIn)
+                    .arg(MaterialIn)
+                    .arg(ProductOut)
+                    .arg(MaterialOut),
+                {part(in.Box(QStringLiteral("edstock"))), part(in.Box(QStringLiteral("edxinghao"))),
+                 part(in.Box(QStringLiteral("edguige"))), DateText(in.from), DateText(in.to.addDays(1))}};
+    }
+
+    std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
+    {
+        struct Line {
+            double v[8] = {};   // opening, receipts, issues, closing: quantity and amount
+            bool moved[3] = {}; // opening, receipts, issues: rows of their kind and time
+        };
+        const QStringList keys{QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"),
+                               QStringLiteral("funit")};
+        const TStockMatch match = matchOf(in);
+        // Every product line that ever had a row, in the routine's order; then the stock on
+        // the morning of the first day and the movements of the range.
+        std::vector<LineKey> order;
+        std::map<LineKey, Line> lines;
+        QSqlQuery all = StockOnHandQuery(keys, match);
+        while (all.next()) {
+            const LineKey k = lineKey(all);
+            if (lines.emplace(k, Line{}).second)
+                order.push_back(k);
+        }
+        TStockMatch before = match;
+        before.before = in.from;
+        QSqlQuery opening = StockOnHandQuery(keys, before);
+        const int amountCol = opening.record().indexOf(QStringLiteral("famount"));
+        while (opening.next()) {
+            auto it = lines.find(lineKey(opening));
+            if (it != lines.end()) {
+                it->second.v[0] = opening.value(4).toDouble();
+                it->second.v[1] = opening.value(amountCol).toDouble();
+                it->second.moved[0] = true;
+            }
+        }
+        const TReportStatement st = Statement(in);
+        QSqlQuery moves = Data().Exec(st.sql, st.args);
+        while (moves.next()) {
+            auto it = lines.find(lineKey(moves));
+            if (it == lines.end())
+                continue;
+            Line &l = it->second;
+            l.moved[1] = !moves.value(4).isNull();
+            l.moved[2] = !moves.value(6).isNull();
+            l.v[2] = moves.value(4).toDouble();
+            l.v[3] = moves.value(5).toDouble();
+            // Issues are stored negated: shown as what left, so that the closing stock is
+            // the stock on hand (a positive correction on an issue bill shows negative).
+            l.v[4] = -moves.value(6).toDouble();
+            l.v[5] = -moves.value(7).toDouble();
+        }
+
+        g.BeginUpdate();
+        const bool dropZero = in.Checked(hideZero);
+        QStringList texts(13);
+        int n = 0;
+        for (const LineKey &k : order) {
+            Line &l = lines[k];
+            l.v[6] = l.v[0] + l.v[2] - l.v[4];
+            l.v[7] = l.v[1] + l.v[3] - l.v[5];
+            const QString closeQty = ReportCellText(l.v[6], F::Qty), closeAmount = ReportCellText(l.v[7], F::Amount);
+            // The figures as shown: a closing that rounds to zero is zero.
+            if (dropZero && CellNumber(closeQty) == 0 && CellNumber(closeAmount) == 0)
+                continue;
+            const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
+            texts[0] = QString::number(++n);
+            for (int i = 0; i < 4; ++i)
+                texts[1 + i] = k[size_t(i)];
+            for (int i = 0; i < 3; ++i) {
+                texts[5 + 2 * i] = l.moved[i] ? ReportCellText(l.v[2 * i], F::Qty) : QString();
+                texts[6 + 2 * i] = l.moved[i] ? ReportCellText(l.v[2 * i + 1], F::Amount) : QString();
+            }
+            texts[11] = closeQty;
+            texts[12] = closeAmount;
+            g.SetRowTexts(row, texts);
+        }
+        ReportFooter(g, balanceColumns(), 1, 2, kTotal);
+        g.EndUpdate();
+        return std::nullopt;
+    }
+
+    bool FitColumns() const override { return false; }
+    bool SortOnClick() const override { return true; }
+
+private:
+    QString hideZero;
+};
+
+// ---- one stock kind ---------------------------------------------------------------------
+
+class StockKindGrid : public TReportGrid {
+public:
+    StockKindGrid(int k, QString name, QString color, QString stock)
+        : kind(k), ignoreColor(std::move(color)), ignoreStock(std::move(stock))
+    {
+        columns = {{std::move(name), {}},
+                   {QStringLiteral("型号"), {}},
+                   {QStringLiteral("规格"), {}},
+                   {QStringLiteral("单位"), {}, F::Text, false, false, TGridAlign::Center},
+                   {QStringLiteral("颜色"), {}},
+                   {QStringLiteral("仓库"), {}},
+                   {QStringLiteral("仓位"), {}},
+                   {QStringLiteral("数量"), {}, F::Qty, true, false, TGridAlign::Right},
+                   {QStringLiteral("金额"), {}, F::Amount, true, false, TGridAlign::Right}};
+    }
+
+    void Init(TStringGridPlus &g) const override
+    {
+        plainInit(g, columns, {30, 100, 100, 100, 35, 35, 70, 35, 80, 80}, true);
+    }
+
+    // name, model, specification, unit, quantity, amount, then colour, warehouse and place
+    // as far as they are told apart.
+    TReportStatement Statement(const TReportInput &in) const override
+    {
+        const bool out = kind == BillKindId::ProductOut || kind == BillKindId::MaterialOut;
+        const QString q = out ? QStringLiteral("sum(abs(fqty))") : QStringLiteral("sum(fqty)");
+        const QString a = out ? QStringLiteral("sum(abs(famount))") : QStringLiteral("sum(famount)");
+        QString extra;
+        if (!in.Checked(ignoreColor))
+            extra += QStringLiteral(",fcolor");
+        if (!in.Checked(ignoreStock))
+            extra += QStringLiteral(",fstock,fstockplace");
+        return {QStringLiteral("select fname,fxinghao,fguige,funit,%1,%2%3 from cqstockbill"
+                               " where FBillStatus<>'已作废' and ftype=%4 and FDate>=? and FDate<? and fxinghao like ?"
+                               " and fguige like ? group by fname,fxinghao,fguige,funit%3 order by fxinghao asc,fguige asc")
+                    .arg(q, a, extra)
+                    .arg(kind),
+                {DateText(in.from), DateText(in.to.addDays(1)), part(in.Box(QStringLiteral("edxinghao"))),
+                 part(in.Box(QStringLiteral("edguige")))}};
+    }
+
+    std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
+    {
+        const bool color = !in.Checked(ignoreColor), stock = !in.Checked(ignoreStock);
+        const TReportStatement st = Statement(in);
+        QSqlQuery q = Data().Exec(st.sql, st.args);
+        g.BeginUpdate();
+        QStringList texts(10);
+        int n = 0;
+        while (q.next()) {
+            const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
+            texts[0] = QString::number(++n);
+            for (int i = 0; i < 4; ++i)
+                texts[1 + i] = q.value(i).toString();
+            int c = 6;
+            texts[5] = color ? q.value(c++).toString() : QString();
+            texts[6] = stock ? q.value(c++).toString() : QString();
+            texts[7] = stock ? q.value(c).toString() : QString();
+            texts[8] = ReportCellText(q.value(4), F::Qty);
+            texts[9] = ReportCellText(q.value(5), F::Amount);
+            g.SetRowTexts(row, texts);
+        }
+        ReportFooter(g, columns, 1, 2, kTotal);
+        // The columns not told apart are hidden.
+        if (!color)
+            g.SetColWidth(5, 0);
+        if (!stock) {
+            g.SetColWidth(6, 0);
+            g.SetColWidth(7, 0);
+        }
+        g.EndUpdate();
+        return std::nullopt;
+    }
+
+    bool FitColumns() const override { return false; }
+    bool SortOnClick() const override { return true; }
+
+private:
+    int kind;
+    QString ignoreColor;
+    QString ignoreStock;
+    QList<TReportColumn> columns;
+};
+
+// ---- alarm --------------------------------------------------------------------------------
+
+class StockAlarmGrid : public TReportGrid {
+public:
+    explicit StockAlarmGrid(bool min) : belowMin(min)
+    {
+        columns = {{QStringLiteral("产品名称"), {}},
+                   {QStringLiteral("规格"), {}},
+                   {QStringLiteral("单位"), {}, F::Text, false, false, TGridAlign::Center},
+                   {QStringLiteral("最低库存量"), {}, F::Qty, false, false, TGridAlign::Right},
+                   {QStringLiteral("最高库存量"), {}, F::Qty, false, false, TGridAlign::Right},
+                   {QStringLiteral("即时库存量"), {}, F::Qty, false, false, TGridAlign::Right}};
+    }
+
+    // The level column of the other mode has width 0.
+    void Init(TStringGridPlus &g) const override
+    {
+        plainInit(g, columns, {30, 150, 150, 45, belowMin ? 120 : 0, belowMin ? 0 : 120, 120}, false);
+    }
+
+    // The products with a level in this mode, in the table's order.
+    TReportStatement Statement(const TReportInput &in) const override
+    {
+        return {QStringLiteral("select FXinghao,FGuige,FUnit,FMinStock,FMaxStock from cqproduct where %1>=0"
+                               " and FXinghao like ? and FGuige like ? order by rowid")
+                    .arg(belowMin ? QStringLiteral("FMinStock") : QStringLiteral("FMaxStock")),
+                {part(in.Box(QStringLiteral("edxinghao"))), part(in.Box(QStringLiteral("edguige")))}};
+    }
+
+    std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
+    {
+        // The stock on hand per model and specification, compared field by field with
+        // letter case and outer blanks aside: every spelling of one product counts for it.
+        using Key = std::pair<QString, QString>;
+        std::map<Key, double> stock;
+        QSqlQuery s = StockOnHandQuery({QStringLiteral("fxinghao"), QStringLiteral("fguige")},
+                                       {QString(), in.Box(QStringLiteral("edxinghao")), in.Box(QStringLiteral("edguige"))});
+        while (s.next())
+            stock[{s.value(0).toString().trimmed().toUpper(), s.value(1).toString().trimmed().toUpper()}] +=
+                s.value(2).toDouble();
+
+        const TReportStatement st = Statement(in);
+        QSqlQuery q = Data().Exec(st.sql, st.args);
+        g.BeginUpdate();
+        QStringList texts(7);
+        int n = 0;
+        TGridFont alarm;
+        alarm.bold = true;
+        alarm.italic = true;
+        const TGridColor blue = TGridColor::Rgb(0, 0, 255);
+        const int levelCol = belowMin ? 4 : 5;
+        while (q.next()) {
+            const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
+            texts[0] = QString::number(++n);
+            texts[1] = q.value(0).toString();
+            texts[2] = q.value(1).toString();
+            texts[3] = q.value(2).toString();
+            texts[4] = ReportCellText(q.value(3), F::Qty);
+            texts[5] = ReportCellText(q.value(4), F::Qty);
+            // The stock goes to the first product of its model and specification.
+            const auto it = stock.find({texts[1].trimmed().toUpper(), texts[2].trimmed().toUpper()});
+            const double onHand = it == stock.end() ? 0.0 : it->second;
+            if (it != stock.end())
+                stock.erase(it);
+            texts[6] = ReportCellText(onHand, F::Qty);
+            g.SetRowTexts(row, texts);
+            const double level = CellNumber(texts[levelCol]), current = CellNumber(texts[6]);
+            if (belowMin ? level > current : current > level)
+                for (int c : {levelCol, 6}) {
+                    g.SetCellFont(c, row, alarm);
+                    g.SetCellFontColor(c, row, blue);
+                }
+        }
+        g.EndUpdate();
+        return std::nullopt;
+    }
+
+    bool FitColumns() const override { return false; }
+    bool SortOnClick() const override { return true; }
+
+private:
+    bool belowMin;
+    QList<TReportColumn> columns;
+};
+
+} // namespace
+
+std::shared_ptr<const TReportGrid> StockBalanceSummary(const QString &hideZero)
+{
+    return std::make_shared<StockBalanceGrid>(hideZero);
+}
+
+std::shared_ptr<const TReportGrid> StockKindStatistics(int kind, const QString &nameCaption, const QString &ignoreColor,
+                                                       const QString &ignoreStock)
+{
+    return std::make_shared<StockKindGrid>(kind, nameCaption, ignoreColor, ignoreStock);
+}
+
+std::shared_ptr<const TReportGrid> StockAlarm(bool belowMin) { return std::make_shared<StockAlarmGrid>(belowMin); }
+
+} // namespace norix
