@@ -1,7 +1,11 @@
 #include "bills/LineBillFrame.h"
+#include "bills/core/BillSave.h"
 #include "bills/core/LineStatusActions.h"
 #include "core/uniData.h"
+#include "core/uniFunction.h"
 #include "core/uniFunctionAmounts.h"
+#include "core/uniFunctionIni.h"
+#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -31,6 +35,7 @@
 #include <QFile>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +46,8 @@
 namespace norix {
 
 namespace {
+
+bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
 // Heights of the header panel by tier: 3, 5 and 6 rows of boxes.
 constexpr int kTierHeight[] = {0, 100, 156, 188};
@@ -76,7 +83,8 @@ std::vector<TTitleButton> LineBillButtons(const std::vector<TTitleButton> &first
     return b;
 }
 
-std::vector<TMenuEntry> LineBillMenu(const std::vector<TMenuEntry> &afterRows, const std::vector<TMenuEntry> &afterLayout)
+std::vector<TMenuEntry> LineBillMenu(const std::vector<TMenuEntry> &afterRows, const std::vector<TMenuEntry> &afterLayout,
+                                     bool gridLayout)
 {
     std::vector<TMenuEntry> m = {{"naddrow", "增加行(&A)"},
                                  {"ndeleterow", "删除当前行(&D)"},
@@ -86,10 +94,9 @@ std::vector<TMenuEntry> LineBillMenu(const std::vector<TMenuEntry> &afterRows, c
         m.push_back({"", ""});
         m.insert(m.end(), afterRows.begin(), afterRows.end());
     }
-    m.insert(m.end(), {{"", ""},
-                       {"nexcel", "导出表格数据"},
-                       {"ngripropertyset", "表格属性设置"},
-                       {"nsavegridproperty", "保存表格宽度和列顺序"}});
+    m.insert(m.end(), {{"", ""}, {"nexcel", "导出表格数据"}});
+    if (gridLayout)
+        m.insert(m.end(), {{"ngripropertyset", "表格属性设置"}, {"nsavegridproperty", "保存表格宽度和列顺序"}});
     m.insert(m.end(), afterLayout.begin(), afterLayout.end());
     m.insert(m.end(), {{"", ""}, {"ncopy", "拷贝"}, {"", ""}, {"nfanshen", "反审本单"}, {"nzuofei", "作废本单"}});
     return m;
@@ -423,12 +430,17 @@ QString TLineBillFrame::CellListSql(const TCols &c, int row, QVariantList &args)
         return QStringLiteral("select FName from cqPack order by FItemID");
     if (f == QLatin1String("FCOMPANY"))
         return QStringLiteral("select distinct fcompany from ") + kind.Table();
+    if (remarkLists && f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO))
+        return QStringLiteral("select distinct ") + c.ffieldname.trimmed() + QStringLiteral(" from ") + kind.Table() +
+               QStringLiteral(" order by 1");
     return {};
 }
 
 void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
 {
     auto *c = qobject_cast<QComboBox *>(Box(name));
+    if (!c)
+        return;
     const QString text = c->currentText();
     c->clear();
     QSqlQuery q = Data().Exec(sql);
@@ -465,6 +477,15 @@ void TLineBillFrame::bindFrameCommands()
     bindAction("nsavegridproperty", &TLineBillFrame::nsavegridpropertyClick);
     if (QAbstractButton *b = Button(QStringLiteral("speditbill")))
         OnClick(b, [this] { speditbillClick(); });
+    for (const auto &[name, f] : {std::pair{"spnewbill", &TLineBillFrame::spnewbillClick},
+                                  std::pair{"spsavebill", &TLineBillFrame::spsavebillClick},
+                                  std::pair{"spaudit", &TLineBillFrame::spauditClick},
+                                  std::pair{"sbqianhui", &TLineBillFrame::sbqianhuiClick}})
+        if (QAbstractButton *b = Button(QString::fromLatin1(name)))
+            OnClick(b, [this, f] { (this->*f)(); });
+    bindAction("ncopy", &TLineBillFrame::ncopyClick);
+    bindAction("nfanshen", &TLineBillFrame::nfanshenClick);
+    bindAction("nzuofei", &TLineBillFrame::nzuofeiClick);
     if (QAbstractButton *b = Button(QStringLiteral("sppreviewbill")))
         OnClick(b, [this] { PrintBill(true); });
     if (QAbstractButton *b = Button(QStringLiteral("sbprintbill")))
@@ -526,8 +547,11 @@ void TLineBillFrame::bindFrameCommands()
     };
 }
 
-void TLineBillFrame::BuildBottom(QWidget *right)
+void TLineBillFrame::BuildBottom(QWidget *right, const QStringList &captions)
 {
+    const auto caption = [&captions](int i, const QString &frames) {
+        return i < captions.size() ? captions.at(i) : frames;
+    };
     apbottom = new QWidget(this);
     apbottom->setObjectName(QStringLiteral("apbottom"));
     apbottom->setAttribute(Qt::WA_StyledBackground);
@@ -539,15 +563,15 @@ void TLineBillFrame::BuildBottom(QWidget *right)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(4);
     auto *first = new QHBoxLayout;
-    pqty = totalLabel(QStringLiteral("合计数量:"), totals, first);
+    pqty = totalLabel(caption(0, QStringLiteral("合计数量:")), totals, first);
     pqty->setObjectName(QStringLiteral("pqty"));
-    pamount = totalLabel(QStringLiteral("合计金额:"), totals, first);
+    pamount = totalLabel(caption(1, QStringLiteral("合计金额:")), totals, first);
     pamount->setObjectName(QStringLiteral("pamount"));
     pweightparent = new QWidget(totals);
     pweightparent->setObjectName(QStringLiteral("pweightparent"));
     auto *w = new QHBoxLayout(pweightparent);
     w->setContentsMargins(0, 0, 0, 0);
-    pweight = totalLabel(QStringLiteral("合计重量:"), pweightparent, w);
+    pweight = totalLabel(caption(2, QStringLiteral("合计重量:")), pweightparent, w);
     pweight->setObjectName(QStringLiteral("pweight"));
     first->addWidget(pweightparent);
     first->addStretch(1);
@@ -556,7 +580,7 @@ void TLineBillFrame::BuildBottom(QWidget *right)
     pdaxieparent->setObjectName(QStringLiteral("pdaxieparent"));
     auto *d = new QHBoxLayout(pdaxieparent);
     d->setContentsMargins(0, 0, 0, 0);
-    pdaxie = totalLabel(QStringLiteral("大写金额:"), pdaxieparent, d);
+    pdaxie = totalLabel(caption(3, QStringLiteral("大写金额:")), pdaxieparent, d);
     pdaxie->setObjectName(QStringLiteral("pdaxie"));
     pdaxie->setMinimumWidth(260);
     d->addStretch(1);
@@ -565,6 +589,22 @@ void TLineBillFrame::BuildBottom(QWidget *right)
     if (right)
         row->addWidget(right);
     layout()->addWidget(apbottom);
+}
+
+QWidget *TLineBillFrame::NewMoneyPanel(QGridLayout *&grid, QComboBox *&style, const QString &styleColumn)
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pkuan"));
+    grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    style = new QComboBox(panel);
+    style->setEditable(true);
+    style->addItems({QStringLiteral("现金"), QStringLiteral("转账"), QStringLiteral("电汇")});
+    style->setMinimumWidth(100);
+    RegisterBox(QStringLiteral("edstyle"), style, styleColumn);
+    return panel;
 }
 
 void TLineBillFrame::LoadTitlePicture()
@@ -666,6 +706,10 @@ void TLineBillFrame::SetBoxesEditable(const QStringList &disabledInView, const Q
     for (const QString &n : readOnlyInView)
         if (auto *e = qobject_cast<QLineEdit *>(Box(n)))
             e->setReadOnly(!edit);
+    // The salesperson changes only with its permission.
+    QWidget *salesperson = Box(QStringLiteral("edyewuyuan"));
+    if (edit && salesperson)
+        salesperson->setEnabled(HasPermission(kind.Permission(LineAction::Salesperson)));
 }
 
 QString TLineBillFrame::BoxText(const QString &name) const
@@ -717,6 +761,59 @@ void TLineBillFrame::ShowHeaderValues(const QHash<QString, QString> &values, boo
             SetBoxText(it.key(), values.value(it.value()));
 }
 
+void TLineBillFrame::GetBillStatus()
+{
+    if (l_InterID != QLatin1String("0")) {
+        SetCaptionWord(QStringLiteral("查看"));
+        LoadBill();
+        SetEditMode(1);
+        return;
+    }
+    SetShownKind(kind);
+    ShowNewNumber();
+    OnNewBill();
+    SetEditMode(0);
+    SetCaptionWord(QStringLiteral("新增"));
+}
+
+void TLineBillFrame::LoadBill() { LoadShownBill(); }
+
+bool TLineBillFrame::SaveBill() { return SaveShownBill(); }
+
+void TLineBillFrame::ShowNewNumber() { SetBoxText(QStringLiteral("edBillNo"), NewBillNo(kind.kind)); }
+
+void TLineBillFrame::spnewbillClick()
+{
+    if (!StartNewBill())
+        return;
+    ClearLines();
+    ShowNewNumber();
+    for (const QString &b : NewBillEmpties())
+        SetBoxText(b, QString());
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    ClearTotals();
+    OnNewBill();
+}
+
+void TLineBillFrame::spsavebillClick()
+{
+    if (!SaveCommandAllowed() || !SaveBill())
+        return;
+    SetEditMode(1);
+    if (on(SysParas.AutoNewBill))
+        spnewbillClick();
+}
+
+void TLineBillFrame::ncopyClick()
+{
+    if (!StartNewBill())
+        return;
+    ShowNewNumber();
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+}
+
 bool TLineBillFrame::StartNewBill()
 {
     if (!Allowed(LineAction::Edit))
@@ -728,21 +825,18 @@ bool TLineBillFrame::StartNewBill()
     return true;
 }
 
-void TLineBillFrame::SelectRememberedStock()
+void TLineBillFrame::FillStockList()
 {
     auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
+    if (!stock)
+        return;
+    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
     stock->setCurrentIndex(stock->count() ? 0 : -1);
     const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
                                             QString::fromUtf8(kind.defaultStock))
                                    .trimmed();
     if (!remembered.isEmpty())
         stock->setCurrentIndex(stock->findText(remembered));
-}
-
-void TLineBillFrame::RememberStock()
-{
-    WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
-                  BoxText(QStringLiteral("edstock")).trimmed());
 }
 
 LoadedBill TLineBillFrame::LoadShownBill()
@@ -769,9 +863,9 @@ void TLineBillFrame::ClearTotals() { ShowTotals({}); }
 LineEditContext TLineBillFrame::EditContext()
 {
     LineEditContext ctx;
-    ctx.openProductPicker = [this](const QString &code) { OpenProductPicker(code); };
     if (Box(QStringLiteral("edcs")))
         ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
+    ctx.openProductPicker = [this](const QString &code) { OpenProductPicker(code); };
     ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
         try {
             ShowRecentPrices(m, s, p);
@@ -994,6 +1088,111 @@ void TLineBillFrame::AddProductLine(const TFieldTexts &product)
 {
     if (!product.IsEmpty())
         engine.AddProductLine(*lines, product, EditContext());
+}
+
+void TLineBillFrame::OfferEarlierRemarks()
+{
+    remarkLists = true;
+    advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
+        const TCols *c = Grid().Cols(col);
+        if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
+            return;
+        const QString f = c->ffieldname.trimmed().toUpper();
+        if (f == QLatin1String("FDESCRIPTION") || (f.startsWith(QLatin1String("FDESCRIPTION")) &&
+                                                   QStringLiteral("23456789").contains(f.mid(12)) && f.size() == 13))
+            e = TGridEditor::ComboEdit;
+    };
+}
+
+
+void TLineBillFrame::closeEvent(QCloseEvent *event)
+{
+    if (Box(QStringLiteral("edstock")))
+        WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
+                      BoxText(QStringLiteral("edstock")).trimmed());
+    QWidget::closeEvent(event);
+}
+
+bool TLineBillFrame::SaveShownBill(const LineBillSaver &save)
+{
+    Box(QStringLiteral("edzbbillno"))->setFocus();
+    const LineBillSaveResult r =
+        save ? save(l_InterID, HeaderValues(), Grid()) : SaveLineBill(kind, l_InterID, HeaderValues(), Grid());
+    if (!r.saved) {
+        const char *box = r.focus == LineSaveFocus::Customer ? "edcs"
+                          : r.focus == LineSaveFocus::Stock  ? "edstock"
+                          : r.focus == LineSaveFocus::BillNo ? "edBillNo"
+                          : r.focus == LineSaveFocus::OwnNo  ? "edzbbillno"
+                                                             : nullptr;
+        if (box)
+            Box(QString::fromLatin1(box))->setFocus();
+        return false;
+    }
+    if (r.firstSave)
+        SetCaptionWord(QStringLiteral("查看"));
+    l_InterID = r.interId;
+    SetBoxText(QStringLiteral("edBillNo"), r.billNo);
+    RefreshTotals();
+    return true;
+}
+
+void TLineBillFrame::BuildProductBar(const TProductBar &bar)
+{
+    ptools = new QWidget(this);
+    ptools->setObjectName(QStringLiteral("ptools"));
+    auto *tools = new QHBoxLayout(ptools);
+    tools->setContentsMargins(8, 3, 8, 3);
+    const auto toolButton = [this](const char *name, const char *text, const QString &hint) {
+        auto *b = new QToolButton(ptools);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    spselectproduct = toolButton("spselectproduct", bar.pickText, QStringLiteral("快捷录入产品"));
+    lsearch = new QLabel(QString::fromUtf8(bar.label), ptools);
+    lsearch->setObjectName(QStringLiteral("lsearch"));
+    lsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    edsearch = new QLineEdit(ptools);
+    edsearch->setFixedWidth(bar.boxWidth);
+    edsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    RegisterBox(QStringLiteral("edsearch"), edsearch, QString());
+    sbsearch = toolButton("sbsearch", bar.searchText, QString::fromUtf8(bar.searchText));
+    if (bar.right)
+        tools->addStretch(1);
+    tools->addWidget(spselectproduct);
+    tools->addSpacing(12);
+    for (QWidget *w : {static_cast<QWidget *>(lsearch), static_cast<QWidget *>(edsearch), static_cast<QWidget *>(sbsearch)})
+        tools->addWidget(w);
+    if (!bar.right)
+        tools->addStretch(1);
+    layout()->addWidget(ptools);
+
+    OnClick(spselectproduct, [this] {
+        if (Allowed(LineAction::Edit))
+            OpenProductPicker(QString());
+    });
+    UseBarcodeBox(QStringLiteral("edsearch"));
+    const auto search = [this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); };
+    connect(edsearch, &QLineEdit::returnPressed, this, [search] { RunReported(search); });
+    OnClick(sbsearch, search);
+}
+
+void TLineBillFrame::ShowProductBar()
+{
+    if (on(SysParas.tiaomastart)) {
+        lsearch->setText(QStringLiteral("条码(F9):"));
+        edsearch->setToolTip(QStringLiteral("请录入或扫入条码"));
+    }
+    ptools->setVisible(on(SysParas.tiaomastart));
+}
+
+void TLineBillFrame::OnKeyF9()
+{
+    if (ptools && ptools->isVisible())
+        edsearch->setFocus();
 }
 
 void TLineBillFrame::UseBarcodeBox(const QString &boxName)

@@ -5,6 +5,7 @@
 // the view and edit modes and the window protocol (l_InterID, b_IfEdit, GetBillStatus).
 // A bill form derives from it and fills in what is its own.
 #include "bills/core/LineBillKind.h"
+#include "bills/core/BillSave.h"
 #include "bills/core/BillStore.h"
 #include "bills/core/LineEngine.h"
 #include <QHash>
@@ -14,10 +15,12 @@
 #include <vector>
 
 class QAbstractButton;
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QToolButton;
 class QLineEdit;
 class QMenu;
 class QAction;
@@ -46,10 +49,10 @@ struct TMenuEntry {
 std::vector<TTitleButton> LineBillButtons(const std::vector<TTitleButton> &first,
                                           const std::vector<TTitleButton> &beforeMore);
 // The "更多..." menu of a line bill: the four row commands, `afterRows` (with a separator
-// before it), the grid's export and layout items, `afterLayout`, then 拷贝, 反审本单 and
-// 作废本单, each group behind a separator.
+// before it), the grid's export and (with gridLayout) layout items, `afterLayout`, then 拷贝,
+// 反审本单 and 作废本单, each group behind a separator.
 std::vector<TMenuEntry> LineBillMenu(const std::vector<TMenuEntry> &afterRows,
-                                     const std::vector<TMenuEntry> &afterLayout);
+                                     const std::vector<TMenuEntry> &afterLayout, bool gridLayout = true);
 
 // The kinds of header boxes.
 enum class TBoxKind {
@@ -85,8 +88,29 @@ public:
     QString l_InterID = QStringLiteral("0");
     bool b_IfEdit = true;
     bool b_IfFirstSave = false;
-    // Shows the bill l_InterID names: "0" starts a new bill.
-    virtual void GetBillStatus() = 0;
+    // Shows the bill l_InterID names: a saved bill loaded (LoadBill) in view mode; "0" a new
+    // bill of the kind with a new number (OnNewBill) in edit mode.
+    virtual void GetBillStatus();
+    // Reads the bill l_InterID into the form (LoadShownBill).
+    virtual void LoadBill();
+    // Saves the bill shown (SaveShownBill); false when refused.
+    virtual bool SaveBill();
+
+    // ---- 新增, 保存, 拷贝 and the status actions (bound to the items of these names) -------
+    // 新增 (F2): a new bill (StartNewBill) with its lines, its totals and the boxes of
+    // NewBillEmpties() emptied, a new number, today's date, the user as maker, then OnNewBill.
+    virtual void spnewbillClick();
+    // 保存 (F3): the checks of the save command (SaveCommandAllowed), SaveBill, view mode,
+    // then a new bill when SysParas.AutoNewBill is "1".
+    virtual void spsavebillClick();
+    // 拷贝: the header and the lines shown become a new bill with a new number, today's date
+    // and the user as maker.
+    virtual void ncopyClick();
+    // 审核, 签回, 反审本单, 作废本单: RunStatusAction.
+    void spauditClick() { RunStatusAction(LineAction::Audit); }
+    void sbqianhuiClick() { RunStatusAction(LineAction::SignBack); }
+    void nfanshenClick() { RunStatusAction(LineAction::UnAudit); }
+    void nzuofeiClick() { RunStatusAction(LineAction::Void); }
     // 1 view, 0 edit. Edit mode of a saved bill reads its stored status first and refuses a
     // locked bill (or a bill of another kind) with its message; false then.
     bool SetEditMode(int mode);
@@ -148,13 +172,16 @@ public:
     // Called once by a form whose box only scans.
     void UseBarcodeBox(const QString &boxName);
 
-    // ---- the warehouse box ---------------------------------------------------------------
-    // Selects the warehouse remembered for the kind in setting.ini [STOCKSELECTED] (the
-    // kind's default warehouse when none is remembered; no choice when the remembered one is
-    // not in the list; the first when the remembered text is empty).
-    void SelectRememberedStock();
-    // Remembers the warehouse shown, also when it is empty.
-    void RememberStock();
+    // ---- the product bar (BuildProductBar) ------------------------------------------------
+    // Between the header and the grid: the product button (the picker, with the edit
+    // permission), the barcode label, the barcode box and its search button. The barcode runs
+    // on every change of the box, on Enter and on the button; F9 puts the focus in the box
+    // while the bar shows.
+    QWidget *ptools = nullptr;
+    QToolButton *spselectproduct = nullptr;
+    QLabel *lsearch = nullptr;
+    QLineEdit *edsearch = nullptr;
+    QToolButton *sbsearch = nullptr;
 
     // ---- totals -----------------------------------------------------------------------
     void ShowTotals(const BillTotals &t);
@@ -196,7 +223,27 @@ protected:
     // `gridMenu` is false) and the recent-price panel over it; the bottom panel under it, with
     // the given widget (a money panel) on the right, if any.
     void BuildGrid(int rowCount, bool gridMenu = true);
-    void BuildBottom(QWidget *right);
+    // captions: those of the quantity, amount, weight and capital-figure totals, when the
+    // form has its own (empty: "合计数量:", "合计金额:", "合计重量:", "大写金额:").
+    void BuildBottom(QWidget *right, const QStringList &captions = {});
+    // A money panel (pkuan) for the right of the bottom panel: its grid, and in it nothing yet
+    // but the payment-method box edstyle ("现金", "转账", "电汇", free text), which holds
+    // styleColumn ("" none). The form places its boxes in the grid.
+    QWidget *NewMoneyPanel(QGridLayout *&grid, QComboBox *&style, const QString &styleColumn);
+    // The product bar (called between BuildHeader and BuildGrid): the texts of the product
+    // button, the barcode label and the search button, the width of the box, and whether the
+    // bar keeps to the right.
+    struct TProductBar {
+        const char *pickText;
+        const char *label;
+        const char *searchText;
+        int boxWidth;
+        bool right;
+    };
+    void BuildProductBar(const TProductBar &bar);
+    // The bar shows when barcodes are on (SysParas.tiaomastart "1"), its label then
+    // "条码(F9):" with the box's hint.
+    void ShowProductBar();
     QMenu *BuildMenu(const QString &name, const std::vector<TMenuEntry> &entries);
     // The header panel shows the tiers up to `tier` (1, 2 or 3).
     void ShowHeaderTier(int tier);
@@ -220,6 +267,12 @@ protected:
     // Reads the stored bill l_InterID into header, grid and totals; the kind of its rows
     // becomes the kind shown.
     LoadedBill LoadShownBill();
+    // Saves the bill shown through the line-bill save (bills/core/BillSave.h: SaveLineBill of
+    // the kind, or the kind's own `save` built on it): a refusal puts the focus on its box; a
+    // saved bill shows its id, number and totals, and the title "查看" after a first save.
+    using LineBillSaver = std::function<LineBillSaveResult(const QString &interId, const BillHeader &header,
+                                                           TStringGridPlus &grid)>;
+    bool SaveShownBill(const LineBillSaver &save = {});
 
     // The title: " " + caption of the bill shown + " - " + word ("新增", "编辑", "查看").
     void SetCaptionWord(const QString &word);
@@ -237,10 +290,11 @@ protected:
     virtual void ApplyEditMode(bool edit) = 0;
     // Key handling: F2, F3, F7, F8 click their buttons; F9 and the "{" character are the
     // derived form's.
-    virtual void OnKeyF9() {}
+    virtual void OnKeyF9();
     virtual void OnNewBillKey();
 
-    // The boxes editable in edit mode: those disabled in view mode and those made read-only.
+    // The boxes editable in edit mode: those disabled in view mode and those made read-only;
+    // the salesperson box only with its permission.
     void SetBoxesEditable(const QStringList &disabledInView, const QStringList &readOnlyInView, bool edit);
 
     // The rows of a new grid: SysParas.DefRowCount, at least 2.
@@ -260,15 +314,31 @@ protected:
     // products or this kind's earlier bills (the kind's list switch "1" or "2"), units, colours, packings,
     // the companies of this kind's bills.
     virtual QString CellListSql(const TCols &column, int row, QVariantList &args);
+    // The warehouse list: every warehouse, then the one remembered for the kind in
+    // setting.ini [STOCKSELECTED] selected (the kind's default warehouse when none is
+    // remembered; no choice when the remembered one is not in the list; the first when the
+    // remembered text is empty). The warehouse shown is remembered, also when empty, when the
+    // form closes.
+    void FillStockList();
+    // The line remarks (FDESCRIPTION..9) offer the remarks written before on bills of the
+    // kind's table when SysParas.REMSALEMEMO is "1".
+    void OfferEarlierRemarks();
     // The stored template the form prints on without the dialog (empty: the dialog), and
     // what the form does after a print (the delivery note's printing stamp).
     virtual QString FixedPrintTemplate() const { return {}; }
     virtual void OnPrinted() {}
+    // The header boxes 新增 empties, and what a new bill of the form starts with beyond its
+    // number, date and maker (the default customer ...).
+    virtual QStringList NewBillEmpties() const { return {}; }
+    virtual void OnNewBill() {}
+    // A new number of the kind in the box edBillNo.
+    virtual void ShowNewNumber();
     // A header box lost the focus (not to a popup).
     virtual void OnBoxLeft(const QString &name) { Q_UNUSED(name); }
     void resizeEvent(QResizeEvent *event) override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void gridEnter();
@@ -297,6 +367,7 @@ private:
     const QEvent *pressSeen = nullptr;
     QPoint panelGrab; // where the recent-price panel's caption was taken
     QString titleStyle;
+    bool remarkLists = false;
     TReportObject *printReport = nullptr; // the fixed template's report
 };
 

@@ -59,7 +59,9 @@ public:
     QWidget *OpenedParent() const;
     // Opens a bill in a new window of its line-bill form, named by its registered class
     // ("TfrmSaleBill"): l_InterID := id ("0": a new bill), GetBillStatus, shown. A class
-    // registered without its form yet opens its stand-in. Errors propagate.
+    // registered without its form yet opens its stand-in. A stored bill of another line-bill
+    // kind than the form's (a return listed with the purchases) opens in its own kind's form
+    // when that form is built. Errors propagate.
     QWidget *OpenLineBill(const QString &formClass, const QString &id);
 
     // The range a list starts with: today minus AutoSearchDay days to today. A parameter that

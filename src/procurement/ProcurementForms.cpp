@@ -3,6 +3,8 @@
 #include "procurement/ProcurementForms.h"
 #include "platform/ui/FormRegistry.h"
 #include "procurement/lists/uniProcureManagement.h"
+#include "procurement/uniProcureBill.h"
+#include "procurement/uniProcureBillTuihuo.h"
 
 namespace norix {
 
@@ -10,8 +12,8 @@ void RegisterProcurementForms()
 {
     constexpr TFormKind Child = TFormKind::Child;
     RegisterFormClasses({
-        {QStringLiteral("TfrmProcureBill"), QStringLiteral("采购进库单"), Child, {}},
-        {QStringLiteral("TfrmProcureBillTuihuo"), QStringLiteral("采购退货单"), Child, {}},
+        {QStringLiteral("TfrmProcureBill"), QStringLiteral("采购进库单"), Child, MakeForm<TfrmProcureBill>},
+        {QStringLiteral("TfrmProcureBillTuihuo"), QStringLiteral("采购退货单"), Child, MakeForm<TfrmProcureBillTuihuo>},
         {QStringLiteral("TfrmProcureManagement"), QStringLiteral("查找历史单据(采购)"), Child, MakeForm<TfrmProcureManagement>},
     });
 }

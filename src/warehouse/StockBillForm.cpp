@@ -7,11 +7,9 @@
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "warehouse/core/SaleLineImport.h"
-#include "warehouse/core/StockBillSave.h"
 #include "warehouse/uniImportSale.h"
 #include <QAbstractButton>
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,30 +24,6 @@ namespace {
 
 namespace K = BillKindId;
 
-// What the four forms show differently beyond their line-bill kind: the label of the
-// movement kind and its entries (the second is the one a generated bill of the kind carries).
-struct TStockForm {
-    int kind;
-    const char *styleLabel;
-    const char *styles[4];
-    const char *importFocus; // the header box that takes the focus before 引入 (forms with 引入)
-};
-
-const TStockForm kForms[] = {
-    {K::ProductIn, "进仓类型:", {"正常入库", "销售退货", "盘盈入库", "其他入库"}, nullptr},
-    {K::ProductOut, "出仓类型:", {"正常出库", "销售出库", "盘亏出库", "其他出库"}, "edmemo"},
-    {K::MaterialIn, "进库类型:", {"正常进库", "采购进库", "盘盈进库", "其他进库"}, nullptr},
-    {K::MaterialOut, "出库类型:", {"正常出库", "采购退货", "盘亏出库", "其他出库"}, "edzbbillno"},
-};
-
-const TStockForm &formOf(int kind)
-{
-    for (const TStockForm &f : kForms)
-        if (f.kind == kind)
-            return f;
-    throw std::logic_error("no stock-bill form of this kind");
-}
-
 using B = TBoxKind;
 // The header above the grid: two rows of boxes.
 const std::vector<THeaderBox> kHeader = {
@@ -62,125 +36,100 @@ const std::vector<THeaderBox> kHeader = {
     {"edmemo", B::Edit, "lmemo", "备注:", "fmemo", 1, 4, 3, 1},
 };
 
-// The boxes view mode disables, and those it makes read-only.
-const QStringList kDisabledInView = {"eddepartment", "edstock", "eddate", "edjingshou", "eduse", "cbstyle"};
-const QStringList kReadOnlyInView = {"edzbbillno", "edmemo", "edsearch"};
+// What the four stock forms show differently: the label of the movement kind and its
+// entries (the second is the one a generated bill of the kind carries).
+TStockFormSpec stockSpec(int kind, const char *styleLabel, std::vector<const char *> styles,
+                         const char *importFocus = nullptr)
+{
+    TStockFormSpec spec{kind,
+            kHeader,
+            {"eddepartment", "edstock", "eddate", "edjingshou", "eduse", "cbstyle"},
+            {"edzbbillno", "edmemo", "edsearch"},
+            {"edzbbillno", "eduse", "eddepartment", "edmemo", "edjingshou"},
+            {{"eddepartment", "select FName from cqdepartment"},
+             {"edjingshou", "select distinct fjingshou from cqstockbill where fjingshou<>''"},
+             {"eduse", "select distinct fuse from cqstockbill where fuse<>''"}},
+            styleLabel,
+            std::move(styles)};
+    spec.importFocus = importFocus;
+    return spec;
+}
+
+const TStockFormSpec &formOf(int kind)
+{
+    static const TStockFormSpec forms[] = {
+        stockSpec(K::ProductIn, "进仓类型:", {"正常入库", "销售退货", "盘盈入库", "其他入库"}),
+        stockSpec(K::ProductOut, "出仓类型:", {"正常出库", "销售出库", "盘亏出库", "其他出库"}, "edmemo"),
+        stockSpec(K::MaterialIn, "进库类型:", {"正常进库", "采购进库", "盘盈进库", "其他进库"}),
+        stockSpec(K::MaterialOut, "出库类型:", {"正常出库", "采购退货", "盘亏出库", "其他出库"}, "edzbbillno"),
+    };
+    for (const TStockFormSpec &f : forms)
+        if (f.kind == kind)
+            return f;
+    throw std::logic_error("no stock-bill form of this kind");
+}
 
 bool on(const QString &sw) { return sw == QLatin1String("1"); }
-
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 } // namespace
 
 TStockBillForm::TStockBillForm(int kindId, const char *objectName, QWidget *parent)
-    : TLineBillFrame(*FindLineBillKind(kindId), parent)
+    : TStockBillForm(formOf(kindId), objectName, parent)
+{
+}
+
+TStockBillForm::TStockBillForm(const TStockFormSpec &formSpec, const char *objectName, QWidget *parent)
+    : TLineBillFrame(*FindLineBillKind(formSpec.kind), parent), spec(formSpec)
 {
     setObjectName(QString::fromLatin1(objectName));
-    const TStockForm &form = formOf(kindId);
-    std::vector<TTitleButton> buttons;
+    std::vector<TTitleButton> first;
     if (Kind().importButton)
-        buttons.push_back({"spImport", "引入", "从订单引入"});
-    for (const TTitleButton &b : std::initializer_list<TTitleButton>{{"spnewbill", "新增F2", nullptr},
-                                                                    {"speditbill", "编辑", nullptr},
-                                                                    {"spsavebill", "保存F3", nullptr},
-                                                                    {"sppreviewbill", "预览F7", nullptr},
-                                                                    {"sbprintbill", "打印F8", nullptr},
-                                                                    {"spaudit", "审核", nullptr},
-                                                                    {"spmore", "更多...", nullptr}})
-        buttons.push_back(b);
-    BuildTitleBar(buttons, {{"naddrow", "增加行(&A)"},
-                            {"ndeleterow", "删除当前行(&D)"},
-                            {"nmoveup", "上移当前行(&S)"},
-                            {"nmovedown", "下移当前行(&X)"},
-                            {"", ""},
-                            {"nexcel", "导出表格数据"},
-                            {"ngripropertyset", "表格属性设置"},
-                            {"nsavegridproperty", "保存表格宽度和列顺序"},
-                            {"", ""},
-                            {"ncopy", "拷贝"},
-                            {"", ""},
-                            {"nfanshen", "反审本单"},
-                            {"nzuofei", "作废本单"}});
-    BuildHeader(kHeader, 8);
+        first.push_back({"spImport", "引入", "从订单引入"});
+    BuildTitleBar(LineBillButtons(first, {}), LineBillMenu({}, {}));
+    BuildHeader(spec.header, 8);
     auto *bill = qobject_cast<QLineEdit *>(Box(QStringLiteral("edBillNo")));
     bill->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold; font-size: 14px; background: #fffbe6;"));
     bill->setFixedHeight(26);
 
-    // The tool strip: the product button and the barcode box on the right.
-    ptools = new QWidget(this);
-    ptools->setObjectName(QStringLiteral("ptools"));
-    auto *tools = new QHBoxLayout(ptools);
-    tools->setContentsMargins(8, 2, 8, 2);
-    tools->addStretch(1);
-    spselectproduct = toolButton(ptools, "spselectproduct", QStringLiteral("选择产品"), QStringLiteral("快捷录入产品"));
-    tools->addWidget(spselectproduct);
-    lsearch = new QLabel(QStringLiteral("条码:"), ptools);
-    lsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    tools->addWidget(lsearch);
-    edsearch = new QLineEdit(ptools);
-    edsearch->setFixedWidth(180);
-    edsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    RegisterBox(QStringLiteral("edsearch"), edsearch, QString());
-    tools->addWidget(edsearch);
-    sbsearch = toolButton(ptools, "sbsearch", QStringLiteral("搜索"), QStringLiteral("搜索"));
-    tools->addWidget(sbsearch);
-    layout()->addWidget(ptools);
-
+    BuildProductBar({"选择产品", "条码:", "搜索", 180, true});
     BuildGrid(2, false);
 
-    // Maker, handler and movement kind beside the totals.
-    pfunction = new QWidget(this);
-    pfunction->setObjectName(QStringLiteral("pfunction"));
-    auto *fn = new QHBoxLayout(pfunction);
-    fn->setContentsMargins(0, 0, 0, 0);
-    fn->setSpacing(4);
-    auto *zhidan = new QComboBox(pfunction);
-    zhidan->setEditable(true);
-    zhidan->setEnabled(false);
-    RegisterBox(QStringLiteral("edzhidan"), zhidan, QStringLiteral("fzhidan"));
-    auto *jingshou = new QComboBox(pfunction);
-    jingshou->setEditable(true);
-    jingshou->setInsertPolicy(QComboBox::NoInsert);
-    RegisterBox(QStringLiteral("edjingshou"), jingshou, QStringLiteral("fjingshou"));
-    auto *style = new QComboBox(pfunction);
-    for (const char *s : form.styles)
-        style->addItem(QString::fromUtf8(s));
-    RegisterBox(QStringLiteral("cbstyle"), style, QStringLiteral("FStyle"));
-    auto *styleLabel = new QLabel(QString::fromUtf8(form.styleLabel), pfunction);
-    styleLabel->setObjectName(QStringLiteral("lstyle"));
-    for (auto [label, box] : {std::pair<QString, QWidget *>{QStringLiteral("制单人:"), zhidan},
-                              {QStringLiteral("经手人:"), jingshou}}) {
-        fn->addWidget(new QLabel(label, pfunction));
-        box->setMinimumWidth(100);
-        fn->addWidget(box);
+    if (spec.styleLabel) {
+        // Maker, handler and movement kind beside the totals.
+        pfunction = new QWidget(this);
+        pfunction->setObjectName(QStringLiteral("pfunction"));
+        auto *fn = new QHBoxLayout(pfunction);
+        fn->setContentsMargins(0, 0, 0, 0);
+        fn->setSpacing(4);
+        auto *zhidan = new QComboBox(pfunction);
+        zhidan->setEditable(true);
+        RegisterBox(QStringLiteral("edzhidan"), zhidan, QStringLiteral("fzhidan"));
+        auto *jingshou = new QComboBox(pfunction);
+        jingshou->setEditable(true);
+        jingshou->setInsertPolicy(QComboBox::NoInsert);
+        RegisterBox(QStringLiteral("edjingshou"), jingshou, QStringLiteral("fjingshou"));
+        auto *style = new QComboBox(pfunction);
+        for (const char *s : spec.styles)
+            style->addItem(QString::fromUtf8(s));
+        RegisterBox(QStringLiteral("cbstyle"), style, QStringLiteral("FStyle"));
+        auto *styleLabel = new QLabel(QString::fromUtf8(spec.styleLabel), pfunction);
+        styleLabel->setObjectName(QStringLiteral("lstyle"));
+        for (auto [label, box] : {std::pair<QString, QWidget *>{QStringLiteral("制单人:"), zhidan},
+                                  {QStringLiteral("经手人:"), jingshou}}) {
+            fn->addWidget(new QLabel(label, pfunction));
+            box->setMinimumWidth(100);
+            fn->addWidget(box);
+        }
+        fn->addWidget(styleLabel);
+        style->setMinimumWidth(100);
+        fn->addWidget(style);
     }
-    fn->addWidget(styleLabel);
-    style->setMinimumWidth(100);
-    fn->addWidget(style);
-    BuildBottom(pfunction);
+    Box(QStringLiteral("edzhidan"))->setEnabled(false); // the maker is never typed
+    BuildBottom(pfunction, spec.totalCaptions);
 
-    // Commands (编辑, 预览 and 打印 are the frame's).
-    OnClick(Button(QStringLiteral("spnewbill")), [this] { spnewbillClick(); });
-    OnClick(Button(QStringLiteral("spsavebill")), [this] { spsavebillClick(); });
-    OnClick(Button(QStringLiteral("spaudit")), [this] { spauditClick(); });
-    OnClick(spselectproduct, [this] { spselectproductClick(); });
-    OnClick(sbsearch, [this] { sbsearchClick(); });
-    OnMenu(QStringLiteral("ncopy"), [this] { ncopyClick(); });
-    OnMenu(QStringLiteral("nfanshen"), [this] { nfanshenClick(); });
-    OnMenu(QStringLiteral("nzuofei"), [this] { nzuofeiClick(); });
+    // 新增, 保存, 拷贝, 编辑, 预览, 打印 and the status actions are the frame's.
     if (QAbstractButton *import = Button(QStringLiteral("spImport")))
         OnClick(import, [this] { spImportClick(); });
-    connect(edsearch, &QLineEdit::textChanged, this, [this] { sbsearchClick(); });
-    connect(edsearch, &QLineEdit::returnPressed, this, [this] { sbsearchClick(); });
 
     FormShow();
 }
@@ -190,16 +139,13 @@ TStockBillForm::~TStockBillForm() = default;
 void TStockBillForm::FormShow()
 {
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    qobject_cast<QComboBox *>(Box(QStringLiteral("cbstyle")))->setCurrentIndex(0);
+    if (auto *style = qobject_cast<QComboBox *>(Box(QStringLiteral("cbstyle"))))
+        style->setCurrentIndex(0);
     LoadTitlePicture();
-    if (on(SysParas.tiaomastart)) {
-        lsearch->setText(QStringLiteral("条码(F9):"));
-        edsearch->setToolTip(QStringLiteral("请录入或扫入条码"));
-    }
     fillLists();
     pdaxieparent->setVisible(on(SysParas.showdaxie));
     pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
-    ptools->setVisible(on(SysParas.tiaomastart));
+    ShowProductBar();
     Grid().SetRowCount(DefRowCount());
     Grid().Renumber();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
@@ -208,87 +154,14 @@ void TStockBillForm::FormShow()
 
 void TStockBillForm::fillLists()
 {
-    FillBoxList(QStringLiteral("eddepartment"), QStringLiteral("select FName from cqdepartment"));
-    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
-    FillBoxList(QStringLiteral("edjingshou"), QStringLiteral("select distinct fjingshou from cqstockbill where fjingshou<>''"));
-    FillBoxList(QStringLiteral("eduse"), QStringLiteral("select distinct fuse from cqstockbill where fuse<>''"));
-    SelectRememberedStock();
+    FillStockList();
+    for (const auto &[box, sql] : spec.lists)
+        FillBoxList(QString::fromLatin1(box), QString::fromUtf8(sql));
 }
 
-void TStockBillForm::newNumber() { SetBoxText(QStringLiteral("edBillNo"), NewBillNo(Kind().kind)); }
+void TStockBillForm::ApplyEditMode(bool edit) { SetBoxesEditable(spec.disabledInView, spec.readOnlyInView, edit); }
 
-void TStockBillForm::GetBillStatus()
-{
-    if (l_InterID != QLatin1String("0")) {
-        LoadBill();
-        SetEditMode(1);
-        return;
-    }
-    SetShownKind(Kind());
-    newNumber();
-    SetEditMode(0);
-    SetCaptionWord(QStringLiteral("新增"));
-}
-
-void TStockBillForm::LoadBill()
-{
-    LoadShownBill();
-}
-
-void TStockBillForm::ApplyEditMode(bool edit) { SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit); }
-
-void TStockBillForm::spnewbillClick()
-{
-    if (!StartNewBill())
-        return;
-    ClearLines();
-    newNumber();
-    for (const char *b : {"edzbbillno", "eduse", "eddepartment", "edmemo", "edjingshou"})
-        SetBoxText(QString::fromLatin1(b), QString());
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-    ClearTotals();
-}
-
-bool TStockBillForm::SaveBill()
-{
-    Box(QStringLiteral("edzbbillno"))->setFocus();
-    const LineSaveResult r = SaveStockBill(Kind(), l_InterID, HeaderValues(), Grid());
-    if (!r.saved) {
-        if (QWidget *focus = Box(r.focus))
-            focus->setFocus();
-        return false;
-    }
-    if (r.firstSave)
-        SetCaptionWord(QStringLiteral("查看"));
-    l_InterID = r.interId;
-    SetBoxText(QStringLiteral("edBillNo"), r.billNo);
-    RefreshTotals();
-    return true;
-}
-
-void TStockBillForm::spsavebillClick()
-{
-    if (!SaveCommandAllowed() || !SaveBill())
-        return;
-    SetEditMode(1);
-    if (on(SysParas.AutoNewBill))
-        spnewbillClick();
-}
-
-void TStockBillForm::spauditClick() { RunStatusAction(LineAction::Audit); }
-void TStockBillForm::nfanshenClick() { RunStatusAction(LineAction::UnAudit); }
-void TStockBillForm::nzuofeiClick() { RunStatusAction(LineAction::Void); }
-
-void TStockBillForm::ncopyClick()
-{
-    // The lines and the other header boxes stay: saving stores a new bill.
-    if (!StartNewBill())
-        return;
-    newNumber();
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-}
+QStringList TStockBillForm::NewBillEmpties() const { return spec.clearedByNew; }
 
 void TStockBillForm::spImportClick()
 {
@@ -300,7 +173,7 @@ void TStockBillForm::spImportClick()
             return;
         spnewbillClick();
     }
-    if (const char *focus = formOf(Kind().kind).importFocus)
+    if (const char *focus = spec.importFocus)
         Box(QString::fromLatin1(focus))->setFocus(); // ends an edit in the grid
     TfrmImportSale picker(this);
     RunModal(&picker);
@@ -313,35 +186,11 @@ void TStockBillForm::spImportClick()
     SetEditMode(0);
 }
 
-void TStockBillForm::spselectproductClick()
-{
-    if (!Allowed(LineAction::Edit))
-        return;
-    OpenProductPicker(QString());
-}
-
-void TStockBillForm::sbsearchClick()
-{
-    RunReported([this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); });
-}
-
-void TStockBillForm::OnKeyF9()
-{
-    if (ptools->isVisible())
-        edsearch->setFocus();
-}
-
 QString TStockBillForm::CellListSql(const TCols &c, int row, QVariantList &args)
 {
     if (c.ffieldname.trimmed().toUpper() == QLatin1String("FSTOCKPLACE"))
         return QStringLiteral("select distinct fname from cqstockplace");
     return TLineBillFrame::CellListSql(c, row, args);
-}
-
-void TStockBillForm::closeEvent(QCloseEvent *event)
-{
-    RememberStock();
-    TLineBillFrame::closeEvent(event);
 }
 
 } // namespace norix

@@ -1,57 +1,56 @@
 #pragma once
-// The four stock bills (产品进仓单, 产品出仓单, 材料进库单, 材料出库单): the line-bill frame
-// configured for a stock kind. What differs between the four is data: their row of the
-// line-bill kinds (kind, ftype, sign, price column, layout, warehouse, loading) and their row
-// of the table of movement kinds in StockBillForm.cpp; each form class is a thin
+// The forms of the stock/purchase profile: the four stock bills (产品进仓单, 产品出仓单, 材料进库单,
+// 材料出库单) and the purchase bill and return (procurement/), the line-bill frame configured
+// for their kind. What differs between them is data: their row of the line-bill kinds (kind,
+// ftype, sign, price column, layout, warehouse, loading, save) and their form description
+// (TStockFormSpec: header boxes, lists, movement kinds); each form class is a thin
 // configuration of this one.
 #include "bills/LineBillFrame.h"
 
 class QComboBox;
-class QLineEdit;
-class QToolButton;
 
 namespace norix {
+
+// What a form of the profile shows of its own.
+struct TStockFormSpec {
+    int kind;
+    std::vector<THeaderBox> header; // the header above the grid
+    QStringList disabledInView;     // the boxes view mode disables
+    QStringList readOnlyInView;     // and those it makes read-only
+    QStringList clearedByNew;       // the boxes 新增 empties
+    // The list boxes besides the warehouse (FillStockList), each filled from the first
+    // column of its select.
+    std::vector<std::pair<const char *, const char *>> lists;
+    // The movement kind beside the totals with maker and handler (stock bills): its label
+    // and entries; null: none (maker and handler are header boxes).
+    const char *styleLabel = nullptr;
+    std::vector<const char *> styles = {};
+    QStringList totalCaptions = {}; // the captions of the totals; empty: the frame's
+    const char *importFocus = nullptr; // the header box that takes the focus before 引入
+};
 
 class TStockBillForm : public TLineBillFrame {
     Q_OBJECT
 public:
     ~TStockBillForm() override;
 
-    void GetBillStatus() override;
-    void LoadBill();
-    bool SaveBill();
-
-    // Commands (the handlers of the buttons and menu items).
-    void spnewbillClick();
-    void spsavebillClick();
-    void spauditClick();
-    void nfanshenClick();
-    void nzuofeiClick();
-    void ncopyClick();
     // 引入 of the stock-out bills: lines from delivery notes through TfrmImportSale.
     void spImportClick();
-    void spselectproductClick();
-    void sbsearchClick();
 
-    QWidget *ptools = nullptr;        // the product button and the barcode box
-    QLineEdit *edsearch = nullptr;    // barcode box
-    QLabel *lsearch = nullptr;        // its label
-    QToolButton *spselectproduct = nullptr;
-    QToolButton *sbsearch = nullptr;
     QWidget *pfunction = nullptr;     // maker, handler and movement kind
 
 protected:
     TStockBillForm(int kindId, const char *objectName, QWidget *parent);
+    TStockBillForm(const TStockFormSpec &spec, const char *objectName, QWidget *parent);
 
     void ApplyEditMode(bool edit) override;
-    void OnKeyF9() override;
+    QStringList NewBillEmpties() const override;
     QString CellListSql(const TCols &column, int row, QVariantList &args) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
+    const TStockFormSpec &spec;
     void FormShow();
     void fillLists();
-    void newNumber();
 };
 
 } // namespace norix

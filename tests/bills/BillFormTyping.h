@@ -2,7 +2,10 @@
 // A line-bill form opened as the windows open it, and typed into as a clerk would: header
 // boxes left with Tab, grid cells ended with Enter, Chinese characters through the input
 // method, commands by the name of their button or menu item.
+#include "BillFixture.h"
 #include "bills/LineBillFrame.h"
+#include "core/uniFunction.h"
+#include "platform/Clock.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -13,6 +16,15 @@
 #include <QtTest>
 
 namespace norix::test {
+
+// The master data, warehouses, settings and bill kinds of the form tests, on 2024-05-07.
+inline void PrepareBillForms()
+{
+    AddBillData();
+    Data().Exec(QStringLiteral("update cqproduct set FCBPrice='8.50', FFactoryPrice='12.50' where FModelID=1"));
+    Data().Exec(QStringLiteral("insert into cqstock (FName) values ('成品仓库'), ('原材仓库')"));
+    SetFixedNow(QDateTime(QDate(2024, 5, 7), QTime(9, 15, 0)));
+}
 
 // A form of class F shown at 1280 x 720, with bill id (a new bill for "0").
 template <class F>

@@ -64,13 +64,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        AddBillProducts();
-        AddBillCustomers();
-        Data().Exec(QStringLiteral("update cqproduct set FCBPrice='8.50', FFactoryPrice='12.50' where FModelID=1"));
-        Data().Exec(QStringLiteral("insert into cqstock (FName) values ('成品仓库'), ('原材仓库')"));
-        LoadBillSettings();
-        LoadBillTypes();
-        SetFixedNow(QDateTime(QDate(2024, 5, 7), QTime(9, 15, 0)));
+        PrepareBillForms();
         form.reset(open());
     }
     void cleanup()

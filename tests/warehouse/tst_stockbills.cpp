@@ -4,6 +4,7 @@
 #include "../app/MainFixture.h"
 #include "../bills/BillFixture.h"
 #include "../bills/BillFormTyping.h"
+#include "../bills/StockFormTesting.h"
 #include "../printing/PdfText.h"
 #include "../printing/PrintOnTemplate.h"
 #include "core/BillKind.h"
@@ -42,11 +43,7 @@ std::unique_ptr<TStockBillForm> makeForm(int kind)
     case K::MaterialIn: f = std::make_unique<TfrmMaterialInStockBill>(); break;
     default: f = std::make_unique<TfrmMaterialOutStockBill>(); break;
     }
-    f->resize(1100, 620);
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    QApplication::processEvents();
-    return f;
+    return ShownForm(std::move(f));
 }
 
 std::unique_ptr<TStockBillForm> openBill(int kind, const QString &id)
@@ -58,29 +55,11 @@ std::unique_ptr<TStockBillForm> openBill(int kind, const QString &id)
     return f;
 }
 
-// Stock on hand of a product in a warehouse (the sum of the non-void rows).
-double stockOf(const QString &model, const QString &spec, const QString &warehouse)
-{
-    QSqlQuery q = StockOnHandQuery({QStringLiteral("fxinghao"), QStringLiteral("fguige"), QStringLiteral("fstock")},
-                                   {warehouse, model, spec});
-    double sum = 0;
-    while (q.next())
-        if (q.value(0).toString() == model && q.value(1).toString() == spec && q.value(2).toString() == warehouse)
-            sum += q.value(3).toDouble();
-    return sum;
-}
-
 QString stored(const char *col, int id, int line = 1)
 {
     return QueryFirstValue(QStringLiteral("select ") + QString::fromLatin1(col) +
                                QStringLiteral(" from cqstockbill where FInterID=? and FEntryID=?"),
                            {id, line});
-}
-
-QString pdfPath(const TestEnv &env, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("NORIX_SHOTS");
-    return (dir.isEmpty() ? env.folder() : dir + QLatin1Char('/')) + name + QStringLiteral(".pdf");
 }
 
 void prepare()
@@ -183,7 +162,7 @@ private slots:
         TypeBox(in.get(), "edjingshou", QStringLiteral("老李"));
         QTest::keyClick(in.get(), Qt::Key_F3);
         QCOMPARE(in->l_InterID, QStringLiteral("1"));
-        QCOMPARE(stockOf("BV", "2.5", "成品仓库"), 1000.0);
+        QCOMPARE(StockOf("BV", "2.5", "成品仓库"), 1000.0);
 
         auto out = makeForm(K::ProductOut);
         TypeBox(out.get(), "edzbbillno", QStringLiteral("Z-1"));
@@ -221,7 +200,7 @@ private slots:
         QCOMPARE(stored("fstock", 2), QStringLiteral("成品仓库"));
         QCOMPARE(stored("fautoid", 2), QStringLiteral("0"));
         QVERIFY(LogRows().contains(QStringLiteral("产品出仓单|保存|CC-20240507001")));
-        QCOMPARE(stockOf("BV", "2.5", "成品仓库"), 995.0);
+        QCOMPARE(StockOf("BV", "2.5", "成品仓库"), 995.0);
 
         // Reopened: the same texts in every column shown.
         auto again = openBill(K::ProductOut, QStringLiteral("2"));
@@ -248,7 +227,7 @@ private slots:
         env->messages.answers = {true};
         again->MenuItem(QStringLiteral("nzuofei"))->trigger();
         QCOMPARE(stored("FBillStatus", 2), QStringLiteral("已作废"));
-        QCOMPARE(stockOf("BV", "2.5", "成品仓库"), 1000.0);
+        QCOMPARE(StockOf("BV", "2.5", "成品仓库"), 1000.0);
         env->messages.clear();
         again->Button(QStringLiteral("speditbill"))->click();
         QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("本单在【已作废】状态，不能再次编辑！")});
@@ -424,17 +403,12 @@ private slots:
         typeLine(f.get());
         f->spsavebillClick();
         QVERIFY(SaveShot(f.get(), QStringLiteral("stockbill-%1-saved").arg(kind)));
-        const QString pdf = pdfPath(fx.env, QStringLiteral("stockbill-%1-print").arg(kind));
-        QFile::remove(pdf);
-        SetPrinterOutputFile(pdf);
-        const QString dataSql = PrintOnDefaultTemplate(kind, [&] { f->PrintBill(false); });
+        QString dataSql;
+        const QString text = PrintBillToPdf(fx.env, *f, QStringLiteral("stockbill-%1-print").arg(kind), &dataSql);
         const bool material = kind == K::MaterialIn || kind == K::MaterialOut;
         QCOMPARE(dataSql.isEmpty(), !material);
         if (material)
             QVERIFY2(dataSql.endsWith(QStringLiteral(" * from cqstockbill where FInterID=1")), qPrintable(dataSql));
-        QVERIFY(QFile::exists(pdf));
-        QCOMPARE(PdfPageCount(pdf), 1);
-        const QString text = Squeezed(PdfToText(pdf));
         QVERIFY2(text.contains(QStringLiteral("50.00")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("-50")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("伍拾元整")), qPrintable(text));

@@ -262,14 +262,17 @@ LineSaveCheck CheckLineBillSave(const LineBillKind &kind, const QString &interId
     const QString locked = StoredSaveRefusal(kind, interId);
     if (!locked.isEmpty())
         return refuse(locked);
-    if (header.value(QStringLiteral("fcs")).trimmed().isEmpty())
-        return refuse(QStringLiteral("必须输入【客户名称】！"), LineSaveFocus::Customer);
+    for (const LineRequiredBox &b : kind.requiredBoxes)
+        if (header.value(QString::fromLatin1(b.column).toLower()).trimmed().isEmpty())
+            return refuse(QString::fromUtf8(b.refusal), b.focus);
     const QString billNo = header.value(QStringLiteral("fbillno")).trimmed();
     if (billNo.isEmpty())
         return refuse(QStringLiteral("必须输入【单号】！"), LineSaveFocus::BillNo);
     if (!isNew && BillNumberTaken(kind, billNo, interId))
         return refuse(kBillNumberTaken, LineSaveFocus::OwnNo);
     c.columns = LineInsertColumns(kind, grid);
+    if (c.columns.isEmpty())
+        return refuse(QStringLiteral("表格没有保存的列，请检查表格设置！"), LineSaveFocus::None, 48);
     if (FilledLineCount(grid) == 0)
         return refuse(QStringLiteral("必须在表格至少录入一个产品！"));
     RemoveUnfilledLines(grid);

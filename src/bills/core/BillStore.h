@@ -58,8 +58,6 @@ QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGrid
 
 inline const QString kBillNumberTaken = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
 
-// The box a refused save puts the focus on.
-enum class LineSaveFocus { None, Customer, BillNo, OwnNo };
 
 // The outcome of the checks before a save: an empty refusal lets the save go on.
 struct LineSaveCheck {
@@ -80,9 +78,10 @@ bool BillNumberTaken(const LineBillKind &kind, const QString &billNo, const QStr
 QString FreeBillNumber(const LineBillKind &kind, const QString &billNo);
 
 // The checks a line bill's save makes before it writes, in their order: the stored status,
-// the customer (header fcs), the number (header fbillno; for a saved bill also that no other
-// bill holds it), at least one filled line, then, once the unfilled lines are removed from
-// the grid (its only change), the required columns and the numbers of the saved columns.
+// the header boxes the kind requires (customer, supplier, warehouse), the number (header
+// fbillno; for a saved bill also that no other bill holds it), a grid with saved columns, at
+// least one filled line, then, once the unfilled lines are removed from the grid (its only
+// change), the required columns and the numbers of the saved columns.
 LineSaveCheck CheckLineBillSave(const LineBillKind &kind, const QString &interId, const BillHeader &header,
                                 TStringGridPlus &grid);
 
@@ -114,15 +113,6 @@ void WriteBillLines(const LineBillKind &kind, const QStringList &columns, QVaria
 // and line numbers in FINTERID and FENTRYID, the costs taken from the price; with
 // SysParas.savehint "1" the caption + "保存成功。" follows.
 void ShowSavedLines(const LineBillKind &kind, TStringGridPlus &grid, const QString &interId, const PreparedLines &lines);
-
-// What a save of a line bill returns to its form.
-struct LineSaveResult {
-    bool saved = false;
-    QString focus;     // the box a refusal puts the focus on ("" none)
-    QString interId;   // the bill id (new for a first save)
-    QString billNo;    // the number stored (drawn anew for a first save)
-    bool firstSave = false;
-};
 
 // Writes the rows of one bill: one statement prepared once, one row per call of Write with
 // the header values (by the kind's header columns) and the line values. Throws DbError.

@@ -1,4 +1,5 @@
 #include "bills/core/LineBillKind.h"
+#include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
 #include <QHash>
 #include <QSet>
@@ -23,9 +24,14 @@ const std::vector<LineBillLock> kSaleBillLocks = {
 
 // A sales return is never signed back.
 const std::vector<LineBillLock> kReturnLocks = {
-    {"已审核", "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑！", nullptr},
-    {"已作废", "本单在【已作废】状态，不能再次编辑！", nullptr},
+    {"已审核", "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑！",
+     "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑并保存！"},
+    {"已作废", "本单在【已作废】状态，不能再次编辑！", "本单在【已作废】状态，不能再次编辑并保存！"},
 };
+
+// The header of a sales-return row as the save inserts it.
+constexpr const char *kReturnHeader = "FInterID FEntryID ftype fbillno fzbbillno FDate fcs faddress fcsphone fcsfax "
+                                      "fzhidan fyewuyuan fmemo FBillStatus fstock fsiji";
 
 // The header of a sale-bill row as the save inserts it.
 constexpr const char *kSaleHeader =
@@ -91,6 +97,22 @@ std::vector<LineLoadField> stockLoad(bool material)
     return load;
 }
 
+// The purchase bill and the purchase return.
+constexpr const char *kPurchaseHeader = "FInterID FEntryID ftype fbillno fzbbillno fcheck finvoiceno FDate fcs fstock "
+                                        "fzhidan fjingshou fyewuyuan fmemo FBillStatus";
+constexpr const char *kPurchaseNumbers = "FQTY FPRICE FAMOUNT FWEIGHT FCQTY1..10 FJIANQTY";
+const std::vector<LineLoadField> kPurchaseLoad = {
+    {"finterid fentryid ftype fbianma fname fxinghao fguige fcolor fpack funit fbatchno fdescription fguige1..5 "
+     "FLinkProperty1..5 FJIANQTY",
+     F::Text},
+    {"fqty", F::Qty},       {"fprice", F::Price},           {"famount", F::Amount},
+    {"FWeight", F::Weight}, {"FCQty1..10", F::NonZeroText},
+};
+
+const LineRequiredBox kCustomerRequired = {"fcs", "必须输入【客户名称】！", LineSaveFocus::Customer};
+const LineRequiredBox kStockRequired = {"fstock", "必须选择【仓库】！", LineSaveFocus::Stock};
+const LineRequiredBox kSupplierRequired = {"fcs", "必须选择【供方名称】！", LineSaveFocus::Customer};
+
 std::vector<LineBillKind> makeKinds()
 {
     // Fields left out (null, empty) are not settled for a kind until its window is built.
@@ -101,20 +123,25 @@ std::vector<LineBillKind> makeKinds()
                  .generatedKind = K::ProductOut, .generateSwitch = &P::SSHAUTO, .locks = kSaleBillLocks,
                  .headerColumns = kSaleHeader, .numericLineFields = kFullNumbers,
                  .numericHeaderFields = "FSelfShoukuanAmount", .loadFields = kSaleLoad,
-                 .listSwitch = &P::xsdqslzy});
+                 .listSwitch = &P::xsdqslzy, .generatedStyle = "销售出库", .generatedMemo = "由销售送货单:%1自动生成",
+                 .generatePriceSwitch = &P::SSHAUTOPRICE, .requiredBoxes = {kCustomerRequired}});
     k.push_back({.kind = K::SaleReturn, .ftype = 2, .storedNegated = true, .profile = LineProfile::Full,
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = "成品仓库", .signBack = false, .importButton = false,
                  .generatedKind = K::ProductIn, .generateSwitch = &P::STHAUTO, .locks = kReturnLocks,
-                 .headerColumns = nullptr, .numericLineFields = kFullNumbers, .numericHeaderFields = nullptr,
-                 .loadFields = kSaleLoad, .listSwitch = &P::xsdqslzy});
+                 .headerColumns = kReturnHeader, .numericLineFields = kFullNumbers, .numericHeaderFields = nullptr,
+                 .loadFields = kSaleLoad, .listSwitch = &P::xsdqslzy,
+                 .negatedColumns = "FQty FQty2 FCQty1..10 FAmount FWeight FZhekouAmount FAmountBefore",
+                 .pickFactoryPrice = true, .modelPriceNeedsSpec = true, .generatedStyle = "销售退货",
+                 .generatedMemo = "由销售退货单:%1自动生成", .generatePriceSwitch = &P::STHAUTOPRICE,
+                 .requiredBoxes = {kCustomerRequired}});
     // The order locks as the delivery note does (a signed-back order stays locked too).
     k.push_back({.kind = K::Order, .ftype = 0, .storedNegated = false, .profile = LineProfile::Reduced,
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = nullptr, .signBack = false, .importButton = false, .generatedKind = 0,
                  .generateSwitch = nullptr, .locks = kSaleBillLocks, .headerColumns = kOrderHeader,
                  .numericLineFields = kOrderNumbers, .numericHeaderFields = nullptr, .loadFields = kOrderLoad,
-                 .listSwitch = &P::xsdqslzy});
+                 .listSwitch = &P::xsdqslzy, .requiredBoxes = {kCustomerRequired}});
     struct Stock {
         int kind;
         int ftype;
@@ -139,16 +166,50 @@ std::vector<LineBillKind> makeKinds()
         {K::PurchaseReturn, 2, true, &P::AutoGetJH, "FProcurePrice", nullptr, false, K::MaterialOut, &P::CTHAUTO,
          &P::cgdqslzy, false, false},
     };
-    for (const Stock &s : stock)
+    for (const Stock &s : stock) {
+        const bool purchase = !s.stockBill;
         k.push_back({.kind = s.kind, .ftype = s.ftype, .storedNegated = s.negated,
                      .profile = LineProfile::StockPurchase, .failureReported = true, .priceSwitch = s.priceSwitch,
-                     .priceColumn = s.priceColumn, .defaultStock = s.defaultStock, .signBack = false,
-                     .importButton = s.import, .generatedKind = s.generated, .generateSwitch = s.generateSwitch,
-                     .locks = s.stockBill ? kStockLocks : std::vector<LineBillLock>{},
-                     .headerColumns = s.stockBill ? kStockHeader : nullptr,
-                     .numericLineFields = s.stockBill ? kStockNumbers : nullptr, .numericHeaderFields = nullptr,
-                     .loadFields = s.stockBill ? stockLoad(s.material) : std::vector<LineLoadField>{},
-                     .listSwitch = s.listSwitch, .loadAlignsNumbersRight = s.material});
+                     .priceColumn = s.priceColumn, .defaultStock = purchase ? "原材仓库" : s.defaultStock,
+                     .signBack = false, .importButton = s.import, .generatedKind = s.generated,
+                     .generateSwitch = s.generateSwitch, .locks = kStockLocks,
+                     .headerColumns = purchase ? kPurchaseHeader : kStockHeader,
+                     .numericLineFields = purchase ? kPurchaseNumbers : kStockNumbers, .numericHeaderFields = nullptr,
+                     .loadFields = purchase ? kPurchaseLoad : stockLoad(s.material), .listSwitch = s.listSwitch,
+                     .loadAlignsNumbersRight = s.material,
+                     .requiredBoxes = purchase ? std::vector<LineRequiredBox>{kSupplierRequired, kStockRequired}
+                                               : std::vector<LineRequiredBox>{kStockRequired}});
+    }
+    // What is the purchase bill's and the return's own: the generated material stock bill
+    // keeps the stored signs (a return's negative lines are stock-out rows as they stand).
+    for (LineBillKind &p : k) {
+        if (p.kind == K::Purchase) {
+            p.generatedStyle = "采购进库";
+            p.generatedMemo = "由采购进库单:%1自动生成";
+            p.generatePriceSwitch = &P::CRKAUTOPRICE;
+            p.priceWriteBack = &P::AutoSaveJH;
+        } else if (p.kind == K::PurchaseReturn) {
+            p.generatedStyle = "采购退货";
+            p.generatedMemo = "由采购退货单:%1自动生成";
+            p.generatePriceSwitch = &P::CTHAUTOPRICE;
+        }
+        if (p.kind == K::Purchase || p.kind == K::PurchaseReturn)
+            p.generatedKeepsSign = true;
+    }
+    const std::pair<int, const char *> forms[] = {
+        {K::SaleBill, "TfrmSaleBill"},
+        {K::SaleReturn, "TfrmSaleBillTuihuo"},
+        {K::ProductIn, "TfrmInStockBill"},
+        {K::ProductOut, "TfrmOutStockBill"},
+        {K::MaterialIn, "TfrmMaterialInStockBill"},
+        {K::MaterialOut, "TfrmMaterialOutStockBill"},
+        {K::Purchase, "TfrmProcureBill"},
+        {K::PurchaseReturn, "TfrmProcureBillTuihuo"},
+    };
+    for (LineBillKind &l : k)
+        for (const auto &[id, form] : forms)
+            if (l.kind == id)
+                l.formClass = form;
     return k;
 }
 
@@ -202,6 +263,33 @@ const LineBillKind *LineBillKindOfRows(const QString &table, int ftype)
     return nullptr;
 }
 
+const LineBillKind *StoredLineBillKind(const LineBillKind &kind, const QString &interId)
+{
+    const QString where = QStringLiteral("where FInterID=?");
+    if (CountRows(kind.Table(), QStringLiteral("FInterID"), where, {interId.trimmed()}) == 0)
+        return nullptr;
+    if (!kind.ftype)
+        return &kind;
+    return LineBillKindOfRows(kind.Table(),
+                              LookupField(kind.Table(), QStringLiteral("ftype"), where, {interId.trimmed()}).toInt());
+}
+
+const LineBillKind *LineBillKindOfForm(const QString &formClass)
+{
+    for (const LineBillKind &k : LineBillKinds())
+        if (k.formClass && formClass == QLatin1String(k.formClass))
+            return &k;
+    return nullptr;
+}
+
+bool IsGeneratedLineKind(int kind)
+{
+    for (const LineBillKind &k : LineBillKinds())
+        if (k.generatedKind == kind)
+            return true;
+    return false;
+}
+
 const BillKind &LineBillKind::Base() const
 {
     const BillKind *b = FindBillKind(kind);
@@ -233,7 +321,7 @@ bool LineBillKind::IsNumericHeaderField(const QString &field) const { return inL
 
 bool LineBillKind::IsNegatedColumn(const QString &field) const
 {
-    return storedNegated && inList("FQty FCQty1..10 FAmount FWeight", field);
+    return storedNegated && inList(negatedColumns ? negatedColumns : "FQty FCQty1..10 FAmount FWeight", field);
 }
 
 QString LineBillKind::EditRefusal(const QString &status) const { return refusal(locks, status, false); }

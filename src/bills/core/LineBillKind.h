@@ -28,6 +28,16 @@ struct LineBillLock {
     const char *saveRefusal;
 };
 
+// The box a refused save puts the focus on.
+enum class LineSaveFocus { None, Customer, Stock, BillNo, OwnNo };
+
+// A header box a save requires: the column it holds, the refusal and the box focused.
+struct LineRequiredBox {
+    const char *column;
+    const char *refusal;
+    LineSaveFocus focus;
+};
+
 // How a line field is shown when a bill is loaded into the grid.
 enum class LoadFormat {
     Text,        // the stored text
@@ -85,6 +95,28 @@ struct LineBillKind {
     QString TSysParas::*listSwitch = nullptr;
     // Loading sets the quantity, price, amount and weight cells right-aligned.
     bool loadAlignsNumbersRight = false;
+    // The columns stored negated when storedNegated; null: FQty, FCQty1..10, FAmount, FWeight.
+    const char *negatedColumns = nullptr;
+    // Line entry: a picked product brings its factory price into FPRICE and leaves the
+    // discount and second-price cells as they are (else they are emptied); a model edit looks
+    // prices up only when the line also has a specification (PRICEZHEKOU "0").
+    bool pickFactoryPrice = false;
+    bool modelPriceNeedsSpec = false;
+    // The generated stock bill: its FStyle, its fmemo ("%1" the source bill's number), the
+    // switch that puts prices and amounts into it ("0": none), and whether its quantities,
+    // amounts and weights keep the stored signs (else they are negated once more).
+    const char *generatedStyle = nullptr;
+    const char *generatedMemo = nullptr;
+    QString TSysParas::*generatePriceSwitch = nullptr;
+    bool generatedKeepsSign = false;
+    // The header boxes a save requires, tested in this order before the number.
+    std::vector<LineRequiredBox> requiredBoxes = {};
+    // "1": a save writes each line's price (not 0) back to priceColumn of the products of
+    // the line's model and specification.
+    QString TSysParas::*priceWriteBack = nullptr;
+    // The registered form class that shows the kind's bills (a list opens a stored bill in
+    // the form of its own kind).
+    const char *formClass = nullptr;
 
     const BillKind &Base() const;   // its row of the table of bill kinds
     QString Table() const;          // cqsalebill ...
@@ -98,7 +130,7 @@ struct LineBillKind {
     QStringList HeaderColumns() const;
     bool IsNumericLineField(const QString &field) const;
     bool IsNumericHeaderField(const QString &field) const;
-    // The columns stored negated: FQty, FCQty1..10, FAmount, FWeight (none when not negated).
+    // The columns stored negated (none when not negated).
     bool IsNegatedColumn(const QString &field) const;
     // The refusal of the edit command or of the save for a stored status; empty when the
     // status does not lock the bill.
@@ -111,6 +143,13 @@ const std::vector<LineBillKind> &LineBillKinds();
 const LineBillKind *FindLineBillKind(int kind);
 // The line-bill kind of the rows of a table with a given ftype; null when none.
 const LineBillKind *LineBillKindOfRows(const QString &table, int ftype);
+// The kind of the stored rows of bill interId in the table of `kind`; null when the bill has
+// no rows.
+const LineBillKind *StoredLineBillKind(const LineBillKind &kind, const QString &interId);
+// The line-bill kind whose bills a registered form class shows; null when none.
+const LineBillKind *LineBillKindOfForm(const QString &formClass);
+// Whether the save of another line bill generates bills of this kind (fautoid tags them).
+bool IsGeneratedLineKind(int kind);
 
 // The status words of the bills.
 inline const QString kStatusNew = QStringLiteral("未审核");

@@ -162,7 +162,9 @@ public:
             AddStockProduct(p);
             return;
         }
-        if (!reduced)
+        if (kind.pickFactoryPrice)
+            set(QStringLiteral("FPRICE"), p.value(QStringLiteral("FFACTORYPRICE")));
+        else if (!reduced)
             clear({"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"});
         if (!on(SysParas.*(kind.priceSwitch)))
             return;
@@ -396,7 +398,7 @@ private:
         QString price, price2;
         const QString mode = SysParas.PRICEZHEKOU;
         if (mode == QLatin1String("0")) {
-            if (!v.isEmpty()) {
+            if (!v.isEmpty() && !(kind.modelPriceNeedsSpec && modelEdited && spec.isEmpty())) {
                 price = LookupAutoFillPrice(model, spec, ctx.customer);
                 if (!reduced)
                     price2 = LookupLastPrice2(model, spec);

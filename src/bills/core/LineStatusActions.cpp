@@ -50,29 +50,24 @@ const std::vector<LineStatusAction> kStockBillActions = {
 const std::vector<LineStatusAction> kOrderActions = {kSaleBillActions.at(0), kSaleBillActions.at(2),
                                                      kSaleBillActions.at(3)};
 
-// ---- purchase bill and purchase return -------------------------------------------------------
-// The actions the purchase bill list runs: the stock bills' audit; un-audit without the
-// generated-bill refusal (the generated material stock bill keeps its status); void also
-// voids the generated material stock bill.
-const std::vector<LineStatusAction> kPurchaseActions = {
-    kStockBillActions.at(0),
-    {A::UnAudit, "反审", "未审核", "单据还未有保存，不能反审！",
-     {{"未审核", "本单还在【未审核】状态，不能反审！"}, {"已作废", "本单已经作废，不能反审！"}},
-     "确实要要将本单反审到【未审核】状态吗？", nullptr, false, false, nullptr},
-    {A::Void, "作废", "已作废", "单据还未有保存，不能作废！",
-     {{"已审核", "本单已在【已审核】状态，不能作废！请先执行反审操作！"}, {"已作废", "本单已经作废，不能再次作废！"}},
-     "确实要要将本单设置为【已作废】状态吗？", nullptr, false, true, nullptr},
-};
-// ---- end of purchase bill and purchase return --------------------------------------------
+// The sales return, the purchase bill and the purchase return: never signed back; 审核 and
+// 作废 refuse as on a stock bill, 反审 as on the delivery note, and a void also voids the
+// stock rows the bill's saves generated, in the same transaction.
+const std::vector<LineStatusAction> kGeneratingActions = [] {
+    std::vector<LineStatusAction> a = {kStockBillActions.at(0), kSaleBillActions.at(2), kStockBillActions.at(2)};
+    a.at(2).voidsGenerated = true;
+    return a;
+}();
 
 const QHash<int, const std::vector<LineStatusAction> *> &kindActions()
 {
     static const QHash<int, const std::vector<LineStatusAction> *> t = {
-        {BillKindId::SaleBill, &kSaleBillActions},   {BillKindId::Order, &kOrderActions},
+        {BillKindId::SaleBill, &kSaleBillActions},   {BillKindId::SaleReturn, &kGeneratingActions},
+        {BillKindId::Purchase, &kGeneratingActions}, {BillKindId::PurchaseReturn, &kGeneratingActions},
+        {BillKindId::Order, &kOrderActions},
         {BillKindId::ProductIn, &kStockBillActions},
         {BillKindId::ProductOut, &kStockBillActions}, {BillKindId::MaterialIn, &kStockBillActions},
         {BillKindId::MaterialOut, &kStockBillActions},
-        {BillKindId::Purchase, &kPurchaseActions},    {BillKindId::PurchaseReturn, &kPurchaseActions},
     };
     return t;
 }

@@ -113,6 +113,28 @@ QString ShownAmount(const TMoneyBillKind &k, double stored)
     return FloatToText(k.sign == TAmountSign::NegatedAbsolute ? std::fabs(stored) : stored);
 }
 
+void WriteMoneyBillRow(const TMoneyBillKind &k, const QString &id, const TMoneyBill &row, double amount)
+{
+    bool wholeId = false;
+    const qlonglong idValue = id.toLongLong(&wholeId);
+    if (!wholeId)
+        throw DbError(QStringLiteral("bill id is not a whole number: ") + id);
+    QStringList columns{k.IdField()};
+    SqlArgs args{idValue};
+    for (const TMoneyColumn &c : k.columns) {
+        columns << QString::fromLatin1(c.column);
+        args << nonNull(row.*(c.field));
+    }
+    columns << QStringLiteral("ftype") << QStringLiteral("fstyle") << QStringLiteral("FBillStatus") << QStringLiteral("famount");
+    args << k.ftype << nonNull(row.style.trimmed()) << BillStatusText::Open << amount;
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    Data().Exec(QStringLiteral("insert into ") + k.Table() + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                    QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                args);
+}
+
 TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const QString &id, const TMoneyBill &bill)
 {
     if (const auto locked = LockedBillRefusal(k, id))
@@ -138,24 +160,7 @@ TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const QString &id, const TMone
         row.billNo = drawn.billNo;
         newId = drawn.id;
     }
-    bool wholeId = false;
-    const qlonglong idValue = newId.toLongLong(&wholeId);
-    if (!wholeId)
-        throw DbError(QStringLiteral("bill id is not a whole number: ") + newId);
-    QStringList columns{k.IdField()};
-    SqlArgs args{idValue};
-    for (const TMoneyColumn &c : k.columns) {
-        columns << QString::fromLatin1(c.column);
-        args << nonNull(row.*(c.field));
-    }
-    columns << QStringLiteral("ftype") << QStringLiteral("fstyle") << QStringLiteral("FBillStatus") << QStringLiteral("famount");
-    args << k.ftype << nonNull(row.style.trimmed()) << BillStatusText::Open << amount;
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    Data().Exec(QStringLiteral("insert into ") + k.Table() + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-                    QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                args);
+    WriteMoneyBillRow(k, newId, row, amount);
     LogOperation(k.Caption(), QStringLiteral("保存"), row.billNo);
     t.commit();
     return {std::nullopt, newId, row.billNo};

@@ -55,6 +55,10 @@ struct TMoneySave {
     bool Saved() const { return !refusal; }
 };
 
+// Inserts the row of bill id (its texts as given, the kind's ftype, "未审核", the amount as
+// stored) in the caller's transaction. Throws DbError.
+void WriteMoneyBillRow(const TMoneyBillKind &k, const QString &id, const TMoneyBill &row, double amount);
+
 // Saves a bill: refuses a locked stored bill and a bill that fails the checks (nothing is
 // written), then in one transaction replaces the bill's row (a new bill, id "0", draws its
 // number and id there), with status "未审核", and logs "保存". A database error rolls it

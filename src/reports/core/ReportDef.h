@@ -110,6 +110,17 @@ struct TReportMode {
     TReportDrill drill;
 };
 
+// A mode of a window of one mode: its grid and the detail window a row opens with the fields
+// it passes.
+inline TReportMode ReportModeOf(std::shared_ptr<const TReportGrid> grid, const QString &detailClass = {},
+                                QList<QPair<int, QString>> fields = {})
+{
+    TReportMode m;
+    m.grid = std::move(grid);
+    m.drill = {detailClass, std::move(fields)};
+    return m;
+}
+
 // A button in the strip under the title that opens a dialog (a form class run modally)
 // after a permission check; the report is not run again.
 struct TReportButton {

@@ -45,6 +45,12 @@ struct TReportColumn {
     bool aggregate = false; // a summed column whose expression already sums the group ("abs(sum(x))")
 };
 
+// A text column, the common case of the column lists.
+inline TReportColumn TextColumn(const QString &caption, const char *expr, bool hidden = false)
+{
+    return {caption, QString::fromLatin1(expr), TReportFormat::Text, false, hidden};
+}
+
 enum class TFilterMatch {
     ContainsWhenGiven, // the column contains the text; no condition for an empty text
     Contains,          // the column contains the text, also an empty one (a null column never does)

@@ -22,11 +22,6 @@ struct Pair {
     int billPermission;
 };
 
-TReportColumn text(const QString &caption, const char *expr, bool hidden = false)
-{
-    return {caption, QString::fromLatin1(expr), F::Text, false, hidden};
-}
-
 void financePair(QList<TReportDef> &out, const Pair &p)
 {
     const QString cls = QString::fromLatin1(p.cls), item = QString::fromUtf8(p.item);
@@ -59,22 +54,22 @@ void financePair(QList<TReportDef> &out, const Pair &p)
     s.boxes = {box("edstyle", QStringLiteral("项目:"), "fstyle"), box("edjingshou", QStringLiteral("经手:"), "fjingshou")};
     for (TReportBox &b : s.boxes)
         b.listWhere = kind;
-    s.modes = {mode("rbstyle", "按项目统计", {text(item, "fstyle"), text(QStringLiteral("经手入"), "''", true)}, detail1, 1),
-               mode("rbjingshou", "按经手入统计", {text(item, "''", true), text(QStringLiteral("经手入"), "fjingshou")},
+    s.modes = {mode("rbstyle", "按项目统计", {TextColumn(item, "fstyle"), TextColumn(QStringLiteral("经手入"), "''", true)}, detail1, 1),
+               mode("rbjingshou", "按经手入统计", {TextColumn(item, "''", true), TextColumn(QStringLiteral("经手入"), "fjingshou")},
                     detail2, 2)};
     s.modeRuns = true;
     out << s;
 
-    const QList<TReportColumn> lines{text(QStringLiteral("ID"), "FItemID", true),
+    const QList<TReportColumn> lines{TextColumn(QStringLiteral("ID"), "FItemID", true),
                                      {QStringLiteral("日期"), QStringLiteral("FDate"), F::Date},
-                                     text(QStringLiteral("单号"), "FBillNo"),
-                                     text(QStringLiteral("自编单号"), "FZBBillNo"),
-                                     text(QStringLiteral("项目"), "fstyle"),
+                                     TextColumn(QStringLiteral("单号"), "FBillNo"),
+                                     TextColumn(QStringLiteral("自编单号"), "FZBBillNo"),
+                                     TextColumn(QStringLiteral("项目"), "fstyle"),
                                      {QStringLiteral("金额"), QStringLiteral("abs(famount)"), F::Amount, true},
-                                     text(QStringLiteral("经手"), "fjingshou"),
-                                     text(QStringLiteral("制单"), "fzhidan"),
-                                     text(QStringLiteral("银行账号"), "faccount"),
-                                     text(QStringLiteral("备注"), "fmemo")};
+                                     TextColumn(QStringLiteral("经手"), "fjingshou"),
+                                     TextColumn(QStringLiteral("制单"), "fzhidan"),
+                                     TextColumn(QStringLiteral("银行账号"), "faccount"),
+                                     TextColumn(QStringLiteral("备注"), "fmemo")};
     auto detail = [&](const QString &detailClass, const QString &label, const char *field, const QString &what) {
         TReportDef d;
         d.className = detailClass;

@@ -12,11 +12,6 @@ using F = TReportFormat;
 
 const QString kPurchase = QStringLiteral("cqcgbill");
 
-TReportColumn text(const char *caption, const char *expr, bool hidden = false)
-{
-    return {QString::fromUtf8(caption), QString::fromLatin1(expr), F::Text, false, hidden};
-}
-
 QList<TReportColumn> sums()
 {
     return {{QStringLiteral("数量"), QStringLiteral("Fqty"), F::Qty, true},
@@ -25,26 +20,26 @@ QList<TReportColumn> sums()
 
 QList<TReportColumn> lines()
 {
-    return {text("ID", "FInterID", true),
+    return {TextColumn("ID", "FInterID", true),
             {QStringLiteral("日期"), QStringLiteral("FDate"), F::Date},
-            text("单号", "FBillNo"),
-            text("自编单号", "FZBBillNo"),
-            text("供方名称", "fcs"),
-            text("型号", "fxinghao"),
-            text("规格", "fguige"),
-            text("颜色", "fcolor"),
-            text("包装", "fpack"),
+            TextColumn("单号", "FBillNo"),
+            TextColumn("自编单号", "FZBBillNo"),
+            TextColumn("供方名称", "fcs"),
+            TextColumn("型号", "fxinghao"),
+            TextColumn("规格", "fguige"),
+            TextColumn("颜色", "fcolor"),
+            TextColumn("包装", "fpack"),
             {QStringLiteral("数量"), QStringLiteral("fqty"), F::Qty, true},
             {QStringLiteral("单位"), QStringLiteral("funit"), F::Text, false, false, TGridAlign::Center},
             {QStringLiteral("单价"), QStringLiteral("fprice"), F::Price},
             {QStringLiteral("金额"), QStringLiteral("FAmount"), F::Amount, true},
-            text("说明", "fdescription"),
-            text("发票号", "finvoiceno"),
-            text("备注", "fmemo"),
-            text("制单", "fzhidan"),
-            text("经手", "fjingshou"),
-            text("业务员", "fyewuyuan"),
-            text("类型", "FType", true)}; // the kind of the line's bill: which form opens it
+            TextColumn("说明", "fdescription"),
+            TextColumn("发票号", "finvoiceno"),
+            TextColumn("备注", "fmemo"),
+            TextColumn("制单", "fzhidan"),
+            TextColumn("经手", "fjingshou"),
+            TextColumn("业务员", "fyewuyuan"),
+            TextColumn("类型", "FType", true)}; // the kind of the line's bill: which form opens it
 }
 
 TReportBox box(const char *name, const char *label, const char *field, bool sorted = false, const char *narrows = "")
@@ -110,7 +105,7 @@ QList<TReportDef> ProcureReportDefs()
     QList<TReportDef> out;
     out << summary("TfrmRptProcure01", "供应商供货汇总表", 125013, {box("edcs", "供方名称:", "fcs")},
                    GroupedSummary({kPurchase, {filter("edcs", "fcs", M::ContainsWhenGiven)}},
-                                  QList<TReportColumn>{text("供方名称", "fcs")} + sums(), true),
+                                  QList<TReportColumn>{TextColumn("供方名称", "fcs")} + sums(), true),
                    "TfrmRptProcure01_Det", {{1, QStringLiteral("edcs")}});
     out << detail("TfrmRptProcure01_Det", "供应商供货明细表", 125013, {box("edcs", "供方名称:", "fcs")},
                   {filter("edcs", "fcs", M::Equals, "供方名称")});
@@ -118,7 +113,7 @@ QList<TReportDef> ProcureReportDefs()
                                    box("edguige", "规格:", "fguige", true)};
     out << summary("TfrmRptProcure02", "材料采购汇总表", 125113, models,
                    GroupedSummary({kPurchase, {filter("edxinghao", "fxinghao", M::Contains), filter("edguige", "fguige", M::Contains)}},
-                                  QList<TReportColumn>{text("材料名称", "fname"), text("型号", "fxinghao"), text("规格", "fguige")} +
+                                  QList<TReportColumn>{TextColumn("材料名称", "fname"), TextColumn("型号", "fxinghao"), TextColumn("规格", "fguige")} +
                                       sums(),
                                   true),
                    "TfrmRptProcure02_Det", {{2, QStringLiteral("edxinghao")}, {3, QStringLiteral("edguige")}});

@@ -20,64 +20,59 @@ QList<TReportColumn> sums()
             {QStringLiteral("利润"), kProfit, F::Amount, true}};
 }
 
-TReportColumn text(const char *caption, const char *expr, bool hidden = false)
-{
-    return {QString::fromUtf8(caption), QString::fromLatin1(expr), F::Text, false, hidden};
-}
-
 // The lines behind a summary row of the sales reports (and, with the driver, of the driver
 // summary).
 QList<TReportColumn> saleLines()
 {
-    return {text("ID", "FInterID", true),
+    return {TextColumn("ID", "FInterID", true),
             {QStringLiteral("日期"), QStringLiteral("FDate"), F::Date},
-            text("单号", "FBillNo"),
-            text("自编单号", "FZBBillNo"),
-            text("客户名称", "fcs"),
-            text("型号", "fxinghao"),
-            text("规格", "fguige"),
-            text("颜色", "fcolor", true),
-            text("包装", "fpack", true),
+            TextColumn("单号", "FBillNo"),
+            TextColumn("自编单号", "FZBBillNo"),
+            TextColumn("客户名称", "fcs"),
+            TextColumn("型号", "fxinghao"),
+            TextColumn("规格", "fguige"),
+            TextColumn("颜色", "fcolor", true),
+            TextColumn("包装", "fpack", true),
             {QStringLiteral("数量"), QStringLiteral("fqty"), F::Qty, true},
-            text("分段", "ffenduan", true),
+            TextColumn("分段", "ffenduan", true),
             {QStringLiteral("单位"), QStringLiteral("funit"), F::Text, false, false, TGridAlign::Center},
             {QStringLiteral("单价"), QStringLiteral("fprice"), F::Price},
             {QStringLiteral("金额"), QStringLiteral("famount"), F::Amount, true},
             {QStringLiteral("利润"), kProfit, F::Amount, true},
-            text("进货厂家", "fcompany"),
-            text("说明", "fdescription"),
-            text("开票状态", "finvoice"),
-            text("发票号", "finvoiceno"),
-            text("合同号", "fcontractno"),
-            text("送货地址", "faddress"),
-            text("备注", "fmemo"),
-            text("制单", "fzhidan"),
-            text("经手", "fjingshou"),
-            text("业务员", "fyewuyuan")};
+            TextColumn("进货厂家", "fcompany"),
+            TextColumn("说明", "fdescription"),
+            TextColumn("开票状态", "finvoice"),
+            TextColumn("发票号", "finvoiceno"),
+            TextColumn("合同号", "fcontractno"),
+            TextColumn("送货地址", "faddress"),
+            TextColumn("备注", "fmemo"),
+            TextColumn("制单", "fzhidan"),
+            TextColumn("经手", "fjingshou"),
+            TextColumn("业务员", "fyewuyuan")};
 }
 
 // The order lines behind a row of the order statistics.
 QList<TReportColumn> orderLines()
 {
-    return {text("ID", "FInterID", true),
+    return {TextColumn("ID", "FInterID", true),
             {QStringLiteral("日期"), QStringLiteral("FDate"), F::Date},
-            text("单号", "FBillNo"),
-            text("自编单号", "FZBBillNo"),
-            text("客户名称", "fcs"),
-            text("产品名称", "fxinghao"),
-            text("规格", "fguige"),
-            text("颜色", "fcolor", true),
-            text("包装", "fpack", true),
+            TextColumn("单号", "FBillNo"),
+            TextColumn("自编单号", "FZBBillNo"),
+            TextColumn("客户名称", "fcs"),
+            TextColumn("产品名称", "fxinghao"),
+            TextColumn("规格", "fguige"),
+            TextColumn("颜色", "fcolor", true),
+            TextColumn("包装", "fpack", true),
             {QStringLiteral("数量"), QStringLiteral("fqty"), F::Qty, true},
-            text("分段", "ffenduan", true),
+            TextColumn("分段", "ffenduan", true),
             {QStringLiteral("单位"), QStringLiteral("funit"), F::Text, false, false, TGridAlign::Center},
             {QStringLiteral("金额"), QStringLiteral("famount"), F::Amount, true},
             {QStringLiteral("交货日期"), QStringLiteral("fjhdate"), F::Date},
-            text("进货厂家", "fcompany"),
-            text("说明", "fdescription"),
-            text("合同号", "fcontractno"),
-            text("送货地址", "faddress"),
-            text("备注", "fmemo")};
+            TextColumn("进货厂家", "fcompany"),
+            TextColumn("说明", "fdescription"),
+            TextColumn("合同号", "fcontractno"),
+            TextColumn("送货地址", "faddress"),
+            TextColumn("备注", "fmemo")};
 }
 
 TReportBox box(const char *name, const char *label, const QString &table, const char *field, bool sorted = false,
@@ -98,15 +93,6 @@ TReportFilter equals(const char *boxName, const char *field, const char *what)
 {
     return {QString::fromLatin1(boxName), QString::fromLatin1(field), TFilterMatch::Equals,
             QStringLiteral("必须输入【%1】！").arg(QString::fromUtf8(what))};
-}
-
-TReportMode mode(std::shared_ptr<const TReportGrid> grid, const char *detailClass = "",
-                 QList<QPair<int, QString>> fields = {})
-{
-    TReportMode m;
-    m.grid = std::move(grid);
-    m.drill = {QString::fromLatin1(detailClass), std::move(fields)};
-    return m;
 }
 
 TReportDef summary(const char *cls, const char *caption, int exportId, QList<TReportBox> boxes, QList<TReportMode> modes)
@@ -132,7 +118,7 @@ TReportDef detail(const char *cls, const char *caption, int exportId, QList<TRep
     for (const TReportBox &b : boxes)
         d.sheetBoxes << b.name;
     d.boxes = std::move(boxes);
-    d.modes = {mode(std::move(grid))};
+    d.modes = {ReportModeOf(std::move(grid))};
     d.billAt = std::move(billAt);
     return d;
 }
@@ -144,7 +130,7 @@ void keyedSales(QList<TReportDef> &out, const char *cls, const char *caption, in
 {
     const QString detailClass = QString::fromLatin1(cls) + QStringLiteral("_Det");
     out << summary(cls, caption, exportId, {box(boxName, label, kSale, field)},
-                   {mode(GroupedSummary({kSale, {contains(boxName, field)}}, QList<TReportColumn>{text(keyCaption, field)} + sums(), true),
+                   {ReportModeOf(GroupedSummary({kSale, {contains(boxName, field)}}, QList<TReportColumn>{TextColumn(keyCaption, field)} + sums(), true),
                          detailClass.toLatin1().constData(), {{1, QString::fromLatin1(boxName)}})});
     out << detail(detailClass.toLatin1().constData(), detailCaption, exportId, {box(boxName, detailLabel, kSale, field)},
                   LineDetail({kSale, {equals(boxName, field, what)}}, lines), BillInColumn(1, QStringLiteral("TfrmSaleBill"), 110210));
@@ -155,7 +141,7 @@ void keyedSales(QList<TReportDef> &out, const char *cls, const char *caption, in
 QList<TReportDef> SalesReportDefs()
 {
     QList<TReportDef> out;
-    const QList<TReportColumn> productKeys{text("产品描述", "fname"), text("产品名称", "fxinghao"), text("规格", "fguige")};
+    const QList<TReportColumn> productKeys{TextColumn("产品描述", "fname"), TextColumn("产品名称", "fxinghao"), TextColumn("规格", "fguige")};
     const QList<QPair<int, QString>> productDrill{{2, QStringLiteral("edxinghao")}, {3, QStringLiteral("edguige")}};
     const TReportBillAt saleBill = BillInColumn(1, QStringLiteral("TfrmSaleBill"), 110210);
 
@@ -163,7 +149,7 @@ QList<TReportDef> SalesReportDefs()
                "客户名称:", "客户名称", saleLines());
 
     out << summary("TfrmRptSale02", "产品销售汇总表", 115113, {modelBox("产品名称:", kSale), specBox(kSale)},
-                   {mode(GroupedSummary({kSale, {contains("edxinghao", "fxinghao", true), contains("edguige", "fguige", true)}},
+                   {ReportModeOf(GroupedSummary({kSale, {contains("edxinghao", "fxinghao", true), contains("edguige", "fguige", true)}},
                                         productKeys + sums(), true),
                          "TfrmRptSale02_Det", productDrill)});
     out << detail("TfrmRptSale02_Det", "产品销售明细表", 115113, {modelBox("型号:", kSale), specBox(kSale)},
@@ -173,32 +159,32 @@ QList<TReportDef> SalesReportDefs()
     keyedSales(out, "TfrmRptSale20", "业务员销售汇总表", 116113, "edyewuyuan", "业务员:", "fyewuyuan", "业务员",
                "业务员销售明细表", "业  务  员:", "业务员", saleLines());
     keyedSales(out, "TfrmRptSale21", "司机送货汇总表", 116213, "edsiji", "司机姓名:", "fsiji", "司机姓名", "司机送货明细表",
-               "司机姓名:", "司机姓名", saleLines() << text("司机", "fsiji"));
+               "司机姓名:", "司机姓名", saleLines() << TextColumn("司机", "fsiji"));
 
     const TReportColumn unit{QStringLiteral("单位"), QStringLiteral("funit"), F::Text, false, false, TGridAlign::Center};
     const QList<TReportColumn> s = sums();
     out << summary("TfrmRptSale03", "客户-产品销售统计表", 115213, {box("edcs", "客户名称:", kSale, "fcs")},
-                   {mode(TwoLevelSummary({kSale, {contains("edcs", "fcs")}}, QStringLiteral("客户名称"),
-                                         {text("客户名称", "fcs"), text("产品描述", "fname"), text("产品名称", "fxinghao"),
-                                          text("规格", "fguige"), s[0], unit, s[1], s[2]},
+                   {ReportModeOf(TwoLevelSummary({kSale, {contains("edcs", "fcs")}}, QStringLiteral("客户名称"),
+                                         {TextColumn("客户名称", "fcs"), TextColumn("产品描述", "fname"), TextColumn("产品名称", "fxinghao"),
+                                          TextColumn("规格", "fguige"), s[0], unit, s[1], s[2]},
                                          1, {"fcs", "fname", "fxinghao", "fguige", "funit"}, QStringLiteral("客户小计")))});
     out << summary("TfrmRptSale04", "产品-客户销售统计表", 115313, {modelBox("产品名称:", kSale), specBox(kSale)},
-                   {mode(TwoLevelSummary({kSale, {contains("edxinghao", "fxinghao", true), contains("edguige", "fguige", true)}},
+                   {ReportModeOf(TwoLevelSummary({kSale, {contains("edxinghao", "fxinghao", true), contains("edguige", "fguige", true)}},
                                          QStringLiteral("产品名称"),
-                                         {text("产品名称", "fname"), text("型号", "fxinghao"), text("规格", "fguige"),
-                                          text("客户名称", "fcs"), s[0], unit, s[1], s[2]},
+                                         {TextColumn("产品名称", "fname"), TextColumn("型号", "fxinghao"), TextColumn("规格", "fguige"),
+                                          TextColumn("客户名称", "fcs"), s[0], unit, s[1], s[2]},
                                          3, {"fname", "fxinghao", "fguige", "funit", "fcs"}, QStringLiteral("产品小计")))});
 
     // Order statistics: by customer or by product.
     TReportDef orders = summary("TfrmRptSale07", " 销售订单统计表", 115613,
                                 {box("edcs", "客户名称:", kOrder, "fcs"), modelBox("产品名称:", kOrder), specBox(kOrder)},
-                                {mode(GroupedSummary({kOrder, {contains("edcs", "fcs")}},
-                                                     QList<TReportColumn>{text("客户名称", "fcs")} + sums(), true),
+                                {ReportModeOf(GroupedSummary({kOrder, {contains("edcs", "fcs")}},
+                                                     QList<TReportColumn>{TextColumn("客户名称", "fcs")} + sums(), true),
                                       "TfrmRptSale07_Det", {{1, QStringLiteral("edcs")}}),
-                                 mode(GroupedSummary({kOrder, {contains("edxinghao", "fxinghao", true),
+                                 ReportModeOf(GroupedSummary({kOrder, {contains("edxinghao", "fxinghao", true),
                                                                contains("edguige", "fguige", true)}},
-                                                     QList<TReportColumn>{text("产品名称", "fname"), text("型号", "fxinghao"),
-                                                                          text("规格", "fguige")} + sums(),
+                                                     QList<TReportColumn>{TextColumn("产品名称", "fname"), TextColumn("型号", "fxinghao"),
+                                                                          TextColumn("规格", "fguige")} + sums(),
                                                      true),
                                       "TfrmRptSale07_Det_2", productDrill)});
     orders.title = QStringLiteral("   销售订单统计表");

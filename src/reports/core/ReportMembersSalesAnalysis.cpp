@@ -17,11 +17,6 @@ const QString kSale = QStringLiteral("cqsalebill");
 // The commission of a line: its amount times the rate stored in it.
 const QString kCommission = QStringLiteral("famount*cast(FTCL as real)");
 
-TReportColumn text(const char *caption, const char *expr, bool hidden = false)
-{
-    return {QString::fromUtf8(caption), QString::fromLatin1(expr), F::Text, false, hidden};
-}
-
 // ---- commission -----------------------------------------------------------------------------
 
 // The rate of a product as the refresh copies it: the trimmed rate of the first product
@@ -77,46 +72,37 @@ std::optional<TReportRefusal> checkCommissionRates(const TReportInput &in)
 
 QList<TReportColumn> commissionLines()
 {
-    return {text("ID", "FInterID", true),
+    return {TextColumn("ID", "FInterID", true),
             {QStringLiteral("日期"), QStringLiteral("FDate"), F::Date},
-            text("单号", "FBillNo"),
-            text("自编单号", "FZBBillNo"),
-            text("客户名称", "fcs"),
-            text("型号", "fxinghao"),
-            text("规格", "fguige"),
+            TextColumn("单号", "FBillNo"),
+            TextColumn("自编单号", "FZBBillNo"),
+            TextColumn("客户名称", "fcs"),
+            TextColumn("型号", "fxinghao"),
+            TextColumn("规格", "fguige"),
             {QStringLiteral("数量"), QStringLiteral("fqty"), F::Qty, true},
             {QStringLiteral("单价"), QStringLiteral("fprice"), F::Price},
             {QStringLiteral("金额"), QStringLiteral("famount"), F::Amount, true},
             {QStringLiteral("提成比率"), QStringLiteral("FTCL"), F::Text, false, false, TGridAlign::Right},
             {QStringLiteral("提成额"), kCommission, F::Amount, true},
-            text("颜色", "fcolor", true),
-            text("包装", "fpack", true),
-            text("分段", "ffenduan", true),
+            TextColumn("颜色", "fcolor", true),
+            TextColumn("包装", "fpack", true),
+            TextColumn("分段", "ffenduan", true),
             {QStringLiteral("单位"), QStringLiteral("funit"), F::Text, false, false, TGridAlign::Center},
-            text("进货厂家", "fcompany"),
-            text("说明", "fdescription"),
-            text("开票状态", "finvoice"),
-            text("发票号", "finvoiceno"),
-            text("合同号", "fcontractno"),
-            text("送货地址", "faddress"),
-            text("备注", "fmemo"),
-            text("制单", "fzhidan"),
-            text("经手", "fjingshou"),
-            text("业务员", "fyewuyuan")};
+            TextColumn("进货厂家", "fcompany"),
+            TextColumn("说明", "fdescription"),
+            TextColumn("开票状态", "finvoice"),
+            TextColumn("发票号", "finvoiceno"),
+            TextColumn("合同号", "fcontractno"),
+            TextColumn("送货地址", "faddress"),
+            TextColumn("备注", "fmemo"),
+            TextColumn("制单", "fzhidan"),
+            TextColumn("经手", "fjingshou"),
+            TextColumn("业务员", "fyewuyuan")};
 }
 
 TReportBox salespersonBox(const char *label)
 {
     return {QStringLiteral("edyewuyuan"), QString::fromUtf8(label), kSale, QStringLiteral("fyewuyuan"), false, {}};
-}
-
-TReportMode mode(std::shared_ptr<const TReportGrid> grid, const QString &detailClass = {},
-                 QList<QPair<int, QString>> fields = {})
-{
-    TReportMode m;
-    m.grid = std::move(grid);
-    m.drill = {detailClass, std::move(fields)};
-    return m;
 }
 
 TReportDef window(const char *cls, const char *caption, const QString &title, int exportId)
@@ -134,11 +120,11 @@ void commission(QList<TReportDef> &out)
     const QString box = QStringLiteral("edyewuyuan");
     TReportDef s = window("TfrmRptSale22", "业务员提成统计 - 汇总表", QStringLiteral("  业务员提成统计 - 汇总表"), 116013);
     s.boxes = {salespersonBox("业务员:")};
-    const QList<TReportColumn> sums{text("业务员", "fyewuyuan"),
+    const QList<TReportColumn> sums{TextColumn("业务员", "fyewuyuan"),
                                     {QStringLiteral("数量"), QStringLiteral("Fqty"), F::Qty, true},
                                     {QStringLiteral("金额"), QStringLiteral("FAmount"), F::Amount, true},
                                     {QStringLiteral("提成额"), kCommission, F::Amount, true}};
-    s.modes = {mode(AfterWrites({refreshCommissionRates, checkCommissionRates},
+    s.modes = {ReportModeOf(AfterWrites({refreshCommissionRates, checkCommissionRates},
                                 GroupedSummary({kSale, {{box, QStringLiteral("fyewuyuan"), TFilterMatch::ContainsWhenGiven, {}}}},
                                                sums, true)),
                     QStringLiteral("TfrmRptSale22_Det"), {{1, box}})};
@@ -148,7 +134,7 @@ void commission(QList<TReportDef> &out)
     d.detail = true;
     d.boxes = {salespersonBox("业  务  员:")};
     d.sheetBoxes = {box};
-    d.modes = {mode(LineDetail({kSale, {{box, QStringLiteral("fyewuyuan"), TFilterMatch::Equals, QStringLiteral("必须输入【业务员】！")}}},
+    d.modes = {ReportModeOf(LineDetail({kSale, {{box, QStringLiteral("fyewuyuan"), TFilterMatch::Equals, QStringLiteral("必须输入【业务员】！")}}},
                                commissionLines()))};
     d.billAt = BillInColumn(1, QStringLiteral("TfrmSaleBill"), 110210);
     out << d;
@@ -161,11 +147,11 @@ void abc(QList<TReportDef> &out, const char *cls, const char *caption, int expor
 {
     TReportDef d = window(cls, caption, QStringLiteral("  ") + QString::fromUtf8(caption), exportId);
     TAbcSpec spec{workTable, keys, false, 2};
-    TReportMode byQty = mode(AbcAnalysis(spec));
+    TReportMode byQty = ReportModeOf(AbcAnalysis(spec));
     byQty.name = QStringLiteral("rbqty");
     byQty.caption = QStringLiteral("数量分析");
     spec.byAmount = true;
-    TReportMode byAmount = mode(AbcAnalysis(spec));
+    TReportMode byAmount = ReportModeOf(AbcAnalysis(spec));
     byAmount.name = QStringLiteral("rbamount");
     byAmount.caption = QStringLiteral("金额分析");
     d.modes = {byQty, byAmount};
@@ -218,9 +204,9 @@ void profit(QList<TReportDef> &out)
         c.emptyWhenZero = true;
         return c;
     };
-    d.modes = {mode(AfterWrites({profitWrites, {}},
+    d.modes = {ReportModeOf(AfterWrites({profitWrites, {}},
                                 WorkTableRows(QStringLiteral("rptsale10"),
-                                              {text("产品名称", "fxinghao"), text("规格", "fguige"), text("单位", "funit"),
+                                              {TextColumn("产品名称", "fxinghao"), TextColumn("规格", "fguige"), TextColumn("单位", "funit"),
                                                figure("销售数量", "fsaleqty", F::Qty), figure("销售金额", "fsaleamount", F::Amount),
                                                figure("进仓数量", "fstockqty", F::Qty), figure("进仓金额", "fstockamount", F::Amount),
                                                figure("利润", "flirun", F::Amount)},
@@ -234,9 +220,9 @@ QList<TReportDef> SalesAnalysisReportDefs()
 {
     QList<TReportDef> out;
     commission(out);
-    abc(out, "TfrmRptSale05", "客户销售ABC分析", 115413, QStringLiteral("_tmpCSABC"), {text("客户名称", "fcs")});
+    abc(out, "TfrmRptSale05", "客户销售ABC分析", 115413, QStringLiteral("_tmpCSABC"), {TextColumn("客户名称", "fcs")});
     abc(out, "TfrmRptSale06", "产品销售ABC分析", 115513, QStringLiteral("_tmpCPABC"),
-        {text("产品名称", "fxinghao"), text("规格", "fguige")});
+        {TextColumn("产品名称", "fxinghao"), TextColumn("规格", "fguige")});
     profit(out);
     return out;
 }

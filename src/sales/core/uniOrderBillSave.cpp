@@ -56,58 +56,24 @@ void FollowOrderLines(qint64 orderId, const QList<int> &storedLines, const QHash
                 args + SqlArgs{orderId} + namedArgs);
 }
 
-OrderBillSaveResult SaveOrderBill(const QString &interIdIn, const BillHeader &header, TStringGridPlus &grid)
+OrderBillSaveResult SaveOrderBill(const QString &interId, const BillHeader &header, TStringGridPlus &grid)
 {
-    const LineBillKind &kind = *FindLineBillKind(BillKindId::Order);
-    const QString interId = interIdIn.trimmed().isEmpty() ? QStringLiteral("0") : interIdIn.trimmed();
-    const bool isNew = interId == QLatin1String("0");
-    OrderBillSaveResult r;
-    const auto refuse = [&r](const QString &text, LineSaveFocus focus, int icon) {
-        ShowMessage(text, icon);
-        r.focus = focus;
-        return r;
+    // The delivery notes quoting the order: their lines follow the order's, and the delivered
+    // and open quantities are counted again.
+    QList<int> storedLines;
+    QHash<int, int> places;
+    LineSaveHooks hooks;
+    hooks.beforeRewrite = [&](const QString &id) {
+        places = storedPlaces(grid, id);
+        QSqlQuery stored = Data().Exec(QStringLiteral("select FEntryID from cqorderbill where FInterID=?"), {id});
+        while (stored.next())
+            storedLines << stored.value(0).toInt();
     };
-
-    // Checks, in their order; nothing is written before they all pass.
-    const LineSaveCheck check = CheckLineBillSave(kind, interId, header, grid);
-    if (!check.refusal.isEmpty())
-        return refuse(check.refusal, check.focus, check.icon);
-    const PreparedLines prepared = PrepareLines(kind, grid, check.columns);
-    const QHash<int, int> places = isNew ? QHash<int, int>() : storedPlaces(grid, interId);
-
-    {
-        DbTransaction tx;
-        QList<int> storedLines;
-        if (isNew) {
-            const TNewBill drawn = DrawNewBill(kind.kind);
-            r.interId = drawn.id;
-            r.billNo = FreeBillNumber(kind, drawn.billNo);
-            r.firstSave = true;
-        } else {
-            r.billNo = header.value(QStringLiteral("fbillno")).trimmed();
-            const LineSaveCheck again = RecheckSavedBill(kind, interId, r.billNo);
-            if (!again.refusal.isEmpty())
-                return refuse(again.refusal, again.focus, MsgInfo);
-            QSqlQuery stored = Data().Exec(QStringLiteral("select FEntryID from cqorderbill where FInterID=?"), {interId});
-            while (stored.next())
-                storedLines << stored.value(0).toInt();
-            stored.finish();
-            Data().Exec(QStringLiteral("delete from cqorderbill where FInterID=?"), {interId});
-            r.interId = interId;
-        }
-        const qint64 id = r.interId.toLongLong();
-        WriteBillLines(kind, check.columns, HeaderInsertValues(kind, header, id, r.billNo, kStatusNew, QString()),
-                       prepared);
-        LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
-        // The delivery notes quoting the order: their lines follow the order's, and the
-        // delivered and open quantities are counted again.
+    hooks.afterWrite = [&](qint64 id) {
         FollowOrderLines(id, storedLines, places);
         RecalcOrderOutQty(id);
-        tx.commit();
-    }
-    r.saved = true;
-    ShowSavedLines(kind, grid, r.interId, prepared);
-    return r;
+    };
+    return SaveLineBill(*FindLineBillKind(BillKindId::Order), interId, header, grid, hooks);
 }
 
 } // namespace norix

@@ -1,22 +1,16 @@
 #pragma once
-// Saving a customer order: the checks of a line bill, then one transaction that draws the id
-// and the number (a number already taken advances to the next free one), rewrites the
-// order's rows, lets the delivery lines that quote the order follow its renumbered lines and
+// Saving a customer order through the line-bill save (SaveLineBill): the checks, then one
+// transaction that draws the id and the number (a number already taken advances to the next
+// free one), rewrites the order's rows, lets the delivery lines that quote the order follow its renumbered lines and
 // recomputes the delivered and open quantities of the order lines (RecalcOrderOutQty).
 // Messages go through platform/Messages.h.
-#include "bills/core/BillStore.h"
+#include "bills/core/BillSave.h"
 #include "core/grid/TStringGridPlus.h"
 #include <QHash>
 
 namespace norix {
 
-struct OrderBillSaveResult {
-    bool saved = false;
-    LineSaveFocus focus = LineSaveFocus::None; // the box a refusal puts the focus on
-    QString interId;                           // the bill id (new for a first save)
-    QString billNo;                            // the number stored (drawn for a first save)
-    bool firstSave = false;
-};
+using OrderBillSaveResult = LineBillSaveResult;
 
 // Saves the order shown: interId "0" for a new bill; header holds the header columns of the
 // insert (lower case) with the texts of their boxes. Lines that do not count as filled are

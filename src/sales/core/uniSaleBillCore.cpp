@@ -98,6 +98,28 @@ CustomerDetails details(const QString &key, bool byCode)
 CustomerDetails CustomerDetailsByName(const QString &name) { return details(name.trimmed(), false); }
 CustomerDetails CustomerDetailsByCode(const QString &code) { return details(code.trimmed(), true); }
 
+QHash<QString, QString> ReturnCustomerDetails(const QString &name)
+{
+    const QString partner = QStringLiteral("picuslink");
+    const QString byName = QStringLiteral("where FName=?");
+    QHash<QString, QString> v;
+    v.insert(QStringLiteral("fyewuyuan"), LookupField(partner, QStringLiteral("FYEWUYUAN"), byName, {name}));
+    const QString source = SysParas.CSINFOSOURCE;
+    if (source == QStringLiteral("客户资料")) {
+        for (const auto &[column, field] : {std::pair{"fcsphone", "fphone"}, std::pair{"fcsfax", "ffax"},
+                                            std::pair{"faddress", "faddress"}})
+            v.insert(QString::fromLatin1(column), LookupField(partner, QString::fromLatin1(field), byName, {name}));
+    } else if (source == QStringLiteral("最近单据")) {
+        const QString id = QueryFirstValue(QStringLiteral("select max(FInterID) from cqsalebill where fcs=?"), {name});
+        for (const char *column : {"fcsphone", "fcsfax", "faddress"})
+            v.insert(QString::fromLatin1(column),
+                     id.isEmpty() ? QString()
+                                  : LookupField(QStringLiteral("cqsalebill"), QString::fromLatin1(column),
+                                                QStringLiteral("where FInterID=? order by FEntryID"), {id}));
+    }
+    return v;
+}
+
 bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QString &amountText, const QString &style,
                        bool *focusAmount)
 {

@@ -18,6 +18,12 @@ struct CustomerDetails {
 CustomerDetails CustomerDetailsByName(const QString &name);
 CustomerDetails CustomerDetailsByCode(const QString &code);
 
+// The header details of a sales return's customer (header column in lower case -> text):
+// the salesperson of the customer record, and by CSINFOSOURCE phone, fax and address from
+// the customer record ("客户资料") or from the customer's latest delivery note or return
+// ("最近单据", empty when there is none).
+QHash<QString, QString> ReturnCustomerDetails(const QString &name);
+
 // Takes a receipt on a saved delivery note: checks the amount (messages as the form shows
 // them), asks before taking more than the unpaid amount, and writes one unaudited receipt
 // (kind 104) linked by the note's number, in one transaction. The note's customer,

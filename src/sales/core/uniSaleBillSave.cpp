@@ -1,4 +1,5 @@
 #include "sales/core/uniSaleBillSave.h"
+#include "bills/core/BillSave.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
@@ -31,6 +32,7 @@ SaleSaveFocus saleFocus(LineSaveFocus f)
     case LineSaveFocus::Customer: return SaleSaveFocus::Customer;
     case LineSaveFocus::BillNo: return SaleSaveFocus::BillNo;
     case LineSaveFocus::OwnNo: return SaleSaveFocus::OwnNo;
+    case LineSaveFocus::Stock: // the delivery note asks for its customer, never its warehouse
     case LineSaveFocus::None: break;
     }
     return SaleSaveFocus::None;
@@ -49,81 +51,6 @@ QList<QPair<qint64, qint64>> quotedOrderLines(const QString &interId)
 }
 
 } // namespace
-
-void GenerateStockRows(const LineBillKind &kind, qint64 id, const QString &style, const QString &memo)
-{
-    const BillKind &target = *FindBillKind(kind.generatedKind);
-    const QString table = QString::fromUtf8(target.table);
-    const TNewBill drawn = DrawNewBill(kind.generatedKind);
-    TfrmData &d = Data();
-    d.Exec(QStringLiteral("update ") + kind.Table() + QStringLiteral(" set FOutQty=FQty where FInterID=?"), {id});
-    d.Exec(QStringLiteral("delete from ") + table + QStringLiteral(" where fautotypeid=? and fautoid=?"), {kind.kind, id});
-    const bool prices = SysParas.SSHAUTOPRICE != QLatin1String("0");
-    const QStringList negated = ExpandColumnNames(QStringLiteral("fqty FCQTY1..10 famount fweight"));
-    const QStringList texts = ExpandColumnNames(QStringLiteral("fxinghao fguige funit fstock fbatchno fguige1..5 FLinkProperty1..5"));
-    const QStringList blankWhenEmpty = ExpandColumnNames(QStringLiteral("fbianma Fname fcolor fpack"));
-    QStringList columns = ExpandColumnNames(QStringLiteral("finterid fentryid ftype fbillno fdate FStyle fzhidan"
-                                                           " FSaleInterID FSaleEntryID FStockPlace fautoid fautotypeid"
-                                                           " FBillStatus fmemo"));
-    columns << negated << texts << blankWhenEmpty;
-    if (prices)
-        columns << QStringLiteral("fprice");
-    else
-        columns.removeAll(QStringLiteral("famount"));
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-                           QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-    const int stockType = FindLineBillKind(kind.generatedKind) ? FindLineBillKind(kind.generatedKind)->ftype : 0;
-    QSqlQuery lines = d.Exec(QStringLiteral("select * from ") + kind.Table() +
-                                 QStringLiteral(" where FInterID=? order by fentryid asc"),
-                             {id});
-    QList<QVariantList> rows;
-    while (lines.next()) {
-        QVariantList v;
-        for (const QString &c : columns) {
-            const QString lc = c.toLower();
-            if (lc == QLatin1String("finterid"))
-                v << drawn.id.toLongLong();
-            else if (lc == QLatin1String("fentryid") || lc == QLatin1String("fsaleentryid"))
-                v << lines.value(QStringLiteral("fentryid"));
-            else if (lc == QLatin1String("ftype"))
-                v << stockType;
-            else if (lc == QLatin1String("fbillno"))
-                v << drawn.billNo;
-            else if (lc == QLatin1String("fdate"))
-                v << DateText(Today());
-            else if (lc == QLatin1String("fstyle"))
-                v << style;
-            else if (lc == QLatin1String("fzhidan"))
-                v << SysParas.UserName;
-            else if (lc == QLatin1String("fsaleinterid") || lc == QLatin1String("fautoid"))
-                v << id;
-            else if (lc == QLatin1String("fstockplace"))
-                v << QString();
-            else if (lc == QLatin1String("fautotypeid"))
-                v << kind.kind;
-            else if (lc == QLatin1String("fbillstatus"))
-                v << kStatusAudited;
-            else if (lc == QLatin1String("fmemo"))
-                v << memo;
-            else if (negated.contains(c))
-                v << -lines.value(c).toDouble() + 0.0;
-            else if (lc == QLatin1String("fprice"))
-                v << lines.value(c).toDouble();
-            else if (blankWhenEmpty.contains(c)) {
-                const QString t = VariantToText(lines.value(c)).trimmed();
-                v << (t.isEmpty() ? QStringLiteral(" ") : t);
-            } else
-                v << VariantToText(lines.value(c));
-        }
-        rows << v;
-    }
-    lines.finish();
-    for (const QVariantList &v : rows)
-        d.Exec(insert, v);
-}
 
 void UpdateOrderQuantities(const QString &orderNoIn, qint64 id)
 {
@@ -239,8 +166,7 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
             Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
                         {storedPrinter, storedPrintTime, id});
         if (kind.generateSwitch && SysParas.*kind.generateSwitch == QLatin1String("1"))
-            GenerateStockRows(kind, id, QStringLiteral("销售出库"),
-                              QStringLiteral("由销售送货单:") + r.billNo + QStringLiteral("自动生成"));
+            WriteGeneratedStockBill(kind, id, r.billNo);
         UpdateOrderQuantities(h("forderno"), id);
         // The delivered quantities of the order lines this note draws on, before and after.
         for (const auto &l : quotedOrderLines(r.interId))

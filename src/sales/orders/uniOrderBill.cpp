@@ -44,7 +44,6 @@ const QStringList kReadOnlyInView = {"edcsphone", "edzbbillno", "edmemo", "edsea
 // The tint of a box that must be filled.
 const QString kRequiredTint = QStringLiteral("background: #fff4d6;");
 
-bool on(const QString &sw) { return sw == QLatin1String("1"); }
 
 } // namespace
 
@@ -59,52 +58,11 @@ TfrmOrderBill::TfrmOrderBill(QWidget *parent) : TLineBillFrame(*FindLineBillKind
     Box(QStringLiteral("edcs"))->setStyleSheet(kRequiredTint);
     Box(QStringLiteral("edzhidan"))->setEnabled(false);
 
-    // The barcode bar between the header and the lines.
-    ptools = new QWidget(this);
-    ptools->setObjectName(QStringLiteral("ptools"));
-    auto *bar = new QHBoxLayout(ptools);
-    bar->setContentsMargins(8, 3, 8, 3);
-    spselectproduct = new QToolButton(ptools);
-    spselectproduct->setObjectName(QStringLiteral("spselectproduct"));
-    spselectproduct->setText(QStringLiteral("快捷录入产品"));
-    spselectproduct->setToolTip(QStringLiteral("快捷录入产品"));
-    lsearch = new QLabel(QStringLiteral("条形码:"), ptools);
-    lsearch->setObjectName(QStringLiteral("lsearch"));
-    lsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    edsearch = new QLineEdit(ptools);
-    edsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    edsearch->setFixedWidth(220);
-    RegisterBox(QStringLiteral("edsearch"), edsearch, QString());
-    sbsearch = new QToolButton(ptools);
-    sbsearch->setObjectName(QStringLiteral("sbsearch"));
-    sbsearch->setText(QStringLiteral("搜索"));
-    sbsearch->setToolTip(QStringLiteral("搜索"));
-    bar->addWidget(spselectproduct);
-    bar->addSpacing(12);
-    bar->addWidget(lsearch);
-    bar->addWidget(edsearch);
-    bar->addWidget(sbsearch);
-    bar->addStretch(1);
-    layout()->addWidget(ptools);
-
+    BuildProductBar({"快捷录入产品", "条形码:", "搜索", 220, false});
     BuildGrid(2, false);
     BuildBottom(nullptr);
 
-    // Commands.
-    OnClick(Button(QStringLiteral("spnewbill")), [this] { spnewbillClick(); });
-    OnClick(Button(QStringLiteral("spsavebill")), [this] { spsavebillClick(); });
-    OnClick(spselectproduct, [this] { spselectproductClick(); });
-    // The status actions and copy.
-    OnClick(Button(QStringLiteral("spaudit")), [this] { RunStatusAction(LineAction::Audit); });
-    OnMenu(QStringLiteral("nfanshen"), [this] { RunStatusAction(LineAction::UnAudit); });
-    OnMenu(QStringLiteral("nzuofei"), [this] { RunStatusAction(LineAction::Void); });
-    OnMenu(QStringLiteral("ncopy"), [this] { ncopyClick(); });
-    // The barcode runs on every change, on Enter and on 搜索.
-    const auto search = [this] { RunReported([this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); }); };
-    connect(edsearch, &QLineEdit::textChanged, this, search);
-    connect(edsearch, &QLineEdit::returnPressed, this, search);
-    OnClick(sbsearch, [this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); });
-
+    // 新增, 保存, 拷贝, 编辑, 预览, 打印 and the status actions are the frame's.
     FormShow();
 }
 
@@ -113,13 +71,9 @@ TfrmOrderBill::~TfrmOrderBill() = default;
 void TfrmOrderBill::FormShow()
 {
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    if (on(SysParas.tiaomastart)) {
-        lsearch->setText(QStringLiteral("条码(F9):"));
-        edsearch->setToolTip(QStringLiteral("请录入或扫入条码"));
-    }
     fillLists();
     ApplyDisplaySettings();
-    ptools->setVisible(on(SysParas.tiaomastart));
+    ShowProductBar();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     GetBillStatus();
 }
@@ -134,98 +88,19 @@ void TfrmOrderBill::fillLists()
               QStringLiteral("select distinct fcontractno from cqorderbill where fcontractno<>''"));
 }
 
-void TfrmOrderBill::GetBillStatus()
-{
-    if (l_InterID != QLatin1String("0")) {
-        SetCaptionWord(QStringLiteral("查看"));
-        LoadBill();
-        SetEditMode(1);
-        return;
-    }
-    SetBoxText(QStringLiteral("edBillNo"), NewBillNo(BillKindId::Order));
-    SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
-    SetEditMode(0);
-    SetCaptionWord(QStringLiteral("新增"));
-}
-
-void TfrmOrderBill::LoadBill()
-{
-    const LoadedBill bill = LoadLineBill(Kind().Table(), l_InterID, Grid());
-    ShowHeaderValues(bill.header);
-    RefreshTotals();
-}
-
 void TfrmOrderBill::ApplyEditMode(bool edit)
 {
     SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit);
-    // The salesperson changes only with its permission.
-    if (edit)
-        Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(Kind().Permission(LineAction::Salesperson)));
 }
 
-void TfrmOrderBill::spnewbillClick()
+bool TfrmOrderBill::SaveBill() { return SaveShownBill(SaveOrderBill); }
+
+QStringList TfrmOrderBill::NewBillEmpties() const
 {
-    if (!Allowed(LineAction::Edit))
-        return;
-    l_InterID = QStringLiteral("0");
-    SetEditMode(0);
-    SetCaptionWord(QStringLiteral("新增"));
-    ClearLines();
-    SetBoxText(QStringLiteral("edBillNo"), NewBillNo(BillKindId::Order));
-    SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    for (const char *b : {"edzbbillno", "edcontractno", "edaddress", "edmemo", "edcsphone", "edcsfax", "edyewuyuan"})
-        SetBoxText(QString::fromLatin1(b), QString());
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-    ClearTotals();
+    return {"edzbbillno", "edcontractno", "edaddress", "edmemo", "edcsphone", "edcsfax", "edyewuyuan"};
 }
 
-bool TfrmOrderBill::SaveBill()
-{
-    Box(QStringLiteral("edzbbillno"))->setFocus();
-    const OrderBillSaveResult r = SaveOrderBill(l_InterID, HeaderValues(), Grid());
-    if (!r.saved) {
-        switch (r.focus) {
-        case LineSaveFocus::Customer: Box(QStringLiteral("edcs"))->setFocus(); break;
-        case LineSaveFocus::BillNo: Box(QStringLiteral("edBillNo"))->setFocus(); break;
-        case LineSaveFocus::OwnNo: Box(QStringLiteral("edzbbillno"))->setFocus(); break;
-        case LineSaveFocus::None: break;
-        }
-        return false;
-    }
-    l_InterID = r.interId;
-    SetBoxText(QStringLiteral("edBillNo"), r.billNo);
-    RefreshTotals();
-    return true;
-}
-
-void TfrmOrderBill::spsavebillClick()
-{
-    if (!SaveCommandAllowed() || !SaveBill())
-        return;
-    SetEditMode(1);
-    if (on(SysParas.AutoNewBill))
-        spnewbillClick();
-}
-
-void TfrmOrderBill::ncopyClick()
-{
-    if (!Allowed(LineAction::Edit))
-        return;
-    // The header and the lines stay; the copy is a new bill of today by the current user.
-    l_InterID = QStringLiteral("0");
-    SetEditMode(0);
-    SetBoxText(QStringLiteral("edBillNo"), NewBillNo(BillKindId::Order));
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    SetCaptionWord(QStringLiteral("新增"));
-}
-
-void TfrmOrderBill::spselectproductClick()
-{
-    if (Allowed(LineAction::Edit))
-        OpenProductPicker(QString());
-}
+void TfrmOrderBill::OnNewBill() { SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS); }
 
 void TfrmOrderBill::edcsExit()
 {
@@ -247,12 +122,6 @@ void TfrmOrderBill::OnBoxLeft(const QString &name)
 {
     if (name == QLatin1String("edcs"))
         edcsExit();
-}
-
-void TfrmOrderBill::OnKeyF9()
-{
-    if (ptools->isVisible())
-        edsearch->setFocus();
 }
 
 } // namespace norix

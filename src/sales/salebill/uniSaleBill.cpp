@@ -28,11 +28,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,16 +123,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     BuildGrid(2);
 
     // Money panel: receipt method, amount and date, and the receipt button.
-    pkuan = new QWidget(this);
-    pkuan->setObjectName(QStringLiteral("pkuan"));
-    auto *money = new QGridLayout(pkuan);
-    money->setContentsMargins(0, 0, 0, 0);
-    money->setHorizontalSpacing(6);
-    money->setVerticalSpacing(4);
-    edstyle = new QComboBox(pkuan);
-    edstyle->setEditable(true);
-    edstyle->addItems({QStringLiteral("现金"), QStringLiteral("转账"), QStringLiteral("电汇")});
-    RegisterBox(QStringLiteral("edstyle"), edstyle, QStringLiteral("FSelfShoukuanStyle"));
+    QGridLayout *money = nullptr;
+    pkuan = NewMoneyPanel(money, edstyle, QStringLiteral("FSelfShoukuanStyle"));
     edwei = new QLineEdit(QStringLiteral("0.00"), pkuan);
     edwei->setToolTip(QStringLiteral("双击获取本单未收款金额"));
     RegisterBox(QStringLiteral("edwei"), edwei, QStringLiteral("FSelfShoukuanAmount"));
@@ -163,8 +153,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
         connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, f] { RunReported([this, f] { (this->*f)(); }); });
     };
-    bind(Button(QStringLiteral("spnewbill")), &TfrmSaleBill::spnewbillClick);
-    bind(Button(QStringLiteral("spsavebill")), &TfrmSaleBill::spsavebillClick);
     bind(btnshoukuan, &TfrmSaleBill::btnshoukuanClick);
     bind(sbmore, &TfrmSaleBill::sbmoreClick);
     bind(sbmore2, &TfrmSaleBill::sbmore2Click);
@@ -173,27 +161,11 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     bindAction("mni1", &TfrmSaleBill::mni1Click);
     bindAction("mni2", &TfrmSaleBill::mni2Click);
     bindAction("N5", &TfrmSaleBill::N5Click);
-    // Status changes and copy.
-    const auto status = [this](int action) {
-        return [this, action] { RunReported([this, action] { RunStatusAction(action); }); };
-    };
-    connect(Button(QStringLiteral("spaudit")), &QAbstractButton::clicked, this, status(LineAction::Audit));
-    connect(Button(QStringLiteral("sbqianhui")), &QAbstractButton::clicked, this, status(LineAction::SignBack));
-    connect(MenuItem(QStringLiteral("nfanshen")), &QAction::triggered, this, status(LineAction::UnAudit));
-    connect(MenuItem(QStringLiteral("nzuofei")), &QAction::triggered, this, status(LineAction::Void));
-    bindAction("ncopy", &TfrmSaleBill::ncopyClick);
+    // 新增, 保存, 拷贝 (its own steps) and the status actions are bound by the frame.
     bind(Button(QStringLiteral("spImport")), &TfrmSaleBill::spImportClick);
 
     UseBarcodeBox(QStringLiteral("edtiaoma"));
-    advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
-        const TCols *c = Grid().Cols(col);
-        if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
-            return;
-        const QString f = c->ffieldname.trimmed().toUpper();
-        if (f == QLatin1String("FDESCRIPTION") || (f.startsWith(QLatin1String("FDESCRIPTION")) &&
-                                                   QStringLiteral("23456789").contains(f.mid(12)) && f.size() == 13))
-            e = TGridEditor::ComboEdit;
-    };
+    OfferEarlierRemarks();
 
     FormShow();
 }
@@ -229,25 +201,15 @@ void TfrmSaleBill::FormShow()
 
 void TfrmSaleBill::fillLists()
 {
-    auto *stock = combo(Box(QStringLiteral("edstock")));
-    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
-    stock->setCurrentIndex(stock->count() ? 0 : -1);
-    const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
-                                            QString::fromUtf8(saleKind().defaultStock))
-                                   .trimmed();
-    if (!remembered.isEmpty())
-        stock->setCurrentIndex(stock->findText(remembered));
-    FillBoxList(QStringLiteral("edyewuyuan"),
-              QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
-    FillBoxList(QStringLiteral("edcs"),
-              QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    FillBoxList(QStringLiteral("edcsbianma"),
-              QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    FillBoxList(QStringLiteral("edpaystyle"),
-              QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>''"));
-    FillBoxList(QStringLiteral("edsiji"), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
-    FillBoxList(QStringLiteral("edchepai"),
-              QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>''"));
+    FillStockList();
+    for (const auto &[box, sql] : {
+             std::pair{"edyewuyuan", "select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"},
+             std::pair{"edcs", "select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
+             std::pair{"edcsbianma", "select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
+             std::pair{"edpaystyle", "select distinct fpaystyle from cqsalebill where fpaystyle<>''"},
+             std::pair{"edsiji", "select distinct fsiji from cqsalebill where fsiji<>''"},
+             std::pair{"edchepai", "select distinct fchepai from cqsalebill where fchepai<>''"}})
+        FillBoxList(QString::fromLatin1(box), QString::fromUtf8(sql));
 }
 
 QString TfrmSaleBill::customerCode() const
@@ -281,39 +243,29 @@ void TfrmSaleBill::GetBillStatus()
 
 void TfrmSaleBill::LoadBill()
 {
-    const LoadedBill bill = LoadLineBill(saleKind().Table(), l_InterID, Grid());
-    SetShownKind(bill.kind ? *bill.kind : saleKind());
-    ShowHeaderValues(bill.header);
+    const LoadedBill bill = LoadShownBill();
     // The receipt amount reads as it was typed: in the amount pattern.
     edwei->setText(FormatFloat(SysParas.jineround,
                                TryCellNumber(bill.header.value(QStringLiteral("fselfshoukuanamount"))).value_or(0)));
-    RefreshTotals();
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
 }
 
 void TfrmSaleBill::ApplyEditMode(bool edit)
 {
     SetBoxesEditable(kDisabledInView, kReadOnlyInView, edit);
-    // The salesperson changes only with its permission.
-    if (edit)
-        Box(QStringLiteral("edyewuyuan"))->setEnabled(HasPermission(saleKind().Permission(LineAction::Salesperson)));
     if (pkuan->isVisible() || !edit)
         pkuan->setEnabled(edit);
 }
 
 void TfrmSaleBill::spnewbillClick()
 {
-    if (!Allowed(LineAction::Edit))
+    if (!StartNewBill())
         return;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(saleKind());
-    SetEditMode(0);
     Box(QStringLiteral("edcs"))->setFocus();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     for (const char *b : {"lzhidantime", "eddayin", "ldayintime"})
         SetBoxText(QString::fromLatin1(b), QString());
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
-    SetCaptionWord(QStringLiteral("新增"));
     ClearLines();
     SetBoxText(QStringLiteral("edzbbillno"), QString());
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
@@ -359,14 +311,7 @@ bool TfrmSaleBill::SaveBill()
 
 void TfrmSaleBill::spsavebillClick()
 {
-    if (!Allowed(LineAction::Edit) || RefuseOtherKind())
-        return;
-    if (!b_IfEdit) {
-        MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
-        return;
-    }
-    advgrid->CommitEditor();
-    if (!SaveBill())
+    if (!SaveCommandAllowed() || !SaveBill())
         return;
     if (edwei->text().isEmpty())
         edwei->setText(QStringLiteral("0.00"));
@@ -596,12 +541,8 @@ void TfrmSaleBill::OnPrinted()
 
 void TfrmSaleBill::ncopyClick()
 {
-    if (!Allowed(LineAction::Edit))
+    if (!StartNewBill())
         return;
-    l_InterID = QStringLiteral("0");
-    SetShownKind(saleKind());
-    SetEditMode(0);
-    SetCaptionWord(QStringLiteral("新增"));
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     SetBoxText(QStringLiteral("lzhidantime"), DateTimeText(Now()));
     SetBoxText(QStringLiteral("eddayin"), QString());
@@ -615,13 +556,6 @@ void TfrmSaleBill::OnKeyF9()
 {
     if (Box(QStringLiteral("edtiaoma"))->isVisible())
         Box(QStringLiteral("edtiaoma"))->setFocus();
-}
-
-void TfrmSaleBill::closeEvent(QCloseEvent *event)
-{
-    WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), saleKind().StockKey(),
-                  BoxText(QStringLiteral("edstock")).trimmed());
-    TLineBillFrame::closeEvent(event);
 }
 
 bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
@@ -642,15 +576,6 @@ void TfrmSaleBill::OnBoxLeft(const QString &name)
         edcsExit();
     else if (name == QLatin1String("edcsbianma"))
         edcsbianmaExit();
-}
-
-QString TfrmSaleBill::CellListSql(const TCols &c, int row, QVariantList &args)
-{
-    // With REMSALEMEMO the line remarks offer the remarks written before.
-    const QString f = c.ffieldname.trimmed().toUpper();
-    if (f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO))
-        return QStringLiteral("select distinct ") + c.ffieldname.trimmed() + QStringLiteral(" from cqsalebill order by 1");
-    return TLineBillFrame::CellListSql(c, row, args);
 }
 
 } // namespace norix

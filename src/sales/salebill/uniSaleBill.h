@@ -21,16 +21,16 @@ public:
     ~TfrmSaleBill() override;
 
     void GetBillStatus() override;
-    void LoadBill();
+    void LoadBill() override;
     // Header titles from the layout "送货单表头文字".
     void ShowBillTitle();
-    bool SaveBill();
+    bool SaveBill() override;
 
     // Commands (the handlers of the buttons and menu items).
-    void spnewbillClick();
+    void spnewbillClick() override;
     void spImportClick(); // lines from the open-order picker
-    void ncopyClick();    // the bill shown becomes a new one with the same lines
-    void spsavebillClick();
+    void ncopyClick() override; // the bill shown becomes a new one with the same lines
+    void spsavebillClick() override;
     void mni1Click(); // copy the cell into the next line
     void mni2Click(); // copy the line into the next line
     void N5Click(); // header-text dialog
@@ -57,8 +57,6 @@ protected:
     void OnBoxLeft(const QString &name) override;
     QString FixedPrintTemplate() const override;
     void OnPrinted() override;
-    QString CellListSql(const TCols &column, int row, QVariantList &args) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

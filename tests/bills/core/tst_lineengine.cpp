@@ -1,5 +1,5 @@
-// The line engine of the delivery note: one row per dispatch case and fall-back, on the
-// shipped layout of the delivery-note lines.
+// The line engine of the delivery note, the sales return and the customer order: one row per
+// dispatch case and fall-back, on the shipped layout of their lines.
 #include "../BillFixture.h"
 #include "GridFixture.h"
 #include "TestEnv.h"
@@ -25,6 +25,15 @@ class TestLineEngine : public QObject {
     {
         for (const auto &[f, v] : FieldPairs(cells))
             QVERIFY2((g ? g : &grid)->SetCellByField(f, row, v), qPrintable(f));
+    }
+
+    // The cells after a run: "FIELD=text;...".
+    void expect(const QString &after, int row = 1, const TStringGridPlus *g = nullptr)
+    {
+        const TStringGridPlus &on = g ? *g : grid;
+        for (const auto &[f, v] : FieldPairs(after))
+            QVERIFY2(on.CellByField(f, row) == v,
+                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, on.CellByField(f, row), v)));
     }
 
     void addColumns()
@@ -70,9 +79,7 @@ class TestLineEngine : public QObject {
         const LineRunResult r = TLineEngine(k).Run(g, col, 1, edit, ctx);
 
         QCOMPARE(edit, value);
-        for (const auto &[f, v] : FieldPairs(after))
-            QVERIFY2(g.CellByField(f, 1) == v,
-                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, g.CellByField(f, 1), v)));
+        expect(after, 1, &g);
         QCOMPARE(r.totals, totals);
         // A run that reaches its end stores the final text before the totals.
         if (totals)
@@ -344,6 +351,108 @@ private slots:
         QCOMPARE(orderGrid.CellByField(QStringLiteral("FAMOUNT"), 1), QStringLiteral("1.00"));
     }
 
+    // The sales return: the same full profile, with the return's own rules (prices on a
+    // model edit only with a specification; failures reported to the grid).
+    void returnProfile_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("reported");
+
+        QTest::newRow("discount 8.5") << "" << "FQTY=10;FPRICE=2" << "" << "FZHEKOU" << "8.5" << "8.5"
+                                      << "FAMOUNT=17.00;FAMOUNTBEFORE=20.00;FZHEKOUAMOUNT=3.00" << false;
+        QTest::newRow("discount 8 leaves the second unit")
+            << "" << "FQTY=10;FPRICE=2;FQTY2=2;FPRICE2=5" << "" << "FZHEKOU" << "8" << "8"
+            << "FAMOUNT=26.00;FAMOUNTBEFORE=30.00;FZHEKOUAMOUNT=4.00" << false;
+        QTest::newRow("discount amount typed") << "" << "FAMOUNTBEFORE=30.00;FZHEKOU=9" << "" << "FZHEKOUAMOUNT"
+                                               << "5" << "5.00" << "FAMOUNT=25.00;FZHEKOU=9" << false;
+        QTest::newRow("qty 1,200 with weight") << "" << "FXINGHAO=BV;FGUIGE=2.5;FPRICE=1" << "" << "FQTY" << "1,200"
+                                               << "1200.00" << "FWEIGHT=60.00;FAMOUNT=1200.00" << false;
+        QTest::newRow("spec 2*3*4 over 2 at 1.5")
+            << "GuigeToQty=1;AutoFillPrice=0;GuigeToQtyFM=2" << "FPRICE=1.5" << "" << "FGUIGE" << "2*3*4" << "2*3*4"
+            << "FQTY=12.00;FAMOUNT=18.00;FGUIGE1=2;FGUIGE2=3;FGUIGE3=4" << false;
+        QTest::newRow("derived: only factor 2 under rule 0")
+            << "TUIDAOSUANFA=0" << "" << "" << "FTDQTY2" << "3" << "3.00" << "FQTY=3.00" << false;
+        QTest::newRow("derived: empty factors read 0 under rule 1")
+            << "TUIDAOSUANFA=1" << "" << "" << "FTDQTY2" << "3" << "3.00" << "FQTY=3.00" << false;
+        QTest::newRow("segments clear the discount") << "" << "FCQTY1=4;FZHEKOU=8;FPRICE=2" << "" << "FCQTY3" << "6"
+                                                     << "6" << "FQTY=10.00;FZHEKOU=;FAMOUNT=20.00" << false;
+        QTest::newRow("pieces of 100") << "" << "FXINGHAO=BV;FGUIGE=2.5" << "" << "FJIANQTY" << "3" << "3"
+                                       << "FQTY=300.00" << false;
+        QTest::newRow("customer rate 0.9") << "PRICEZHEKOU=1" << "FXINGHAO=BV;FPRICE2=5" << "甲公司" << "FGUIGE"
+                                           << "2.5" << "2.5" << "FPRICE=11.25;FPRICE2=" << false;
+        QTest::newRow("model without spec looks nothing up")
+            << "" << "FPRICE=10;FPRICE2=5;FQTY=2" << "" << "FXINGHAO" << "BV" << "BV" << "FPRICE=;FPRICE2=;FAMOUNT=0.00"
+            << false;
+        QTest::newRow("spec with the line's model looks prices up")
+            << "" << "FXINGHAO=BV;FQTY=2" << "" << "FGUIGE" << "2.5" << "2.5" << "FPRICE=12.5;FAMOUNT=25.00" << false;
+        QTest::newRow("code fills the product and prices, no weight")
+            << "" << "FQTY=2" << "" << "FBIANMA" << "A01" << "A01"
+            << "FNAME=铜芯线;FXINGHAO=BV;FGUIGE=2.5;FGRCB=8.5;FPRICE=12.5;FAMOUNT=25.00;FWEIGHT=" << false;
+        QTest::newRow("price that is no number is reported") << "" << "FQTY=3;FAMOUNT=1.00" << "" << "FPRICE" << "abc"
+                                                             << "abc" << "FAMOUNT=1.00" << true;
+        QTest::newRow("zero divisor is reported") << "TUIDAOSUANFA=1;GuigeToQtyFM=0" << "" << "" << "FTDQTY1" << "3"
+                                                  << "3" << "FQTY=" << true;
+    }
+
+    void returnProfile()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, before);
+        QFETCH(QString, customer);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        QFETCH(bool, reported);
+        for (const auto &[name, v] : FieldPairs(settings))
+            SysParas.*SettingField(name) = v;
+        fill(before);
+        LineEditContext ctx;
+        ctx.customer = customer;
+        const int col = grid.ColumnOfField(field);
+        QString edit = typed;
+        const TLineEngine engine(*FindLineBillKind(BillKindId::SaleReturn));
+        bool thrown = false;
+        try {
+            QVERIFY(engine.Run(grid, col, 1, edit, ctx).totals);
+            QCOMPARE(grid.Cells(col, 1), value);
+        } catch (const std::exception &) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, reported);
+        QCOMPARE(edit, value);
+        expect(after);
+    }
+
+    // A product picked into a return brings its factory price and leaves the discount.
+    void returnPickedProduct_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("automatic prices") << "" << "FPRICE=12.5;FGRCB=8.5;FZHEKOU=8;FQTY=";
+        QTest::newRow("without automatic prices") << "AutoFillPrice=0" << "FPRICE=12.5;FGRCB=;FZHEKOU=8;FQTY=;FAMOUNT=";
+    }
+
+    void returnPickedProduct()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, after);
+        for (const auto &[name, v] : FieldPairs(settings))
+            SysParas.*SettingField(name) = v;
+        grid.SetCellByField(QStringLiteral("FZHEKOU"), 1, QStringLiteral("8"));
+        const TLineEngine engine(*FindLineBillKind(BillKindId::SaleReturn));
+        QCOMPARE(engine.AddProductLine(grid, ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1),
+                                       LineEditContext()),
+                 1);
+        expect(after);
+    }
+
     // The totals count the edited cell with its final text; an edit of column 0 runs nothing.
     void totalsAfterTheEdit()
     {
@@ -446,9 +555,7 @@ private slots:
         QCOMPARE(TLineEngine(kind).AddProductLine(grid, ReadRecordTexts(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), 1), LineEditContext()), line);
         QCOMPARE(grid.DataRowCount(), std::max(rows, line));
         QCOMPARE(grid.Cells(0, line), line > rows ? QString::number(line) : QString());
-        for (const auto &[f, v] : FieldPairs(after))
-            QVERIFY2(grid.CellByField(f, line) == v,
-                     qPrintable(QStringLiteral("%1 is '%2', expected '%3'").arg(f, grid.CellByField(f, line), v)));
+        expect(after, line);
     }
 };
 

@@ -52,16 +52,20 @@ private slots:
 
     void table()
     {
-        // The delivery note has the four actions, the order and the stock bills all but
-        // sign-back; a kind without its rows yet has none.
+        // The delivery note has the four actions, the other line bills all but sign-back; the
+        // kinds whose saves generate stock rows void them along.
         for (int a : {A::Audit, A::SignBack, A::UnAudit, A::Void})
             QVERIFY(FindLineStatusAction(BillKindId::SaleBill, a));
         QVERIFY(!FindLineStatusAction(BillKindId::SaleBill, A::Edit));
-        for (int kind : {BillKindId::Order, BillKindId::ProductIn, BillKindId::MaterialOut}) {
+        for (int kind : {BillKindId::SaleReturn, BillKindId::Order, BillKindId::ProductIn, BillKindId::MaterialOut,
+                         BillKindId::Purchase, BillKindId::PurchaseReturn}) {
             QCOMPARE(LineStatusActions(kind).size(), size_t(3));
             QVERIFY(!FindLineStatusAction(kind, A::SignBack));
+            if (FindLineBillKind(kind)->generatedKind)
+                QVERIFY(FindLineStatusAction(kind, A::Void)->voidsGenerated);
         }
-        QVERIFY(LineStatusActions(BillKindId::SaleReturn).empty());
+        QVERIFY(!FindLineStatusAction(BillKindId::ProductIn, A::Void)->voidsGenerated);
+        QVERIFY(LineStatusActions(BillKindId::Payment).empty());
     }
 
     void actions_data()

@@ -1,0 +1,46 @@
+#pragma once
+// The whole save of a line bill, from the pieces of the bill store (CheckLineBillSave,
+// PrepareLines, WriteBillLines ...): the checks of a save in their order, then one transaction
+// that draws the id and the number of a new bill (a drawn number that another bill already
+// holds gives way to the next free one), deletes and re-inserts the bill's rows, and writes
+// the line prices back to the products (kind.priceWriteBack) and the kind's generated stock
+// bill when their switches are on. A refusal shows its message and
+// writes nothing; a database failure rolls everything back and propagates as DbError, so the
+// stored bill stays whole either way.
+#include "bills/core/BillStore.h"
+
+namespace norix {
+
+struct LineBillSaveResult {
+    bool saved = false;
+    LineSaveFocus focus = LineSaveFocus::None;
+    QString interId; // the bill id (new for a first save)
+    QString billNo;  // the number stored (drawn anew for a first save)
+    bool firstSave = false;
+};
+
+// Saves the bill shown: interId "0" for a new bill; header holds the kind's header columns
+// (lower case) with the texts of their boxes. Lines that do not count as filled are removed
+// from the grid first; the other changes to the grid (line numbers, the bill id, a cost taken
+// from the price under GRCBZERO) are made only once the rows are stored.
+// `hooks` (when given) run inside the save's transaction: beforeRewrite(interId) before the
+// stored rows of a saved bill are deleted, afterWrite(id) once the new rows are written.
+struct LineSaveHooks {
+    std::function<void(const QString &interId)> beforeRewrite;
+    std::function<void(qint64 id)> afterWrite;
+};
+LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId, const BillHeader &header,
+                                TStringGridPlus &grid, const LineSaveHooks &hooks = {});
+
+// Rewrites the generated stock bill of a stored bill (kind.generatedKind, tagged with the
+// kind and the bill id in fautotypeid and fautoid; one routine for every kind that generates
+// one): every line counts as gone out (FOutQty = FQty), the rows of an earlier save are
+// removed, then a new id and number, today's date, audited, FStyle the kind's generatedStyle,
+// fmemo its generatedMemo with the number, one row per stored line with the stored
+// quantities, segment quantities, amount and weight as stored when the kind keeps the signs
+// (generatedKeepsSign: the purchase bills), else negated once more, empty code, name,
+// colour and packing as " ", prices and amounts only when the kind's price switch is not "0".
+// Runs in the caller's transaction.
+void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QString &billNo);
+
+} // namespace norix

@@ -1,0 +1,12 @@
+#include "procurement/uniProcureBillTuihuo.h"
+#include "core/BillKind.h"
+#include "procurement/ProcureBillSpec.h"
+
+namespace norix {
+
+TfrmProcureBillTuihuo::TfrmProcureBillTuihuo(QWidget *parent)
+    : TStockBillForm(ProcureFormSpec(BillKindId::PurchaseReturn), "frmProcureBillTuihuo", parent)
+{
+}
+
+} // namespace norix

@@ -1,0 +1,269 @@
+// The line-bill saver on the sales return: the rows and signs a save writes, the generated
+// stock-in bill, loading back, the number drawn when it is taken, and a save that fails
+// halfway leaving the stored bill whole.
+#include "../BillFixture.h"
+#include "TestEnv.h"
+#include "bills/core/BillSave.h"
+#include "core/uniFunction.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include <QtTest>
+
+using namespace norix;
+using namespace norix::test;
+
+namespace {
+
+const LineBillKind &returnKind() { return *FindLineBillKind(BillKindId::SaleReturn); }
+
+QVariant value(const QString &sql, const SqlArgs &args = {})
+{
+    QSqlQuery q = Data().Exec(sql, args);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int count(const QString &sql, const SqlArgs &args = {}) { return value(sql, args).toInt(); }
+
+// A return header as its boxes give it.
+BillHeader returnHeader()
+{
+    BillHeader h;
+    const auto set = [&](const char *col, const char *v) { h.insert(QString::fromLatin1(col).toLower(), QString::fromUtf8(v)); };
+    set("fbillno", "TH-PROVISIONAL");
+    set("fzbbillno", " Z-9 ");
+    set("FDate", "2024-05-07");
+    set("fcs", "甲公司");
+    set("faddress", "甲地址");
+    set("fcsphone", "111");
+    set("fcsfax", "112");
+    set("fzhidan", "admin");
+    set("fyewuyuan", "小王");
+    set("fmemo", "O'Brien 退回");
+    set("fstock", "成品仓库");
+    set("fsiji", "司机甲");
+    return h;
+}
+
+} // namespace
+
+class TestBillSave : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    TStringGridPlus grid;
+
+    // One line: 5 at 10, amount 50, with a second unit, discount and segments.
+    void typeLine()
+    {
+        LoadGridLayout(grid, QStringLiteral("cqsalebill"), 4);
+        const auto set = [&](const char *f, const char *v) {
+            grid.SetCellByField(QString::fromLatin1(f), 1, QString::fromUtf8(v));
+        };
+        set("FBianma", "A01");
+        set("FName", "铜芯线");
+        set("FXinghao", "BV");
+        set("FGuige", "2.5");
+        set("FColor", "");
+        set("FUnit", "米");
+        set("FQty", "5.00");
+        set("FPrice", "10.00");
+        set("FAmount", "50.00");
+        set("FAmountBefore", "55.00");
+        set("FZhekouAmount", "5.00");
+        set("FZhekou", "9");
+        set("FQty2", "1");
+        set("FPrice2", "5");
+        set("FWeight", "0.25");
+        set("FCQty1", "2");
+        set("FCQty2", "3");
+        set("FTDQty1", "7");
+        set("FJIANQTY", "1");
+    }
+
+    LineBillSaveResult save(const QString &id = QStringLiteral("0"), const BillHeader &h = returnHeader())
+    {
+        return SaveLineBill(returnKind(), id, h, grid);
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        AddBillProducts();
+        AddBillCustomers();
+        LoadBillSettings();
+        SysParas.savehint = QStringLiteral("0");
+        SysParas.savepanduan = QStringLiteral("1");
+        SysParas.STHAUTO = QStringLiteral("1");
+        SysParas.STHAUTOPRICE = QStringLiteral("1");
+        SysParas.UserName = QStringLiteral("admin");
+        typeLine();
+    }
+    void cleanup() { env.reset(); }
+
+    // The sixteen fields are stored negated, the rest as entered; ftype 2, status 未审核.
+    void storedSigns()
+    {
+        const LineBillSaveResult r = save();
+        QVERIFY(r.saved);
+        QVERIFY(r.firstSave);
+        QSqlQuery q = Data().Exec(QStringLiteral("select * from cqsalebill where FInterID=?"), {r.interId});
+        QVERIFY(q.next());
+        const auto num = [&](const char *c) { return q.value(QString::fromLatin1(c)).toDouble(); };
+        for (const auto &[c, v] : {std::pair{"FQty", -5.0}, {"FQty2", -1.0}, {"FCQty1", -2.0}, {"FCQty2", -3.0},
+                                   {"FAmount", -50.0}, {"FWeight", -0.25}, {"FZhekouAmount", -5.0},
+                                   {"FAmountBefore", -55.0}, {"FPrice", 10.0}, {"FPrice2", 5.0}, {"FZhekou", 9.0},
+                                   {"FTDQty1", 7.0}, {"FJIANQTY", 1.0}, {"FShuilv", 0.0}})
+            QVERIFY2(num(c) == v, c);
+        QCOMPARE(q.value("ftype").toInt(), 2);
+        QCOMPARE(q.value("FBillStatus").toString(), kStatusNew);
+        QCOMPARE(q.value("fzbbillno").toString(), QStringLiteral("Z-9"));
+        QCOMPARE(q.value("fmemo").toString(), QStringLiteral("O'Brien 退回"));
+        QCOMPARE(q.value("fsiji").toString(), QStringLiteral("司机甲"));
+        QCOMPARE(q.value("fbillno").toString(), r.billNo);
+        QVERIFY(r.billNo.startsWith(QStringLiteral("TH-")));
+        QCOMPARE(grid.CellByField(QStringLiteral("fentryid"), 1), QStringLiteral("1"));
+
+        // Loading shows the texts as typed, in the patterns.
+        TStringGridPlus loaded;
+        LoadGridLayout(loaded, QStringLiteral("cqsalebill"), 2);
+        const LoadedBill bill = LoadLineBill(QStringLiteral("cqsalebill"), r.interId, loaded);
+        QCOMPARE(bill.kind, &returnKind());
+        QCOMPARE(bill.header.value("fzbbillno"), QStringLiteral("Z-9"));
+        for (const auto &[f, v] : {std::pair{"FQty", "5.00"}, {"FPrice", "10.00"}, {"FAmount", "50.00"}, {"FQty2", "1.00"},
+                                   {"FAmountBefore", "55.00"}, {"FZhekouAmount", "5.00"}, {"FWeight", "0.25"},
+                                   {"FCQty2", "3"}, {"FTDQty1", "7.00"}})
+            QCOMPARE(loaded.CellByField(QString::fromLatin1(f), 1), QString::fromLatin1(v));
+    }
+
+    // With STHAUTO on, one audited stock-in bill with the returned quantities positive; a
+    // second save replaces it (new id and number) and never doubles the rows.
+    void generatedStockIn()
+    {
+        const LineBillSaveResult r = save();
+        QVERIFY(r.saved);
+        const QString rows = QStringLiteral("from cqstockbill where fautotypeid=105 and fautoid=?");
+        QCOMPARE(count(QStringLiteral("select count(*) ") + rows, {r.interId}), 1);
+        QSqlQuery q = Data().Exec(QStringLiteral("select * ") + rows, {r.interId});
+        QVERIFY(q.next());
+        QCOMPARE(q.value("ftype").toInt(), 1);
+        QCOMPARE(q.value("FStyle").toString(), QStringLiteral("销售退货"));
+        QCOMPARE(q.value("fqty").toDouble(), 5.0);
+        QCOMPARE(q.value("famount").toDouble(), 50.0);
+        QCOMPARE(q.value("fprice").toDouble(), 10.0);
+        QCOMPARE(q.value("FWeight").toDouble(), 0.25);
+        QCOMPARE(q.value("FCQTY2").toDouble(), 3.0);
+        QCOMPARE(q.value("fcolor").toString(), QStringLiteral(" "));
+        QCOMPARE(q.value("FBillStatus").toString(), kStatusAudited);
+        QCOMPARE(q.value("fdate").toString(), DateText(Today()));
+        QCOMPARE(q.value("FSaleEntryID").toInt(), 1);
+        QCOMPARE(q.value("fmemo").toString(), QStringLiteral("由销售退货单:") + r.billNo + QStringLiteral("自动生成"));
+        QVERIFY(q.value("fbillno").toString().startsWith(QStringLiteral("JC-")));
+        const QString firstId = q.value("finterid").toString();
+        const QString firstNo = q.value("fbillno").toString();
+        q.finish();
+        QCOMPARE(value(QStringLiteral("select FOutQty from cqsalebill where FInterID=?"), {r.interId}).toDouble(), -5.0);
+
+        // Saved again with a second line.
+        grid.AddRow();
+        grid.SetCellByField(QStringLiteral("FXinghao"), 2, QStringLiteral("RVV"));
+        grid.SetCellByField(QStringLiteral("FQty"), 2, QStringLiteral("2"));
+        QVERIFY(save(r.interId).saved);
+        QCOMPARE(count(QStringLiteral("select count(*) from cqsalebill where FInterID=?"), {r.interId}), 2);
+        QCOMPARE(count(QStringLiteral("select count(*) ") + rows, {r.interId}), 2);
+        QCOMPARE(count(QStringLiteral("select count(distinct finterid) ") + rows, {r.interId}), 1);
+        QVERIFY(value(QStringLiteral("select finterid ") + rows, {r.interId}).toString() != firstId);
+        QVERIFY(value(QStringLiteral("select fbillno ") + rows, {r.interId}).toString() != firstNo);
+
+        // Without prices the generated rows carry none; with the switch off nothing is written.
+        SysParas.STHAUTOPRICE = QStringLiteral("0");
+        QVERIFY(save(r.interId).saved);
+        QCOMPARE(value(QStringLiteral("select coalesce(sum(famount), 0) ") + rows, {r.interId}).toDouble(), 0.0);
+        SysParas.STHAUTO = QStringLiteral("0");
+        const LineBillSaveResult other = save();
+        QVERIFY(other.saved);
+        QCOMPARE(count(QStringLiteral("select count(*) ") + rows, {other.interId}), 0);
+    }
+
+    // A freshly drawn number that another bill holds (a delivery note typed by hand) gives
+    // way to the next free one; a saved bill whose number another bill holds is refused.
+    void takenNumbers()
+    {
+        const QString drawn = NewBillNo(BillKindId::SaleReturn);
+        Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno) values (50, 1, 1, ?)"),
+                    {drawn});
+        const LineBillSaveResult r = save();
+        QVERIFY(r.saved);
+        QVERIFY(r.billNo != drawn);
+        QCOMPARE(r.billNo.size(), drawn.size());
+        QCOMPARE(r.interId, QStringLiteral("51"));
+
+        BillHeader h = returnHeader();
+        h.insert(QStringLiteral("fbillno"), drawn);
+        const LineBillSaveResult refused = save(r.interId, h);
+        QVERIFY(!refused.saved);
+        QCOMPARE(refused.focus, LineSaveFocus::OwnNo);
+        QCOMPARE(env->messages.texts().last(), QStringLiteral("单号已被使用。单号不允许重复，请更改！"));
+    }
+
+    // Refusals in their order; a locked return cannot be saved.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("audited") << "已审核" << "甲公司" << "BV"
+                                 << "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑并保存！";
+        QTest::newRow("void") << "已作废" << "甲公司" << "BV" << "本单在【已作废】状态，不能再次编辑并保存！";
+        QTest::newRow("no customer") << "未审核" << " " << "BV" << "必须输入【客户名称】！";
+        QTest::newRow("no product") << "未审核" << "甲公司" << "" << "必须在表格至少录入一个产品！";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, customer);
+        QFETCH(QString, model);
+        QFETCH(QString, message);
+        const LineBillSaveResult first = save();
+        QVERIFY(first.saved);
+        Data().Exec(QStringLiteral("update cqsalebill set FBillStatus=?"), {status});
+        BillHeader h = returnHeader();
+        h.insert(QStringLiteral("fcs"), customer);
+        grid.SetCellByField(QStringLiteral("FXinghao"), 1, model);
+        grid.SetCellByField(QStringLiteral("FGuige"), 1, QString());
+        const LineBillSaveResult r = save(first.interId, h);
+        QVERIFY(!r.saved);
+        QCOMPARE(env->messages.texts().last(), message);
+        QCOMPARE(count(QStringLiteral("select count(*) from cqsalebill where FInterID=?"), {first.interId}), 1);
+    }
+
+    // A save that fails after the old rows were deleted (the generated bill cannot be
+    // written) leaves the stored return and its generated bill as they were.
+    void failureKeepsTheBill()
+    {
+        const LineBillSaveResult r = save();
+        QVERIFY(r.saved);
+        Data().Exec(QStringLiteral("create trigger refuse_stock before insert on cqstockbill begin"
+                                   " select raise(abort, 'refused'); end"));
+        grid.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("9"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, save(r.interId));
+        QCOMPARE(value(QStringLiteral("select FQty from cqsalebill where FInterID=?"), {r.interId}).toDouble(), -5.0);
+        QCOMPARE(count(QStringLiteral("select count(*) from cqstockbill where fautoid=?"), {r.interId}), 1);
+    }
+
+    // GRCBZERO: an empty cost takes the line's price, in the row and in the grid.
+    void costFromPrice()
+    {
+        SysParas.GRCBZERO = QStringLiteral("1");
+        grid.SetCellByField(QStringLiteral("FGRCB"), 1, QString());
+        const LineBillSaveResult r = save();
+        QVERIFY(r.saved);
+        QCOMPARE(value(QStringLiteral("select FGRCB from cqsalebill where FInterID=?"), {r.interId}).toDouble(), 10.0);
+        QCOMPARE(grid.CellByField(QStringLiteral("FGRCB"), 1), QStringLiteral("10.00"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBillSave)
+#include "tst_billsave.moc"
