@@ -198,7 +198,7 @@ void TLayoutBillList::sbdeleteClick()
 void TLayoutBillList::RunStatusAction(int lineAction)
 {
     const LineBillKind &k = KindBill();
-    const LineStatusAction *a = FindListStatusAction(k.kind, lineAction);
+    const LineStatusAction *a = FindLineStatusAction(k.kind, lineAction);
     if (!a || !CheckPermission(k.Permission(lineAction)))
         return;
     const QString id = SelectedId();

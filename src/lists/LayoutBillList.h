@@ -4,7 +4,7 @@
 // 导出 and the menu 更多 (审核, 反审, 作废, the layout dialog, saving the layout, and the list's
 // own items), the search flow (a refused or failed search empties the grid, so no action can
 // reach rows of an earlier search), opening bills by their registered form, the status
-// actions (the kind's row of the lists' status-action table, bills/core/LineStatusActions.h,
+// actions (the kind's row of the status-action table, bills/core/LineStatusActions.h,
 // then the permission, the selected bill, the row's refusals and question, and the status
 // cell) and the delete (bills/core/LineBillDelete.h).
 // A list derives from it and gives its kinds, its filters, its search and its settings.
@@ -82,7 +82,7 @@ protected:
     // names (the typed text is kept).
     QComboBox *AddSearchBox();
     static void SetSearchNames(QComboBox *box, const QStringList &names);
-    // Runs the status action of the chosen kind's row of the lists' table (LineAction::Audit,
+    // Runs the status action of the chosen kind's row of the table (LineAction::Audit,
     // SignBack, UnAudit, Void); nothing when the kind has none.
     void RunStatusAction(int lineAction);
     // A menu handler whose errors are reported.

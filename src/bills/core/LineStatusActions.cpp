@@ -72,14 +72,6 @@ const QHash<int, const std::vector<LineStatusAction> *> &kindActions()
     return t;
 }
 
-// The actions only the bill lists run: the sales return is audited, un-audited and voided from
-// the sales list as the order (no sign-back); its void also voids the generated stock-in rows.
-const QHash<int, const std::vector<LineStatusAction> *> &listOnlyActions()
-{
-    static const QHash<int, const std::vector<LineStatusAction> *> t = {{BillKindId::SaleReturn, &kOrderActions}};
-    return t;
-}
-
 QString storedStatus(const LineBillKind &kind, const QString &id)
 {
     return LookupField(kind.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {id}).trimmed();
@@ -120,17 +112,6 @@ const LineStatusAction *FindLineStatusAction(int kind, int action)
     for (const LineStatusAction &a : LineStatusActions(kind))
         if (a.action == action)
             return &a;
-    return nullptr;
-}
-
-const LineStatusAction *FindListStatusAction(int kind, int action)
-{
-    if (const LineStatusAction *a = FindLineStatusAction(kind, action))
-        return a;
-    if (const auto *list = listOnlyActions().value(kind))
-        for (const LineStatusAction &a : *list)
-            if (a.action == action)
-                return &a;
     return nullptr;
 }
 

@@ -34,10 +34,6 @@ struct LineStatusAction {
 // kind does not have it).
 const std::vector<LineStatusAction> &LineStatusActions(int kind);
 const LineStatusAction *FindLineStatusAction(int kind, int action);
-// The action a bill list runs on a kind: the kind's own, else the row the lists have for a
-// kind whose form has none (the sales return: 审核, 反审, 作废 as the order's, a void also
-// voiding its generated stock-in rows); null when neither has it.
-const LineStatusAction *FindListStatusAction(int kind, int action);
 
 struct LineStatusResult {
     bool done = false;
