@@ -122,9 +122,9 @@ SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &head
             const QString code = LookupField(QStringLiteral("picuslink"), QStringLiteral("FBianma"),
                                              QStringLiteral("where FName=?"), {customer});
             const TNewBill drawn = DrawNewBill(kind.kind, code);
-            r.billNo = drawn.billNo;
-            if (BillNumberTaken(kind, r.billNo, interId))
-                return refuse(kBillNumberTaken, SaleSaveFocus::OwnNo);
+            // A drawn number that a bill typed by hand (or another program) already holds
+            // would be drawn again at every try: take the next free one instead.
+            r.billNo = FreeBillNumber(kind, drawn.billNo);
             r.makeTime = DateTimeText(Now());
             r.interId = drawn.id;
             r.firstSave = true;

@@ -177,6 +177,18 @@ private slots:
                  BillKindId::SaleReturn);
     }
 
+    // A drawn number already held by another bill (typed by hand) moves on to the next free
+    // one instead of refusing every save.
+    void drawnNumberTakenMovesOn()
+    {
+        Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno) values (7, 1, 1, ?)"),
+                    {QStringLiteral("XS-20240507001")});
+        const SaleBillSaveResult r = saveNew();
+        QVERIFY(r.saved);
+        QCOMPARE(r.billNo, QStringLiteral("XS-20240507002"));
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("销售(送货)单保存成功。")});
+    }
+
     // Each check stops the save with its message; nothing is written.
     void refusals_data()
     {
