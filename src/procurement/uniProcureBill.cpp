@@ -2,7 +2,7 @@
 #include "core/BillKind.h"
 #include "core/uniFunctionPerm.h"
 #include "platform/Messages.h"
-#include "procurement/ProcureBillSpec.h"
+#include "procurement/ProcureBillForm.h"
 #include "procurement/core/PurchasePayment.h"
 #include <QComboBox>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "procurement/uniProcureBillTuihuo.h"
 #include "core/BillKind.h"
-#include "procurement/ProcureBillSpec.h"
+#include "procurement/ProcureBillForm.h"
 
 namespace norix {
 

@@ -1,4 +1,4 @@
-#include "procurement/ProcureBillSpec.h"
+#include "procurement/ProcureBillForm.h"
 #include "core/BillKind.h"
 #include <stdexcept>
 
