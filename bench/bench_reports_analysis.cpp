@@ -14,6 +14,7 @@
 #include "reports/core/ReportDef.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
+#include "ReportBench.h"
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
@@ -42,40 +43,13 @@ void firm()
             std::abort();
         }
         Data().Exec(QStringLiteral("update cqproduct set FTCL='0.0'||(FModelID%5+1)"));
-        SysParas.qtyround = QStringLiteral("#0.00");
-        SysParas.priceround = QStringLiteral("#0.00");
-        SysParas.jineround = QStringLiteral("#,##0.00");
+        yearInput = bench::ReportYear();
         SysParas.ABC_A = QStringLiteral("70");
         SysParas.ABC_B = QStringLiteral("90");
         SysParas.ABC_C = QStringLiteral("100");
-        const int year = bench::FirmLastDay().year();
-        yearInput.from = QDate(year, 1, 1);
-        yearInput.to = QDate(year, 12, 31);
         return true;
     }();
     (void)opened;
-}
-
-void exec(const TReportStatement &st, bool readAll)
-{
-    QSqlQuery q(Data().Db());
-    q.setForwardOnly(true);
-    if (!q.prepare(st.sql))
-        std::abort();
-    for (int i = 0; i < st.args.size(); ++i)
-        q.bindValue(i, st.args.at(i));
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        std::abort();
-    }
-    if (!readAll)
-        return;
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next())
-        for (int c = 0; c < columns; ++c)
-            n += q.value(c).isNull() ? 0 : 1;
-    benchmark::DoNotOptimize(n);
 }
 
 void report(benchmark::State &state, const QString &cls, int mode, const QHash<QString, QString> &boxes)
@@ -108,8 +82,8 @@ void report(benchmark::State &state, const QString &cls, int mode, const QHash<Q
         [&] {
             DbTransaction t;
             for (const TReportStatement &w : writes)
-                exec(w, false);
-            exec(read, true);
+                bench::RunStatementAlone(w, false);
+            benchmark::DoNotOptimize(bench::RunStatementAlone(read));
             t.commit();
         });
     state.counters["rows"] = rows;

@@ -10,6 +10,7 @@
 #include "reports/core/ReportDef.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
+#include "ReportBench.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,37 +29,12 @@ void firm()
 {
     static const bool opened = [] {
         bench::OpenFirmDatabase();
-        SysParas.qtyround = QStringLiteral("#0.00");
-        SysParas.priceround = QStringLiteral("#0.00");
-        SysParas.jineround = QStringLiteral("#,##0.00");
+        yearInput = bench::ReportYear();
         SysParas.weighrround = QStringLiteral("#0.000");
         SysParas.UserName = QStringLiteral("admin");
-        const int year = bench::FirmLastDay().year();
-        yearInput.from = QDate(year, 1, 1);
-        yearInput.to = QDate(year, 12, 31);
         return true;
     }();
     (void)opened;
-}
-
-qint64 bare(const QString &sql, const QVariantList &args)
-{
-    QSqlQuery q(Data().Db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        std::abort();
-    for (int i = 0; i < args.size(); ++i)
-        q.bindValue(i, args.at(i));
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        std::abort();
-    }
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next())
-        for (int c = 0; c < columns; ++c)
-            n += q.value(c).isNull() ? 0 : 1;
-    return n;
 }
 
 // The grouped balances of every partner up to the end of the year: one sum per table and
@@ -95,7 +71,7 @@ void summary(benchmark::State &state, const char *cls, const char *bills, const 
     const QString after = DayAfterText(yearInput.to);
     int rows = 0;
     bench::RunRatio(
-        state, [&] { rows = fill(grid, yearInput); }, [&] { benchmark::DoNotOptimize(bare(sql, {after, after})); });
+        state, [&] { rows = fill(grid, yearInput); }, [&] { benchmark::DoNotOptimize(bench::RunStatementAlone(sql, {after, after})); });
     state.counters["rows"] = rows;
 }
 
@@ -108,7 +84,7 @@ void againstStatement(benchmark::State &state, const char *cls, const QHash<QStr
     const TReportStatement st = grid.Statement(in);
     int rows = 0;
     bench::RunRatio(
-        state, [&] { rows = fill(grid, in); }, [&] { benchmark::DoNotOptimize(bare(st.sql, st.args)); });
+        state, [&] { rows = fill(grid, in); }, [&] { benchmark::DoNotOptimize(bench::RunStatementAlone(st)); });
     state.counters["rows"] = rows;
 }
 

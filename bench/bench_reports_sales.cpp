@@ -9,6 +9,7 @@
 #include "platform/ui/grid/TStringGridView.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
+#include "ReportBench.h"
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,35 +28,10 @@ void firm()
 {
     static const bool opened = [] {
         bench::OpenFirmDatabase();
-        SysParas.qtyround = QStringLiteral("#0.00");
-        SysParas.priceround = QStringLiteral("#0.00");
-        SysParas.jineround = QStringLiteral("#,##0.00");
-        const int year = bench::FirmLastDay().year();
-        yearInput.from = QDate(year, 1, 1);
-        yearInput.to = QDate(year, 12, 31);
+        yearInput = bench::ReportYear();
         return true;
     }();
     (void)opened;
-}
-
-qint64 bare(const TReportStatement &st)
-{
-    QSqlQuery q(Data().Db());
-    q.setForwardOnly(true);
-    if (!q.prepare(st.sql))
-        std::abort();
-    for (int i = 0; i < st.args.size(); ++i)
-        q.bindValue(i, st.args.at(i));
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        std::abort();
-    }
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next())
-        for (int c = 0; c < columns; ++c)
-            n += q.value(c).isNull() ? 0 : 1;
-    return n;
 }
 
 // The most frequent value of a column (the detail windows show the busiest key).
@@ -92,7 +68,7 @@ void report(benchmark::State &state, const QString &cls, int mode, const QHash<Q
             grid.Fill(g, in);
             rows = g.DataRowCount();
         },
-        [&] { benchmark::DoNotOptimize(bare(st)); });
+        [&] { benchmark::DoNotOptimize(bench::RunStatementAlone(st)); });
     state.counters["rows"] = rows;
 }
 

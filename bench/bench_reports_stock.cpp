@@ -9,6 +9,7 @@
 #include "warehouse/core/StockOnHand.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
+#include "ReportBench.h"
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,40 +28,10 @@ void firm()
 {
     static const bool opened = [] {
         bench::OpenFirmDatabase();
-        SysParas.qtyround = QStringLiteral("#0.00");
-        SysParas.priceround = QStringLiteral("#0.00");
-        SysParas.jineround = QStringLiteral("#,##0.00");
-        const int year = bench::FirmLastDay().year();
-        yearInput.from = QDate(year, 1, 1);
-        yearInput.to = QDate(year, 12, 31);
+        yearInput = bench::ReportYear();
         return true;
     }();
     (void)opened;
-}
-
-qint64 readAll(QSqlQuery &q)
-{
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next())
-        for (int c = 0; c < columns; ++c)
-            n += q.value(c).isNull() ? 0 : 1;
-    return n;
-}
-
-qint64 bare(const TReportStatement &st)
-{
-    QSqlQuery q(Data().Db());
-    q.setForwardOnly(true);
-    if (!q.prepare(st.sql))
-        std::abort();
-    for (int i = 0; i < st.args.size(); ++i)
-        q.bindValue(i, st.args.at(i));
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        std::abort();
-    }
-    return readAll(q);
 }
 
 void report(benchmark::State &state, const QString &cls, bool stockLines)
@@ -86,13 +57,13 @@ void report(benchmark::State &state, const QString &cls, bool stockLines)
         [&] {
             if (stockLines) {
                 QSqlQuery all = StockOnHandQuery(keys);
-                benchmark::DoNotOptimize(readAll(all));
+                benchmark::DoNotOptimize(bench::ReadAllValues(all));
                 TStockMatch before;
                 before.before = in.from;
                 QSqlQuery opening = StockOnHandQuery(keys, before);
-                benchmark::DoNotOptimize(readAll(opening));
+                benchmark::DoNotOptimize(bench::ReadAllValues(opening));
             }
-            benchmark::DoNotOptimize(bare(st));
+            benchmark::DoNotOptimize(bench::RunStatementAlone(st));
         });
     state.counters["rows"] = rows;
 }

@@ -2,6 +2,7 @@
 // commission drill-down and its bill, the ABC direction acting only at the next run, the
 // class-limit dialog (administrators only), and a picture of every window.
 #include "../app/MainFixture.h"
+#include "ReportFormTesting.h"
 #include "ui/Shot.h"
 #include "app/uniFunctionTable.h"
 #include "bills/LineBillFrame.h"
@@ -54,30 +55,6 @@ void fixture()
     SysParas.ABC_C = "100";
 }
 
-TReportForm *openFromMain(test::MainFixture &fx, const QString &control)
-{
-    if (!RunFunctionEntry(control, fx.main.get()))
-        return nullptr;
-    QApplication::processEvents();
-    return qobject_cast<TReportForm *>(fx.main->ChildWindows().value(0)->widget());
-}
-
-QStringList column(const TStringGridPlus &g, int col)
-{
-    QStringList out;
-    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
-        out << g.Cells(col, r);
-    return out;
-}
-
-void closeTopLevels()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TReportForm *>(w))
-            w->close();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 class TestReportAnalysisForms : public QObject {
@@ -87,7 +64,7 @@ private slots:
     void init() { SetFixedNow(QDateTime(QDate(2024, 3, 20), QTime(9, 0))); }
     void cleanup()
     {
-        closeTopLevels();
+        test::CloseReportWindows();
         SetModalRunner({});
     }
 
@@ -98,12 +75,12 @@ private slots:
         test::MainFixture fx("clerk", "pw", [] { test::AddClerk("clerk", {116010, 110210}); });
         QVERIFY(fx.signedIn);
         fixture();
-        TReportForm *w = openFromMain(fx, "sr22");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr22");
         QVERIFY(w);
         QCOMPARE(w->ptitle->text(), QStringLiteral("  业务员提成统计 - 汇总表"));
         const TStringGridPlus &g = w->advgrid->Grid();
-        QCOMPARE(column(g, 1), (QStringList{"张三", "李四"}));
-        QCOMPARE(column(g, 4), (QStringList{"24.00", "42.00"}));
+        QCOMPARE(test::GridColumn(g, 1), (QStringList{"张三", "李四"}));
+        QCOMPARE(test::GridColumn(g, 4), (QStringList{"24.00", "42.00"}));
         test::SaveShot(w, "report-sale22");
 
         w->advgridButtonClick(5, 1);
@@ -112,7 +89,7 @@ private slots:
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("业务员提成统计 - 明细表"));
         QCOMPARE(d->BoxLabel("edyewuyuan")->text(), QStringLiteral("业  务  员:"));
-        QCOMPARE(column(d->advgrid->Grid(), 11), (QStringList{"0.03", "0.00", "0.03"}));
+        QCOMPARE(test::GridColumn(d->advgrid->Grid(), 11), (QStringList{"0.03", "0.00", "0.03"}));
         QCOMPARE(d->advgrid->Grid().ColWidth(13), 0);
         test::SaveShot(d, "report-sale22-detail");
         d->advgrid->SetCurrentCell(3, 3);
@@ -129,21 +106,21 @@ private slots:
     {
         test::MainFixture fx;
         fixture();
-        TReportForm *w = openFromMain(fx, "sr05");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr05");
         QVERIFY(w);
         QVERIFY(w->ModeButton(1)->isChecked()); // 金额分析
         const TStringGridPlus &g = w->advgrid->Grid();
-        QCOMPARE(column(g, 1), (QStringList{"华南五金机电商行", "东莞市长安电器有限公司", "佛山照明电工"}));
+        QCOMPARE(test::GridColumn(g, 1), (QStringList{"华南五金机电商行", "东莞市长安电器有限公司", "佛山照明电工"}));
         QCOMPARE(g.ColWidth(8), 0);
         QVERIFY(g.ColWidth(10) > 0);
-        QCOMPARE(column(g, 12), (QStringList{"A", "C", "C"})); // 1550, 700, 140 of 2390: 64.85%, 94.14%, 100%
+        QCOMPARE(test::GridColumn(g, 12), (QStringList{"A", "C", "C"})); // 1550, 700, 140 of 2390: 64.85%, 94.14%, 100%
         test::SaveShot(w, "report-sale05");
 
         w->ModeButton(0)->click(); // 数量分析: nothing changes yet
-        QCOMPARE(column(g, 1).first(), QStringLiteral("华南五金机电商行"));
+        QCOMPARE(test::GridColumn(g, 1).first(), QStringLiteral("华南五金机电商行"));
         QCOMPARE(g.ColWidth(8), 0);
         w->sbsearch->click();
-        QCOMPARE(column(g, 1).first(), QStringLiteral("东莞市长安电器有限公司"));
+        QCOMPARE(test::GridColumn(g, 1).first(), QStringLiteral("东莞市长安电器有限公司"));
         QVERIFY(g.ColWidth(8) > 0);
         QCOMPARE(g.ColWidth(10), 0);
 
@@ -174,14 +151,14 @@ private slots:
         QVERIFY(keptOpen);
         QCOMPARE(SysParas.ABC_A, QStringLiteral("90"));
         w->sbsearch->click();
-        QCOMPARE(column(g, 12), (QStringList{"A", "B", "C"})); // by quantity 200, 40, 13 of 253: 79.05%, 94.86%, 100%
+        QCOMPARE(test::GridColumn(g, 12), (QStringList{"A", "B", "C"})); // by quantity 200, 40, 13 of 253: 79.05%, 94.86%, 100%
     }
 
     void abcLimitsRefusedToClerks()
     {
         test::MainFixture fx("clerk", "pw", [] { test::AddClerk("clerk", {115510}); });
         fixture();
-        TReportForm *w = openFromMain(fx, "sr06");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr06");
         QVERIFY(w);
         int shown = 0;
         SetModalRunner([&](QDialog *) { return ++shown, int(QDialog::Rejected); });
@@ -197,12 +174,12 @@ private slots:
     {
         test::MainFixture fx;
         fixture();
-        TReportForm *w = openFromMain(fx, "sr10");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr10");
         QVERIFY(w);
         QCOMPARE(w->ptitle->text(), QStringLiteral("   销售利润统计表"));
         QCOMPARE(w->findChild<QLabel *>("lnote")->text(), QStringLiteral("提示: 本报表取数自同一时间段内销售送货和成品入库的差额"));
         const TStringGridPlus &g = w->advgrid->Grid();
-        QCOMPARE(column(g, 1), (QStringList{"BV", "BV", "BVR", "RVV"}));
+        QCOMPARE(test::GridColumn(g, 1), (QStringList{"BV", "BV", "BVR", "RVV"}));
         QCOMPARE(g.Cells(8, 1), QStringLiteral("-800.00")); // 800 delivered net - 1600 stocked in
         test::SaveShot(w, "report-sale10");
     }

@@ -4,6 +4,7 @@
 // stand-in), export with its permission, a refused run leaving an empty grid, the modes and
 // narrowed lists of the order statistics; and a picture of every window with data.
 #include "../app/MainFixture.h"
+#include "ReportFormTesting.h"
 #include "ui/Shot.h"
 #include "app/uniFunctionTable.h"
 #include "bills/LineBillFrame.h"
@@ -59,37 +60,6 @@ void reportSettings()
     SysParas.jineround = "#,##0.00";
 }
 
-TReportForm *openFromMain(test::MainFixture &fx, const QString &control)
-{
-    if (!RunFunctionEntry(control, fx.main.get()))
-        return nullptr;
-    QApplication::processEvents();
-    return qobject_cast<TReportForm *>(fx.main->ChildWindows().value(0)->widget());
-}
-
-QStringList column(const TStringGridPlus &g, int col)
-{
-    QStringList out;
-    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
-        out << g.Cells(col, r);
-    return out;
-}
-
-// The detail windows open on their own; the newest of a class.
-TReportForm *openDetail(const QString &cls)
-{
-    QApplication::processEvents();
-    return qobject_cast<TReportForm *>(FormVariable(cls).data());
-}
-
-void closeTopLevels()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TReportForm *>(w))
-            w->close();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 class TestReportForms : public QObject {
@@ -97,7 +67,7 @@ class TestReportForms : public QObject {
 private slots:
     void initTestCase() { test::UseCjkFont(); }
     void init() { SetFixedNow(QDateTime(QDate(2024, 3, 20), QTime(9, 0))); }
-    void cleanup() { closeTopLevels(); }
+    void cleanup() { test::CloseReportWindows(); }
 
     // The main window opens the summary, which runs at once (its log row before the entry's);
     // opened again, it comes to the front without a new run.
@@ -107,23 +77,23 @@ private slots:
         fixture();
         reportSettings();
         const int logged = test::LogRows().size();
-        TReportForm *w = openFromMain(fx, "sr01");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr01");
         QVERIFY(w);
         QCOMPARE(FormClassOf(w), QStringLiteral("TfrmRptSale01"));
         QCOMPARE(w->ptitle->text(), QStringLiteral("  客户销售汇总表"));
         QCOMPARE(w->dtpfrom->date(), QDate(2024, 2, 19)); // 30 days back
         QCOMPARE(w->dtpend->date(), QDate(2024, 3, 31));  // end of the month
         const TStringGridPlus &g = w->advgrid->Grid();
-        QCOMPARE(column(g, 1), (QStringList{"", "东莞市长安电器有限公司", "华南五金机电商行"}));
+        QCOMPARE(test::GridColumn(g, 1), (QStringList{"", "东莞市长安电器有限公司", "华南五金机电商行"}));
         QCOMPARE(g.Cells(3, g.FooterRow()), QStringLiteral("2320.000"));
         QCOMPARE(test::LogRows().mid(logged), (QStringList{"客户销售汇总表|查询|报表查询", "客户销售汇总明细表|进入报表|"}));
         QVERIFY(w->minimumWidth() >= 794);
         test::SaveShot(w, "report-sale01");
 
         Data().Exec("delete from cqsalebill");
-        QCOMPARE(openFromMain(fx, "sr01"), w);
+        QCOMPARE(test::OpenReportFromMain(fx, "sr01"), w);
         QCOMPARE(fx.main->ChildWindows().size(), 1);
-        QCOMPARE(column(g, 1).size(), 3); // not run again
+        QCOMPARE(test::GridColumn(g, 1).size(), 3); // not run again
         QCOMPARE(test::LogRows().mid(logged), (QStringList{"客户销售汇总表|查询|报表查询", "客户销售汇总明细表|进入报表|",
                                                          "客户销售汇总明细表|进入报表|"}));
     }
@@ -134,7 +104,7 @@ private slots:
         test::MainFixture fx;
         reportSettings();
         SysParas.AutoSearchDay = "";
-        TReportForm *w = openFromMain(fx, "sr20");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr20");
         QVERIFY(w);
         QCOMPARE(fx.env.messages.all.size(), 1);
         QCOMPARE(fx.env.messages.all[0].icon, int(MsgError));
@@ -147,18 +117,18 @@ private slots:
         test::MainFixture fx;
         fixture();
         reportSettings();
-        TReportForm *w = openFromMain(fx, "sr01");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr01");
         QVERIFY(w);
         QCOMPARE(w->pm->actions().size(), 7);
         w->pm->findChild<QAction *>("ntoyestory")->trigger();
         QCOMPARE(w->dtpfrom->date(), QDate(2024, 3, 19));
         QCOMPARE(w->dtpend->date(), QDate(2024, 3, 19));
-        QCOMPARE(column(w->advgrid->Grid(), 1), QStringList{""}); // only the line without customer
+        QCOMPARE(test::GridColumn(w->advgrid->Grid(), 1), QStringList{""}); // only the line without customer
         SetFixedNow(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));   // a Sunday
         w->pm->findChild<QAction *>("ntoweek")->trigger();
         QCOMPARE(w->dtpfrom->date(), QDate(2024, 3, 4));
         QCOMPARE(w->dtpend->date(), QDate(2024, 3, 10));
-        QCOMPARE(column(w->advgrid->Grid(), 1), QStringList{"华南五金机电商行"});
+        QCOMPARE(test::GridColumn(w->advgrid->Grid(), 1), QStringList{"华南五金机电商行"});
         QCOMPARE(test::LogRows().filter("|查询|").size(), 3);
     }
 
@@ -169,27 +139,27 @@ private slots:
         test::MainFixture fx;
         fixture();
         reportSettings();
-        TReportForm *w = openFromMain(fx, "sr01");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr01");
         QVERIFY(w);
         QCOMPARE(w->advgrid->Grid().DataRowCount(), 3);
         w->dtpfrom->setDate(QDate(2024, 3, 31));
         w->dtpend->setDate(QDate(2024, 3, 1));
         w->sbsearch->click();
-        QCOMPARE(column(w->advgrid->Grid(), 1), QStringList{""});
+        QCOMPARE(test::GridColumn(w->advgrid->Grid(), 1), QStringList{""});
         QVERIFY(!w->advgrid->Grid().HasButton(5, 1));
 
         w->dtpfrom->setDate(QDate(2024, 3, 1));
         w->dtpend->setDate(QDate(2024, 3, 31));
         w->sbsearch->click();
         w->advgridButtonClick(5, 3); // 华南五金机电商行
-        TReportForm *d = openDetail("TfrmRptSale01_Det");
+        TReportForm *d = test::OpenReportDetail("TfrmRptSale01_Det");
         QVERIFY(d);
         QCOMPARE(d->advgrid->Grid().DataRowCount(), 3);
         fx.env.messages.clear();
         d->Box("edcs")->setEditText("  ");
         d->sbsearch->click();
         QCOMPARE(fx.env.messages.texts(), QStringList{"必须输入【客户名称】！"});
-        QCOMPARE(column(d->advgrid->Grid(), 1), QStringList{""});
+        QCOMPARE(test::GridColumn(d->advgrid->Grid(), 1), QStringList{""});
         QCOMPARE(test::LogRows().last(), QStringLiteral("客户销售明细表|查询|报表查询"));
     }
 
@@ -201,12 +171,12 @@ private slots:
         QVERIFY(fx.signedIn);
         fixture();
         reportSettings();
-        TReportForm *w = openFromMain(fx, "sr01");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr01");
         QVERIFY(w);
         w->advgridButtonClick(5, 1); // the group without customer: nothing
-        QVERIFY(!openDetail("TfrmRptSale01_Det"));
+        QVERIFY(!test::OpenReportDetail("TfrmRptSale01_Det"));
         w->advgridButtonClick(5, 3);
-        TReportForm *d = openDetail("TfrmRptSale01_Det");
+        TReportForm *d = test::OpenReportDetail("TfrmRptSale01_Det");
         QVERIFY(d);
         QVERIFY(d->isWindow());
         QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -214,7 +184,7 @@ private slots:
         QCOMPARE(d->Box("edcs")->currentText(), QStringLiteral("华南五金机电商行"));
         QCOMPARE(d->dtpfrom->date(), QDate(2024, 2, 19));
         const TStringGridPlus &g = d->advgrid->Grid();
-        QCOMPARE(column(g, 3), (QStringList{"XS-20240301", "XS-20240302", "XS-20240303"}));
+        QCOMPARE(test::GridColumn(g, 3), (QStringList{"XS-20240301", "XS-20240302", "XS-20240303"}));
         QCOMPARE(g.ColWidth(1), 0);
         QCOMPARE(g.Cells(14, g.FooterRow()), QStringLiteral("1550.000"));
         QCOMPARE(g.Cells(5, g.FooterRow()), QStringLiteral("合计"));
@@ -241,10 +211,10 @@ private slots:
         test::MainFixture fx("clerk", "pw", [] { test::AddClerk("clerk", {115610}); });
         fixture();
         reportSettings();
-        TReportForm *w = openFromMain(fx, "sr07");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr07");
         QVERIFY(w);
         w->advgridButtonClick(5, 2);
-        TReportForm *d = openDetail("TfrmRptSale07_Det");
+        TReportForm *d = test::OpenReportDetail("TfrmRptSale07_Det");
         QVERIFY(d);
         d->advgrid->SetCurrentCell(3, 1);
         d->advgridDblClick();
@@ -259,7 +229,7 @@ private slots:
         test::MainFixture fx;
         fixture();
         reportSettings();
-        TReportForm *w = openFromMain(fx, "sr02");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr02");
         QVERIFY(w);
         const QString file = fx.env.folder() + "out.xlsx";
         FileDialogHooks hooks;
@@ -274,7 +244,7 @@ private slots:
         QCOMPARE(test::LogRows().last(), QStringLiteral("产品销售汇总表|导出|报表数据导出"));
 
         w->advgridButtonClick(7, 1);
-        TReportForm *d = openDetail("TfrmRptSale02_Det");
+        TReportForm *d = test::OpenReportDetail("TfrmRptSale02_Det");
         QVERIFY(d);
         QFile::remove(file);
         d->sbexcelClick();
@@ -293,16 +263,16 @@ private slots:
         Data().Exec("insert into cqorderbill (FInterID, FEntryID, FDate, fcs, fname, fxinghao, fguige, fqty) values"
                     " (3,1,'2024-03-07','x','铜芯线','BVR','6',1)");
         reportSettings();
-        TReportForm *w = openFromMain(fx, "sr07");
+        TReportForm *w = test::OpenReportFromMain(fx, "sr07");
         QVERIFY(w);
-        QCOMPARE(column(w->advgrid->Grid(), 1), (QStringList{"x", "东莞市长安电器有限公司", "华南五金机电商行"}));
+        QCOMPARE(test::GridColumn(w->advgrid->Grid(), 1), (QStringList{"x", "东莞市长安电器有限公司", "华南五金机电商行"}));
         QVERIFY(w->Box("edcs")->isVisible());
         QVERIFY(!w->Box("edxinghao")->isVisible());
         w->ModeButton(1)->click();
         QVERIFY(!w->Box("edcs")->isVisible());
         QVERIFY(w->Box("edxinghao")->isVisible());
         QCOMPARE(w->advgrid->Grid().ColCount(), 8);
-        QCOMPARE(column(w->advgrid->Grid(), 1), QStringList{""});
+        QCOMPARE(test::GridColumn(w->advgrid->Grid(), 1), QStringList{""});
         w->Box("edxinghao")->setEditText("bv");
         QFocusEvent leave(QEvent::FocusOut); // leaving the model box
         QApplication::sendEvent(w->Box("edxinghao"), &leave);
@@ -311,11 +281,11 @@ private slots:
             specs << w->Box("edguige")->itemText(i);
         QCOMPARE(specs, (QStringList{"2.5", "6"}));
         w->sbsearch->click();
-        QCOMPARE(column(w->advgrid->Grid(), 2), (QStringList{"BV", "BVR"}));
+        QCOMPARE(test::GridColumn(w->advgrid->Grid(), 2), (QStringList{"BV", "BVR"}));
         test::SaveShot(w, "report-sale07-product");
 
         w->advgridButtonClick(7, 1);
-        TReportForm *d = openDetail("TfrmRptSale07_Det_2");
+        TReportForm *d = test::OpenReportDetail("TfrmRptSale07_Det_2");
         QVERIFY(d);
         QCOMPARE(d->advgrid->Grid().Cells(14, 1), QStringLiteral("2024-03-30"));
         test::SaveShot(d, "report-sale07-detail-product");
@@ -332,7 +302,7 @@ private slots:
         fixture();
         reportSettings();
         for (const char *control : {"sr02", "sr20", "sr21", "sr03", "sr04", "sr07"}) {
-            TReportForm *w = openFromMain(fx, control);
+            TReportForm *w = test::OpenReportFromMain(fx, control);
             QVERIFY(w);
             QVERIFY(w->advgrid->Grid().DataRowCount() >= 2);
             test::SaveShot(w, QStringLiteral("report-") + w->Def().className.mid(7).toLower());
@@ -340,7 +310,7 @@ private slots:
             if (drill.detailClass.isEmpty())
                 continue;
             w->advgridButtonClick(w->advgrid->Grid().ColCount() - 1, 2);
-            TReportForm *d = openDetail(drill.detailClass);
+            TReportForm *d = test::OpenReportDetail(drill.detailClass);
             QVERIFY2(d, qPrintable(drill.detailClass));
             QVERIFY(d->advgrid->Grid().DataRowCount() >= 1);
             QVERIFY(fx.env.messages.all.isEmpty());

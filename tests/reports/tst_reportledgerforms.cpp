@@ -4,6 +4,7 @@
 // without one, the statement printed on its shipped template, its layout menu; and a picture
 // of every window with data.
 #include "../app/MainFixture.h"
+#include "ReportFormTesting.h"
 #include "ui/Shot.h"
 #include "app/uniFunctionTable.h"
 #include "bills/LineBillFrame.h"
@@ -71,36 +72,6 @@ void settings()
     SysParas.weighrround = "#0.000";
 }
 
-TReportForm *openFromMain(test::MainFixture &fx, const QString &control)
-{
-    if (!RunFunctionEntry(control, fx.main.get()))
-        return nullptr;
-    QApplication::processEvents();
-    return qobject_cast<TReportForm *>(fx.main->ChildWindows().value(0)->widget());
-}
-
-TReportForm *openDetail(const QString &cls)
-{
-    QApplication::processEvents();
-    return qobject_cast<TReportForm *>(FormVariable(cls).data());
-}
-
-QStringList column(const TStringGridPlus &g, int col)
-{
-    QStringList out;
-    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
-        out << g.Cells(col, r);
-    return out;
-}
-
-void closeTopLevels()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TReportForm *>(w))
-            w->close();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 class TestReportLedgerForms : public QObject {
@@ -110,7 +81,7 @@ private slots:
     void init() { SetFixedNow(QDateTime(QDate(2024, 5, 20), QTime(9, 0))); }
     void cleanup()
     {
-        closeTopLevels();
+        test::CloseReportWindows();
         SetModalRunner({});
     }
 
@@ -123,35 +94,35 @@ private slots:
         QVERIFY(fx.signedIn);
         fixture();
         settings();
-        TReportForm *w = openFromMain(fx, "fr04");
+        TReportForm *w = test::OpenReportFromMain(fx, "fr04");
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("客户应收账款统计表"));
         QCOMPARE(w->ptitle->text(), QStringLiteral("  客户应收款统计表"));
         QCOMPARE(test::LogRows(), (QStringList{"客户应收款统计表|查询|报表查询", "客户应收款统计表|进入报表|"}));
         const TStringGridPlus &g = w->advgrid->Grid();
         // 1000 + 750 + 180 - 150 + 500 - 600 = 1680; 700 - 300 = 400.
-        QCOMPARE(column(g, 2), (QStringList{"400.00", "1,680.00"}));
+        QCOMPARE(test::GridColumn(g, 2), (QStringList{"400.00", "1,680.00"}));
         QCOMPARE(g.Cells(2, g.FooterRow()), QStringLiteral("2080.000"));
-        QCOMPARE(openFromMain(fx, "sr08"), w);
+        QCOMPARE(test::OpenReportFromMain(fx, "sr08"), w);
 
         w->Box("edcsbianma")->setEditText("C001");
         QFocusEvent leave(QEvent::FocusOut);
         QApplication::sendEvent(w->Box("edcsbianma"), &leave);
         QCOMPARE(w->Box("edcs")->currentText(), QStringLiteral("华南五金机电商行"));
-        QCOMPARE(column(g, 1), QStringList{"华南五金机电商行"});
+        QCOMPARE(test::GridColumn(g, 1), QStringList{"华南五金机电商行"});
         w->Box("edcsbianma")->setEditText("NONE");
         QApplication::sendEvent(w->Box("edcsbianma"), &leave);
         QCOMPARE(w->Box("edcs")->currentText(), QString());
-        QCOMPARE(column(g, 1).size(), 2);
+        QCOMPARE(test::GridColumn(g, 1).size(), 2);
         test::SaveShot(w, "report-sale08");
 
         w->advgridButtonClick(3, 2);
-        TReportForm *d = openDetail("TfrmRptSale08_Det");
+        TReportForm *d = test::OpenReportDetail("TfrmRptSale08_Det");
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("应收款明细表(按客户)"));
         QCOMPARE(d->dtpfrom->date(), QDate(2024, 4, 20));
         const TStringGridPlus &dg = d->advgrid->Grid();
-        QCOMPARE(column(dg, 8), (QStringList{"500.00", "1,500.00", "2,430.00", "2,280.00", "1,680.00"}));
+        QCOMPARE(test::GridColumn(dg, 8), (QStringList{"500.00", "1,500.00", "2,430.00", "2,280.00", "1,680.00"}));
         QCOMPARE(dg.Cells(8, dg.FooterRow()), g.Cells(2, 2));
         QCOMPARE(dg.ColWidth(1), 0);
         QCOMPARE(dg.ColWidth(2), 0);
@@ -178,15 +149,15 @@ private slots:
         test::MainFixture fx;
         fixture();
         settings();
-        TReportForm *w = openFromMain(fx, "cg7");
+        TReportForm *w = test::OpenReportFromMain(fx, "cg7");
         QVERIFY(w);
         QCOMPARE(test::LogRows().last(), QStringLiteral("供应商应付款统计|进入功能|"));
-        QCOMPARE(column(w->advgrid->Grid(), 2), QStringList{"1,800.00"});
+        QCOMPARE(test::GridColumn(w->advgrid->Grid(), 2), QStringList{"1,800.00"});
         test::SaveShot(w, "report-procure1256");
         w->advgridButtonClick(3, 1);
-        TReportForm *d = openDetail("TfrmRptProcure1256_Det");
+        TReportForm *d = test::OpenReportDetail("TfrmRptProcure1256_Det");
         QVERIFY(d);
-        QCOMPARE(column(d->advgrid->Grid(), 6), (QStringList{"0.00", "3,000.00", "-200.00", ""}));
+        QCOMPARE(test::GridColumn(d->advgrid->Grid(), 6), (QStringList{"0.00", "3,000.00", "-200.00", ""}));
         QCOMPARE(d->advgrid->Grid().Cells(8, d->advgrid->Grid().FooterRow()), QStringLiteral("1,800.00"));
         test::SaveShot(d, "report-procure1256-detail");
     }
@@ -197,20 +168,20 @@ private slots:
         test::MainFixture fx;
         fixture();
         settings();
-        TReportForm *w = openFromMain(fx, "fr01");
+        TReportForm *w = test::OpenReportFromMain(fx, "fr01");
         QVERIFY(w);
         QVERIFY(!w->dtpfrom);
         QCOMPARE(w->ptitle->text(), QStringLiteral(" 帐户余额表"));
         // 20000 + 600 - 1000 + 800 - 350; 1500 + 300.
-        QCOMPARE(column(w->advgrid->Grid(), 4), (QStringList{"20,050.00", "1,800.00"}));
+        QCOMPARE(test::GridColumn(w->advgrid->Grid(), 4), (QStringList{"20,050.00", "1,800.00"}));
         test::SaveShot(w, "report-finance01");
         w->advgridButtonClick(5, 1);
-        TReportForm *d = openDetail("TfrmRptFinance01_Det");
+        TReportForm *d = test::OpenReportDetail("TfrmRptFinance01_Det");
         QVERIFY(d);
         QCOMPARE(d->dtpfrom->date(), QDate(2024, 1, 1));
         QCOMPARE(d->dtpend->date(), QDate(2024, 12, 31));
         const TStringGridPlus &g = d->advgrid->Grid();
-        QCOMPARE(column(g, 5), (QStringList{"", "废铜销售收入", "水电费", "应收-收款", "应付-付款"}));
+        QCOMPARE(test::GridColumn(g, 5), (QStringList{"", "废铜销售收入", "水电费", "应收-收款", "应付-付款"}));
         QCOMPARE(g.Cells(8, g.FooterRow()), QStringLiteral("20,050.00"));
         test::SaveShot(d, "report-finance01-detail");
         d->advgrid->SetCurrentCell(3, 3);
@@ -228,7 +199,7 @@ private slots:
         QVERIFY(fx.signedIn);
         fixture();
         settings();
-        TReportForm *w = openFromMain(fx, "x11");
+        TReportForm *w = test::OpenReportFromMain(fx, "x11");
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("客户销售对账单"));
         QCOMPARE(test::LogRows(), (QStringList{"销售对账单|查询|生成对账单", "对账单|进入报表|"}));
@@ -283,7 +254,7 @@ private slots:
     {
         test::MainFixture fx;
         settings();
-        TReportForm *w = openFromMain(fx, "x11");
+        TReportForm *w = test::OpenReportFromMain(fx, "x11");
         QVERIFY(w);
         w->l_QuerySQL.clear();
         w->sbprintClick();

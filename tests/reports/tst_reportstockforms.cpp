@@ -4,6 +4,7 @@
 // the detail windows with their labels, the bills their lines open (a purchase return in the
 // return form), the log rows of opening and export; and a picture of every window with data.
 #include "../app/MainFixture.h"
+#include "ReportFormTesting.h"
 #include "ui/Shot.h"
 #include "app/uniFunctionTable.h"
 #include "finance/MoneyBillFrame.h"
@@ -80,41 +81,11 @@ void fixture()
     SysParas.jineround = "#,##0.00";
 }
 
-TReportForm *openFromMain(test::MainFixture &fx, const QString &control)
-{
-    if (!RunFunctionEntry(control, fx.main.get()))
-        return nullptr;
-    QApplication::processEvents();
-    return qobject_cast<TReportForm *>(fx.main->ChildWindows().value(0)->widget());
-}
-
-TReportForm *openDetail(const QString &cls)
-{
-    QApplication::processEvents();
-    return qobject_cast<TReportForm *>(FormVariable(cls).data());
-}
-
-QStringList column(const TStringGridPlus &g, int col)
-{
-    QStringList out;
-    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
-        out << g.Cells(col, r);
-    return out;
-}
-
 // The form class of the window just opened in the main window.
 QString openedClass(test::MainFixture &fx)
 {
     QApplication::processEvents();
     return FormClassOf(fx.main->ChildWindows().value(0)->widget());
-}
-
-void closeTopLevels()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TReportForm *>(w))
-            w->close();
-    QApplication::processEvents();
 }
 
 } // namespace
@@ -126,7 +97,7 @@ private slots:
     void init() { SetFixedNow(QDateTime(QDate(2024, 5, 20), QTime(9, 0))); }
     void cleanup()
     {
-        closeTopLevels();
+        test::CloseReportWindows();
         SetModalRunner({});
     }
 
@@ -136,7 +107,7 @@ private slots:
     {
         test::MainFixture fx;
         fixture();
-        TReportForm *w = openFromMain(fx, "ckcp01");
+        TReportForm *w = test::OpenReportFromMain(fx, "ckcp01");
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("物料收发存汇总表"));
         QCOMPARE(w->dtpfrom->date(), QDate(2024, 4, 20));
@@ -146,7 +117,7 @@ private slots:
         const TStringGridPlus &g = w->advgrid->Grid();
         QCOMPARE(g.Cells(5, 0), QStringLiteral("上期结存"));
         QCOMPARE(g.Cells(6, 1), QStringLiteral("金额"));
-        QCOMPARE(column(g, 2), (QStringList{"BV", "PVC-70", "RVV", "T2"}));
+        QCOMPARE(test::GridColumn(g, 2), (QStringList{"BV", "PVC-70", "RVV", "T2"}));
         QCOMPARE(g.RowTexts(2).mid(1),
                  (QStringList{"铜芯聚氯乙烯绝缘电线", "BV", "2.5", "卷", "90.00", "8,550.00", "50.00", "4,750.00", "45.00",
                               "4,275.00", "95.00", "9,025.00"}));
@@ -157,7 +128,7 @@ private slots:
         w->Check("cb11")->setChecked(false);
         w->Box("edstock")->setEditText("成品一号仓");
         w->sbsearch->click();
-        QCOMPARE(column(g, 3), (QStringList{"2.5", "4"}));
+        QCOMPARE(test::GridColumn(g, 3), (QStringList{"2.5", "4"}));
         QCOMPARE(g.Cells(11, 3), QStringLiteral("0.00"));
     }
 
@@ -182,13 +153,13 @@ private slots:
         QFETCH(QStringList, quantities);
         test::MainFixture fx;
         fixture();
-        TReportForm *w = openFromMain(fx, control);
+        TReportForm *w = test::OpenReportFromMain(fx, control);
         QVERIFY(w);
         QCOMPARE(w->ptitle->text(), title);
         QCOMPARE(w->BoxLabel("edxinghao")->text(), nameCaption + ":");
         const TStringGridPlus &g = w->advgrid->Grid();
         QCOMPARE(g.Cells(1, 0), nameCaption);
-        QCOMPARE(column(g, 8), quantities);
+        QCOMPARE(test::GridColumn(g, 8), quantities);
         QVERIFY(g.ColWidth(5) > 0 && g.ColWidth(6) > 0 && g.ColWidth(7) > 0);
         test::SaveShot(w, "report-" + control);
 
@@ -210,22 +181,22 @@ private slots:
     {
         test::MainFixture fx;
         fixture();
-        TReportForm *w = openFromMain(fx, "ckcp04");
+        TReportForm *w = test::OpenReportFromMain(fx, "ckcp04");
         QVERIFY(w);
         QVERIFY(!w->dtpfrom);
         QCOMPARE(w->ptitle->text(), QStringLiteral("  产品库存存货警戒"));
         const TStringGridPlus &g = w->advgrid->Grid();
         // BV 2.5: 95 against a minimum of 100; BV 4: 0 against 5; RVV: 80 against 20.
-        QCOMPARE(column(g, 6), (QStringList{"95.00", "0.00", "80.00"}));
+        QCOMPARE(test::GridColumn(g, 6), (QStringList{"95.00", "0.00", "80.00"}));
         QVERIFY(g.CellFont(6, 1).bold && g.CellFont(6, 2).bold && !g.CellFont(6, 3).bold);
         QCOMPARE(g.ColWidth(5), 0);
         QVERIFY(g.ColWidth(4) > 0);
         test::SaveShot(w, "report-ckcp04");
 
         w->ModeButton(1)->click();
-        QCOMPARE(column(g, 6).size(), 3); // the grid waits for the run
+        QCOMPARE(test::GridColumn(g, 6).size(), 3); // the grid waits for the run
         w->sbsearch->click();
-        QCOMPARE(column(g, 1), (QStringList{"BV", "BV", "RVV", "T2"}));
+        QCOMPARE(test::GridColumn(g, 1), (QStringList{"BV", "BV", "RVV", "T2"}));
         QVERIFY(g.CellFont(6, 1).bold && !g.CellFont(6, 2).bold && g.CellFont(6, 3).bold);
         QCOMPARE(g.ColWidth(4), 0);
         test::SaveShot(w, "report-ckcp04-max");
@@ -237,12 +208,12 @@ private slots:
     {
         test::MainFixture fx;
         fixture();
-        TReportForm *w = openFromMain(fx, "fr02");
+        TReportForm *w = test::OpenReportFromMain(fx, "fr02");
         QVERIFY(w);
         QCOMPARE(w->ptitle->text(), QStringLiteral("  收入统计表"));
         const TStringGridPlus &g = w->advgrid->Grid();
-        QCOMPARE(column(g, 1), (QStringList{"利息收入", "废铜销售收入"}));
-        QCOMPARE(column(g, 3), (QStringList{"120.00", "800.00"}));
+        QCOMPARE(test::GridColumn(g, 1), (QStringList{"利息收入", "废铜销售收入"}));
+        QCOMPARE(test::GridColumn(g, 3), (QStringList{"120.00", "800.00"}));
         QCOMPARE(g.Cells(1, g.FooterRow()), QStringLiteral("合计"));
         QCOMPARE(g.ColWidth(2), 0);
         test::SaveShot(w, "report-finance02");
@@ -250,20 +221,20 @@ private slots:
         const int runs = test::LogRows().size();
         w->ModeButton(1)->click();
         QCOMPARE(test::LogRows().size(), runs + 1);
-        QCOMPARE(column(g, 2), (QStringList{"张三", "李四"}));
+        QCOMPARE(test::GridColumn(g, 2), (QStringList{"张三", "李四"}));
         QCOMPARE(g.Cells(2, g.FooterRow()), QStringLiteral("合计"));
         QCOMPARE(g.ColWidth(1), 0);
         test::SaveShot(w, "report-finance02-handler");
 
         w->advgridButtonClick(4, 2);
-        TReportForm *d = openDetail("TfrmRptFinance02_Det_2");
+        TReportForm *d = test::OpenReportDetail("TfrmRptFinance02_Det_2");
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("收入明细表(按项目)"));
         QCOMPARE(d->BoxLabel("edstyle")->text(), QStringLiteral("经  手  入:"));
         QCOMPARE(d->Box("edstyle")->currentText(), QStringLiteral("李四"));
         const TStringGridPlus &dg = d->advgrid->Grid();
-        QCOMPARE(column(dg, 3), QStringList{"SR-2"});
-        QCOMPARE(column(dg, 9), QStringList{"现金"});
+        QCOMPARE(test::GridColumn(dg, 3), QStringList{"SR-2"});
+        QCOMPARE(test::GridColumn(dg, 9), QStringList{"现金"});
         test::SaveShot(d, "report-finance02-detail");
         d->advgrid->SetCurrentCell(3, 1);
         d->advgridDblClick();
@@ -278,17 +249,17 @@ private slots:
     {
         test::MainFixture fx;
         fixture();
-        TReportForm *w = openFromMain(fx, "fr03");
+        TReportForm *w = test::OpenReportFromMain(fx, "fr03");
         QVERIFY(w);
         const TStringGridPlus &g = w->advgrid->Grid();
         QCOMPARE(g.Cells(1, 0), QStringLiteral("支出项目"));
-        QCOMPARE(column(g, 3), (QStringList{"350.00", "1,200.00"}));
+        QCOMPARE(test::GridColumn(g, 3), (QStringList{"350.00", "1,200.00"}));
         test::SaveShot(w, "report-finance03");
         w->advgridButtonClick(4, 2);
-        TReportForm *d = openDetail("TfrmRptFinance03_Det");
+        TReportForm *d = test::OpenReportDetail("TfrmRptFinance03_Det");
         QVERIFY(d);
         QCOMPARE(d->BoxLabel("edstyle")->text(), QStringLiteral("支出项目:"));
-        QCOMPARE(column(d->advgrid->Grid(), 6), QStringList{"1,200.00"});
+        QCOMPARE(test::GridColumn(d->advgrid->Grid(), 6), QStringList{"1,200.00"});
         test::SaveShot(d, "report-finance03-detail");
     }
 
@@ -299,19 +270,19 @@ private slots:
     {
         test::MainFixture fx;
         fixture();
-        TReportForm *w = openFromMain(fx, "cg1");
+        TReportForm *w = test::OpenReportFromMain(fx, "cg1");
         QVERIFY(w);
         QCOMPARE(test::LogRows().last(), QStringLiteral("供应商供货统计表|进入功能|"));
         const TStringGridPlus &g = w->advgrid->Grid();
-        QCOMPARE(column(g, 1), (QStringList{"东莞塑胶原料行", "江西铜业供应站"}));
-        QCOMPARE(column(g, 2), (QStringList{"40.00", "1700.00"}));
-        QCOMPARE(column(g, 3), (QStringList{"9,200.00", "105,400.00"}));
+        QCOMPARE(test::GridColumn(g, 1), (QStringList{"东莞塑胶原料行", "江西铜业供应站"}));
+        QCOMPARE(test::GridColumn(g, 2), (QStringList{"40.00", "1700.00"}));
+        QCOMPARE(test::GridColumn(g, 3), (QStringList{"9,200.00", "105,400.00"}));
         test::SaveShot(w, "report-procure01");
         w->advgridButtonClick(4, 2);
-        TReportForm *d = openDetail("TfrmRptProcure01_Det");
+        TReportForm *d = test::OpenReportDetail("TfrmRptProcure01_Det");
         QVERIFY(d);
         const TStringGridPlus &dg = d->advgrid->Grid();
-        QCOMPARE(column(dg, 10), (QStringList{"2000.00", "-300.00"}));
+        QCOMPARE(test::GridColumn(dg, 10), (QStringList{"2000.00", "-300.00"}));
         test::SaveShot(d, "report-procure01-detail");
         d->advgrid->SetCurrentCell(3, 2);
         d->advgridDblClick();
@@ -320,18 +291,18 @@ private slots:
         d->advgridDblClick();
         QCOMPARE(openedClass(fx), QStringLiteral("TfrmProcureBill"));
 
-        TReportForm *m = openFromMain(fx, "cg2");
+        TReportForm *m = test::OpenReportFromMain(fx, "cg2");
         QVERIFY(m);
         QCOMPARE(test::LogRows().last(), QStringLiteral("材料采购统计表|进入功能|"));
-        QCOMPARE(column(m->advgrid->Grid(), 2), (QStringList{"T2", "PVC-70"}));
+        QCOMPARE(test::GridColumn(m->advgrid->Grid(), 2), (QStringList{"T2", "PVC-70"}));
         test::SaveShot(m, "report-procure02");
         m->advgridButtonClick(6, 1);
-        TReportForm *md = openDetail("TfrmRptProcure02_Det");
+        TReportForm *md = test::OpenReportDetail("TfrmRptProcure02_Det");
         QVERIFY(md);
         QCOMPARE(md->Box("edguige")->currentText(), QStringLiteral("8mm"));
         QCOMPARE(md->advgrid->Grid().DataRowCount(), 2);
         test::SaveShot(md, "report-procure02-detail");
-        closeTopLevels();
+        test::CloseReportWindows();
     }
 };
 
