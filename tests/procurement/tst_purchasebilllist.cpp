@@ -7,6 +7,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "procurement/lists/uniProcureManagement.h"
+#include "ui/BillListDriver.h"
 #include "ui/Shot.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,43 +41,7 @@ void addBills()
                 " (60, 1, 12, 'CL-60', '2024-05-20', -5, 6, 114, '已审核')");
 }
 
-struct List {
-    TfrmProcureManagement *w;
-    explicit List(TfrmMain &main)
-    {
-        w = new TfrmProcureManagement(main.HostWidget());
-        main.AddChildWindow(w);
-        QApplication::processEvents();
-    }
-    TStringGridPlus &g() const { return w->advgrid->Grid(); }
-    QString cell(const char *field, int row) const { return g().CellByField(QLatin1String(field), row); }
-    QString footer(const char *field) const { return cell(field, g().FooterRow()); }
-    QStringList column(const char *field) const
-    {
-        QStringList out;
-        for (int r = g().FirstDataRow(); r <= g().LastDataRow(); ++r)
-            out << cell(field, r);
-        return out;
-    }
-    QStringList ids() const { return column("FInterID"); }
-    void selectId(const QString &id) const
-    {
-        for (int r = g().FirstDataRow(); r <= g().LastDataRow(); ++r)
-            if (cell("FInterID", r) == id) {
-                w->advgrid->SetCurrentCell(2, r);
-                return;
-            }
-        QFAIL("no such bill in the list");
-    }
-    void search(int kind, const QString &text = {}) const
-    {
-        w->edtype->blockSignals(true);
-        w->edtype->setCurrentIndex(kind);
-        w->edtype->blockSignals(false);
-        w->edcs->setEditText(text);
-        w->sbsearchClick();
-    }
-};
+using List = test::BillListDriver<TfrmProcureManagement>;
 
 QString stored(const char *table, int id)
 {

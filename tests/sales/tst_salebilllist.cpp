@@ -10,6 +10,7 @@
 #include "platform/ui/grid/TStringGridView.h"
 #include "sales/lists/uniSaleBatch.h"
 #include "sales/lists/unisalebillmanagement.h"
+#include "ui/BillListDriver.h"
 #include "ui/Shot.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,43 +53,7 @@ void addBills()
                 " (1, 2, 'DD-1', '2024-05-19', '华南五金', '未审核', '红芯线', 'BV', '1.5', 8, 5, 40, 2, 6)");
 }
 
-struct List {
-    Tfrmsalebillmanagement *w;
-    explicit List(TfrmMain &main)
-    {
-        w = new Tfrmsalebillmanagement(main.HostWidget());
-        main.AddChildWindow(w); // shown: the first search runs
-        QApplication::processEvents();
-    }
-    TStringGridPlus &g() const { return w->advgrid->Grid(); }
-    QString cell(const char *field, int row) const { return g().CellByField(QLatin1String(field), row); }
-    QString footer(const char *field) const { return cell(field, g().FooterRow()); }
-    QStringList column(const char *field) const
-    {
-        QStringList out;
-        for (int r = g().FirstDataRow(); r <= g().LastDataRow(); ++r)
-            out << cell(field, r);
-        return out;
-    }
-    QStringList ids() const { return column("FInterID"); }
-    void selectId(const QString &id) const
-    {
-        for (int r = g().FirstDataRow(); r <= g().LastDataRow(); ++r)
-            if (cell("FInterID", r) == id) {
-                w->advgrid->SetCurrentCell(2, r);
-                return;
-            }
-        QFAIL("no such bill in the list");
-    }
-    void search(int kind, const QString &text = {})
-    {
-        w->edtype->blockSignals(true);
-        w->edtype->setCurrentIndex(kind);
-        w->edtype->blockSignals(false);
-        w->edcs->setEditText(text);
-        w->sbsearchClick();
-    }
-};
+using List = test::BillListDriver<Tfrmsalebillmanagement>;
 
 QString stored(const QString &table, int id)
 {

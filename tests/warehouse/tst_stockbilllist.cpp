@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "ui/BillListDriver.h"
 #include "ui/Shot.h"
 #include "warehouse/lists/unickcpbillmanagement.h"
 #include <QCheckBox>
@@ -55,42 +56,7 @@ void addBills()
                 " (2, 1, 1, 'XS-2', '2024-05-15', '华南五金', '已审核', 5, 5)");
 }
 
-struct List {
-    Tfrmckcpbillmanagement *w;
-    explicit List(TfrmMain &main)
-    {
-        w = new Tfrmckcpbillmanagement(main.HostWidget());
-        main.AddChildWindow(w); // shown: the first search runs
-        QApplication::processEvents();
-    }
-    TStringGridPlus &g() const { return w->advgrid->Grid(); }
-    QString cell(const char *field, int row) const { return g().CellByField(QLatin1String(field), row); }
-    QString footer(const char *field) const { return cell(field, g().FooterRow()); }
-    QStringList column(const char *field) const
-    {
-        QStringList out;
-        for (int r = g().FirstDataRow(); r <= g().LastDataRow(); ++r)
-            out << cell(field, r);
-        return out;
-    }
-    QStringList ids() const { return column("FInterID"); }
-    void selectId(const QString &id) const
-    {
-        for (int r = g().FirstDataRow(); r <= g().LastDataRow(); ++r)
-            if (cell("FInterID", r) == id) {
-                w->advgrid->SetCurrentCell(2, r);
-                return;
-            }
-        QFAIL("no such bill in the list");
-    }
-    void search(int kind) const
-    {
-        w->edtype->blockSignals(true);
-        w->edtype->setCurrentIndex(kind);
-        w->edtype->blockSignals(false);
-        w->sbsearchClick();
-    }
-};
+using List = test::BillListDriver<Tfrmckcpbillmanagement>;
 
 QString stored(int id) { return QueryFirstValue("select ifnull(FBillStatus,'<null>') from cqstockbill where FInterID=?", {id}); }
 
