@@ -3,14 +3,15 @@
 // the two run by turns in every iteration (which goes first alternates), so a machine busy
 // with other work slows both alike. The reported time is the routine's (manual time); the
 // counters give the plain way's time and the ratio routine / plain. Register with
-// ->UseManualTime().
+// ->UseManualTime(). `between`, when given, runs untimed after each of the two turns (to put
+// back what a turn wrote, so that the next one finds the same database).
 #include <benchmark/benchmark.h>
 #include <chrono>
 
 namespace norix::bench {
 
-template <class Routine, class Plain>
-void RunRatio(benchmark::State &state, Routine routine, Plain plain)
+template <class Routine, class Plain, class Between>
+void RunRatio(benchmark::State &state, Routine routine, Plain plain, Between between)
 {
     using Clock = std::chrono::steady_clock;
     double routineTime = 0, plainTime = 0;
@@ -27,6 +28,7 @@ void RunRatio(benchmark::State &state, Routine routine, Plain plain)
                 plain();
                 p = std::chrono::duration<double>(Clock::now() - start).count();
             }
+            between();
         }
         routineTime += r;
         plainTime += p;
@@ -35,6 +37,12 @@ void RunRatio(benchmark::State &state, Routine routine, Plain plain)
     const double n = double(state.iterations());
     state.counters["plain_ms"] = plainTime / n * 1e3;
     state.counters["ratio"] = plainTime > 0 ? routineTime / plainTime : 0;
+}
+
+template <class Routine, class Plain>
+void RunRatio(benchmark::State &state, Routine routine, Plain plain)
+{
+    RunRatio(state, routine, plain, [] {});
 }
 
 } // namespace norix::bench

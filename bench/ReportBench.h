@@ -1,16 +1,12 @@
 #pragma once
 // What the report benchmarks share: the number patterns the reports format with and the
-// generated firm's last year as their range, and a statement run alone on the program's
-// connection with every value read (the plainest way of doing a report's database work).
+// generated firm's last year as their range, and a statement run alone on the floor with
+// every value read (the plainest way of doing a report's database work).
 #include "FirmGenerator.h"
+#include "SqliteFloor.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
 #include "reports/core/ReportDef.h"
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <cstdio>
-#include <cstdlib>
 
 namespace norix::bench {
 
@@ -27,36 +23,16 @@ inline TReportInput ReportYear()
     return in;
 }
 
-// Reads every value of the result; returns how many were not null.
-inline qint64 ReadAllValues(QSqlQuery &q)
+// Runs the statement alone with its values bound, on the floor: SQLite's C interface on a
+// connection of its own, every value read. Returns how many were not null.
+inline qint64 RunStatementAlone(const QString &sql, const QVariantList &args)
 {
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next())
-        for (int c = 0; c < columns; ++c)
-            n += q.value(c).isNull() ? 0 : 1;
-    return n;
+    return Floor().Run(sql, args);
 }
 
-// Runs the statement forward-only with its values bound, reading every value when readAll.
-inline qint64 RunStatementAlone(const QString &sql, const QVariantList &args, bool readAll = true)
+inline qint64 RunStatementAlone(const TReportStatement &st)
 {
-    QSqlQuery q(Data().Db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        std::abort();
-    for (int i = 0; i < args.size(); ++i)
-        q.bindValue(i, args.at(i));
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        std::abort();
-    }
-    return readAll ? ReadAllValues(q) : 0;
-}
-
-inline qint64 RunStatementAlone(const TReportStatement &st, bool readAll = true)
-{
-    return RunStatementAlone(st.sql, st.args, readAll);
+    return RunStatementAlone(st.sql, st.args);
 }
 
 } // namespace norix::bench

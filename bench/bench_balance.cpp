@@ -8,7 +8,7 @@
 #include "core/uniFunction.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
-#include <QSqlError>
+#include "SqliteFloor.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
@@ -32,26 +32,9 @@ void firm()
     (void)opened;
 }
 
-// A statement run on the connection as it is: prepared, run, every value read.
-qint64 bare(const QString &sql, const QVariantList &args = {})
-{
-    QSqlQuery q(Data().Db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        std::abort();
-    for (int i = 0; i < args.size(); ++i)
-        q.bindValue(i, args.at(i));
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        std::abort();
-    }
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next())
-        for (int c = 0; c < columns; ++c)
-            n += q.value(c).isNull() ? 0 : 1;
-    return n;
-}
+// A statement run alone on the floor (SQLite's C interface on a connection of its own):
+// prepared, run, every value read.
+qint64 bare(const QString &sql, const QVariantList &args = {}) { return bench::Floor().Run(sql, args); }
 
 // The best single statement for every customer's receivable: both tables summed per
 // customer over the customer index, then added up.

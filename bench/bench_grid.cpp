@@ -1,11 +1,13 @@
 // The grid with 100,000 lines of 20 columns of 9-character texts: filling the cell model from
-// a query under a layout against reading the same query alone, with the bytes a cell takes;
+// a query under a layout against reading the same query alone on the floor (SQLite's C
+// interface), with the bytes a cell takes;
 // filling by cells, with the grid widget showing it, summing a column, sorting.
 #include "core/uniFunction.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
 #include "BenchDatabase.h"
 #include "Ratio.h"
+#include "SqliteFloor.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -115,14 +117,7 @@ static void BM_FillFromQuery(benchmark::State &state)
                         QStringLiteral(" from benchlines");
     bench::RunRatio(
         state, [&] { fillFromQuery(g); },
-        [&] {
-            QSqlQuery q = Data().Exec(sql);
-            qint64 chars = 0;
-            while (q.next())
-                for (int c = 0; c < kCols; ++c)
-                    chars += VariantToText(q.value(c)).size();
-            benchmark::DoNotOptimize(chars);
-        });
+        [&] { benchmark::DoNotOptimize(bench::Floor().Run(sql)); });
     if (g.RowCount() != kRows + 1)
         state.SkipWithError("wrong row count");
     {

@@ -1,12 +1,14 @@
 // The product import of 10,000 rows: the sheet read from an .xlsx workbook into the working
 // grid, every row tested and every row inserted into cqproduct, against the plainest way of
-// writing the same rows (bare inserts of the texts already in memory, one transaction) in
+// writing the same rows (bare inserts of the texts already in memory through SQLite's C
+// interface, one transaction) in
 // the same run. Goal: under 2 s for the import.
 #include "core/uniFunction.h"
 #include "masterdata/core/SheetImport.h"
 #include "platform/Messages.h"
 #include "platform/ui/sheet/SheetIO.h"
 #include "BenchDatabase.h"
+#include "SqliteFloor.h"
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -88,7 +90,8 @@ void BM_ImportProducts(benchmark::State &state)
     state.counters["rows"] = kRows;
 }
 
-// The plainest way: the same rows, already in memory, inserted by one prepared statement.
+// The plainest way: the same rows, already in memory, inserted by one prepared statement
+// through SQLite's C interface on the floor connection, in one transaction.
 void BM_BareInserts(benchmark::State &state)
 {
     BenchFile &b = Bench();
@@ -97,20 +100,34 @@ void BM_BareInserts(benchmark::State &state)
         "FFactoryPrice,FCBPrice,FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5,FMemo1,FMemo2,FMemo3,FMemo4,"
         "FMemo5,FMemo6,FMemo7,FMemo8,FMemo9,FMemo10,FMemo11,FMemo12,FMemo13,FMemo14,FMemo15,FMemo16,FMemo17,FMemo18,"
         "FMemo19,FMemo20,FJIANQTY,FIndex) values (") + QStringLiteral("?,").repeated(39) + QStringLiteral("?)");
+    QList<QList<QByteArray>> texts; // the rows as UTF-8, as they would be bound
+    for (int i = 0; i < kRows; ++i) {
+        QList<QByteArray> row;
+        for (const QString &t : b.rows[i])
+            row << t.toUtf8();
+        texts << row;
+    }
+    const bench::FloorConnection &floor = bench::Floor();
+    sqlite3 *db = floor.Handle();
+    const QByteArray insert = sql.toUtf8();
     for (auto _ : state) {
-        Data().Begin();
-        QSqlQuery q(Data().Db());
-        q.prepare(sql);
+        floor.Run(QByteArrayLiteral("begin immediate"));
+        sqlite3_stmt *q = nullptr;
+        if (sqlite3_prepare_v2(db, insert.constData(), -1, &q, nullptr) != SQLITE_OK)
+            std::abort();
         for (int i = 0; i < kRows; ++i) {
-            const QStringList &row = b.rows[i];
-            q.addBindValue(i + 1);
-            q.addBindValue(1);
-            for (const QString &t : row)
-                q.addBindValue(t);
-            q.addBindValue(i + 1);
-            q.exec();
+            int n = 0;
+            sqlite3_bind_int(q, ++n, i + 1);
+            sqlite3_bind_int(q, ++n, 1);
+            for (const QByteArray &t : texts[i])
+                sqlite3_bind_text(q, ++n, t.constData(), int(t.size()), SQLITE_STATIC);
+            sqlite3_bind_int(q, ++n, i + 1);
+            if (sqlite3_step(q) != SQLITE_DONE)
+                std::abort();
+            sqlite3_reset(q);
         }
-        Data().Commit();
+        sqlite3_finalize(q);
+        floor.Run(QByteArrayLiteral("commit"));
         emptyProducts(state);
     }
     state.counters["rows"] = kRows;

@@ -1,16 +1,18 @@
 // The product library with 10,000 products: a search by two words shown in the library
 // window (query, grid, paint), against the bare SQL of the same search (query and reading
-// every value) in the same run. Case 0 is a narrow search (about 290 products), case 1 a broad
-// one (about 1,800). Goal: under 50 ms for the shown search.
+// every value through SQLite's C interface) in the same run. Case 0 is a narrow search (about
+// 290 products), case 1 a broad one (about 1,800), case 2 one broad word. Goal: under 50 ms
+// for the shown search.
 #include "core/uniFunction.h"
 #include "masterdata/ProductListFrame.h"
 #include "masterdata/core/MasterList.h"
 #include "masterdata/uniProduct.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
-#include <QSqlRecord>
 #include <QLineEdit>
 #include "BenchDatabase.h"
+#include "Ratio.h"
+#include "SqliteFloor.h"
 #include <benchmark/benchmark.h>
 
 using namespace norix;
@@ -18,7 +20,7 @@ using namespace norix;
 namespace {
 
 constexpr int kProducts = 10000;
-const char *kSearches[] = {"电缆 3*4", "电缆 4"};
+const char *kSearches[] = {"电缆 3*4", "电缆 4", "电缆"};
 
 // 10,000 products in 20 classes: names, codes, barcodes, models and specifications as a
 // wire trader keeps them.
@@ -53,7 +55,7 @@ BenchDb &db()
 
 } // namespace
 
-// The library window: type two words, search, show the rows (painted).
+// The library window: type the words, search, show the rows (painted).
 static void BM_SearchShownInLibrary(benchmark::State &state)
 {
     db();
@@ -72,25 +74,15 @@ static void BM_SearchShownInLibrary(benchmark::State &state)
 }
 BENCHMARK(BM_SearchShownInLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same statement, every value of every row read as text, nothing shown.
+// The same statement alone on the floor (SQLite's C interface), every value of every row
+// read, nothing shown.
 static void BM_SearchBareSql(benchmark::State &state)
 {
     db();
     const TSqlText q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[state.range(0)]));
-    int rows = 0;
-    for (auto _ : state) {
-        QSqlQuery r = Data().Exec(q.sql, q.args);
-        const int fields = r.record().count();
-        qint64 chars = 0;
-        rows = 0;
-        while (r.next()) {
-            ++rows;
-            for (int c = 0; c < fields; ++c)
-                chars += VariantToText(r.value(c)).size();
-        }
-        benchmark::DoNotOptimize(chars);
-    }
-    state.counters["rows"] = rows;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::Floor().Run(q.sql, q.args));
+    state.counters["rows"] = double(bench::Floor().Rows());
 }
 BENCHMARK(BM_SearchBareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -105,6 +97,29 @@ static void BM_SearchFilledNoWidget(benchmark::State &state)
         FillMasterGrid(g, ProductListSetup(), q);
 }
 BENCHMARK(BM_SearchFilledNoWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The search shown in the library window by turns with its floor: every statement the
+// search runs on the program's connection (recorded once, values written in) replayed
+// through SQLite's C interface. Case 0 the narrow search, case 2 one broad word.
+static void BM_SearchShownVsFloor(benchmark::State &state)
+{
+    db();
+    TfrmProduct w;
+    w.resize(1200, 700);
+    w.show();
+    QCoreApplication::processEvents();
+    w.edsearch->setText(QString::fromUtf8(kSearches[state.range(0)]));
+    const auto search = [&] {
+        w.Search();
+        w.advgrid->viewport()->repaint();
+    };
+    search();
+    const QList<QByteArray> statements = bench::RecordStatements(search);
+    bench::RunRatio(state, search, [&] { benchmark::DoNotOptimize(bench::Floor().Replay(statements)); });
+    state.counters["rows"] = w.advgrid->Grid().DataRowCount();
+    state.counters["statements"] = double(statements.size());
+}
+BENCHMARK(BM_SearchShownVsFloor)->Name("SearchShown/vs_floor")->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -80,11 +80,12 @@ void report(benchmark::State &state, const QString &cls, int mode, const QHash<Q
             rows = g.DataRowCount();
         },
         [&] {
-            DbTransaction t;
+            const bench::FloorConnection &floor = bench::Floor();
+            floor.Run(QByteArrayLiteral("begin immediate"));
             for (const TReportStatement &w : writes)
-                bench::RunStatementAlone(w, false);
+                bench::RunStatementAlone(w);
             benchmark::DoNotOptimize(bench::RunStatementAlone(read));
-            t.commit();
+            floor.Run(QByteArrayLiteral("commit"));
         });
     state.counters["rows"] = rows;
 }

@@ -1,8 +1,8 @@
 // The stock receipt, issue and balance summary and the supplier supply summary on the
 // generated firm, each over a whole year: the report's run (its queries, the grid filled,
-// formatted, footer summed) against its queries run alone with every value read. The stock
-// summary reads three: the product lines and the opening stock (the warehouse's stock
-// routine) and the movements of the year.
+// formatted, footer summed) against its queries run alone on the floor (SQLite's C
+// interface) with every value read. The stock summary reads three: the product lines and
+// the opening stock (the warehouse's stock routine) and the movements of the year.
 #include "core/uniData.h"
 #include "core/uniType.h"
 #include "reports/core/ReportDef.h"
@@ -11,9 +11,6 @@
 #include "Ratio.h"
 #include "ReportBench.h"
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +42,15 @@ void report(benchmark::State &state, const QString &cls, bool stockLines)
     const TReportGrid &grid = *def->modes.at(0).grid;
     const TReportStatement st = grid.Statement(in);
     const QStringList keys{QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"), QStringLiteral("funit")};
+    // The warehouse's two stock statements as they run, their values written in.
+    QList<QByteArray> stock;
+    if (stockLines)
+        stock = bench::RecordStatements([&] {
+            StockOnHandQuery(keys);
+            TStockMatch before;
+            before.before = in.from;
+            StockOnHandQuery(keys, before);
+        });
     int rows = 0;
     bench::RunRatio(
         state,
@@ -55,14 +61,7 @@ void report(benchmark::State &state, const QString &cls, bool stockLines)
             rows = g.DataRowCount();
         },
         [&] {
-            if (stockLines) {
-                QSqlQuery all = StockOnHandQuery(keys);
-                benchmark::DoNotOptimize(bench::ReadAllValues(all));
-                TStockMatch before;
-                before.before = in.from;
-                QSqlQuery opening = StockOnHandQuery(keys, before);
-                benchmark::DoNotOptimize(bench::ReadAllValues(opening));
-            }
+            benchmark::DoNotOptimize(bench::Floor().Replay(stock));
             benchmark::DoNotOptimize(bench::RunStatementAlone(st));
         });
     state.counters["rows"] = rows;

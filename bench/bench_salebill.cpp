@@ -1,10 +1,12 @@
 // The delivery note on the generated firm of 1,000,000 sale lines: one cell edit's
 // computation on a 200-line note, saving a 200-line note, and opening a 200-line note into
 // the form, each timed by turns with the plainest way of doing the same database work (bare
-// SQL on the same rows); the counters give the plain time and the ratio. The saves write
+// SQL on the same rows through SQLite's C interface on a connection of its own,
+// SqliteFloor.h); the counters give the plain time and the ratio. The saves write
 // into a copy of the firm, so the cached firm stays as it was generated.
 #include "FirmGenerator.h"
 #include "Ratio.h"
+#include "SqliteFloor.h"
 #include "bills/core/BillStore.h"
 #include "bills/core/LineEngine.h"
 #include "core/uniFunction.h"
@@ -17,7 +19,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -114,18 +115,22 @@ void BM_CellEdit(benchmark::State &state)
     f.fillNote(g);
     const TLineEngine engine(*FindLineBillKind(BillKindId::SaleBill));
     const int col = g.ColumnOfField(QStringLiteral("FQty"));
+    const Product &p = f.products.at(99 % f.products.size());
     LineEditContext ctx;
     ctx.customer = f.customer;
     ctx.showRecentPrices = [&f](const QString &m, const QString &s, const QString &p) {
         benchmark::DoNotOptimize(RecentPricesText(QStringLiteral("cqsalebill"), m, s, p, f.customer));
     };
-    QSqlQuery w(Data().Db());
-    w.prepare(QStringLiteral("select FWeight from cqproduct where fxinghao=? and fguige=? limit 1"));
-    QSqlQuery rp(Data().Db());
-    rp.prepare(QStringLiteral("select distinct fdate, fprice from cqsalebill where fxinghao=? and fguige=? and fcs=?"
-                              " order by fdate desc limit 5"));
+    // The two lookups, prepared once on the floor connection.
+    sqlite3 *floor = bench::Floor().Handle();
+    sqlite3_stmt *w = nullptr, *rp = nullptr;
+    sqlite3_prepare_v2(floor, "select FWeight from cqproduct where fxinghao=? and fguige=? limit 1", -1, &w, nullptr);
+    sqlite3_prepare_v2(floor,
+                       "select distinct fdate, fprice from cqsalebill where fxinghao=? and fguige=? and fcs=?"
+                       " order by fdate desc limit 5",
+                       -1, &rp, nullptr);
+    const QByteArray model = p.model.toUtf8(), spec = p.spec.toUtf8(), customer = f.customer.toUtf8();
     std::vector<double> qty(kNoteLines, 3), amount(kNoteLines, 37.5), weight(kNoteLines, 0.15);
-    const Product &p = f.products.at(99 % f.products.size());
     int n = 0;
     bench::RunRatio(
         state,
@@ -135,20 +140,21 @@ void BM_CellEdit(benchmark::State &state)
         },
         [&] {
             const double q = n % 90 + 1;
-            w.addBindValue(p.model);
-            w.addBindValue(p.spec);
-            w.exec();
-            const double wt = w.next() ? w.value(0).toDouble() : 0;
+            sqlite3_bind_text(w, 1, model.constData(), int(model.size()), SQLITE_STATIC);
+            sqlite3_bind_text(w, 2, spec.constData(), int(spec.size()), SQLITE_STATIC);
+            const double wt = sqlite3_step(w) == SQLITE_ROW ? sqlite3_column_double(w, 0) : 0;
+            sqlite3_reset(w);
             amount[99] = q * 12.5;
             weight[99] = q * wt;
             qty[99] = q;
-            rp.addBindValue(p.model);
-            rp.addBindValue(p.spec);
-            rp.addBindValue(f.customer);
-            rp.exec();
+            sqlite3_bind_text(rp, 1, model.constData(), int(model.size()), SQLITE_STATIC);
+            sqlite3_bind_text(rp, 2, spec.constData(), int(spec.size()), SQLITE_STATIC);
+            sqlite3_bind_text(rp, 3, customer.constData(), int(customer.size()), SQLITE_STATIC);
             QString text;
-            while (rp.next())
-                text += rp.value(0).toString() + rp.value(1).toString();
+            while (sqlite3_step(rp) == SQLITE_ROW)
+                text += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(rp, 0))) +
+                        QString::number(sqlite3_column_double(rp, 1));
+            sqlite3_reset(rp);
             double sq = 0, sa = 0, sw = 0;
             for (int i = 0; i < kNoteLines; ++i) {
                 sq += qty[i];
@@ -158,52 +164,41 @@ void BM_CellEdit(benchmark::State &state)
             benchmark::DoNotOptimize(QString::number(sq, 'f', 2) + QString::number(sa, 'f', 2) +
                                      QString::number(sw, 'f', 2) + text);
         });
+    sqlite3_finalize(w);
+    sqlite3_finalize(rp);
 }
 BENCHMARK(BM_CellEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- saving -------------------------------------------------------------------------
 
-// A new 200-line note saved (checks, number and id, 200 rows, master records, the log);
-// beside it the same rows in bare SQL: one transaction, the new id, one prepared insert of
-// the same columns per line.
+// A new 200-line note saved (checks, number and id, 200 rows, its stock bill, master
+// records, the log); beside it its floor: the statements one save runs on the program's
+// connection (recorded once, values written in) replayed through SQLite's C interface. After
+// each turn the rows it added are taken out again (untimed), so every turn saves into the
+// same firm and the replay's ids and numbers are free.
 void BM_Save(benchmark::State &state)
 {
     const Firm &f = firm();
-    const LineBillKind &kind = *FindLineBillKind(BillKindId::SaleBill);
-    TStringGridPlus plainGrid;
-    f.fillNote(plainGrid);
-    const QStringList columns = kind.HeaderColumns() + LineInsertColumns(kind, plainGrid);
-    const QString sql = QStringLiteral("insert into cqsalebill (") + columns.join(QLatin1Char(',')) +
-                        QStringLiteral(") values (") + QStringLiteral("?,").repeated(int(columns.size())).chopped(1) +
-                        QLatin1Char(')');
+    const auto save = [&] {
+        TStringGridPlus g;
+        f.fillNote(g);
+        benchmark::DoNotOptimize(SaveSaleBill(QStringLiteral("0"), f.header(), g));
+    };
+    bench::AddedRows added;
+    added.Mark();
+    const QList<QByteArray> statements = bench::RecordStatements(save);
+    const int tables = added.Remove();
     bench::RunRatio(
-        state,
-        [&] {
-            TStringGridPlus g;
-            f.fillNote(g);
-            benchmark::DoNotOptimize(SaveSaleBill(QStringLiteral("0"), f.header(), g));
-        },
-        [&] {
-            TStringGridPlus g;
-            f.fillNote(g);
-            DbTransaction t;
-            const qint64 id = NextId(QStringLiteral("cqsalebill"), QStringLiteral("FInterID")).toLongLong();
-            QSqlQuery q(Data().Db());
-            q.prepare(sql);
-            for (int r = 1; r <= kNoteLines; ++r) {
-                for (int c = 0; c < columns.size(); ++c)
-                    q.addBindValue(c == 0 ? QVariant(id) : c == 1 ? QVariant(r) : QVariant(g.CellByField(columns.at(c), r)));
-                q.exec();
-            }
-            t.commit();
-        });
+        state, save, [&] { bench::Floor().Replay(statements); }, [&] { added.Remove(); });
+    state.counters["statements"] = double(statements.size());
+    state.counters["tables"] = tables;
 }
 BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- opening ------------------------------------------------------------------------
 
 // A stored 200-line note shown in an open form (GetBillStatus, as the lists call it);
-// beside it the bill's rows read in bare SQL, every value as text.
+// beside it the bill's rows read alone on the floor (SQLite's C interface), every value.
 void BM_Open(benchmark::State &state)
 {
     const Firm &f = firm();
@@ -218,16 +213,8 @@ void BM_Open(benchmark::State &state)
             QApplication::processEvents();
         },
         [&] {
-            QSqlQuery q(Data().Db());
-            q.prepare(QStringLiteral("select * from cqsalebill where FInterID=? order by FEntryID"));
-            q.addBindValue(f.openId);
-            q.exec();
-            QStringList texts;
-            const int fields = q.record().count();
-            while (q.next())
-                for (int i = 0; i < fields; ++i)
-                    texts << q.value(i).toString();
-            benchmark::DoNotOptimize(texts);
+            benchmark::DoNotOptimize(
+                bench::Floor().Run(QStringLiteral("select * from cqsalebill where FInterID=? order by FEntryID"), {f.openId}));
         });
 }
 BENCHMARK(BM_Open)->UseManualTime()->Unit(benchmark::kMillisecond);

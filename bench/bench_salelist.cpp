@@ -1,16 +1,15 @@
 // The sales bill list's search on the generated firm of 1,000,000 sale lines: a month of one
 // customer's delivery notes (the customer's name typed as the keyword) and a whole year of
 // delivery notes, per line and per bill, each timed by turns with the same statement run
-// alone and read through (every field of every row); the counters give the plain time and
-// the ratio. The search only reads.
+// alone on the floor (SQLite's C interface, every field of every row read); the counters
+// give the plain time and the ratio. The search only reads.
 #include "FirmGenerator.h"
 #include "Ratio.h"
+#include "SqliteFloor.h"
 #include "core/uniFunction.h"
 #include "core/uniFunctionGrid.h"
 #include "sales/core/SaleBillList.h"
 #include <QCoreApplication>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
 using namespace norix;
@@ -52,15 +51,7 @@ void runSearch(benchmark::State &state, const SaleListSearch &s, bool perBill)
             FillSaleBillList(grid, k, perBill, s);
             rows = grid.DataRowCount();
         },
-        [&] {
-            QSqlQuery q = Data().Exec(st.sql, st.args);
-            const int fields = q.record().count();
-            qint64 chars = 0;
-            while (q.next())
-                for (int i = 0; i < fields; ++i)
-                    chars += q.value(i).toString().size();
-            benchmark::DoNotOptimize(chars);
-        });
+        [&] { benchmark::DoNotOptimize(bench::Floor().Run(st.sql, st.args)); });
     state.counters["rows"] = rows;
 }
 

@@ -2,10 +2,12 @@
 // (those its delivery notes and returns wrote and those made by hand) repeated under new bill
 // ids, dates and kinds as they were, until the table holds 1,000,000 rows (a copy of the firm
 // kept beside it in the cache folder). A whole year of each searched kind, per line and per
-// bill, each timed by turns with the same statement run alone and read through (every field of
-// every row); the counters give the plain time and the ratio. The search only reads.
+// bill, each timed by turns with the same statement run alone on the floor (SQLite's C
+// interface, every field of every row read); the counters give the plain time and the ratio.
+// The search only reads.
 #include "FirmGenerator.h"
 #include "Ratio.h"
+#include "SqliteFloor.h"
 #include "core/uniFunction.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniLoginCheck.h"
@@ -14,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -112,15 +113,7 @@ void runSearch(benchmark::State &state, int kindIndex, bool perBill)
             FillStockBillList(grid, k, perBill, s);
             rows = grid.DataRowCount();
         },
-        [&] {
-            QSqlQuery q = Data().Exec(st.sql, st.args);
-            const int fields = q.record().count();
-            qint64 chars = 0;
-            while (q.next())
-                for (int i = 0; i < fields; ++i)
-                    chars += q.value(i).toString().size();
-            benchmark::DoNotOptimize(chars);
-        });
+        [&] { benchmark::DoNotOptimize(bench::Floor().Run(st.sql, st.args)); });
     state.counters["rows"] = rows;
     state.counters["stockRows"] = QueryFirstValue(QStringLiteral("select count(*) from cqstockbill")).toDouble();
 }

@@ -2,10 +2,12 @@
 // stock-on-hand statement, the grid filled, zero lines removed, the footer) against the same
 // statement run alone through the database with every value read, in the same run by turns
 // (ratio = routine / bare). Case 0 is the whole stock, case 1 one product (model and
-// specification typed, matched as parts). Goal: within 1.3x of the bare statement and under
+// specification typed, matched as parts). The bare statement runs on the floor: SQLite's C
+// interface on a connection of its own. Goal: within 1.3x of the bare statement and under
 // 1 s.
 #include "BenchDatabase.h"
 #include "Ratio.h"
+#include "SqliteFloor.h"
 #include "core/grid/TStringGridPlus.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
@@ -13,7 +15,6 @@
 #include "warehouse/core/StockOnHand.h"
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
 using namespace norix;
@@ -95,19 +96,16 @@ static void BM_StockQuery(benchmark::State &state)
     const TStockViewFilter f = filterOf(int(state.range(0)));
     TStringGridPlus grid;
     int lines = 0;
+    // The stock-on-hand statement as the warehouse runs it, its values written in.
+    const QList<QByteArray> statement =
+        bench::RecordStatements([&] { StockOnHandQuery(StockViewOptions().at(f.option).groupBy, {f.warehouse, f.model, f.guige}); });
     bench::RunRatio(
         state,
         [&] {
             FillProductStock(grid, f);
             lines = grid.DataRowCount();
         },
-        [&] {
-            QSqlQuery q = StockOnHandQuery(StockViewOptions().at(f.option).groupBy, {f.warehouse, f.model, f.guige});
-            const int n = q.record().count();
-            while (q.next())
-                for (int i = 0; i < n; ++i)
-                    benchmark::DoNotOptimize(q.value(i));
-        });
+        [&] { benchmark::DoNotOptimize(bench::Floor().Replay(statement)); });
     state.counters["lines"] = lines;
 }
 // An even number of turns, so that routine and statement go first equally often.

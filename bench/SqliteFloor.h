@@ -1,0 +1,280 @@
+#pragma once
+// The floor every benchmark is measured against: the same SQL run straight through SQLite's
+// C interface (sqlite3_prepare_v2, sqlite3_step, sqlite3_column_* of every column of every
+// row, nothing converted), on a connection of its own to the program's database file.
+//
+// StatementRecorder captures what the program runs: the trace hook on the program's
+// connection (the handle under Qt's driver) records each statement as it starts, its bound
+// values written in (sqlite3_expanded_sql). Replaying those texts on the floor connection is
+// the plainest way of doing the same database work, as the command-line client would.
+#include "core/uniData.h"
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sqlite3.h>
+
+namespace norix::bench {
+
+// A connection of its own to a database file through SQLite's C interface, SQLite's
+// defaults (the command-line client's) but the program's busy time.
+class FloorConnection {
+public:
+    explicit FloorConnection(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "floor: cannot open %s: %s\n", qPrintable(file), sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);
+    }
+    ~FloorConnection() { sqlite3_close_v2(db); }
+    FloorConnection(const FloorConnection &) = delete;
+    FloorConnection &operator=(const FloorConnection &) = delete;
+
+    sqlite3 *Handle() const { return db; }
+    // The rows the last Run or Replay read.
+    qint64 Rows() const { return rows; }
+
+    // Runs one statement with its values bound (as Qt's driver binds them: whole numbers as
+    // integers, doubles as doubles, null as null, everything else as its text) and reads
+    // every column of every row. Returns the number of values read that were not null.
+    qint64 Run(const QString &sql, const QVariantList &args = {}) const { return Run(sql.toUtf8(), args); }
+    qint64 Run(const QByteArray &sql, const QVariantList &args = {}) const
+    {
+        const char *tail = sql.constData();
+        const char *end = tail + sql.size();
+        qint64 n = 0;
+        rows = 0;
+        // A text of several statements (a replayed script) runs them one after the other.
+        while (tail < end) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, tail, int(end - tail), &st, &tail) != SQLITE_OK)
+                fail(sql);
+            if (!st)
+                continue; // blanks or a comment after the last statement
+            for (int i = 0; i < args.size() && i < sqlite3_bind_parameter_count(st); ++i)
+                bind(st, i + 1, args.at(i));
+            n += readAll(st);
+            const int rc = sqlite3_finalize(st);
+            if (rc != SQLITE_OK)
+                fail(sql);
+        }
+        return n;
+    }
+
+    // Runs recorded statements in order.
+    qint64 Replay(const QList<QByteArray> &statements) const
+    {
+        qint64 n = 0, read = 0;
+        for (const QByteArray &s : statements) {
+            n += Run(s);
+            read += rows;
+        }
+        rows = read;
+        return n;
+    }
+
+private:
+    [[noreturn]] void fail(const QByteArray &sql) const
+    {
+        std::fprintf(stderr, "floor: %s\n  in: %.400s\n", sqlite3_errmsg(db), sql.constData());
+        std::abort();
+    }
+
+    static void bind(sqlite3_stmt *st, int i, const QVariant &v)
+    {
+        if (v.isNull()) {
+            sqlite3_bind_null(st, i);
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(st, i, v.toLongLong());
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(st, i, v.toDouble());
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+
+    // Every column of every row, read as stored: integers, doubles, UTF-8 text, blobs.
+    qint64 readAll(sqlite3_stmt *st) const
+    {
+        qint64 n = 0;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++rows;
+            const int columns = sqlite3_column_count(st);
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                    break;
+                case SQLITE_BLOB:
+                    benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                    break;
+                default:
+                    continue; // null
+                }
+                ++n;
+            }
+        }
+        if (rc != SQLITE_DONE)
+            fail(QByteArray(sqlite3_sql(st)));
+        return n;
+    }
+
+    sqlite3 *db = nullptr;
+    mutable qint64 rows = 0;
+};
+
+// The floor connection to the file the data module has open (opened again when the program
+// moved to another file).
+inline const FloorConnection &Floor()
+{
+    static std::unique_ptr<FloorConnection> floor;
+    static QString file;
+    if (!floor || file != Data().FileName()) {
+        floor.reset();
+        file = Data().FileName();
+        floor = std::make_unique<FloorConnection>(file);
+    }
+    return *floor;
+}
+
+// Records the statements the program runs on its connection while it lives (or between
+// Start and Stop): each execution once, with its bound values written in. Statements that
+// triggers run are part of their statement and are not recorded apart.
+class StatementRecorder {
+public:
+    StatementRecorder() : db(SqliteHandle(Data().Db()))
+    {
+        if (!db) {
+            std::fprintf(stderr, "recorder: the program has no open connection\n");
+            std::exit(1);
+        }
+        Start();
+    }
+    ~StatementRecorder() { Stop(); }
+    StatementRecorder(const StatementRecorder &) = delete;
+    StatementRecorder &operator=(const StatementRecorder &) = delete;
+
+    void Start() { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementRecorder::trace, this); }
+    void Stop() { sqlite3_trace_v2(db, 0, nullptr, nullptr); }
+
+    const QList<QByteArray> &Statements() const { return statements; }
+    // How many of the statements read (the others write or manage transactions).
+    int Reads() const { return reads; }
+
+private:
+    static int trace(unsigned type, void *self, void *p, void *x)
+    {
+        if (type != SQLITE_TRACE_STMT)
+            return 0;
+        const char *text = static_cast<const char *>(x);
+        if (text && text[0] == '-' && text[1] == '-')
+            return 0; // a trigger's program
+        auto *r = static_cast<StatementRecorder *>(self);
+        auto *st = static_cast<sqlite3_stmt *>(p);
+        char *expanded = sqlite3_expanded_sql(st);
+        r->statements.append(QByteArray(expanded ? expanded : sqlite3_sql(st)));
+        sqlite3_free(expanded);
+        if (sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0)
+            ++r->reads;
+        return 0;
+    }
+
+    sqlite3 *db;
+    QList<QByteArray> statements;
+    int reads = 0;
+};
+
+// The statements an action runs on the program's connection.
+template <class Action>
+QList<QByteArray> RecordStatements(Action action)
+{
+    StatementRecorder recorder;
+    action();
+    recorder.Stop();
+    return recorder.Statements();
+}
+
+// Puts back the rows a write added: Mark notes the largest rowid of every table of the
+// database, Remove deletes the rows above it (through the floor connection, in one
+// transaction), so that a save can run again on the same firm, even with the same ids and
+// numbers.
+class AddedRows {
+public:
+    void Mark()
+    {
+        marks.clear();
+        const FloorConnection &floor = Floor();
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(floor.Handle(), "select name from sqlite_master where type='table' and name not like 'sqlite_%'", -1,
+                           &st, nullptr);
+        QStringList tables;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        for (const QString &t : tables)
+            marks.insert(t, largestRowid(t));
+    }
+    // Deletes what was added since Mark; returns how many tables had rows added.
+    int Remove() const
+    {
+        int grown = 0;
+        Floor().Run(QByteArrayLiteral("begin immediate"));
+        for (auto it = marks.cbegin(); it != marks.cend(); ++it)
+            if (largestRowid(it.key()) > it.value()) {
+                Floor().Run(QStringLiteral("delete from \"%1\" where rowid>?").arg(it.key()), {it.value()});
+                ++grown;
+            }
+        Floor().Run(QByteArrayLiteral("commit"));
+        return grown;
+    }
+
+private:
+    static qint64 largestRowid(const QString &table)
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = QStringLiteral("select ifnull(max(rowid),0) from \"%1\"").arg(table).toUtf8();
+        if (sqlite3_prepare_v2(Floor().Handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            return 0; // a table without rowid: nothing to put back
+        const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        sqlite3_finalize(st);
+        return n;
+    }
+
+    QHash<QString, qint64> marks;
+};
+
+} // namespace norix::bench

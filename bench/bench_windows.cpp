@@ -1,0 +1,357 @@
+// The windows a clerk opens on the generated firm of 1,000,000 bill lines, each through its
+// real window offscreen in a signed-in main window (today the firm's last day): the four bill
+// lists, the stock query and one report of each family (a detail window as a summary row
+// opens it). Per window:
+// - Windows/<name>/first_screen: the default opening (the function-table entry, or the detail
+//   window with its box and the year), until the call returns and the event loop has run;
+//   the window is closed after each turn, untimed.
+// - Windows/<name>/year_vs_floor: a year run through the date boxes and the search button,
+//   by turns with its floor: the statements the run executes on the program's connection
+//   (recorded once, their values written in) replayed through SQLite's C interface on a
+//   connection of its own, every column of every row read (SqliteFloor.h).
+// Both report the process's peak memory (VmHWM) so far; run one window a process
+// (bench/run-window-table.sh) so that peaks do not mix. The runs write log rows (and the
+// work tables of the reports that fill one), so the windows work on a copy of the firm kept
+// beside it in the cache folder.
+#include "FirmGenerator.h"
+#include "Ratio.h"
+#include "SqliteFloor.h"
+#include "app/UNILOGIN.h"
+#include "app/uniFunctionTable.h"
+#include "app/uniMain.h"
+#include "core/uniData.h"
+#include "core/uniFunction.h"
+#include "core/uniLoginCheck.h"
+#include "lists/BillListFrame.h"
+#include "masterdata/StockViewPanel.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include "reports/ReportForm.h"
+#include "warehouse/uniquerystock.h"
+#include <QAbstractButton>
+#include <QHash>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace norix;
+
+namespace {
+
+// The process's peak resident memory so far, in MB.
+double peakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+[[noreturn]] void fail(const QString &what)
+{
+    std::fprintf(stderr, "windows: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// The firm's working copy as the program's database in the program folder (a link to the
+// copy, so the login finds it where it looks), a signed-in main window.
+struct Session {
+    std::unique_ptr<TfrmMain> main;
+    double baseMb = 0;
+    Session()
+    {
+        const QString firm = bench::OpenFirmDatabase();
+        Data().Close();
+        const QString work = firm.chopped(3) + QStringLiteral("-windows.db");
+        if (!QFileInfo::exists(work)) {
+            std::fprintf(stderr, "copying the firm to %s\n", qPrintable(work));
+            const QString tmp = work + QStringLiteral(".making");
+            QFile::remove(tmp);
+            if (!QFile::copy(firm, tmp) || !QFile::rename(tmp, work))
+                fail(QStringLiteral("cannot write ") + work);
+        }
+        QDir().mkpath(ProgramFolder() + QStringLiteral("data"));
+        const QString db = ProgramFolder() + QStringLiteral("data/norix.db");
+        QFile::remove(db);
+        if (!QFile::link(work, db))
+            fail(QStringLiteral("cannot link ") + db);
+
+        SetFixedNow(QDateTime(bench::FirmLastDay(), QTime(17, 0)));
+        for (const char *name : {"Noto Sans CJK SC", "Noto Sans SC"})
+            if (QFontDatabase::families().contains(QString::fromLatin1(name))) {
+                QFont font{QString::fromLatin1(name)};
+                font.setPointSize(10);
+                QApplication::setFont(font);
+                break;
+            }
+        // A message is written out and a question answered No: nothing waits for a user.
+        SetMessageSink({[](const QString &text, int, const QString &) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); },
+                        [](const QString &text, int, const QString &) {
+                            std::fprintf(stderr, "question (no): %s\n", qPrintable(text));
+                            return false;
+                        }});
+        main = std::make_unique<TfrmMain>();
+        SetModalRunner([](QDialog *d) -> int {
+            if (auto *login = qobject_cast<TFRMLOGIN *>(d)) {
+                login->edUser->setText(QStringLiteral("admin"));
+                login->edPassword->setText(QString());
+                login->btnLogin->click();
+                return login->result();
+            }
+            std::fprintf(stderr, "dialog closed: %s\n", d->metaObject()->className());
+            return QDialog::Rejected;
+        });
+        main->FormShow();
+        if (!LoginOK)
+            fail(QStringLiteral("cannot sign in"));
+        main->resize(1366, 768);
+        main->show();
+        QApplication::processEvents();
+        baseMb = peakMb();
+    }
+};
+
+std::unique_ptr<Session> theSession;
+
+Session &session()
+{
+    if (!theSession)
+        theSession = std::make_unique<Session>();
+    return *theSession;
+}
+
+// A window's controls the benchmark works: its date boxes (none for a window without a
+// range), its search button and its grid.
+struct Window {
+    QPointer<QWidget> widget;
+    QDateEdit *from = nullptr;
+    QDateEdit *to = nullptr;
+    QAbstractButton *search = nullptr;
+    TStringGridView *grid = nullptr;
+};
+
+Window controlsOf(QWidget *w)
+{
+    Window out;
+    out.widget = w;
+    if (auto *list = qobject_cast<TBillListFrame *>(w)) {
+        out.from = list->dtpfrom;
+        out.to = list->dtpto;
+        out.search = list->sbsearch;
+        out.grid = list->advgrid;
+    } else if (auto *report = qobject_cast<TReportForm *>(w)) {
+        out.from = report->dtpfrom;
+        out.to = report->dtpend;
+        out.search = report->sbsearch;
+        out.grid = report->advgrid;
+    } else if (auto *stock = qobject_cast<Tfrmquerystock *>(w)) {
+        out.search = stock->panel->sbsearch;
+        out.grid = stock->panel->advgrid;
+    }
+    if (!out.search || !out.grid)
+        fail(QStringLiteral("not a window the benchmark knows: ") + QString::fromLatin1(w->metaObject()->className()));
+    return out;
+}
+
+// The most frequent value of a column (the detail windows show the busiest key), looked up
+// once.
+QString busiest(const char *table, const char *column)
+{
+    static QHash<QString, QString> found;
+    const QString key = QLatin1String(table) + QLatin1Char('.') + QLatin1String(column);
+    if (!found.contains(key))
+        found.insert(key, QueryFirstValue(QStringLiteral("select %1 from %2 where ifnull(%1,'')<>'' group by %1"
+                                                         " order by count(*) desc limit 1")
+                                              .arg(QLatin1String(column), QLatin1String(table))));
+    return found.value(key);
+}
+
+struct WindowCase {
+    const char *name;    // the benchmark's name
+    const char *control; // the function-table entry that opens it; null for a detail window
+    const char *detail;  // a detail window: its class, opened as a summary row opens it
+    // The detail window's boxes: (box, table, column) of the busiest value.
+    QList<std::array<const char *, 3>> boxes;
+};
+
+const QList<WindowCase> &cases()
+{
+    static const QList<WindowCase> all = {
+        {"sales_list", "x4", nullptr, {}},
+        {"finance_list", "f4", nullptr, {}},
+        {"warehouse_list", "cpc4", nullptr, {}},
+        {"purchase_list", "c5", nullptr, {}},
+        {"stock_query", "cpc3", nullptr, {}},
+        {"grouped_summary", "sr02", nullptr, {}},                                   // 产品销售汇总明细表
+        {"line_detail", nullptr, "TfrmRptSale01_Det", {{"edcs", "cqsalebill", "fcs"}}}, // a customer's lines
+        {"two_level_summary", "sr03", nullptr, {}},                                 // 客户-产品销售汇总表
+        {"partner_balances", "sr08", nullptr, {}},                                  // 客户应收账款统计表
+        {"account_balances", "fr01", nullptr, {}},                                  // 帐户余额统计报表
+        {"ledger", nullptr, "TfrmRptSale08_Det", {{"edcs", "cqsalebill", "fcs"}}},  // a customer's receivables
+        {"statement", "x11", nullptr, {}},                                          // 对账单
+        {"after_writes", "sr22", nullptr, {}},                                      // 业务员提成统计报表
+        {"work_table_rows", "sr10", nullptr, {}},                                   // 销售利润统计分析表
+        {"abc_analysis", "sr05", nullptr, {}},                                      // 客户销售ABC分析表
+        {"stock_balance_summary", "ckcp01", nullptr, {}},                           // 物料收发存汇总表
+        {"stock_kind_statistics", "ckcp03", nullptr, {}},                           // 产品出仓统计报表
+        {"stock_alarm", "ckcp04", nullptr, {}},                                     // 库存存货警戒报表
+    };
+    return all;
+}
+
+QDate yearFrom() { return QDate(bench::FirmLastDay().year(), 1, 1); }
+QDate yearTo() { return QDate(bench::FirmLastDay().year(), 12, 31); }
+
+// The default opening of the window: its function-table entry, or the detail window with
+// its boxes and the year as a summary row opens it.
+Window open(const WindowCase &c)
+{
+    Session &s = session();
+    QWidget *w = nullptr;
+    if (c.control) {
+        if (!RunFunctionEntry(QString::fromLatin1(c.control), s.main.get()))
+            fail(QStringLiteral("the entry did not open: ") + QString::fromLatin1(c.control));
+        w = FormVariable(FindFunctionEntry(QString::fromLatin1(c.control))->formClass).data();
+    } else {
+        const QString cls = QString::fromLatin1(c.detail);
+        const TReportDef *def = FindReportDef(cls);
+        if (!def)
+            fail(QStringLiteral("no report ") + cls);
+        QStringList values;
+        for (const auto &b : c.boxes)
+            values << busiest(b[1], b[2]);
+        auto *r = new TReportForm(*def, nullptr, s.main.get());
+        for (int i = 0; i < c.boxes.size(); ++i)
+            r->Box(QString::fromLatin1(c.boxes.at(i)[0]))->setEditText(values.at(i));
+        r->dtpfrom->setDate(yearFrom());
+        r->dtpend->setDate(yearTo());
+        FormVariable(cls) = r;
+        r->show();
+        w = r;
+    }
+    QApplication::processEvents();
+    if (!w)
+        fail(QStringLiteral("no window for ") + QString::fromLatin1(c.name));
+    return controlsOf(w);
+}
+
+void close(Window &win)
+{
+    if (!win.widget)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(win.widget->parentWidget()))
+        sub->close(); // deleted on close
+    else
+        win.widget->deleteLater();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// A year run: the dates typed into the boxes (none in a window without a range), the search
+// button pressed, the event loop run.
+void runYear(const Window &win)
+{
+    if (win.from && win.to) {
+        win.from->setDate(yearFrom());
+        win.to->setDate(yearTo());
+    }
+    win.search->click();
+    QApplication::processEvents();
+}
+
+void firstScreen(benchmark::State &state, const WindowCase &c)
+{
+    session();
+    for (const auto &b : c.boxes)
+        busiest(b[1], b[2]); // looked up before the timing
+    int rows = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Window win = open(c);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        rows = win.grid->Grid().DataRowCount();
+        close(win);
+    }
+    state.counters["rows"] = rows;
+    state.counters["base_MB"] = session().baseMb;
+    state.counters["peak_MB"] = peakMb();
+}
+
+void yearVsFloor(benchmark::State &state, const WindowCase &c)
+{
+    session();
+    Window win = open(c);
+    QList<QByteArray> statements;
+    int reads = 0;
+    {
+        bench::StatementRecorder recorder;
+        runYear(win);
+        recorder.Stop();
+        statements = recorder.Statements();
+        reads = recorder.Reads();
+    }
+    bench::RunRatio(
+        state, [&] { runYear(win); }, [&] { benchmark::DoNotOptimize(bench::Floor().Replay(statements)); });
+    state.counters["rows"] = win.grid->Grid().DataRowCount();
+    state.counters["statements"] = double(statements.size());
+    state.counters["reads"] = reads;
+    state.counters["base_MB"] = session().baseMb;
+    state.counters["peak_MB"] = peakMb();
+    close(win);
+}
+
+void registerAll()
+{
+    for (const WindowCase &c : cases()) {
+        const std::string name = std::string("Windows/") + c.name;
+        benchmark::RegisterBenchmark((name + "/first_screen").c_str(), [&c](benchmark::State &s) { firstScreen(s, c); })
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+        // An even number of turns: window and floor go first equally often.
+        benchmark::RegisterBenchmark((name + "/year_vs_floor").c_str(), [&c](benchmark::State &s) { yearVsFloor(s, c); })
+            ->UseManualTime()
+            ->Iterations(4)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theSession.reset();
+    return 0;
+}
