@@ -1,12 +1,14 @@
 #pragma once
 // The floor every benchmark is measured against: the same SQL run straight through SQLite's
-// C interface (sqlite3_prepare_v2, sqlite3_step, sqlite3_column_* of every column of every
-// row, nothing converted), on a connection of its own to the program's database file.
+// C interface (sqlite3_prepare_v2, sqlite3_bind_*, sqlite3_step, sqlite3_column_* of every
+// column of every row, nothing converted), on a connection of its own to the program's
+// database file. A statement text is prepared once and kept (reset and bound again at the
+// next run), as a program at its best would.
 //
 // StatementRecorder captures what the program runs: the trace hook on the program's
-// connection (the handle under Qt's driver) records each statement as it starts, its bound
-// values written in (sqlite3_expanded_sql). Replaying those texts on the floor connection is
-// the plainest way of doing the same database work, as the command-line client would.
+// connection (the handle under Qt's driver) records each statement as it starts, its text
+// and its bound values (read back from sqlite3_expanded_sql). Replaying them on the floor
+// connection is the plainest way of doing the same database work.
 #include "core/uniData.h"
 #include <QByteArray>
 #include <QHash>
@@ -16,7 +18,9 @@
 #include <QVariant>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
 
@@ -34,7 +38,12 @@ public:
         }
         sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);
     }
-    ~FloorConnection() { sqlite3_close_v2(db); }
+    ~FloorConnection()
+    {
+        for (sqlite3_stmt *st : std::as_const(kept))
+            sqlite3_finalize(st);
+        sqlite3_close_v2(db);
+    }
     FloorConnection(const FloorConnection &) = delete;
     FloorConnection &operator=(const FloorConnection &) = delete;
 
@@ -48,11 +57,16 @@ public:
     qint64 Run(const QString &sql, const QVariantList &args = {}) const { return Run(sql.toUtf8(), args); }
     qint64 Run(const QByteArray &sql, const QVariantList &args = {}) const
     {
+        rows = 0;
+        if (sqlite3_stmt *st = prepared(sql)) {
+            for (int i = 0; i < args.size() && i < sqlite3_bind_parameter_count(st); ++i)
+                bind(st, i + 1, args.at(i));
+            return finish(st, sql);
+        }
+        // A text of several statements (a script) runs them one after the other.
         const char *tail = sql.constData();
         const char *end = tail + sql.size();
         qint64 n = 0;
-        rows = 0;
-        // A text of several statements (a replayed script) runs them one after the other.
         while (tail < end) {
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v2(db, tail, int(end - tail), &st, &tail) != SQLITE_OK)
@@ -62,19 +76,38 @@ public:
             for (int i = 0; i < args.size() && i < sqlite3_bind_parameter_count(st); ++i)
                 bind(st, i + 1, args.at(i));
             n += readAll(st);
-            const int rc = sqlite3_finalize(st);
-            if (rc != SQLITE_OK)
+            if (sqlite3_finalize(st) != SQLITE_OK)
                 fail(sql);
         }
         return n;
     }
 
-    // Runs recorded statements in order.
-    qint64 Replay(const QList<QByteArray> &statements) const
+    // A value a statement was bound with, as SQLite holds it.
+    struct Value {
+        int type = SQLITE_NULL; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
+        qint64 integer = 0;
+        double real = 0;
+        QByteArray bytes; // text (UTF-8) or blob
+    };
+    // A statement as the program ran it: its text and the values it was bound with.
+    struct Recorded {
+        QByteArray sql;
+        QList<Value> values;
+    };
+
+    // Runs recorded statements in order; returns the values read that were not null.
+    qint64 Replay(const QList<Recorded> &statements) const
     {
         qint64 n = 0, read = 0;
-        for (const QByteArray &s : statements) {
-            n += Run(s);
+        for (const Recorded &r : statements) {
+            rows = 0;
+            if (sqlite3_stmt *st = prepared(r.sql)) {
+                for (int i = 0; i < r.values.size(); ++i)
+                    bind(st, i + 1, r.values.at(i));
+                n += finish(st, r.sql);
+            } else {
+                n += Run(r.sql);
+            }
             read += rows;
         }
         rows = read;
@@ -82,6 +115,36 @@ public:
     }
 
 private:
+    // The kept statement of a text that holds one statement (prepared at its first run);
+    // null for a text of several.
+    sqlite3_stmt *prepared(const QByteArray &sql) const
+    {
+        if (sqlite3_stmt *st = kept.value(sql))
+            return st;
+        sqlite3_stmt *st = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, &tail) != SQLITE_OK)
+            fail(sql);
+        if (!st)
+            return nullptr;
+        for (const char *p = tail; p < sql.constData() + sql.size(); ++p)
+            if (!QChar::isSpace(uchar(*p)) && *p != ';') {
+                sqlite3_finalize(st);
+                return nullptr;
+            }
+        kept.insert(sql, st);
+        return st;
+    }
+
+    qint64 finish(sqlite3_stmt *st, const QByteArray &sql) const
+    {
+        const qint64 n = readAll(st);
+        if (sqlite3_reset(st) != SQLITE_OK)
+            fail(sql);
+        sqlite3_clear_bindings(st);
+        return n;
+    }
+
     [[noreturn]] void fail(const QByteArray &sql) const
     {
         std::fprintf(stderr, "floor: %s\n  in: %.400s\n", sqlite3_errmsg(db), sql.constData());
@@ -115,6 +178,26 @@ private:
             const QByteArray t = v.toString().toUtf8();
             sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
+        }
+    }
+
+    static void bind(sqlite3_stmt *st, int i, const Value &v)
+    {
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(st, i, v.integer);
+            return;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(st, i, v.real);
+            return;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(st, i, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+            return;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(st, i, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+            return;
+        default:
+            sqlite3_bind_null(st, i);
         }
     }
 
@@ -155,7 +238,10 @@ private:
 
     sqlite3 *db = nullptr;
     mutable qint64 rows = 0;
+    mutable QHash<QByteArray, sqlite3_stmt *> kept;
 };
+
+using RecordedStatements = QList<FloorConnection::Recorded>;
 
 // The floor connection to the file the data module has open (opened again when the program
 // moved to another file).
@@ -172,10 +258,12 @@ inline const FloorConnection &Floor()
 }
 
 // Records the statements the program runs on its connection while it lives (or between
-// Start and Stop): each execution once, with its bound values written in. Statements that
-// triggers run are part of their statement and are not recorded apart.
+// Start and Stop): each execution once, its text and the values it was bound with. Statements
+// that triggers run are part of their statement and are not recorded apart.
 class StatementRecorder {
 public:
+    using Value = FloorConnection::Value;
+
     StatementRecorder() : db(SqliteHandle(Data().Db()))
     {
         if (!db) {
@@ -191,11 +279,98 @@ public:
     void Start() { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementRecorder::trace, this); }
     void Stop() { sqlite3_trace_v2(db, 0, nullptr, nullptr); }
 
-    const QList<QByteArray> &Statements() const { return statements; }
-    // How many of the statements read (the others write or manage transactions).
+    const RecordedStatements &Statements() const { return statements; }
+    // How many of the statements read rows (the others write or manage transactions).
     int Reads() const { return reads; }
 
+    // The values written into the expanded text of a statement (its bound values as
+    // sqlite3_expanded_sql writes them: NULL, numbers, 'text', x'blob'), read back by walking
+    // the statement's own text beside it; false when the two do not pair up.
+    static bool ValuesOf(const QByteArray &sql, const QByteArray &expanded, QList<Value> *values)
+    {
+        qsizetype i = 0, j = 0;
+        const auto word = [](char c) { return std::isalnum(uchar(c)) || c == '_' || uchar(c) >= 0x80; };
+        while (i < sql.size()) {
+            const char c = sql.at(i);
+            if (c == '\'' || c == '"' || c == '`' || c == '[') { // quoted: the same in both
+                const char close = c == '[' ? ']' : c;
+                qsizetype k = i + 1;
+                while (k < sql.size() && !(sql.at(k) == close && !(close != ']' && k + 1 < sql.size() && sql.at(k + 1) == close)))
+                    k += sql.at(k) == close ? 2 : 1;
+                const qsizetype len = k + 1 - i;
+                if (expanded.mid(j, len) != sql.mid(i, len))
+                    return false;
+                i += len;
+                j += len;
+            } else if (c == '?' || ((c == ':' || c == '@' || c == '$') && i + 1 < sql.size() && word(sql.at(i + 1)))) {
+                for (++i; i < sql.size() && word(sql.at(i));)
+                    ++i;
+                Value v;
+                if (!literal(expanded, &j, &v))
+                    return false;
+                values->append(v);
+            } else {
+                if (j >= expanded.size() || expanded.at(j) != c)
+                    return false;
+                ++i;
+                ++j;
+            }
+        }
+        return j == expanded.size();
+    }
+
 private:
+    static bool literal(const QByteArray &e, qsizetype *at, Value *v)
+    {
+        qsizetype j = *at;
+        if (e.mid(j, 4) == "NULL") {
+            *at = j + 4;
+            return true;
+        }
+        if (e.mid(j, 1) == "'" || e.mid(j, 2) == "x'") {
+            const bool blob = e.at(j) == 'x';
+            QByteArray text;
+            for (j += blob ? 2 : 1; j < e.size(); ++j) {
+                if (e.at(j) == '\'') {
+                    if (j + 1 < e.size() && e.at(j + 1) == '\'') {
+                        text += '\'';
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                text += e.at(j);
+            }
+            if (j >= e.size())
+                return false;
+            *at = j + 1;
+            v->type = blob ? SQLITE_BLOB : SQLITE_TEXT;
+            v->bytes = blob ? QByteArray::fromHex(text) : text;
+            return true;
+        }
+        qsizetype k = j;
+        while (k < e.size() && (std::isdigit(uchar(e.at(k))) || QByteArray("+-.eEInfa").contains(e.at(k))))
+            ++k;
+        const QByteArray number = e.mid(j, k - j);
+        if (number.isEmpty())
+            return false;
+        bool ok = false;
+        if (number.contains('.') || number.contains('e') || number.contains('E') || number.contains("Inf")) {
+            v->type = SQLITE_FLOAT;
+            if (number.contains("Inf")) {
+                v->real = (number.startsWith('-') ? -1 : 1) * std::numeric_limits<double>::infinity();
+                ok = true;
+            } else {
+                v->real = number.toDouble(&ok);
+            }
+        } else {
+            v->type = SQLITE_INTEGER;
+            v->integer = number.toLongLong(&ok);
+        }
+        *at = k;
+        return ok;
+    }
+
     static int trace(unsigned type, void *self, void *p, void *x)
     {
         if (type != SQLITE_TRACE_STMT)
@@ -205,22 +380,36 @@ private:
             return 0; // a trigger's program
         auto *r = static_cast<StatementRecorder *>(self);
         auto *st = static_cast<sqlite3_stmt *>(p);
-        char *expanded = sqlite3_expanded_sql(st);
-        r->statements.append(QByteArray(expanded ? expanded : sqlite3_sql(st)));
-        sqlite3_free(expanded);
+        FloorConnection::Recorded rec;
+        rec.sql = QByteArray(sqlite3_sql(st));
+        if (sqlite3_bind_parameter_count(st) > 0) {
+            char *expanded = sqlite3_expanded_sql(st);
+            const QByteArray e(expanded ? expanded : "");
+            sqlite3_free(expanded);
+            if (!ValuesOf(rec.sql, e, &rec.values)) { // run as the expanded text instead
+                rec.sql = e;
+                rec.values.clear();
+                ++r->unpaired;
+            }
+        }
+        r->statements.append(rec);
         if (sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0)
             ++r->reads;
         return 0;
     }
 
     sqlite3 *db;
-    QList<QByteArray> statements;
+    RecordedStatements statements;
     int reads = 0;
+
+public:
+    // Statements whose values could not be read back (replayed as their expanded text).
+    int unpaired = 0;
 };
 
 // The statements an action runs on the program's connection.
 template <class Action>
-QList<QByteArray> RecordStatements(Action action)
+RecordedStatements RecordStatements(Action action)
 {
     StatementRecorder recorder;
     action();

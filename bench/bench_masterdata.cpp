@@ -99,7 +99,7 @@ static void BM_SearchFilledNoWidget(benchmark::State &state)
 BENCHMARK(BM_SearchFilledNoWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The search shown in the library window by turns with its floor: every statement the
-// search runs on the program's connection (recorded once, values written in) replayed
+// search runs on the program's connection (recorded once with their values) replayed
 // through SQLite's C interface. Case 0 the narrow search, case 2 one broad word.
 static void BM_SearchShownVsFloor(benchmark::State &state)
 {
@@ -114,7 +114,7 @@ static void BM_SearchShownVsFloor(benchmark::State &state)
         w.advgrid->viewport()->repaint();
     };
     search();
-    const QList<QByteArray> statements = bench::RecordStatements(search);
+    const bench::RecordedStatements statements = bench::RecordStatements(search);
     bench::RunRatio(state, search, [&] { benchmark::DoNotOptimize(bench::Floor().Replay(statements)); });
     state.counters["rows"] = w.advgrid->Grid().DataRowCount();
     state.counters["statements"] = double(statements.size());

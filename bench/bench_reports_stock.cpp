@@ -42,8 +42,8 @@ void report(benchmark::State &state, const QString &cls, bool stockLines)
     const TReportGrid &grid = *def->modes.at(0).grid;
     const TReportStatement st = grid.Statement(in);
     const QStringList keys{QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"), QStringLiteral("funit")};
-    // The warehouse's two stock statements as they run, their values written in.
-    QList<QByteArray> stock;
+    // The warehouse's two stock statements as they run, with their values.
+    bench::RecordedStatements stock;
     if (stockLines)
         stock = bench::RecordStatements([&] {
             StockOnHandQuery(keys);

@@ -173,7 +173,7 @@ BENCHMARK(BM_CellEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A new 200-line note saved (checks, number and id, 200 rows, its stock bill, master
 // records, the log); beside it its floor: the statements one save runs on the program's
-// connection (recorded once, values written in) replayed through SQLite's C interface. After
+// connection (recorded once with their values) replayed through SQLite's C interface. After
 // each turn the rows it added are taken out again (untimed), so every turn saves into the
 // same firm and the replay's ids and numbers are free.
 void BM_Save(benchmark::State &state)
@@ -186,7 +186,7 @@ void BM_Save(benchmark::State &state)
     };
     bench::AddedRows added;
     added.Mark();
-    const QList<QByteArray> statements = bench::RecordStatements(save);
+    const bench::RecordedStatements statements = bench::RecordStatements(save);
     const int tables = added.Remove();
     bench::RunRatio(
         state, save, [&] { bench::Floor().Replay(statements); }, [&] { added.Remove(); });

@@ -96,8 +96,8 @@ static void BM_StockQuery(benchmark::State &state)
     const TStockViewFilter f = filterOf(int(state.range(0)));
     TStringGridPlus grid;
     int lines = 0;
-    // The stock-on-hand statement as the warehouse runs it, its values written in.
-    const QList<QByteArray> statement =
+    // The stock-on-hand statement as the warehouse runs it, with its values.
+    const bench::RecordedStatements statement =
         bench::RecordStatements([&] { StockOnHandQuery(StockViewOptions().at(f.option).groupBy, {f.warehouse, f.model, f.guige}); });
     bench::RunRatio(
         state,

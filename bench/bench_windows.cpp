@@ -7,8 +7,9 @@
 //   the window is closed after each turn, untimed.
 // - Windows/<name>/year_vs_floor: a year run through the date boxes and the search button,
 //   by turns with its floor: the statements the run executes on the program's connection
-//   (recorded once, their values written in) replayed through SQLite's C interface on a
-//   connection of its own, every column of every row read (SqliteFloor.h).
+//   (recorded once with their bound values) replayed through SQLite's C interface on a
+//   connection of its own, each text prepared once, every column of every row read
+//   (SqliteFloor.h).
 // Both report the process's peak memory (VmHWM) so far; run one window a process
 // (bench/run-window-table.sh) so that peaks do not mix. The runs write log rows (and the
 // work tables of the reports that fill one), so the windows work on a copy of the firm kept
@@ -304,20 +305,23 @@ void yearVsFloor(benchmark::State &state, const WindowCase &c)
 {
     session();
     Window win = open(c);
-    QList<QByteArray> statements;
-    int reads = 0;
+    bench::RecordedStatements statements;
+    int reads = 0, unpaired = 0;
     {
         bench::StatementRecorder recorder;
         runYear(win);
         recorder.Stop();
         statements = recorder.Statements();
         reads = recorder.Reads();
+        unpaired = recorder.unpaired;
     }
     bench::RunRatio(
         state, [&] { runYear(win); }, [&] { benchmark::DoNotOptimize(bench::Floor().Replay(statements)); });
     state.counters["rows"] = win.grid->Grid().DataRowCount();
     state.counters["statements"] = double(statements.size());
     state.counters["reads"] = reads;
+    if (unpaired > 0)
+        state.counters["unpaired"] = unpaired; // replayed as their expanded texts
     state.counters["base_MB"] = session().baseMb;
     state.counters["peak_MB"] = peakMb();
     close(win);
