@@ -202,7 +202,7 @@ QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGrid
         for (const Column &c : cols) {
             const QString text = c.col > 0 ? grid.Cells(c.col, row) : QString();
             if (!c.number) {
-                values << text;
+                values << StoredText(text);
                 continue;
             }
             const double v = CellNumber(text);
@@ -346,7 +346,7 @@ QVariantList HeaderInsertValues(const LineBillKind &kind, const BillHeader &head
         else if (kind.IsNumericHeaderField(c))
             head << CellNumber(header.value(lc));
         else
-            head << header.value(lc).trimmed();
+            head << StoredText(header.value(lc).trimmed());
     }
     return head;
 }
