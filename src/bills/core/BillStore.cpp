@@ -342,7 +342,7 @@ QVariantList HeaderInsertValues(const LineBillKind &kind, const BillHeader &head
         else if (lc == QLatin1String("fbillstatus"))
             head << status;
         else if (lc == QLatin1String("fzhidantime"))
-            head << makeTime;
+            head << StoredText(makeTime);
         else if (kind.IsNumericHeaderField(c))
             head << CellNumber(header.value(lc));
         else
