@@ -27,7 +27,7 @@ QStringList ColumnsOf(const QString &table)
 const char *const kCoreTables[] = {"pisysparameter", "picxGridsetting", "cqStockBillType", "cqprintpara",
                                    "cqcompanyinfo", "cq_doc_template", "cq_doc_photo", "cqfriendhint",
                                    "cq_user", "cq_UserPermission", "cq_Module", "cq_ModulePermission",
-                                   "piOperation"};
+                                   "piOperation", "cqBillIdMark"};
 
 } // namespace
 
@@ -246,6 +246,10 @@ private slots:
         QVERIFY(tips >= 10);
         QCOMPARE(QueryFirstValue(QStringLiteral("select max(finterid) from cqfriendhint")), QString::number(tips));
         QCOMPARE(CountRows(QStringLiteral("cqfriendhint"), QStringLiteral("finterid"), QStringLiteral("where trim(fhint)=''")), 0);
+        // The high-water marks of the bill ids: one per bill table, none drawn yet.
+        QCOMPARE(Rows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")),
+                 (QStringList{"'cqcgbill'|'0'", "'cqcgfukuan'|'0'", "'cqorderbill'|'0'", "'cqsalebill'|'0'",
+                              "'cqsaleshoukuan'|'0'", "'cqstockbill'|'0'", "'piperfinance'|'0'"}));
     }
 
     void seededCellsAreNeverNull()

@@ -238,12 +238,13 @@ private slots:
         QCOMPARE(cg("fqty", 2), QStringLiteral("-5"));
         QCOMPARE(count(QStringLiteral("select count(*) from cqcgbill where FInterID=2")), 1);
 
-        // Without prices in the generated rows; with generation off the earlier rows stay.
+        // Without prices in the generated rows (left unwritten: NULL); with generation off the
+        // earlier rows stay.
         SysParas.CRKAUTOPRICE = QStringLiteral("0");
         p->Button(QStringLiteral("speditbill"))->click();
         p->spsavebillClick();
-        QCOMPARE(gen("fprice", K::Purchase, 1), QStringLiteral("0"));
-        QCOMPARE(gen("famount", K::Purchase, 1), QStringLiteral("0"));
+        QCOMPARE(gen("coalesce(fprice, 'NULL')", K::Purchase, 1), QStringLiteral("NULL"));
+        QCOMPARE(gen("coalesce(famount, 'NULL')", K::Purchase, 1), QStringLiteral("NULL"));
         SysParas.CRKAUTO = QStringLiteral("0");
         p->Button(QStringLiteral("speditbill"))->click();
         p->spsavebillClick();
