@@ -137,12 +137,13 @@ double residentMb(const char *field)
 void BM_LargeSheetMemory(benchmark::State &state)
 {
     constexpr int kLargeRows = 640000;
-    bench::OpenFreshDatabase();
-    SetMessageSink({[](const QString &, int, const QString &) {}, [](const QString &, int, const QString &) { return true; }});
+    Bench(); // the database
+    Data().Exec(QStringLiteral("delete from cqproduct"));
     const QString file = ProgramFolder() + QStringLiteral("tmp/large.xlsx");
     {
         TStringGridPlus g;
         g.SetColCount(7);
+        g.SetColWidth(0, 0); // the sheet starts in column A with the codes: 640,001 x 6 cells
         g.SetRowCount(kLargeRows + 1);
         g.SetRowTexts(0, {QString(), QStringLiteral("产品编码"), QStringLiteral("产品名称"), QStringLiteral("型号"),
                           QStringLiteral("规格"), QStringLiteral("单位"), QStringLiteral("出厂价")});
