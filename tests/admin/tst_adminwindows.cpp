@@ -15,6 +15,7 @@
 #include "ui/Shot.h"
 #include "../core/dumpDatabase.h"
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -226,7 +227,15 @@ private slots:
         QVERIFY(test::SaveShot(&dlg, QStringLiteral("modpwd")));
         dlg.btnYESClick();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(env->messages.last(), QStringLiteral("密码修改成功，下次登录请使用新密码。"));
         QVERIFY(FindLoginUser(QStringLiteral("admin"), QStringLiteral("secret")));
+        // Opened by the login after a sign-in by an older digest: no old password, a note.
+        TfrmModPWD after;
+        after.AskAfterSignIn();
+        Show(&after);
+        QVERIFY(after.lnote->isVisible());
+        QVERIFY(!after.foldpw->isVisible());
+        QVERIFY(test::SaveShot(&after, QStringLiteral("modpwd-aftersignin")));
     }
 
     void clearDataDialog()

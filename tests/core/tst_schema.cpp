@@ -1,7 +1,7 @@
 // The configuration and access tables of a new database and their base rows.
 #include "TestEnv.h"
 #include "admin/core/adminDefaultLayouts.h"
-#include "core/md5.h"
+#include "core/Password.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniUpgrade.h"
@@ -133,9 +133,13 @@ private slots:
 
     void accessRows()
     {
-        QCOMPARE(Rows(QStringLiteral("select * from cq_user")),
-                 QStringList{"'1'|''|'admin'|'" + PasswordDigest(QString()) + "'|'1'|'1'|'系统管理员'"});
-        QCOMPARE(PasswordDigest(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+        // The administrator's empty password in today's stored form, never a digest of the
+        // older kind.
+        QCOMPARE(Rows(QStringLiteral("select FUserID, FUsreCode, FUserName, FValid, FIfAdmin, FDescription from cq_user")),
+                 QStringList{"'1'|''|'admin'|'1'|'1'|'系统管理员'"});
+        const QString stored = QueryFirstValue(QStringLiteral("select FPassword from cq_user"));
+        QCOMPARE(MatchPassword(QString(), stored), PasswordMatch::Current);
+        QCOMPARE(MatchPassword(QStringLiteral("x"), stored), PasswordMatch::None);
         QCOMPARE(CountRows(QStringLiteral("cq_UserPermission"), QStringLiteral("FUserID")), 0);
 
         // Groups in the main window's order, modules numbered within their group.
