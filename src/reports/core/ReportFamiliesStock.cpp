@@ -199,7 +199,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Fixed; }
     bool SortOnClick() const override { return true; }
 
 private:
@@ -283,7 +283,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Fixed; }
     bool SortOnClick() const override { return true; }
 
 private:
@@ -370,7 +370,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Fixed; }
     bool SortOnClick() const override { return true; }
 
 private:

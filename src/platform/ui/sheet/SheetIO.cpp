@@ -314,7 +314,7 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
         return fail(cellError.isEmpty() ? lxwText(err) : cellError);
     }
     QString why;
-    if (!ReplaceFileWith(tmpName, file, &why))
+    if (!ReplaceFileWith(tmpName, file, &why, PlacedMode::UserFile))
         return fail(why);
     return true;
 }
