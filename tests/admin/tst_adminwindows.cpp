@@ -10,6 +10,7 @@
 #include "core/Password.h"
 #include "core/uniFunction.h"
 #include "core/uniLoginCheck.h"
+#include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "ui/Shot.h"

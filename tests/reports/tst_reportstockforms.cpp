@@ -128,11 +128,12 @@ private slots:
         // The warehouse is a fixed list: an empty first item (all), then every warehouse.
         QComboBox *stockBox = w->Box("edstock");
         QVERIFY(!stockBox->isEditable());
-        QCOMPARE(stockBox->count(), 4);
+        QCOMPARE(stockBox->count(), 1 + QueryFirstValue("select count(*) from cqstock").toInt());
+        QCOMPARE(stockBox->currentIndex(), 0);
         QCOMPARE(stockBox->itemText(0), QString());
-        QCOMPARE(stockBox->itemText(1), QStringLiteral("成品一号仓"));
+        QVERIFY(stockBox->findText(QStringLiteral("成品一号仓")) > 0);
         w->Check("cb11")->setChecked(false);
-        stockBox->setCurrentIndex(1);
+        stockBox->setCurrentIndex(stockBox->findText(QStringLiteral("成品一号仓")));
         w->sbsearch->click();
         QCOMPARE(test::GridColumn(g, 3), (QStringList{"2.5", "4"}));
         QCOMPARE(g.Cells(11, 3), QStringLiteral("0.00"));
