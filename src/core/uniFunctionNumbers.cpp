@@ -334,6 +334,15 @@ double CellNumber(const QString &text)
     return *v;
 }
 
+int WholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw NumberTextError(text, true);
+    return v;
+}
+
 double RoundTo(double value, int decimals)
 {
     if (!std::isfinite(value))

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace norix {
@@ -31,6 +32,14 @@ int syncPath(const QByteArray &path, int flags)
     return rc;
 }
 
+// The mode of a new file: 0666 less the process's umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
@@ -51,11 +60,19 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
     return true;
 }
 
-bool ReplaceFileWith(const QString &tempPath, const QString &target, QString *error)
+bool ReplaceFileWith(const QString &tempPath, const QString &target, QString *error, PlacedMode mode)
 {
     const QByteArray from = QFile::encodeName(tempPath);
     const QByteArray to = QFile::encodeName(target);
-    int e = syncPath(from, O_RDONLY);
+    int e = 0;
+    if (mode == PlacedMode::UserFile) {
+        struct stat old {};
+        const mode_t wanted = ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+        if (::chmod(from.constData(), wanted) != 0)
+            e = errno;
+    }
+    if (e == 0)
+        e = syncPath(from, O_RDONLY);
     if (e == 0 && ::rename(from.constData(), to.constData()) != 0)
         e = errno;
     if (e != 0) {

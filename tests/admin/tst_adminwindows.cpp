@@ -301,6 +301,16 @@ private slots:
         w.sbdeleteClick();
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation")), QStringLiteral("1"));
     }
+
+    // A day count that is not a whole number is an error, never 0 days.
+    void operationLogViewerRefusesDayCount()
+    {
+        SysParas.AutoSearchDay = QStringLiteral("2.5");
+        TfrmOperationRecord w;
+        Show(&w);
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("“2.5”不是有效的整数。")});
+        QCOMPARE(env->messages.all.first().icon, int(MsgError));
+    }
 };
 
 QTEST_MAIN(TestAdminWindows)

@@ -1,4 +1,5 @@
 #include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionBalance.h"
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -129,6 +130,38 @@ private slots:
             QCOMPARE(CellNumber(text), value);
         } else {
             QVERIFY_THROWS_EXCEPTION(NumberTextError, CellNumber(text));
+        }
+    }
+
+    // Number and date texts that do not read are the program's own errors, in Chinese,
+    // naming the text as typed.
+    void textErrorsAreNorixErrors_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number") << 0 << "abc" << "“abc”不是有效的数字。";
+        QTest::newRow("number with blanks") << 0 << " 1.2.3 " << "“ 1.2.3 ”不是有效的数字。";
+        QTest::newRow("whole number") << 1 << "2.5" << "“2.5”不是有效的整数。";
+        QTest::newRow("whole number text") << 1 << "%1" << "“%1”不是有效的整数。";
+        QTest::newRow("date") << 2 << "2013-13-01" << "“2013-13-01”不是有效的日期。";
+    }
+    void textErrorsAreNorixErrors()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        try {
+            if (which == 0)
+                CellNumber(text);
+            else if (which == 1)
+                WholeNumber(text);
+            else
+                ReceivableBalance(QStringLiteral("甲"), 1, text);
+            QFAIL("no error");
+        } catch (const NorixError &e) {
+            QCOMPARE(e.message(), message);
+            QCOMPARE(ErrorText(e), message);
         }
     }
 

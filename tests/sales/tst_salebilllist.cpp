@@ -124,6 +124,18 @@ private slots:
         QVERIFY(fx.env.messages.all.isEmpty());
     }
 
+    // A discounted line: 4 at 20 with discount 8 is 64.00; at cost 15 its profit is 4.00.
+    void profitAfterDiscount()
+    {
+        test::MainFixture fx;
+        addBills();
+        Data().Exec("update cqsalebill set FZhekou=8, famount=64 where FInterID=2");
+        List l(*fx.main);
+        QCOMPARE(l.ids(), (QStringList{"2", "1", "1"}));
+        QCOMPARE(l.column("flirun"), (QStringList{"4.00", "-6.00", ""}));
+        QCOMPARE(l.footer("flirun"), QStringLiteral("-2.000"));
+    }
+
     void eachView_data()
     {
         QTest::addColumn<QString>("style");
