@@ -458,12 +458,26 @@ private slots:
     void backupOfALargeFirmWhileOthersSave()
     {
         {
+            // the sale lines go in first and their indexes are made after them (much faster)
             DbTransaction t;
+            QStringList names, indexes;
+            {
+                QSqlQuery q = Data().Exec("select name, sql from sqlite_master where type='index' and tbl_name='cqsalebill'"
+                                          " and sql is not null");
+                while (q.next()) {
+                    names << q.value(0).toString();
+                    indexes << q.value(1).toString();
+                }
+            }
+            for (const QString &name : std::as_const(names))
+                Data().Exec("drop index " + name);
             Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, fbianma, fname, fxinghao,"
                         " fguige, fqty, fprice, famount, FBillStatus, fmemo)"
                         " select n/8+1, n%8+1, 1, 'XS-'||(n/8), date('2020-01-01', '+'||(n%1800)||' days'), '客户'||(n%2000),"
                         " 'P'||(n%10000), 'BV电线', 'BV', '2.5', n%100, 1.5, (n%100)*1.5, '审核', hex(randomblob(60))"
                         " from (with recursive c(n) as (select 0 union all select n+1 from c where n<999999) select n from c)");
+            for (const QString &sql : std::as_const(indexes))
+                Data().Exec(sql);
             t.commit();
         }
         const QString stop = env->folder() + "stop";
