@@ -1,6 +1,7 @@
 #include "core/uniLoginCheck.h"
 #include "core/Password.h"
 #include "core/uniData.h"
+#include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include <QFile>
@@ -63,6 +64,7 @@ bool ConnectProgramDatabase(const QString &dbFile, QString *error)
             *error = e.message();
         return false;
     }
+    RemoveRestoreLeftovers(dbFile);
     return true;
 }
 

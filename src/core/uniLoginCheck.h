@@ -25,7 +25,8 @@ std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &
 // Opens the program's database file and sets DBFileName, DataPath and ConnString.
 // False when the file cannot serve (nothing is created): *error then holds the cause in
 // plain Chinese (missing, with the command that creates one; empty; not a database; a
-// database of another program; not readable; in use past the wait).
+// database of another program; not readable; in use past the wait). Working copies a restore
+// cut short left beside the file are removed.
 bool ConnectProgramDatabase(const QString &dbFile, QString *error = nullptr);
 
 // Why the opened database cannot take a save (the file is read-only, or its folder cannot

@@ -1,10 +1,12 @@
 #include "platform/WholeFile.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +42,17 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// After a rename: the folder synced, so that the new name survives a power cut.
+bool syncFolderOf(const QString &target, QString *error)
+{
+    const int e = syncPath(QFile::encodeName(QFileInfo(target).absolutePath()), O_RDONLY | O_DIRECTORY);
+    if (e != 0)
+        return failed(error, target, QStringLiteral("文件夹没有写入磁盘：") + errnoText(e));
+    return true;
+}
+
+const char *const kSqliteEndings[] = {"-journal", "-wal", "-shm"};
+
 } // namespace
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
@@ -57,7 +70,7 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
     }
     if (!f.commit()) // syncs the file before it takes the target's place
         return failed(error, path, f.errorString());
-    return true;
+    return syncFolderOf(path, error);
 }
 
 bool ReplaceFileWith(const QString &tempPath, const QString &target, QString *error, PlacedMode mode)
@@ -79,8 +92,64 @@ bool ReplaceFileWith(const QString &tempPath, const QString &target, QString *er
         ::unlink(from.constData());
         return failed(error, target, errnoText(e));
     }
-    syncPath(QFile::encodeName(QFileInfo(target).absolutePath()), O_RDONLY | O_DIRECTORY);
-    return true;
+    return syncFolderOf(target, error);
+}
+
+PartFile::PartFile(const QString &fileTemplate) : fileTemplate(fileTemplate) {}
+
+PartFile::~PartFile()
+{
+    if (fd < 0)
+        return;
+    if (!kept)
+        for (const QString &path : {name, name + QLatin1String(kSqliteEndings[0]), name + QLatin1String(kSqliteEndings[1]),
+                                    name + QLatin1String(kSqliteEndings[2])})
+            ::unlink(QFile::encodeName(path).constData());
+    ::close(fd); // its lock goes with it
+}
+
+bool PartFile::Create(QString *error)
+{
+    // The lock is taken on the file just made. A RemoveLeftovers of another process may
+    // have taken it first and removed the file: then another name is tried.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QByteArray path = QFile::encodeName(fileTemplate);
+        const int made = ::mkostemp(path.data(), O_CLOEXEC);
+        if (made < 0)
+            return failed(error, fileTemplate, errnoText(errno));
+        struct stat mine {}, there {};
+        if (::flock(made, LOCK_EX | LOCK_NB) == 0 && ::fstat(made, &mine) == 0 && ::stat(path.constData(), &there) == 0 &&
+            mine.st_ino == there.st_ino && mine.st_dev == there.st_dev) {
+            fd = made;
+            name = QFile::decodeName(path);
+            return true;
+        }
+        ::close(made);
+    }
+    return failed(error, fileTemplate, errnoText(EBUSY));
+}
+
+void RemoveLeftovers(const QString &folder, const QRegularExpression &pattern)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : names) {
+        QString base = entry;
+        for (const char *ending : kSqliteEndings)
+            if (base.endsWith(QLatin1String(ending)))
+                base.chop(qsizetype(std::strlen(ending)));
+        if (!pattern.match(base).hasMatch())
+            continue;
+        const QByteArray basePath = QFile::encodeName(dir.filePath(base));
+        const int fd = ::open(basePath.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) { // a PartFile of a running process
+            ::close(fd);
+            continue;
+        }
+        ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 } // namespace norix

@@ -214,6 +214,8 @@ private slots:
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", locker);
             other.setDatabaseName(db);
             QVERIFY(other.open());
+            // (readers and a writer share the write-ahead log; only a lock held for good shuts them out)
+            QVERIFY(QSqlQuery(other).exec("pragma locking_mode=exclusive"));
             QVERIFY(QSqlQuery(other).exec("begin exclusive"));
         }
         QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
@@ -294,7 +296,7 @@ private slots:
         dlg.FormShow();
         QCOMPARE(attempt(dlg, "admin", ""), int(QDialog::Accepted));
         QVERIFY(env.messages.all.isEmpty());
-        QCOMPARE(QDir(env.folder() + "data").entryList(QDir::Files | QDir::Hidden), QStringList{"norix.db"});
+        QCOMPARE(QDir(env.folder() + "data").entryList(QDir::Files | QDir::Hidden), (QStringList{"norix.db", "norix.db-shm", "norix.db-wal"}));
     }
 
     // The run script's first start: with the new database comes a setting.ini that offers
