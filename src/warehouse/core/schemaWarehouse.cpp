@@ -29,7 +29,8 @@ void CreateWarehouseTables()
     const QString t = QStringLiteral("cqstockbill");
     StockBillTable().Create();
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_id"), t, QStringLiteral("FInterID, FEntryID"), true);
-    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_billno"), t, QStringLiteral("fbillno"));
+    // the numbers of a kind's bills with their ids: the bill-number draw reads the index alone
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_number"), t, QStringLiteral("fbillno, ftype, FInterID"));
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_date"), t, QStringLiteral("FDate"));
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_source"), t, QStringLiteral("fautotypeid, fautoid"));
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_saleline"), t, QStringLiteral("FSaleInterID, FSaleEntryID"));
