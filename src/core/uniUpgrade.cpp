@@ -371,6 +371,13 @@ const QList<UpgradeIndex> &UpgradeIndexes()
          {}, 19},
         // the distinct specifications of the sale lines (the reports' specification boxes)
         {QStringLiteral("ix_cqsalebill_fguige"), QStringLiteral("cqsalebill"), QStringLiteral("fguige"), {}, 22},
+        // the same of the stock rows and of the order lines, the order lines' models and the
+        // order form's salesperson and contract lists
+        {QStringLiteral("ix_cqstockbill_fguige"), QStringLiteral("cqstockbill"), QStringLiteral("fguige"), {}, 22},
+        {QStringLiteral("ix_cqorderbill_product"), QStringLiteral("cqorderbill"), QStringLiteral("fxinghao, fguige"), {}, 22},
+        {QStringLiteral("ix_cqorderbill_fguige"), QStringLiteral("cqorderbill"), QStringLiteral("fguige"), {}, 22},
+        {QStringLiteral("ix_cqorderbill_fyewuyuan"), QStringLiteral("cqorderbill"), QStringLiteral("fyewuyuan"), {}, 22},
+        {QStringLiteral("ix_cqorderbill_fcontractno"), QStringLiteral("cqorderbill"), QStringLiteral("fcontractno"), {}, 22},
         // the numbers of a kind's bills under a base, with their ids: the bill-number draw
         // reads the index alone
         {QStringLiteral("ix_cqsalebill_number"), QStringLiteral("cqsalebill"), QStringLiteral("fbillno, ftype, FInterID"),

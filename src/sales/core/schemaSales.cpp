@@ -84,6 +84,11 @@ void CreateSalesTables()
                       QStringLiteral("fbillno, FInterID"));
     CreateSchemaIndex(QStringLiteral("ix_cqorderbill_date"), QStringLiteral("cqorderbill"), QStringLiteral("FDate"));
     CreateSchemaIndex(QStringLiteral("ix_cqorderbill_cs"), QStringLiteral("cqorderbill"), QStringLiteral("fcs"));
+    // the lists of the order reports' model and specification boxes and of the order form
+    CreateSchemaIndex(QStringLiteral("ix_cqorderbill_product"), QStringLiteral("cqorderbill"), QStringLiteral("fxinghao, fguige"));
+    for (const char *column : {"fguige", "fyewuyuan", "fcontractno"})
+        CreateSchemaIndex(QStringLiteral("ix_cqorderbill_") + QLatin1String(column), QStringLiteral("cqorderbill"),
+                          QLatin1String(column));
 }
 
 } // namespace norix

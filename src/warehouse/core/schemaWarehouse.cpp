@@ -36,6 +36,8 @@ void CreateWarehouseTables()
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_saleline"), t, QStringLiteral("FSaleInterID, FSaleEntryID"));
     // stock of a product in a warehouse
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_stock"), t, QStringLiteral("fxinghao, fguige, fstock"));
+    // the specification lists of the stock reports
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_fguige"), t, QStringLiteral("fguige"));
     // stock on hand: every column its sums read, the fullest display options' groups first,
     // so that the sums run along the index without a sort
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_onhand"), t,
