@@ -698,10 +698,10 @@ bool TLineBillFrame::SetEditMode(int mode)
 
 bool TLineBillFrame::RunStatusAction(int action)
 {
-    const LineStatusAction *a = FindLineStatusAction(kind.kind, action);
+    const StatusAction *a = FindLineStatusAction(kind.kind, action);
     if (!a || !Allowed(action) || RefuseOtherKind())
         return false;
-    const LineStatusResult r = RunLineStatusAction(kind, *a, l_InterID, BoxText(QStringLiteral("edBillNo")).trimmed());
+    const StatusActionResult r = RunLineStatusAction(kind, *a, l_InterID, BoxText(QStringLiteral("edBillNo")).trimmed());
     if (!r.done)
         return false;
     if (Box(QStringLiteral("lBillStatus")))

@@ -9,7 +9,9 @@
 namespace norix {
 
 // At most 15 significant digits, no trailing zeros, no exponent for ordinary sizes
-// (scientific form only below 1E-5 or from 1E15 up); "" for inf or nan.
+// (scientific form only below 1E-5 or from 1E15 up); "" for inf or nan. Every text read
+// back (TryCellNumber) gives a number: next to the largest double, where 15 digits would
+// round past it, the shortest digits that read back as the value itself.
 QString FloatToText(double value);
 
 // Formats with a number pattern: '0' a digit always shown, '#' a digit shown when

@@ -198,13 +198,13 @@ void TLayoutBillList::sbdeleteClick()
 void TLayoutBillList::RunStatusAction(int lineAction)
 {
     const LineBillKind &k = KindBill();
-    const LineStatusAction *a = FindLineStatusAction(k.kind, lineAction);
+    const StatusAction *a = FindLineStatusAction(k.kind, lineAction);
     if (!a || !CheckPermission(k.Permission(lineAction)))
         return;
     const QString id = SelectedId();
     if (id.isEmpty())
         return;
-    const LineStatusResult r =
+    const StatusActionResult r =
         RunLineStatusAction(k, *a, id, LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id}));
     if (r.done)
         SetSelectedStatusCell(r.status);

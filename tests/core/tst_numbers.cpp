@@ -38,6 +38,38 @@ private slots:
         QCOMPARE(FormatFloat(QStringLiteral("#0.00"), 1.0 / 0.0), QString());
     }
 
+    // A number shown reads back as a number: the shown text of the extremes, and the value
+    // itself where fifteen digits would round past the largest double.
+    void shownNumbersReadBack_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("same"); // reads back as the value itself
+        const double max = std::numeric_limits<double>::max();
+        QTest::newRow("largest") << max << "1.7976931348623157E308" << true;
+        QTest::newRow("largest negative") << -max << "-1.7976931348623157E308" << true;
+        QTest::newRow("next below largest") << std::nextafter(max, 0.0) << "1.7976931348623155E308" << true;
+        QTest::newRow("ordinary near the top") << 1.5e308 << "1.5E308" << true;
+        QTest::newRow("just under the top") << 1.79769313486231e308 << "1.79769313486231E308" << true;
+        QTest::newRow("smallest normal") << std::numeric_limits<double>::min() << "2.2250738585072E-308" << false;
+        QTest::newRow("smallest") << std::numeric_limits<double>::denorm_min() << "4.94065645841247E-324" << true;
+    }
+    void shownNumbersReadBack()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QFETCH(bool, same);
+        QCOMPARE(FloatToText(value), text);
+        const auto back = TryCellNumber(text);
+        QVERIFY2(back && std::isfinite(*back), qPrintable(text));
+        if (same)
+            QCOMPARE(*back, value);
+        // A pattern shows every digit of the integer part; that text reads back too.
+        const QString plain = FormatFloat(QStringLiteral("#0"), value);
+        const auto plainBack = TryCellNumber(plain);
+        QVERIFY2(plainBack && std::isfinite(*plainBack), qPrintable(plain));
+    }
+
     void formatFloat_data()
     {
         QTest::addColumn<QString>("pattern");

@@ -182,6 +182,11 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
     const int idCol = grid.ColumnOfField(QStringLiteral("FInterID"));
     if (idCol <= 0)
         return;
+    // The summed columns and the price and profit hold numbers, whatever the layout says.
+    for (const char *f : l.sums)
+        grid.SetColType(grid.ColumnOfField(QLatin1String(f)), TColType::Number);
+    for (const char *f : {"fprice", "flirun"})
+        grid.SetColType(grid.ColumnOfField(QLatin1String(f)), TColType::Number);
 
     QStringList shown;
     for (int c = 1; c < grid.ColCount(); ++c)

@@ -116,8 +116,10 @@ void initGrid(TStringGridPlus &g, const QStringList &captions, const QList<TRepo
     g.SetHeaderRow(captions, {30});
     g.SetFooterVisible(true);
     g.SetFooterColor(ReportFooterColor());
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i) {
         g.SetColAlignment(firstCol + i, alignOf(columns.at(i)));
+        g.SetColType(firstCol + i, numeric(columns.at(i).format) ? TColType::Number : TColType::Text);
+    }
     g.EndUpdate();
 }
 
