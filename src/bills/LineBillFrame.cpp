@@ -440,18 +440,33 @@ QString TLineBillFrame::CellListSql(const TCols &c, int row, QVariantList &args)
     return {};
 }
 
+namespace {
+void setBoxItems(QComboBox *c, const QStringList &items)
+{
+    const QString text = c->currentText();
+    c->clear();
+    c->addItems(items);
+    if (c->isEditable())
+        c->setEditText(text);
+}
+} // namespace
+
 void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
 {
     auto *c = qobject_cast<QComboBox *>(Box(name));
     if (!c)
         return;
-    const QString text = c->currentText();
-    c->clear();
+    QStringList items;
     QSqlQuery q = Data().Exec(sql);
     while (q.next())
-        c->addItem(q.value(0).toString());
-    if (c->isEditable())
-        c->setEditText(text);
+        items << q.value(0).toString();
+    setBoxItems(c, items);
+}
+
+void TLineBillFrame::FillBoxColumn(const QString &name, const QString &table, const QString &column)
+{
+    if (auto *c = qobject_cast<QComboBox *>(Box(name)))
+        setBoxItems(c, DistinctTexts(table, column, true));
 }
 
 void TLineBillFrame::OnClick(QAbstractButton *button, const std::function<void()> &handler)

@@ -205,14 +205,15 @@ void TfrmSaleBill::FormShow()
 void TfrmSaleBill::fillLists()
 {
     FillStockList();
-    for (const auto &[box, sql] : {
-             std::pair{"edyewuyuan", "select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"},
-             std::pair{"edcs", "select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
-             std::pair{"edcsbianma", "select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
-             std::pair{"edpaystyle", "select distinct fpaystyle from cqsalebill where fpaystyle<>''"},
-             std::pair{"edsiji", "select distinct fsiji from cqsalebill where fsiji<>''"},
-             std::pair{"edchepai", "select distinct fchepai from cqsalebill where fchepai<>''"}})
-        FillBoxList(QString::fromLatin1(box), QString::fromUtf8(sql));
+    const QString sale = QStringLiteral("cqsalebill");
+    FillBoxColumn(QStringLiteral("edyewuyuan"), sale, QStringLiteral("fyewuyuan"));
+    FillBoxList(QStringLiteral("edcs"),
+                QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    FillBoxList(QStringLiteral("edcsbianma"),
+                QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    FillBoxColumn(QStringLiteral("edpaystyle"), sale, QStringLiteral("fpaystyle"));
+    FillBoxColumn(QStringLiteral("edsiji"), sale, QStringLiteral("fsiji"));
+    FillBoxColumn(QStringLiteral("edchepai"), sale, QStringLiteral("fchepai"));
 }
 
 QString TfrmSaleBill::customerCode() const
