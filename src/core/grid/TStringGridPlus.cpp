@@ -195,6 +195,7 @@ void TStringGridPlus::SetColCount(int count)
     records.resize(count);
     widths.resize(count);
     colAligns.resize(count);
+    colFonts.resize(count);
     for (int c = old; c < count; ++c) {
         widths[c] = c == 0 ? 30 : kDefaultColWidth;
         colAligns[c] = TGridAlign::Default;
@@ -276,7 +277,8 @@ void TStringGridPlus::removeRowsAt(int row, int count)
         editRow -= count;
     else if (editRow >= row)
         editRow = editCol = -1;
-    recountSpans();
+    if (spanCount > 0) // removing rows of a grid without merged cells leaves it without any
+        recountSpans();
     if (updateDepth == 0) {
         emit rowsRemoved(row, count);
         emit footerChanged();
@@ -455,6 +457,7 @@ void TStringGridPlus::RemoveColumns(int col, int count)
     records.erase(records.begin() + col, records.begin() + col + count);
     widths.remove(col, count);
     colAligns.remove(col, count);
+    colFonts.remove(col, count);
     QList<int> kept;
     for (int c : std::as_const(order)) {
         if (c < col)
@@ -520,6 +523,8 @@ void TStringGridPlus::Clear()
     }
     for (TGridAlign &a : colAligns)
         a = TGridAlign::Default;
+    for (TGridFont &f : colFonts)
+        f = TGridFont();
     spanCount = 0;
     maxRowSpan = 1;
     sortColumn = -1;
@@ -541,7 +546,8 @@ void TStringGridPlus::ClearRows(int row, int count)
         x.color = TGridColor();
         x.attrs.reset();
     }
-    recountSpans();
+    if (spanCount > 0)
+        recountSpans();
     endLayout();
 }
 
@@ -770,8 +776,23 @@ void TStringGridPlus::SetCellFont(int col, int row, const TGridFont &font)
 TGridFont TStringGridPlus::CellFont(int col, int row) const
 {
     const CellAttr *a = attr(col, row);
-    return a ? a->font : TGridFont();
+    if (a && a->font.IsSet())
+        return a->font;
+    if (col >= 0 && col < colCount && row >= fixedRows && row <= LastDataRow())
+        return colFonts.at(col);
+    return TGridFont();
 }
+
+void TStringGridPlus::SetColFont(int col, const TGridFont &font)
+{
+    if (col < 0 || col >= colCount || colFonts.at(col) == font)
+        return;
+    colFonts[col] = font;
+    beginLayout();
+    endLayout();
+}
+
+TGridFont TStringGridPlus::ColFont(int col) const { return col >= 0 && col < colCount ? colFonts.at(col) : TGridFont(); }
 
 void TStringGridPlus::SetCellAlignment(int col, int row, TGridAlign align)
 {

@@ -149,8 +149,8 @@ public:
     void RemoveRows(int row, int count);
     // Moves one data row to another data position, with its texts and attributes.
     void MoveRow(int from, int to);
-    // Empties texts and attributes of every cell and the column alignments (sizes, records
-    // and widths stay).
+    // Empties texts and attributes of every cell and the column alignments and fonts (sizes,
+    // records and widths stay).
     void Clear();
     // Empties texts and attributes of the given rows.
     void ClearRows(int row, int count);
@@ -190,12 +190,17 @@ public:
     void SetCellFontColor(int col, int row, TGridColor color);
     TGridColor CellFontColor(int col, int row) const;
     void SetCellFont(int col, int row, const TGridFont &font);
+    // The cell's own font, else (on a data row) its column's.
     TGridFont CellFont(int col, int row) const;
     void SetCellAlignment(int col, int row, TGridAlign align);
     TGridAlign CellAlignment(int col, int row) const;
     // Alignment of the data and footer cells of a column that have none of their own.
     void SetColAlignment(int col, TGridAlign align);
     TGridAlign ColAlignment(int col) const;
+    // Font of the data cells of a column that have none of their own (a whole column in
+    // bold costs one record, not one a cell).
+    void SetColFont(int col, const TGridFont &font);
+    TGridFont ColFont(int col) const;
     void SetCellReadOnly(int col, int row, bool readOnly);
     bool CellReadOnly(int col, int row) const;
 
@@ -324,6 +329,7 @@ private:
     std::vector<std::unique_ptr<TCols>> records;
     QList<int> widths;
     QList<TGridAlign> colAligns;
+    QList<TGridFont> colFonts;
     QList<int> order;
     bool footerVisible = false;
     TGridColor footerColor;
