@@ -966,6 +966,23 @@ bool TStringGridPlus::IsCoveredCell(int col, int row, int *baseCol, int *baseRow
     return false;
 }
 
+std::vector<TStringGridPlus::Span> TStringGridPlus::MergedBlocks() const
+{
+    std::vector<Span> out;
+    if (spanCount == 0)
+        return out;
+    for (int r = 0; r < RowCount(); ++r) {
+        const Row &x = rows[size_t(r)];
+        if (!x.attrs)
+            continue;
+        for (auto it = x.attrs->cbegin(); it != x.attrs->cend(); ++it)
+            if (it->colSpan > 1 || it->rowSpan > 1)
+                out.push_back({it.key(), r, it->colSpan, it->rowSpan});
+    }
+    std::sort(out.begin(), out.end(), [](const Span &a, const Span &b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    return out;
+}
+
 void TStringGridPlus::recountSpans()
 {
     spanCount = 0;

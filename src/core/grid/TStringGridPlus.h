@@ -224,6 +224,12 @@ public:
     // or the top-left cell itself.
     bool IsCoveredCell(int col, int row, int *baseCol = nullptr, int *baseRow = nullptr) const;
     bool HasMergedCells() const { return spanCount > 0; }
+    // Every merged block by its top-left cell, row by row (rows without attributes cost a
+    // look each, not a look per cell).
+    struct Span {
+        int col, row, colSpan, rowSpan;
+    };
+    std::vector<Span> MergedBlocks() const;
 
     // ---- editing ----------------------------------------------------------------------
     // The cell-validate handler: (column, row, value in and out, valid in and out). It runs

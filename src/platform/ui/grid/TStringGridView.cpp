@@ -1048,15 +1048,12 @@ void TStringGridView::applySpans()
     clearSpans();
     if (!grid->HasMergedCells())
         return;
-    for (int r = grid->FirstDataRow(); r <= grid->LastDataRow(); ++r) {
-        for (int c = 0; c < grid->ColCount(); ++c) {
-            int cs = 1;
-            int rs = 1;
-            grid->CellSpan(c, r, &cs, &rs);
-            rs = std::min(rs, grid->LastDataRow() - r + 1);
-            if (cs > 1 || rs > 1)
-                setSpan(viewRowOf(r), c, rs, cs);
-        }
+    for (const TStringGridPlus::Span &b : grid->MergedBlocks()) {
+        if (b.row < grid->FirstDataRow() || b.row > grid->LastDataRow())
+            continue;
+        const int rs = std::min(b.rowSpan, grid->LastDataRow() - b.row + 1);
+        if (b.colSpan > 1 || rs > 1)
+            setSpan(viewRowOf(b.row), b.col, rs, b.colSpan);
     }
 }
 
