@@ -1,8 +1,9 @@
 // The product import of 10,000 rows: the sheet read from an .xlsx workbook into the working
 // grid, every row tested and every row inserted into cqproduct, against the plainest way of
 // writing the same rows (bare inserts of the texts already in memory through SQLite's C
-// interface, one transaction) in
-// the same run. Goal: under 2 s for the import.
+// interface, one transaction) in the same run. Goal: under 2 s for the import. And the memory
+// of a large sheet: 640,000 rows of six columns read, put into the import's columns and
+// imported, the process's peak above what it held before (goal: well under 1 GB).
 #include "core/uniFunction.h"
 #include "masterdata/core/SheetImport.h"
 #include "platform/Messages.h"
@@ -10,8 +11,12 @@
 #include "BenchDatabase.h"
 #include "SqliteFloor.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <QFile>
+#include <malloc.h>
 
 using namespace norix;
 
@@ -79,9 +84,9 @@ void BM_ImportProducts(benchmark::State &state)
     for (auto _ : state) {
         TStringGridPlus g;
         QString error;
-        if (!LoadSheetIntoGrid(b.file, ProductImportLayout().sheetName, g, &error))
+        if (!LoadSheetIntoGrid(b.file, ProductImportLayout().sheetName, g, &error) ||
+            !ArrangeImportGrid(g, ProductImportLayout(), &error))
             state.SkipWithError(qPrintable(error));
-        PutImportHeadings(g, ProductImportLayout());
         const TImportOutcome out = ImportProducts(g, 1, QStringLiteral("默认分类"));
         if (out.rows != kRows)
             state.SkipWithError("not every row went in");
@@ -133,8 +138,66 @@ void BM_BareInserts(benchmark::State &state)
     state.counters["rows"] = kRows;
 }
 
+// The process's resident memory now and at its peak since the peak was last reset, in MB.
+double residentMb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+void BM_LargeSheetMemory(benchmark::State &state)
+{
+    constexpr int kLargeRows = 640000;
+    Bench(); // the database
+    Data().Exec(QStringLiteral("delete from cqproduct"));
+    const QString file = ProgramFolder() + QStringLiteral("tmp/large.xlsx");
+    {
+        TStringGridPlus g;
+        g.SetColCount(7);
+        g.SetColWidth(0, 0); // the sheet starts in column A with the codes: 640,001 x 6 cells
+        g.SetRowCount(kLargeRows + 1);
+        g.SetRowTexts(0, {QString(), QStringLiteral("产品编码"), QStringLiteral("产品名称"), QStringLiteral("型号"),
+                          QStringLiteral("规格"), QStringLiteral("单位"), QStringLiteral("出厂价")});
+        for (int i = 1; i <= kLargeRows; ++i)
+            g.SetRowTexts(i, {QString(), QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("电力电缆"),
+                              QStringLiteral("YJV"), QStringLiteral("3*%1").arg(i), QStringLiteral("米"),
+                              QString::number(10 + i % 90) + QStringLiteral(".5")});
+        QDir().mkpath(ProgramFolder() + QStringLiteral("tmp"));
+        QString error;
+        if (!WriteGridToXlsx(g, file, QStringLiteral("Sheet1"), &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+    malloc_trim(0);
+    for (auto _ : state) {
+        const double before = residentMb("VmRSS:");
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");
+        reset.close();
+        TStringGridPlus g;
+        QString error;
+        if (!LoadSheetIntoGrid(file, QStringLiteral("Sheet1"), g, &error) ||
+            !ArrangeImportGrid(g, ProductImportLayout(), &error))
+            state.SkipWithError(qPrintable(error));
+        const TImportOutcome out = ImportProducts(g, 1, QStringLiteral("默认分类"));
+        if (out.rows != kLargeRows)
+            state.SkipWithError("not every row went in");
+        state.counters["peak_above_start_MB"] = residentMb("VmHWM:") - before;
+        state.counters["file_MB"] = double(QFileInfo(file).size()) / (1 << 20);
+    }
+    state.counters["rows"] = kLargeRows;
+}
+
 BENCHMARK(BM_ImportProducts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeSheetMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

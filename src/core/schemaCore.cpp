@@ -165,6 +165,13 @@ void CreateCoreTables()
 {
     for (const char *sql : kCoreTables)
         Data().Exec(QString::fromUtf8(sql));
+    CreateBillIdMarkTable();
+}
+
+void CreateBillIdMarkTable()
+{
+    Data().Exec(QStringLiteral("create table cqBillIdMark (FTableName text collate nocase primary key,"
+                               " FLastID integer not null default 0)"));
 }
 
 void SeedCoreRows()

@@ -6,5 +6,7 @@ namespace norix {
 
 void CreateCoreTables();
 void SeedCoreRows();
+// The high-water marks of the bill ids (DrawBillId): one row per bill table.
+void CreateBillIdMarkTable();
 
 } // namespace norix

@@ -1,4 +1,6 @@
 #include "core/uniFunctionBillNo.h"
+#include "core/BillKind.h"
+#include "core/schemaCore.h"
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
@@ -8,16 +10,6 @@
 namespace norix {
 
 namespace {
-
-// A settings text as a whole number; NumberTextError when it is not one.
-int settingInt(const QString &text)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw NumberTextError(text);
-    return v;
-}
 
 QString padded(qint64 counter, int digits)
 {
@@ -79,7 +71,7 @@ QString NewBillNo(int kindId, const QString &prefixOverride)
                                   QStringLiteral("where FTypeID=?"), {kindId});
     const QString x = prefixOverride.isEmpty() ? QStringLiteral("!!") + p : prefixOverride.trimmed();
 
-    const int style = settingInt(SysParas.BILLNOSTYLE);
+    const int style = WholeNumber(SysParas.BILLNOSTYLE);
     QString base = QStringLiteral(""); // bound below: never a null text (NULL)
     switch (style) {
     case 2: base = Y + M; break;
@@ -93,7 +85,7 @@ QString NewBillNo(int kindId, const QString &prefixOverride)
     case 10: base = x + QLatin1Char('-') + Y + M; break;
     default: break; // style 1 and any other value: no base
     }
-    const int digits = settingInt(SysParas.BILLNODECIMAL);
+    const int digits = WholeNumber(SysParas.BILLNODECIMAL);
 
     // The kind's statement of its latest bill id, with the base appended to its where clause.
     const KindNumbering kind = kindNumbering(kindId);
@@ -132,7 +124,44 @@ TNewBill DrawNewBill(int kindId, const QString &prefixOverride)
     if (Data().TransactionDepth() == 0)
         throw DbError(QStringLiteral("a new bill's id and number are drawn inside its save's transaction"));
     const KindNumbering kind = kindNumbering(kindId);
-    return {NextId(kind.table, kind.idField), NewBillNo(kindId, prefixOverride)};
+    return {DrawBillId(kind.table, kind.idField), NewBillNo(kindId, prefixOverride)};
+}
+
+QString DrawBillId(const QString &table, const QString &idField)
+{
+    if (Data().TransactionDepth() == 0)
+        throw DbError(QStringLiteral("a new bill's id is drawn inside its save's transaction"));
+    if (!IsPlainIdentifier(table) || !IsPlainIdentifier(idField))
+        throw DbError(QStringLiteral("not a bill table: ") + table + QLatin1Char('.') + idField);
+    const qint64 mark =
+        QueryFirstValue(QStringLiteral("select FLastID from cqBillIdMark where FTableName=?"), {table}).toLongLong();
+    const qint64 id = std::max(mark, NextId(table, idField).toLongLong() - 1) + 1;
+    Data().Exec(QStringLiteral("insert into cqBillIdMark (FTableName, FLastID) values (?, ?)"
+                               " on conflict(FTableName) do update set FLastID=excluded.FLastID"),
+                {table, id});
+    return QString::number(id);
+}
+
+void StartBillIdMarks()
+{
+    const auto exists = [](const QString &table) {
+        return !QueryFirstValue(QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"),
+                                {table})
+                    .isEmpty();
+    };
+    if (!exists(QStringLiteral("cqBillIdMark")))
+        CreateBillIdMarkTable();
+    QStringList done;
+    for (const BillKind &k : BillKinds()) {
+        const QString table = QString::fromLatin1(k.table);
+        if (done.contains(table, Qt::CaseInsensitive) || !exists(table))
+            continue;
+        done << table;
+        Data().Exec(QStringLiteral("insert into cqBillIdMark (FTableName, FLastID) select ?, (select coalesce(max(") +
+                        QString::fromLatin1(k.idField) + QStringLiteral("), 0) from ") + table +
+                        QStringLiteral(") where not exists (select 1 from cqBillIdMark where FTableName=?)"),
+                    {table, table});
+    }
 }
 
 } // namespace norix

@@ -21,7 +21,7 @@ QString NewBillNo(int kindId, const QString &prefixOverride = {});
 
 // A new bill's id and number.
 struct TNewBill {
-    QString id;     // the largest id of the kind's table plus one (NextId)
+    QString id;     // DrawBillId of the kind's table
     QString billNo; // NewBillNo of the kind
 };
 // Draws the id and number of a new bill of the kind inside the caller's save: call it in
@@ -29,5 +29,18 @@ struct TNewBill {
 // That transaction holds the write lock, so no other process draws the same id or number
 // before the bill is written. Throws as NewBillNo does.
 TNewBill DrawNewBill(int kindId, const QString &prefixOverride = {});
+
+// Ids of a bill table are never reused, so that nothing that quotes a deleted bill by its
+// id (delivery lines quoting an order line, stock rows quoting their source) ever names
+// another one. Each bill table has a high-water mark in cqBillIdMark: the largest id drawn
+// for it. A new id is one above the mark and the table's largest id, whichever is higher,
+// and becomes the new mark. Call it inside the save's DbTransaction (DbError when none is
+// open), as DrawNewBill does; every new bill of every bill table draws its id here.
+QString DrawBillId(const QString &table, const QString &idField);
+
+// Starts the marks of the bill tables (the tables of BillKinds() present in the database)
+// that have none at the table's largest id; a mark already kept stays. Creates the table
+// of the marks when it is missing.
+void StartBillIdMarks();
 
 } // namespace norix

@@ -57,6 +57,15 @@ std::unique_ptr<TCols> colsFromRecord(const QSqlRecord &r)
     return c;
 }
 
+// A layout column holds numbers when its type says so ("N"), when it has the number editor,
+// or when it is right-aligned (the layouts show numbers on the right, texts on the left).
+TColType columnType(const TCols &c)
+{
+    const bool number = c.ftype.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 ||
+                        c.FEDITORTYPE.compare(QLatin1String("edFloat"), Qt::CaseInsensitive) == 0 || c.falign == 1;
+    return number ? TColType::Number : TColType::Text;
+}
+
 struct UpdateBracket {
     TStringGridPlus &g;
     explicit UpdateBracket(TStringGridPlus &grid) : g(grid) { g.BeginUpdate(); }
@@ -127,6 +136,7 @@ void LoadGridLayout(TStringGridPlus &grid, const QString &layoutName, int rowCou
         std::unique_ptr<TCols> &c = cols[size_t(n - 1)];
         grid.SetCells(n, 0, c->fshowname);
         grid.SetColWidth(n, c->fwidth);
+        grid.SetColType(n, columnType(*c));
         grid.SetCellAlignment(n, 0, TGridAlign::Center);
         grid.SetCols(n, std::move(c));
     }
@@ -224,6 +234,7 @@ void FillGridFromQuery(TStringGridPlus &grid, RowReader &query, const QString &l
         const QString a = aligns.value(j).trimmed();
         if (a == QLatin1String("-1") || a == QLatin1String("0") || a == QLatin1String("1"))
             grid.SetColAlignment(j + 1, GridAlignFromCode(a.toInt()));
+        grid.SetColType(j + 1, a == QLatin1String("1") ? TColType::Number : TColType::Text);
     }
     // Records go straight into the rows, a whole row at a time; the one empty data row
     // takes the first.

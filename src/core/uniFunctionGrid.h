@@ -12,7 +12,9 @@ namespace norix {
 
 // Rebuilds the grid's columns from the layout's rows (fhide 0, by findex; rows with the
 // same findex keep the order they were stored in) and sets the row count. Each column
-// gets its TCols record, its caption (centred) and its width. Database errors propagate.
+// gets its TCols record, its caption (centred), its width and its type: numbers when the
+// row's ftype is "N", its editor "edFloat" or its alignment right (falign 1), else texts.
+// Database errors propagate.
 void LoadGridLayout(TStringGridPlus &grid, const QString &layoutName, int rowCount);
 
 // Writes the current place (from 1, left to right as shown) and width of every column
@@ -36,8 +38,9 @@ QStringList GridSettingValues(const QString &layoutName, const QString &settings
 // IsPlainIdentifier before it goes into a statement.
 QString GridSettingList(const QString &layoutName, const QString &settingsTable, const QString &columnName);
 
-// Shows every row of a select (read through the row reader) in the grid: captions, widths and alignments from the
-// layout, row numbers in column 0, the query's fields in its order from column 1, at least
+// Shows every row of a select (read through the row reader) in the grid: captions, widths
+// and alignments from the layout (a right-aligned column holds numbers), row numbers in
+// column 0, the query's fields in its order from column 1, at least
 // one (empty) data row. Throws DbError, leaving the grid as it was, when the query has more
 // fields than the layout has columns or a width is not a whole number. With the footer
 // shown, a footer row is kept below the records.

@@ -25,6 +25,11 @@ QString VariantToText(const QVariant &v)
     }
 }
 
+QString StoredText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString NextId(const QString &table, const QString &field, const QString &where, const SqlArgs &args)
 {
     QSqlQuery q = Data().Exec(QStringLiteral("select max(") + field + QStringLiteral(") as ") + field +

@@ -14,6 +14,10 @@ namespace norix {
 
 // A value read from the database as text: NULL gives "", a real number FloatToText.
 QString VariantToText(const QVariant &v);
+// A text as it is written into a text column: an empty text stays the empty text, never
+// NULL (a null QString is bound as NULL), so that equality and grouping by text columns
+// hold whether or not anyone touched the cell.
+QString StoredText(const QString &text);
 
 // The largest value of the field over the selected rows plus one, as text; "1" when the
 // selection is empty or every value is NULL. Throws DbError when the largest value is not

@@ -1,6 +1,7 @@
 #include "core/uniUpgrade.h"
 #include "core/schemaCoreSeed.h"
 #include "core/uniData.h"
+#include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
 #include <QSqlQuery>
@@ -27,9 +28,11 @@ QString Declaration(ColType t)
 }
 
 // One change of a numbered step: a parameter row, a column, a grid-layout row, a
-// permission row or an index that the step adds when it is missing.
+// permission row, an index or a bill-id mark that the step adds when it is missing, or the
+// empty texts of a table, which a step writes once (on a database whose stored version is
+// below it: the program writes no NULL text since).
 struct Change {
-    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent } kind = Parameter;
+    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, BillIdMarks } kind = Parameter;
     QString table = {};   // column: table; grid row: layout
     QString name = {};    // column or field name
     QString caption = {}; // grid row caption
@@ -88,6 +91,10 @@ public:
     void Index(int n) { add({.kind = Change::Index, .number = n}); }
     // A module hung under a group that does not exist moves under the given group.
     void ModuleParent(int module, int group) { add({.kind = Change::ModuleParent, .number = module, .parent = group}); }
+    // Every NULL in a text column of the table becomes the empty text.
+    void EmptyTexts(const char *table) { add({.kind = Change::EmptyTexts, .table = QLatin1String(table)}); }
+    // The high-water marks of the bill ids start at each bill table's largest id.
+    void BillIdMarks() { add({.kind = Change::BillIdMarks}); }
 
     const std::vector<Change> &Changes() const { return changes; }
     int Last() const { return last; }
@@ -182,6 +189,11 @@ const StepList &Steps()
         indexes(18);
         s.Begin(19); // the index the stock on hand reads
         indexes(19);
+        s.Begin(20); // empty text cells of the line bills stored as '' (before: NULL when untouched)
+        for (const char *t : {"cqsalebill", "cqorderbill", "cqstockbill", "cqcgbill"})
+            s.EmptyTexts(t);
+        s.Begin(21); // bill ids never reused
+        s.BillIdMarks();
         return s;
     }();
     return steps;
@@ -282,6 +294,34 @@ void UpgradeModuleParent(const Change &s)
                                " FIndex=(select coalesce(max(FIndex), 0) + 1 from cq_Module where FParentID=?)"
                                " where FModuleID=?"),
                 {s.parent, s.parent, s.number});
+}
+
+bool TableExists(const QString &table)
+{
+    return Exists(QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"), {table});
+}
+
+// One statement for the whole table: every text column (text affinity: a declared type
+// holding CHAR, CLOB or TEXT) that is NULL becomes ''.
+void UpgradeEmptyTexts(const Change &s)
+{
+    if (!TableExists(s.table))
+        return;
+    QStringList sets, nulls;
+    QSqlQuery q = Data().Exec(QStringLiteral("pragma table_info(%1)").arg(s.table));
+    while (q.next()) {
+        const QString type = q.value(2).toString().toUpper();
+        const QString column = q.value(1).toString();
+        if (!IsPlainIdentifier(column) ||
+            !(type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT"))))
+            continue;
+        sets << column + QStringLiteral("=ifnull(") + column + QStringLiteral(",'')");
+        nulls << column + QStringLiteral(" is null");
+    }
+    q.finish();
+    if (!sets.isEmpty())
+        Data().Exec(QStringLiteral("update %1 set %2 where %3")
+                        .arg(s.table, sets.join(QLatin1Char(',')), nulls.join(QStringLiteral(" or "))));
 }
 
 } // namespace
@@ -386,6 +426,11 @@ void UpgradeDatabase()
         case Change::Permission: UpgradePermissionRow(); break;
         case Change::Index: indexesAdded |= UpgradeIndexRow(UpgradeIndexes().at(c.number)); break;
         case Change::ModuleParent: UpgradeModuleParent(c); break;
+        case Change::EmptyTexts:
+            if (stored < c.step)
+                UpgradeEmptyTexts(c);
+            break;
+        case Change::BillIdMarks: StartBillIdMarks(); break;
         }
     }
     // The query planner learns of the new indexes.

@@ -7,11 +7,14 @@ namespace norix {
 
 // Brings a database made for an older release to the present columns, indexes and seed
 // rows: adds the missing columns of the bill, master and layout tables, the missing
-// indexes, and the missing parameter, grid-layout and permission rows. The changes come in numbered steps, and the database
+// indexes, the missing parameter, grid-layout and permission rows and the high-water marks
+// of the bill ids, and stores the empty text in place of NULL in the text cells of the line
+// tables. The changes come in numbered steps, and the database
 // stores the number of the last step it has had as its schema version (PRAGMA
 // user_version; 0 on a database of a release that stored none). Each change tests first, so
 // a run makes every step and then stores the latest: a database is brought up whatever it
-// already has, and the routine can run any number of times. A stored version above the
+// already has, and the routine can run any number of times. The one change of the data
+// itself, the empty texts, runs only on a database whose stored version is below its step. A stored version above the
 // latest (a newer release's database) is left alone. One run is one
 // transaction: the first failing statement raises DbError and leaves the database, its
 // version included, as it was.

@@ -125,6 +125,7 @@ void TfrmCustomer::sbImportClick()
     TfrmImportCustomer d(this);
     d.l_ClassID = QString::number(cls.FClassID);
     d.l_ClassName = cls.FName;
+    connect(&d, &TImportSheetDialog::imported, this, [this] { RunReported([this] { Refresh(); }); });
     RunModal(&d);
     LogOperation(kCaption, QStringLiteral("批量导入商户资料"));
 }

@@ -212,19 +212,25 @@ void TImportSheetDialog::btnImportToAdvGridClick()
     }
     QString error;
     bool loaded = false;
+    bool arranged = false;
     {
         WaitCursor wait;
         btnImportToAdvGrid->setEnabled(false);
         btnImportToDataBase->setEnabled(false);
         loaded = LoadSheetIntoGrid(file, cbsheetname->currentText(), advgrid->Grid(), &error);
+        if (loaded)
+            arranged = ArrangeImportGrid(advgrid->Grid(), *setup.layout, &error);
+        else
+            PutImportHeadings(advgrid->Grid(), *setup.layout);
         btnImportToAdvGrid->setEnabled(true);
-        btnImportToDataBase->setEnabled(loaded);
-        PutImportHeadings(advgrid->Grid(), *setup.layout);
+        btnImportToDataBase->setEnabled(arranged);
         sizeColumns(advgrid);
     }
     if (!loaded)
         MessageInfo(QStringLiteral("导入过程发生错误，请检查EXCEL文件是否已被删除。") +
                     (error.isEmpty() ? QString() : QStringLiteral("\r") + error));
+    else if (!arranged)
+        MessageError(error);
 }
 
 void TImportSheetDialog::sbdeleterowClick()
@@ -261,6 +267,8 @@ void TImportSheetDialog::btnImportToDataBaseClick()
         if (n % 200 == 0 || n == progress->maximum())
             progress->setValue(n);
     });
+    if (outcome.written)
+        emit imported(outcome.rows);
 }
 
 void TImportSheetDialog::sbexcelClick()

@@ -55,7 +55,8 @@ public:
 
     // Chooses the file and lists its sheets (the first one selected).
     void sbselectexcelClick();
-    // Loads the chosen sheet into the working grid.
+    // Loads the chosen sheet into the working grid, its columns found by their headings
+    // (ArrangeImportGrid); a sheet without a required heading is refused with the reason.
     void btnImportToAdvGridClick();
     void sbdeleterowClick();
     void sbdeletecolClick();
@@ -64,6 +65,10 @@ public:
     TImportOutcome LastOutcome() const { return outcome; }
     // Saves the template as a workbook the user names; logs "导出" when it was written.
     void sbexcelClick();
+
+signals:
+    // A run wrote its rows: the lists behind the dialog show them at once.
+    void imported(int rows);
 
 protected:
     void showEvent(QShowEvent *e) override;

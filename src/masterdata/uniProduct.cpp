@@ -112,6 +112,7 @@ void TfrmProduct::sbImportClick()
     TfrmImportProduct d(this);
     d.l_ClassID = QString::number(cls.FClassID);
     d.l_ClassName = cls.FName;
+    connect(&d, &TImportSheetDialog::imported, this, [this] { RunReported([this] { Refresh(); }); });
     RunModal(&d);
     LogOperation(Texts().caption, QStringLiteral("批量导入物料资料"));
 }
@@ -121,6 +122,7 @@ void TfrmProduct::nbatchpriceClick()
     if (!Allowed(100011))
         return;
     TfrmBatchProductPrice d(this);
+    connect(&d, &TImportSheetDialog::imported, this, [this] { RunReported([this] { Refresh(); }); });
     RunModal(&d);
     LogOperation(Texts().caption, QStringLiteral("批量更新物料价格"));
 }

@@ -254,8 +254,36 @@ private slots:
         const TNewBill b = DrawNewBill(BillKindId::SaleBill);
         QCOMPARE(b.id, QStringLiteral("2"));
         QCOMPARE(b.billNo, QStringLiteral("XS-008"));
-        const TNewBill kept = DrawNewBill(BillKindId::SaleBill, QString());
-        QCOMPARE(kept.id, b.id); // nothing is stored until the caller saves
+        const TNewBill next = DrawNewBill(BillKindId::SaleBill, QString());
+        QCOMPARE(next.id, QStringLiteral("3")); // an id drawn is never drawn again
+        QCOMPARE(next.billNo, b.billNo);        // the number is taken by the bill written only
+    }
+
+    // Ids of a bill table never come back: not after the last bill is deleted, not after a
+    // draw whose save wrote nothing; a save rolled back gives its id back. A table whose
+    // rows run above the mark (rows written by hand) goes on above them.
+    void idsAreNeverReused()
+    {
+        SysParas.BILLNOSTYLE = QStringLiteral("4");
+        SysParas.BILLNODECIMAL = QStringLiteral("3");
+        addBills({{103, "XS-001"}, {103, "XS-002"}, {150, "SR-001"}});
+        const auto draw = [](int kind, bool commit) {
+            DbTransaction t;
+            const QString id = DrawNewBill(kind).id;
+            if (commit)
+                t.commit();
+            return id;
+        };
+        QCOMPARE(draw(BillKindId::SaleBill, true), QStringLiteral("3"));
+        Data().Exec(QStringLiteral("delete from cqsalebill where FInterID>=2"));
+        QCOMPARE(draw(BillKindId::SaleReturn, true), QStringLiteral("4")); // one mark for the table
+        QCOMPARE(draw(BillKindId::SaleBill, false), QStringLiteral("5"));
+        QCOMPARE(draw(BillKindId::SaleBill, true), QStringLiteral("5"));
+        Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, FBillNo) values (40, 1, 1, 'XS-040')"));
+        QCOMPARE(draw(BillKindId::SaleBill, true), QStringLiteral("41"));
+        // Each table has its own mark, under its own id column.
+        QCOMPARE(draw(BillKindId::Income, true), QStringLiteral("2"));
+        QVERIFY_THROWS_EXCEPTION(DbError, DrawBillId(QStringLiteral("cqsalebill"), QStringLiteral("FInterID")));
     }
 
     void badSettingsAndKinds()

@@ -384,6 +384,54 @@ private slots:
         QCOMPARE(test::DumpDatabase(), once);
     }
 
+    // Text cells an older release left NULL (an untouched cell) become '' in every text
+    // column of the line tables, once: a database that has had the step keeps what it holds.
+    // Numbers stay as they are.
+    void nullTextsBecomeEmpty_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("texts"); // fbillno and fcolor of the rows left NULL
+        QTest::newRow("none stored") << 0 << "''|''";
+        QTest::newRow("before the step") << 19 << "''|''";
+        QTest::newRow("had the step") << 20 << "NULL|NULL";
+    }
+    void nullTextsBecomeEmpty()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, texts);
+        MakeOldDatabase();
+        Data().Exec(QStringLiteral("alter table cqsalebill add column fcolor varchar(20)"));
+        Data().Exec(QStringLiteral("alter table cqorderbill add column fcolor nvarchar(20)"));
+        Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FQty) values (3, 1, 1, null, null)"));
+        Data().Exec(QStringLiteral("insert into cqorderbill (FInterID, FEntryID, fbillno, FQty) values (2, 1, null, 4)"));
+        Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, fbillno) values (2, 1, 1, null)"));
+        Data().Exec(QStringLiteral("pragma user_version = %1").arg(stored));
+        UpgradeDatabase();
+        QCOMPARE(test::DumpRows(QStringLiteral("select fbillno, fcolor from cqsalebill where FInterID=3")), QStringList{texts});
+        QCOMPARE(test::DumpRows(QStringLiteral("select fbillno, fcolor from cqorderbill where FInterID=2")), QStringList{texts});
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqstockbill where fbillno is null")),
+                 QString::number(stored >= 20 ? 1 : 0));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsalebill where FQty is null")), QStringLiteral("1"));
+        // The rows that held texts keep them.
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(fbillno, ',') from cqsalebill where FInterID<3")),
+                 QStringLiteral("XS-001,XS-001,TH-001"));
+    }
+
+    // The high-water marks of the bill ids start at each bill table's largest id (a table
+    // the database lacks has none); a mark already kept stays as it is.
+    void billIdMarksStartAtTheLargestIds()
+    {
+        MakeOldDatabase();
+        Data().Exec(QStringLiteral("insert into cqorderbill values (7, 1, 'DD-007', 1)"));
+        UpgradeDatabase();
+        const QStringList marks{"'cqcgbill'|'1'",    "'cqcgfukuan'|'1'",  "'cqorderbill'|'7'",
+                                "'cqsalebill'|'2'",  "'cqsaleshoukuan'|'1'", "'cqstockbill'|'1'"};
+        QCOMPARE(test::DumpRows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")), marks);
+        Data().Exec(QStringLiteral("delete from cqorderbill where FInterID=7"));
+        UpgradeDatabase();
+        QCOMPARE(test::DumpRows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")), marks);
+    }
+
     void failingUpgradeLeavesDatabaseAsItWas()
     {
         // The purchase table is missing: the upgrade fails at its step 14, after many changes.

@@ -1,6 +1,8 @@
 // The spreadsheet import dialogs: a template saved by the dialog, filled in by another
-// program (Debian's openpyxl), imports back with every row and value; an .xls workbook
-// loads too; the grid tidying; the library's and the customer list's entries to them.
+// program (Debian's openpyxl), imports back with every row and value; sheets written by
+// that program (sheets/make_sheets.py) are read by their headings wherever they start; an
+// .xls workbook loads too; the grid tidying; the library's and the customer list's entries
+// to them, and the list showing what was imported.
 #include "MasterFixture.h"
 #include "XlsFixture.h"
 #include "masterdata/uniCustomer.h"
@@ -78,6 +80,16 @@ void roundTrip(TImportSheetDialog &d, const QString &folder, const QString &json
     QVERIFY(d.btnImportToDataBase->isEnabled());
 }
 
+// A sheet of sheets/ (written by openpyxl) loaded into the dialog.
+void loadSheet(TImportSheetDialog &d, const QString &name)
+{
+    ScriptedFiles files;
+    files.open = qEnvironmentVariable("NORIX_SOURCE_DIR") + "/tests/masterdata/sheets/" + name;
+    QVERIFY(QFile::exists(files.open));
+    d.sbselectexcelClick();
+    d.btnImportToAdvGridClick();
+}
+
 } // namespace
 
 class TestImportWindows : public QObject {
@@ -87,6 +99,9 @@ private slots:
     void productTemplateRoundTrip();
     void customerTemplateRoundTrip();
     void batchPriceRoundTrip();
+    void sheetsReadByHeadings_data();
+    void sheetsReadByHeadings();
+    void importedProductsShownAtOnce();
     void xlsWorkbookAndTidying();
     void entriesInTheLists();
 };
@@ -209,12 +224,97 @@ void TestImportWindows::batchPriceRoundTrip()
              QString("10.5|11|12|13|14|18.25"));
 }
 
+void TestImportWindows::sheetsReadByHeadings_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("query"); // what the import stored
+    QTest::addColumn<QString>("stored");
+    const QString products = "select group_concat(FBianma||'|'||FTiaoma||'|'||FName||'|'||FXinghao||'|'||FGuige||'|'||FUnit||'|'||"
+                             "FWeight||'|'||FMaxStock||'|'||FMinStock||'|'||FFactoryPrice||'|'||FJIANQTY, ';') from "
+                             "(select * from cqproduct order by FModelID)";
+    QTest::newRow("template headings from column A, mark row")
+        << "product" << "products_from_a.xlsx" << "在产品分类【默认分类】下成功导入了【3】个规格。" << products
+        << "P-01|6901|电力电缆|YJV|3*4|米|0.25|500.0|0.0|12.5|0.0;P-02|6902|控制电缆|KVV|4*1.5|米||-1.0|-1.0|7|0.0;"
+           "P-03|6903|橡套电缆|RVV|2*1|米||-1.0|-1.0||0.0";
+    QTest::newRow("title row, any order, unknown column, empty row")
+        << "product" << "products_shuffled.xlsx" << "在产品分类【默认分类】下成功导入了【2】个规格。" << products
+        << "||布电线|BV|2.5|||-1.0|-1.0||3.0;||软布电线|BVR|1.5|||-1.0|-1.0||0.0";
+    QTest::newRow("no specification heading")
+        << "product" << "products_no_spec.xlsx"
+        << "工作表缺少必需的列标题“规格”，没有导入任何数据。\n请在工作表的标题行写明各列的标题，与下方导入格式中的标题一致。"
+        << "select count(*) from cqproduct" << "0";
+    QTest::newRow("customers in any order, mark row")
+        << "customer" << "customers_any_order.xlsx" << "在商户分类【默认分类】下成功导入了【2】个商户。"
+        << "select group_concat(FName||'|'||FTYPE||'|'||flinker||'|'||fphone, ';') from (select * from picuslink where "
+           "FParentID=1 order by FItemID)"
+        << "宏达电器|客户|王五|0571-8888;远东线缆|供应商||";
+    QTest::newRow("prices in any order")
+        << "price" << "prices_any_order.xlsx" << "批量更新成功完成！更新了【1】个物料的价格！"
+        << "select FFactoryPrice||'|'||FSalePrice1||'|'||FSalePrice2 from cqproduct" << "10.5|1|22";
+}
+
+void TestImportWindows::sheetsReadByHeadings()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, sheet);
+    QFETCH(QString, message);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    TestEnv env;
+    std::unique_ptr<TImportSheetDialog> d;
+    if (dialog == "product") {
+        d = std::make_unique<TfrmImportProduct>();
+    } else if (dialog == "customer") {
+        Data().Exec("delete from picuslink where FParentID<>0");
+        d = std::make_unique<TfrmImportCustomer>();
+    } else {
+        Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FXinghao, FGuige, FSalePrice1) values (1, 1, 1, 'BV', '2.5', '1')");
+        d = std::make_unique<TfrmBatchProductPrice>();
+    }
+    d->l_ClassID = "1";
+    d->l_ClassName = "默认分类";
+    d->show();
+    QCoreApplication::processEvents();
+    loadSheet(*d, sheet);
+    if (d->btnImportToDataBase->isEnabled())
+        d->btnImportToDataBaseClick();
+    QCOMPARE(env.messages.last(), message);
+    QCOMPARE(QueryFirstValue(query), stored);
+}
+
+// The product list behind the import dialog shows the new products as soon as they are stored.
+void TestImportWindows::importedProductsShownAtOnce()
+{
+    TestEnv env;
+    ScriptedDialogs dialogs;
+    TfrmProduct w;
+    w.resize(1100, 600);
+    w.show();
+    QCoreApplication::processEvents();
+    w.tree->setCurrentItem(w.tree->topLevelItem(0));
+    QCoreApplication::processEvents();
+    QStringList listed;
+    dialogs.script = [&](QDialog *dialog) {
+        auto *d = qobject_cast<TImportSheetDialog *>(dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        loadSheet(*d, "products_from_a.xlsx");
+        d->btnImportToDataBaseClick();
+        listed = Column(w.advgrid, "FXinghao");
+        return int(QDialog::Accepted);
+    };
+    w.sbImportClick();
+    QCOMPARE(listed, (QStringList{"YJV", "KVV", "RVV"}));
+}
+
 void TestImportWindows::xlsWorkbookAndTidying()
 {
     TestEnv env;
     const QString file = env.folder() + "partners.xls";
     const QVariant none;
-    XlsSheet sheet{"商户", {{none, "名称", "地址", "电话", "传真", "联系人", "联系人电话", "类型"},
+    XlsSheet sheet{"商户", {{none, "商户名称", "商户地址", "商户电话", "商户传真", "联系人", "联系人电话", "商户类型"},
                            {1.0, "甲", "路", 12345.0, none, none, none, "客户"},
                            {2.0, "乙", none, none, none, none, none, "客户"},
                            {3.0, "丙", none, none, none, none, none, "供应商"}}};

@@ -4,6 +4,7 @@
 #include "core/uniFunction.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/ProgramLog.h"
 #include "platform/ui/WidgetSeams.h"
 #include "platform/ui/sheet/SheetIO.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
@@ -36,6 +37,13 @@ out["merged"] = sorted(str(r) for r in ws.merged_cells.ranges)
 print(json.dumps(out, ensure_ascii=False))
 )PY";
 
+// Reads the first sheet's cells as they are stored: value, type and number format.
+const char *kValueReader = R"PY(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps([[[c.value, c.data_type, c.number_format] for c in row] for row in ws.iter_rows()], ensure_ascii=False))
+)PY";
+
 // Writes a workbook with that library: sheets "二" then "一".
 const char *kWriter = R"PY(
 import sys, openpyxl
@@ -52,6 +60,17 @@ one = wb.create_sheet("一")
 one["B2"] = "电缆"
 wb.save(sys.argv[1])
 )PY";
+
+QJsonArray valuesByOtherProgram(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kValueReader), file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
 
 QJsonObject readWithOtherProgram(const QString &file)
 {
@@ -93,6 +112,19 @@ private:
 QByteArray xlsx(const QByteArray &sheetData, const QByteArray &sharedStrings = QByteArray())
 {
     return test::BuildZip(test::XlsxParts(sheetData, sharedStrings));
+}
+
+// Columns hidden (width 0) before the column's place: they are not in the sheet.
+int hiddenBefore(const TStringGridPlus &g, int col)
+{
+    int n = 0;
+    for (int c : g.ColumnOrder()) {
+        if (c == col)
+            break;
+        if (g.ColWidth(c) <= 0)
+            ++n;
+    }
+    return n;
 }
 
 QList<QStringList> jsonRows(const QJsonArray &a)
@@ -683,10 +715,135 @@ private slots:
                 rows.removeLast();
             return rows;
         };
-        const QJsonObject other = readWithOtherProgram(file);
-        QCOMPARE(trimmed(jsonRows(other.value(QStringLiteral("cells")).toArray())), trimmed(expected));
+        // Texts as texts; the number columns' cells as numbers of the same value.
+        QList<QStringList> read;
+        for (const QJsonValue &row : valuesByOtherProgram(file)) {
+            QStringList line;
+            for (const QJsonValue &cell : row.toArray()) {
+                const QJsonValue v = cell.toArray().at(0);
+                line << (v.isDouble() ? FloatToText(v.toDouble()) : v.toString());
+            }
+            read << line;
+        }
+        for (int r = g.FirstDataRow(); r < expected.size(); ++r)
+            for (QString &t : expected[r]) {
+                bool number = false;
+                const double v = QString(t).remove(QLatin1Char(',')).toDouble(&number);
+                if (number)
+                    t = FloatToText(v);
+            }
+        QCOMPARE(trimmed(read), trimmed(expected));
         QCOMPARE(expected.first().first(), QString());
         QCOMPARE(expected.first().at(1), g.Cells(amount, 0));
+    }
+
+    // Number columns (by the column type the layout gives) are written as numbers showing
+    // the cell's decimals; texts stay texts, numbers-like texts of text columns too. A
+    // spreadsheet program sums the amounts to the footer's total.
+    void numbersExportAsNumbers()
+    {
+        SysParas.qtyround = QStringLiteral("#0.00");
+        SysParas.jineround = QStringLiteral("#,##0.00");
+        TStringGridPlus g;
+        LoadGridLayout(g, QStringLiteral("cqsalebill"), 5);
+        g.SetFooterVisible(true);
+        const int code = GridColumnOf(g, QStringLiteral("fbianma"));
+        const int model = GridColumnOf(g, QStringLiteral("FXinghao"));
+        const int qty = GridColumnOf(g, QStringLiteral("FQty"));
+        const int amount = GridColumnOf(g, QStringLiteral("FAmount"));
+        QVERIFY(code > 0 && model > 0 && qty > 0 && amount > 0);
+        QCOMPARE(g.ColType(amount), TColType::Number);
+        QCOMPARE(g.ColType(model), TColType::Text);
+        for (int c : {code, model, qty, amount})
+            g.SetColWidth(c, 80);
+        const QStringList codes = {"0012", "A-1", "7"};
+        const QStringList qtys = {"10", "2.5", "-1"};
+        const QStringList amounts = {"1,250.50", "8.00", "-3.25"};
+        for (int r = 1; r <= 3; ++r) {
+            g.SetCells(code, r, codes[r - 1]);
+            g.SetCells(model, r, QStringLiteral("YJV"));
+            g.SetCells(qty, r, qtys[r - 1]);
+            g.SetCells(amount, r, amounts[r - 1]);
+        }
+        const QString footer = g.CalcFooterSum(amount);
+        g.SetCells(model, g.FooterRow(), QStringLiteral("合计"));
+        const QString file = path(QStringLiteral("numbers.xlsx"));
+        QString error;
+        QVERIFY2(WriteGridToXlsx(g, file, QStringLiteral("单"), &error), qPrintable(error));
+
+        const QJsonArray rows = valuesByOtherProgram(file);
+        QCOMPARE(rows.size(), g.RowCount());
+        auto at = [&](int row, int col) { return rows.at(row).toArray().at(g.ColumnPosition(col) - hiddenBefore(g, col)).toArray(); };
+        double sum = 0;
+        for (int r = 1; r <= 3; ++r) {
+            QCOMPARE(at(r, amount).at(1).toString(), QStringLiteral("n"));
+            sum += at(r, amount).at(0).toDouble();
+            QCOMPARE(at(r, code).at(1).toString(), QStringLiteral("s"));
+            QCOMPARE(at(r, code).at(0).toString(), codes[r - 1]);
+            QCOMPARE(at(r, model).at(1).toString(), QStringLiteral("s"));
+            QCOMPARE(at(r, qty).at(0).toDouble(), qtys[r - 1].toDouble());
+        }
+        QCOMPARE(at(1, amount).at(2).toString(), QStringLiteral("#,##0.00"));
+        QCOMPARE(at(2, amount).at(2).toString(), QStringLiteral("0.00"));
+        QCOMPARE(at(1, qty).at(2).toString(), QStringLiteral("0"));
+        QCOMPARE(at(2, qty).at(2).toString(), QStringLiteral("0.0"));
+        QCOMPARE(at(0, amount).at(1).toString(), QStringLiteral("s")); // the caption
+        const QJsonArray total = at(g.FooterRow(), amount);
+        QCOMPARE(total.at(1).toString(), QStringLiteral("n"));
+        QCOMPARE(FloatToText(total.at(0).toDouble()), FloatToText(footer.toDouble()));
+        QCOMPARE(FormatFloat(QStringLiteral("#0.00"), sum), footer);
+    }
+
+    // A sheet whose texts need more memory than the limit is refused, naming the file and
+    // the limit; under the limit it reads.
+    void memoryLimitRefusesTheFile()
+    {
+        TStringGridPlus g;
+        g.SetColCount(6);
+        g.SetRowCount(3001);
+        for (int r = 1; r <= 3000; ++r)
+            for (int c = 0; c < 6; ++c)
+                g.SetCells(c, r, QStringLiteral("电力电缆YJV-3x%1-%2").arg(r).arg(c));
+        const QString file = path(QStringLiteral("wide.xlsx"));
+        QString error;
+        QVERIFY2(WriteGridToXlsx(g, file, QStringLiteral("单"), &error), qPrintable(error));
+        struct Restore {
+            ~Restore() { SetSheetMemoryLimit(kSheetMaxMemory); }
+        } restore;
+        SetSheetMemoryLimit(qint64(1) << 20);
+        QList<QStringList> rows{{QStringLiteral("before")}};
+        QVERIFY(!ReadSheet(file, QStringLiteral("单"), &rows, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("文件读取失败：") + QDir::toNativeSeparators(file) + QLatin1Char('\n')), qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral("需要的内存超过了可读取的上限1 MB。")), qPrintable(error));
+        QCOMPARE(rows, QList<QStringList>{{QStringLiteral("before")}});
+        TStringGridPlus loaded;
+        QVERIFY(!LoadSheetIntoGrid(file, QStringLiteral("单"), loaded, &error));
+        SetSheetMemoryLimit(qint64(4) << 20);
+        QVERIFY2(LoadSheetIntoGrid(file, QStringLiteral("单"), loaded, &error), qPrintable(error));
+        QCOMPARE(loaded.RowCount(), 3001);
+        QCOMPARE(loaded.Cells(5, 3000), QStringLiteral("电力电缆YJV-3x3000-5"));
+    }
+
+    // What the XML parser or the unpacker says goes to the program's log; the message says
+    // the cause in Chinese.
+    void libraryTextGoesToTheLog()
+    {
+        const QString file = path(QStringLiteral("broken.xlsx"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(xlsx("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></row></sheetData>"));
+        f.close();
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY(!ReadSheet(file, QStringLiteral("Sheet1"), &rows, &error));
+        QVERIFY2(error.contains(QStringLiteral("\n工作表“Sheet1”的内容无法解析（第")) &&
+                     error.endsWith(QStringLiteral("行），文件可能已损坏。")),
+                 qPrintable(error));
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QDir::toNativeSeparators(file)) && logged.contains(QStringLiteral("tag")), qPrintable(logged));
+        QVERIFY2(!error.contains(QStringLiteral("tag")), qPrintable(error));
     }
 };
 

@@ -6,6 +6,8 @@
 #include "../bills/BillFixture.h"
 #include "../bills/BillFormTyping.h"
 #include "../bills/StockFormTesting.h"
+#include "GridFixture.h"
+#include "bills/core/LineBillKind.h"
 #include "core/BillKind.h"
 #include "core/uniFunction.h"
 #include "lists/BillListFrame.h"
@@ -238,12 +240,13 @@ private slots:
         QCOMPARE(cg("fqty", 2), QStringLiteral("-5"));
         QCOMPARE(count(QStringLiteral("select count(*) from cqcgbill where FInterID=2")), 1);
 
-        // Without prices in the generated rows; with generation off the earlier rows stay.
+        // Without prices in the generated rows (left unwritten: NULL); with generation off the
+        // earlier rows stay.
         SysParas.CRKAUTOPRICE = QStringLiteral("0");
         p->Button(QStringLiteral("speditbill"))->click();
         p->spsavebillClick();
-        QCOMPARE(gen("fprice", K::Purchase, 1), QStringLiteral("0"));
-        QCOMPARE(gen("famount", K::Purchase, 1), QStringLiteral("0"));
+        QCOMPARE(gen("coalesce(fprice, 'NULL')", K::Purchase, 1), QStringLiteral("NULL"));
+        QCOMPARE(gen("coalesce(famount, 'NULL')", K::Purchase, 1), QStringLiteral("NULL"));
         SysParas.CRKAUTO = QStringLiteral("0");
         p->Button(QStringLiteral("speditbill"))->click();
         p->spsavebillClick();
@@ -419,6 +422,27 @@ private slots:
     }
 
     // A list opens a stored return in the return form, even when it names the purchase form.
+    // A place column added to the purchase forms' layout offers an empty list: the places
+    // belong to the stock bills.
+    void placeColumnHasNoList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("purchase") << int(K::Purchase);
+        QTest::newRow("return") << int(K::PurchaseReturn);
+    }
+    void placeColumnHasNoList()
+    {
+        QFETCH(int, kind);
+        Data().Exec(QStringLiteral("insert into cqstockplace (FName, FStock) values ('A-01', '原材仓库')"));
+        AddLayoutRows(FindLineBillKind(kind)->Layout(), {QStringLiteral("FStockPlace|仓位|60|-1|-1|edComboEdit")});
+        auto f = makeForm(kind);
+        const int col = f->Grid().ColumnOfField(QStringLiteral("FStockPlace"));
+        QVERIFY(col > 0);
+        QStringList items;
+        f->advgrid->OnGetEditorProp(col, 1, items);
+        QCOMPARE(items, QStringList());
+    }
+
     void returnOpensInItsOwnForm()
     {
         auto r = makeForm(K::PurchaseReturn);

@@ -107,14 +107,13 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
     const bool withPrice = !kind.generatePriceSwitch || SysParas.*(kind.generatePriceSwitch) != QLatin1String("0");
     const QStringList negated = ExpandColumnNames(QStringLiteral("fqty FCQTY1..10 famount fweight"));
     const QStringList blankWhenEmpty = ExpandColumnNames(QStringLiteral("fbianma Fname fcolor fpack"));
-    QStringList cols = ExpandColumnNames(QStringLiteral(
+    const QStringList cols = ExpandColumnNames(QStringLiteral(
         "finterid fentryid ftype fbillno fdate FStyle fbianma Fname fxinghao fguige fqty funit fcolor fpack fstock "
         "fprice famount fzhidan FSaleInterID FSaleEntryID FBatchNo FStockPlace FWeight fguige1..5 FLinkProperty1..5 "
         "FCQTY1..10 fautoid fautotypeid FBillStatus fmemo"));
-    if (!withPrice) {
-        cols.removeAll(QStringLiteral("fprice"));
-        cols.removeAll(QStringLiteral("famount"));
-    }
+    // Without prices the price and the amount stay unwritten: NULL, never a 0 that reads as
+    // a price.
+    const QVariant unwritten(QMetaType(QMetaType::Double));
     const QString sql = QStringLiteral("insert into ") + stock->Table() + QStringLiteral(" (") +
                         cols.join(QLatin1Char(',')) + QStringLiteral(") values (") +
                         QStringLiteral("?,").repeated(int(cols.size())).chopped(1) + QLatin1Char(')');
@@ -130,7 +129,9 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
         QVariantList v;
         for (const QString &c : cols) {
             const QString lc = c.toLower();
-            if (lc == QLatin1String("finterid"))
+            if (!withPrice && (lc == QLatin1String("fprice") || lc == QLatin1String("famount")))
+                v << unwritten;
+            else if (lc == QLatin1String("finterid"))
                 v << drawn.id.toLongLong();
             else if (lc == QLatin1String("fentryid") || lc == QLatin1String("fsaleentryid"))
                 v << rows.value(QStringLiteral("FEntryID"));
@@ -153,7 +154,7 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
             else if (lc == QLatin1String("fsaleinterid") || lc == QLatin1String("fautoid"))
                 v << interId;
             else if (lc == QLatin1String("fstockplace"))
-                v << QString();
+                v << QStringLiteral(""); // always the empty text: no storage place
             else if (lc == QLatin1String("fautotypeid"))
                 v << kind.kind;
             else if (lc == QLatin1String("fbillstatus"))
@@ -161,7 +162,7 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
             else if (lc == QLatin1String("fmemo"))
                 v << memo;
             else
-                v << VariantToText(rows.value(c)); // model, specification, unit, warehouse ... as stored
+                v << StoredText(VariantToText(rows.value(c))); // model, specification, unit, warehouse ... as stored
         }
         inserts << v;
     }

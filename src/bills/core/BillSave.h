@@ -39,7 +39,8 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
 // fmemo its generatedMemo with the number, one row per stored line with the stored
 // quantities, segment quantities, amount and weight as stored when the kind keeps the signs
 // (generatedKeepsSign: the purchase bills), else negated once more, empty code, name,
-// colour and packing as " ", prices and amounts only when the kind's price switch is not "0".
+// colour and packing as " ", every other empty text '' (FStockPlace always), prices and
+// amounts only when the kind's price switch is not "0" (else left NULL).
 // Runs in the caller's transaction.
 void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QString &billNo);
 

@@ -202,7 +202,7 @@ QList<QVariantList> LineInsertValues(const LineBillKind &kind, const TStringGrid
         for (const Column &c : cols) {
             const QString text = c.col > 0 ? grid.Cells(c.col, row) : QString();
             if (!c.number) {
-                values << text;
+                values << StoredText(text);
                 continue;
             }
             const double v = CellNumber(text);
@@ -342,11 +342,11 @@ QVariantList HeaderInsertValues(const LineBillKind &kind, const BillHeader &head
         else if (lc == QLatin1String("fbillstatus"))
             head << status;
         else if (lc == QLatin1String("fzhidantime"))
-            head << makeTime;
+            head << StoredText(makeTime);
         else if (kind.IsNumericHeaderField(c))
             head << CellNumber(header.value(lc));
         else
-            head << header.value(lc).trimmed();
+            head << StoredText(header.value(lc).trimmed());
     }
     return head;
 }
@@ -392,7 +392,7 @@ TBillRowWriter::TBillRowWriter(const LineBillKind &kind, const QStringList &line
              QStringLiteral(") values (") + QStringLiteral("?,").repeated(int(all.size())).chopped(1) + QLatin1Char(')');
     d->query = QSqlQuery(Data().Db());
     if (!d->query.prepare(d->sql))
-        throw DbError(d->query.lastError().text() + QStringLiteral(" -- ") + d->sql);
+        throw SqlFailure(d->query.lastError(), d->sql);
 }
 
 TBillRowWriter::~TBillRowWriter() = default;
@@ -405,7 +405,7 @@ void TBillRowWriter::Write(const QVariantList &headerValues, const QVariantList 
     for (const QVariant &v : lineValues)
         d->query.bindValue(i++, v);
     if (!d->query.exec())
-        throw DbError(d->query.lastError().text() + QStringLiteral(" -- ") + d->sql);
+        throw SqlFailure(d->query.lastError(), d->sql);
 }
 
 } // namespace norix

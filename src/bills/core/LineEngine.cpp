@@ -72,7 +72,7 @@ QString weightText(double v) { return format(SysParas.weighrround, v); }
 QString averagePrice(const QString &table, const QString &model, const QString &spec)
 {
     return LookupField(table, QStringLiteral("case when sum(FQty)<>0 then sum(FAmount)/sum(FQty) end"),
-                       QStringLiteral("where FType=1 and FXinghao=? and FGuige=?"), {model, spec});
+                       QStringLiteral("where FType=1 and FXinghao=? and FGuige=?"), {StoredText(model), StoredText(spec)});
 }
 
 // A product row: column name (upper case) -> stored text.
@@ -598,8 +598,11 @@ LineRunResult TLineEngine::Run(TStringGridPlus &grid, int col, int row, QString 
         return result;
     } catch (const std::exception &) {
         value = typed;
-        if (kind.failureReported)
+        if (kind.failureReported) {
+            if (kind.failureKeepsTyped)
+                grid.SetCells(col, row, typed);
             throw;
+        }
         return result;
     }
     grid.SetCells(col, row, value);

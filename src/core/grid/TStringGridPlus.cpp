@@ -184,21 +184,18 @@ void TStringGridPlus::SetColCount(int count)
     for (Row &r : rows) {
         r.cells.resize(count);
         if (r.attrs && count < old) {
-            for (auto it = r.attrs->begin(); it != r.attrs->end();) {
-                if (it.key() >= count)
-                    it = r.attrs->erase(it);
-                else
-                    ++it;
-            }
+            std::erase_if(*r.attrs, [count](const auto &a) { return a.first >= count; });
         }
     }
     records.resize(count);
     widths.resize(count);
     colAligns.resize(count);
     colFonts.resize(count);
+    colTypes.resize(count);
     for (int c = old; c < count; ++c) {
         widths[c] = c == 0 ? 30 : kDefaultColWidth;
         colAligns[c] = TGridAlign::Default;
+        colTypes[c] = TColType::Text;
     }
     QList<int> kept;
     for (int c : std::as_const(order))
@@ -387,10 +384,19 @@ int TStringGridPlus::ColWidth(int col) const
     return widths.at(col);
 }
 
+void TStringGridPlus::SetColType(int col, TColType type)
+{
+    if (col >= 0 && col < colCount)
+        colTypes[col] = type;
+}
+
+TColType TStringGridPlus::ColType(int col) const { return col >= 0 && col < colCount ? colTypes.at(col) : TColType::Text; }
+
 void TStringGridPlus::SetHeaderRow(const QStringList &captions, const QList<int> &widths)
 {
     SetColCount(int(captions.size()));
     for (int c = 0; c < captions.size(); ++c) {
+        colTypes[c] = TColType::Text;
         SetCells(c, 0, captions.at(c));
         if (c < widths.size())
             SetColWidth(c, widths.at(c));
@@ -444,20 +450,17 @@ void TStringGridPlus::RemoveColumns(int col, int count)
     for (Row &r : rows) {
         r.cells.remove(col, count);
         if (r.attrs) {
-            QHash<int, CellAttr> moved;
-            for (auto it = r.attrs->cbegin(); it != r.attrs->cend(); ++it) {
-                if (it.key() < col)
-                    moved.insert(it.key(), it.value());
-                else if (it.key() >= col + count)
-                    moved.insert(it.key() - count, it.value());
-            }
-            *r.attrs = moved;
+            std::erase_if(*r.attrs, [&](const auto &a) { return a.first >= col && a.first < col + count; });
+            for (auto &a : *r.attrs)
+                if (a.first >= col + count)
+                    a.first -= count;
         }
     }
     records.erase(records.begin() + col, records.begin() + col + count);
     widths.remove(col, count);
     colAligns.remove(col, count);
     colFonts.remove(col, count);
+    colTypes.remove(col, count);
     QList<int> kept;
     for (int c : std::as_const(order)) {
         if (c < col)
@@ -694,16 +697,19 @@ const TStringGridPlus::CellAttr *TStringGridPlus::attr(int col, int row) const
     const Row &r = rows[size_t(row)];
     if (!r.attrs)
         return nullptr;
-    auto it = r.attrs->constFind(col);
-    return it == r.attrs->cend() ? nullptr : &it.value();
+    auto it = std::lower_bound(r.attrs->cbegin(), r.attrs->cend(), col, [](const auto &a, int c) { return a.first < c; });
+    return it == r.attrs->cend() || it->first != col ? nullptr : &it->second;
 }
 
 TStringGridPlus::CellAttr &TStringGridPlus::attrRef(int col, int row)
 {
     Row &r = rows[size_t(row)];
     if (!r.attrs)
-        r.attrs = std::make_unique<QHash<int, CellAttr>>();
-    return (*r.attrs)[col];
+        r.attrs = std::make_unique<CellAttrs>();
+    auto it = std::lower_bound(r.attrs->begin(), r.attrs->end(), col, [](const auto &a, int c) { return a.first < c; });
+    if (it == r.attrs->end() || it->first != col)
+        it = r.attrs->insert(it, {col, CellAttr()});
+    return it->second;
 }
 
 void TStringGridPlus::dropAttrIfEmpty(int col, int row)
@@ -711,10 +717,10 @@ void TStringGridPlus::dropAttrIfEmpty(int col, int row)
     Row &r = rows[size_t(row)];
     if (!r.attrs)
         return;
-    auto it = r.attrs->find(col);
-    if (it != r.attrs->end() && it->IsEmpty())
+    auto it = std::lower_bound(r.attrs->begin(), r.attrs->end(), col, [](const auto &a, int c) { return a.first < c; });
+    if (it != r.attrs->end() && it->first == col && it->second.IsEmpty())
         r.attrs->erase(it);
-    if (r.attrs->isEmpty())
+    if (r.attrs->empty())
         r.attrs.reset();
 }
 
@@ -949,11 +955,9 @@ bool TStringGridPlus::IsCoveredCell(int col, int row, int *baseCol, int *baseRow
         const Row &x = rows[size_t(r)];
         if (!x.attrs)
             continue;
-        for (auto it = x.attrs->cbegin(); it != x.attrs->cend(); ++it) {
-            const CellAttr &a = it.value();
+        for (const auto &[c, a] : std::as_const(*x.attrs)) {
             if (a.colSpan == 1 && a.rowSpan == 1)
                 continue;
-            const int c = it.key();
             if (col >= c && col < c + a.colSpan && row < r + a.rowSpan && !(c == col && r == row)) {
                 if (baseCol)
                     *baseCol = c;
@@ -975,9 +979,9 @@ std::vector<TStringGridPlus::Span> TStringGridPlus::MergedBlocks() const
         const Row &x = rows[size_t(r)];
         if (!x.attrs)
             continue;
-        for (auto it = x.attrs->cbegin(); it != x.attrs->cend(); ++it)
-            if (it->colSpan > 1 || it->rowSpan > 1)
-                out.push_back({it.key(), r, it->colSpan, it->rowSpan});
+        for (const auto &[c, a] : std::as_const(*x.attrs))
+            if (a.colSpan > 1 || a.rowSpan > 1)
+                out.push_back({c, r, a.colSpan, a.rowSpan});
     }
     std::sort(out.begin(), out.end(), [](const Span &a, const Span &b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
     return out;
@@ -990,7 +994,7 @@ void TStringGridPlus::recountSpans()
     for (const Row &r : rows) {
         if (!r.attrs)
             continue;
-        for (const CellAttr &a : std::as_const(*r.attrs)) {
+        for (const auto &[c, a] : std::as_const(*r.attrs)) {
             if (a.colSpan > 1 || a.rowSpan > 1) {
                 ++spanCount;
                 maxRowSpan = std::max(maxRowSpan, a.rowSpan);

@@ -75,6 +75,10 @@ struct TGridFont {
     bool operator==(const TGridFont &o) const = default;
 };
 
+// What a column holds: texts, or numbers shown as texts (a spreadsheet export writes their
+// cells as numbers).
+enum class TColType { Text, Number };
+
 // Horizontal alignment of a cell text.
 enum class TGridAlign { Default, Left, Center, Right };
 // -1 left, 0 centre, 1 right, any other value: the grid's default.
@@ -130,8 +134,11 @@ public:
     // Width 0 hides the column in the widget and in exports; its cells keep their texts.
     void SetColWidth(int col, int width);
     static constexpr int kDefaultColWidth = 64;
+    // The column's type; new columns hold texts. It stays with the column like its width.
+    void SetColType(int col, TColType type);
+    TColType ColType(int col) const;
     // Sets the column count to the number of captions and writes them into row 0 with
-    // their widths (a missing width keeps the default).
+    // their widths (a missing width keeps the default); every column holds texts again.
     void SetHeaderRow(const QStringList &captions, const QList<int> &widths);
     // The columns in the order shown, left to right (column 0 always first).
     QList<int> ColumnOrder() const { return order; }
@@ -305,10 +312,13 @@ private:
         std::unique_ptr<quint32[]> ends;
         int n = 0;
     };
+    // The attributes of a row's cells, by column in ascending order: most rows have none,
+    // a marked row one or two, so a short vector costs far less than a hash table.
+    using CellAttrs = std::vector<std::pair<int, CellAttr>>;
     struct Row {
         CellRun cells;
         TGridColor color;
-        std::unique_ptr<QHash<int, CellAttr>> attrs;
+        std::unique_ptr<CellAttrs> attrs;
         Row() = default;
         Row(Row &&) noexcept = default;
         Row &operator=(Row &&) noexcept = default;
@@ -336,6 +346,7 @@ private:
     QList<int> widths;
     QList<TGridAlign> colAligns;
     QList<TGridFont> colFonts;
+    QList<TColType> colTypes;
     QList<int> order;
     bool footerVisible = false;
     TGridColor footerColor;

@@ -1,4 +1,5 @@
 #include "finance/core/OpeningBalance.h"
+#include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 
@@ -34,7 +35,7 @@ TOpeningSave SaveOpening(TOpeningSide side, const QString &id, const TOpeningEnt
     QString key = id.trimmed();
     DbTransaction t;
     if (key.isEmpty() || key == QLatin1String("0"))
-        key = NextId(table, QStringLiteral("FInterID"));
+        key = DrawBillId(table, QStringLiteral("FInterID"));
     else
         Data().Exec(QStringLiteral("delete from ") + table + kOpeningRow, {key});
     Data().Exec(QStringLiteral("insert into ") + table +

@@ -68,7 +68,7 @@ BillListStatement BuildBillListStatement(const BillListLoader &l, int ftype, con
     for (const QString &f : shownFields)
         wanted.insert(f.trimmed().toUpper());
     if (l.profit && wanted.contains(QStringLiteral("FLIRUN")))
-        for (const char *f : {"FPRICE", "FGRCB", "FQTY"})
+        for (const char *f : {"FAMOUNT", "FGRCB", "FQTY"})
             wanted.insert(QLatin1String(f));
     QStringList items;
     for (const char *item : l.select) {
@@ -183,6 +183,11 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
     const int idCol = grid.ColumnOfField(QStringLiteral("FInterID"));
     if (idCol <= 0)
         return;
+    // The summed columns and the price and profit hold numbers, whatever the layout says.
+    for (const char *f : l.sums)
+        grid.SetColType(grid.ColumnOfField(QLatin1String(f)), TColType::Number);
+    for (const char *f : {"fprice", "flirun"})
+        grid.SetColType(grid.ColumnOfField(QLatin1String(f)), TColType::Number);
 
     QStringList shown;
     for (int c = 1; c < grid.ColCount(); ++c)
@@ -206,7 +211,8 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
             outs.push_back({f, col, m.mark});
     }
     const int profitCol = l.profit ? grid.ColumnOfField(QStringLiteral("flirun")) : 0;
-    const int priceField = q.FieldIndex(QStringLiteral("fprice")), costField = q.FieldIndex(QStringLiteral("FGRCB")), qtyField = q.FieldIndex(QStringLiteral("fqty"));
+    const int amountField = q.FieldIndex(QStringLiteral("famount")), costField = q.FieldIndex(QStringLiteral("FGRCB")),
+              qtyField = q.FieldIndex(QStringLiteral("fqty"));
     const bool subtotals = s.subtotals && !l.perBill;
     const int cols = grid.ColCount();
 
@@ -237,9 +243,9 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
         texts[idCol] = id;
         for (const Out &o : outs)
             texts[o.col] = o.mark == 'T' ? q.Text(o.field) : numberText(o.mark, q.Number(o.field));
-        if (profitCol > 0 && priceField >= 0 && costField >= 0 && qtyField >= 0)
-            texts[profitCol] =
-                numberText('A', (q.Number(priceField) - q.Number(costField)) * q.Number(qtyField));
+        // The profit of a line is its amount (after the discount) less its cost.
+        if (profitCol > 0 && amountField >= 0 && costField >= 0 && qtyField >= 0)
+            texts[profitCol] = numberText('A', q.Number(amountField) - q.Number(costField) * q.Number(qtyField));
         grid.SetRowTexts(row, texts);
     }
     writeTotals(grid, l);

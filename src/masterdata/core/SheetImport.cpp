@@ -57,6 +57,7 @@ const TImportLayout &ProductImportLayout()
                      QStringList{QStringLiteral("件数")};
         l.markRow = QList<QString>(l.headings.size());
         l.markRow[3] = l.markRow[4] = QStringLiteral("必录项");
+        l.required = {QStringLiteral("型号"), QStringLiteral("规格")};
         l.sheetName = QStringLiteral("产品导入的EXCEL格式");
         return l;
     }();
@@ -70,6 +71,7 @@ const TImportLayout &BatchPriceLayout()
         l.headings = QStringList{QStringLiteral("型号"),     QStringLiteral("规格"),     QStringLiteral("出厂价"),
                                  QStringLiteral("存货价格"), QStringLiteral("采购进货价"), QStringLiteral("销售成本价")} +
                      numbered(QStringLiteral("销售价"), 1, 5);
+        l.required = {QStringLiteral("型号"), QStringLiteral("规格")};
         l.sheetName = QStringLiteral("产品导入的EXCEL格式");
         return l;
     }();
@@ -86,6 +88,7 @@ const TImportLayout &CustomerImportLayout()
         l.markRow = QList<QString>(l.headings.size());
         l.markRow[0] = QStringLiteral("必录项");
         l.markRow[6] = QStringLiteral("必录项。取值:客户,供应商");
+        l.required = {QStringLiteral("商户名称"), QStringLiteral("商户类型")};
         l.sheetName = QStringLiteral("商户导入的EXCEL格式");
         return l;
     }();
@@ -128,6 +131,94 @@ void PutImportHeadings(TStringGridPlus &grid, const TImportLayout &layout)
         grid.SetCells(i + 1, 0, layout.headings[i]);
     centreHeadings(grid);
     grid.EndUpdate();
+}
+
+bool IsImportMarkRow(const TStringGridPlus &grid, int row, const TImportLayout &layout)
+{
+    bool any = false;
+    for (int i = 0; i < layout.markRow.size(); ++i) {
+        const QString mark = layout.markRow[i];
+        if (mark.isEmpty())
+            continue;
+        if (cell(grid, i + 1, row) != mark)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool ArrangeImportGrid(TStringGridPlus &grid, const TImportLayout &layout, QString *error)
+{
+    const int n = int(layout.headings.size());
+    auto refuse = [&](const QString &why) {
+        SetTemplateGrid(grid, layout);
+        if (error)
+            *error = why;
+        return false;
+    };
+    auto quoted = [](const QStringList &names) {
+        QStringList out;
+        for (const QString &h : names)
+            out << QStringLiteral("“%1”").arg(h);
+        return out.join(QStringLiteral("、"));
+    };
+    // The heading row: the first one holding a heading of the layout.
+    int headRow = -1;
+    for (int r = 0; r < grid.RowCount() && headRow < 0; ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            if (layout.headings.contains(cell(grid, c, r))) {
+                headRow = r;
+                break;
+            }
+    QList<int> source(n, -1); // the loaded column of each heading
+    if (headRow >= 0) {
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            const int i = int(layout.headings.indexOf(cell(grid, c, headRow)));
+            if (i < 0)
+                continue;
+            if (source[i] >= 0)
+                return refuse(QStringLiteral("工作表的标题行中有两列的标题都是“%1”，无法确定导入哪一列，没有导入任何数据。")
+                                  .arg(layout.headings[i]));
+            source[i] = c;
+        }
+    }
+    QStringList missing;
+    for (const QString &h : layout.required)
+        if (source[layout.headings.indexOf(h)] < 0)
+            missing << h;
+    if (!missing.isEmpty())
+        return refuse(QStringLiteral("工作表缺少必需的列标题%1，没有导入任何数据。\n请在工作表的标题行写明各列的标题，"
+                                     "与下方导入格式中的标题一致。")
+                          .arg(quoted(missing)));
+
+    grid.BeginUpdate();
+    if (grid.ColCount() < n + 1)
+        grid.SetColCount(n + 1);
+    // Rows move up or stay: row `out` is written only after every row up to it was read.
+    int out = 1;
+    QStringList texts(n + 1);
+    for (int r = headRow + 1; r < grid.RowCount(); ++r) {
+        bool any = false;
+        for (int i = 0; i < n; ++i) {
+            texts[i + 1] = source[i] < 0 ? QString() : grid.Cells(source[i], r);
+            any = any || !texts[i + 1].trimmed().isEmpty();
+        }
+        if (!any)
+            continue;
+        grid.SetRowTexts(out, texts);
+        if (IsImportMarkRow(grid, out, layout))
+            continue;
+        ++out;
+    }
+    grid.SetColCount(n + 1);
+    grid.SetRowCount(std::max(out, 2));
+    if (out == 1)
+        grid.ClearRows(1, 1);
+    grid.SetRowTexts(0, QStringList{QString()} + layout.headings);
+    grid.Renumber();
+    grid.EndUpdate();
+    PutImportHeadings(grid, layout);
+    return true;
 }
 
 void DeleteImportRows(TStringGridPlus &grid, int top, int bottom)
@@ -180,7 +271,12 @@ TImportOutcome ImportProducts(TStringGridPlus &grid, int classId, const QString 
                 stored.insert(foldCase(VariantToText(q.value(0)) + VariantToText(q.value(1))));
         }
         bool missingOrStored = false, badNumber = false;
+        const TImportLayout &layout = ProductImportLayout();
         for (int r = first; r <= last; ++r) {
+            if (IsImportMarkRow(grid, r, layout)) {
+                step(progress, r - first + 1);
+                continue;
+            }
             const QString model = cell(grid, 4, r), spec = cell(grid, 5, r);
             TGridColor mark = ImportWhite();
             if (model.isEmpty() && spec.isEmpty())
@@ -222,6 +318,8 @@ TImportOutcome ImportProducts(TStringGridPlus &grid, int classId, const QString 
                             QStringLiteral("?,").repeated(int(texts.size() + prices.size()) + 5) + QStringLiteral("?)");
         int count = 0;
         for (int r = first; r <= last; ++r) {
+            if (IsImportMarkRow(grid, r, layout))
+                continue;
             SqlArgs args{id, classId};
             for (int c = 1; c <= 7; ++c)
                 args << SqlText(cell(grid, c, r));
@@ -263,8 +361,13 @@ TImportOutcome ImportCustomers(TStringGridPlus &grid, int classId, const QString
             while (q.next())
                 names.insert(foldCase(VariantToText(q.value(0))));
         }
+        const TImportLayout &layout = CustomerImportLayout();
+        QList<int> rows; // the rows to import: all but the template's mark row
+        for (int r = first; r <= last; ++r)
+            if (!IsImportMarkRow(grid, r, layout))
+                rows << r;
         bool refused = false;
-        for (int r = first; r <= last; ++r) {
+        for (int r : std::as_const(rows)) {
             const QString name = cell(grid, 1, r);
             const QString key = foldCase(name);
             const bool bad = name.isEmpty() || names.contains(key);
@@ -273,12 +376,16 @@ TImportOutcome ImportCustomers(TStringGridPlus &grid, int classId, const QString
             refused = refused || bad;
             step(progress, r - first + 1);
         }
+        if (rows.isEmpty()) { // nothing but the mark row: like an empty grid
+            grid.SetCellColor(1, first, ImportBlue());
+            refused = true;
+        }
         if (refused) {
             MessageError(QStringLiteral("商户名称有重复，请检查！"));
             return {};
         }
         // Kind pass.
-        for (int r = first; r <= last; ++r) {
+        for (int r : std::as_const(rows)) {
             const QString kind = cell(grid, 7, r);
             const bool bad = kind != kCustomerKind && kind != kSupplierKind;
             grid.SetCellColor(7, r, bad ? ImportBlue() : ImportWhite());
@@ -295,7 +402,7 @@ TImportOutcome ImportCustomers(TStringGridPlus &grid, int classId, const QString
         const QString sql = QStringLiteral("insert into picuslink (FParentID,FName,faddress,fphone,ffax,flinker,flinkerphone,"
                                            "FTYPE,FIndex,FHide) values (?,?,?,?,?,?,?,?,?,0)");
         int count = 0;
-        for (int r = first; r <= last; ++r) {
+        for (int r : std::as_const(rows)) {
             SqlArgs args{classId};
             for (int c = 1; c <= 7; ++c)
                 args << SqlText(cell(grid, c, r));

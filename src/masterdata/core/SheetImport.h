@@ -12,15 +12,31 @@
 namespace norix {
 
 // The columns a sheet of one import holds: the headings of grid columns 1 to n, the row the
-// template shows under them (empty: none), and the template's worksheet name.
+// template shows under them (empty: none), the headings a sheet must have, and the
+// template's worksheet name.
 struct TImportLayout {
     QStringList headings;
     QStringList markRow; // texts of grid columns 1 to n in the template's second row
+    QStringList required;
     QString sheetName;
 };
-const TImportLayout &ProductImportLayout();  // 37 columns, "必录项" under 型号 and 规格
-const TImportLayout &BatchPriceLayout();     // 11 columns, no mark row
-const TImportLayout &CustomerImportLayout(); // 7 columns
+const TImportLayout &ProductImportLayout();  // 37 columns, "必录项" under 型号 and 规格; both required
+const TImportLayout &BatchPriceLayout();     // 11 columns, no mark row; 型号 and 规格 required
+const TImportLayout &CustomerImportLayout(); // 7 columns; 商户名称 and 商户类型 required
+
+// Puts a sheet loaded into the grid (its first row in row 0, its first column in column 0)
+// into the layout's columns by their headings. The heading row is the first row holding one
+// of the layout's headings (trimmed); the column under each heading there goes to that
+// heading's grid column, wherever the sheet starts and in whatever order; columns under
+// other headings are left out. The rows below the heading row become the data rows,
+// renumbered, less the template's mark row and rows with no text in the layout's columns;
+// row 0 gets the headings. False with *error, the grid as the template, when the sheet
+// lacks a required heading (each missing one named) or has one heading twice.
+bool ArrangeImportGrid(TStringGridPlus &grid, const TImportLayout &layout, QString *error);
+
+// True for the template's own mark row (every mark of the layout in its column): it is
+// never imported.
+bool IsImportMarkRow(const TStringGridPlus &grid, int row, const TImportLayout &layout);
 
 // The template grid: the headings in row 0, the mark row (or an empty row) in row 1, the
 // headings and the row-number column centred.
@@ -56,7 +72,8 @@ struct TImportOutcome {
 // both empty, blue when model + specification, joined, are those of a stored product
 // (letter case as the database compares), white otherwise; a weight, stock limit, price or
 // pieces cell that holds a text that is not a number turns red. Any mark: its message, and
-// nothing is written. Otherwise one insert per row, in row order, with ids and positions
+// nothing is written. The template's mark row is passed over in both passes. Otherwise one
+// insert per row, in row order, with ids and positions
 // continuing from the largest stored ones; empty stock limits are -1, empty pieces 0. One
 // transaction: an error leaves the table as it was and says that nothing went in.
 TImportOutcome ImportProducts(TStringGridPlus &grid, int classId, const QString &className,
@@ -65,8 +82,9 @@ TImportOutcome ImportProducts(TStringGridPlus &grid, int classId, const QString 
 // The customer import into class classId. Name pass over column 1: an empty name, a name
 // stored in picuslink (any row, letter case ignored) or a name an earlier row of the sheet
 // holds turns blue. Kind pass over column 7: anything but "客户" or "供应商" (trimmed)
-// turns blue. Either refusal shows its message and writes nothing. Otherwise one partner
-// per row with the next positions of the class, in one transaction.
+// turns blue. Either refusal shows its message and writes nothing. The template's mark row
+// is passed over. Otherwise one partner per row with the next positions of the class, in
+// one transaction; the closing message counts the partners written.
 TImportOutcome ImportCustomers(TStringGridPlus &grid, int classId, const QString &className,
                                const TImportProgress &progress = {});
 

@@ -127,8 +127,10 @@ void initGrid(TStringGridPlus &g, const QStringList &captions, const QList<TRepo
     g.SetHeaderRow(captions, {30});
     g.SetFooterVisible(true);
     g.SetFooterColor(ReportFooterColor());
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i) {
         g.SetColAlignment(firstCol + i, alignOf(columns.at(i)));
+        g.SetColType(firstCol + i, numeric(columns.at(i).format) ? TColType::Number : TColType::Text);
+    }
     g.EndUpdate();
 }
 
@@ -802,7 +804,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Widen; }
 
 private:
     TStatementSpec spec;

@@ -41,8 +41,12 @@ void plainInit(TStringGridPlus &g, const QList<TReportColumn> &columns, const QL
     for (const TReportColumn &c : columns)
         captions << c.caption;
     g.SetHeaderRow(captions, widths);
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i) {
         g.SetColAlignment(1 + i, columns.at(i).align);
+        const TReportFormat f = columns.at(i).format;
+        if (f == TReportFormat::Qty || f == TReportFormat::Price || f == TReportFormat::Amount)
+            g.SetColType(1 + i, TColType::Number);
+    }
     if (footerShown) {
         g.SetFooterVisible(true);
         g.SetFooterColor(ReportFooterColor());
@@ -103,8 +107,10 @@ public:
         g.SetFooterVisible(true);
         g.SetFooterColor(ReportFooterColor());
         g.SetColAlignment(4, TGridAlign::Center);
-        for (int c = 5; c < 13; ++c)
+        for (int c = 5; c < 13; ++c) {
             g.SetColAlignment(c, TGridAlign::Right);
+            g.SetColType(c, TColType::Number);
+        }
         g.EndUpdate();
     }
 
@@ -207,7 +213,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Fixed; }
     bool SortOnClick() const override { return true; }
 
 private:
@@ -291,7 +297,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Fixed; }
     bool SortOnClick() const override { return true; }
 
 private:
@@ -377,7 +383,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Fixed; }
     bool SortOnClick() const override { return true; }
 
 private:

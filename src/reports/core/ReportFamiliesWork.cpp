@@ -69,6 +69,7 @@ void initGrid(TStringGridPlus &g, const QStringList &captions, const QList<TRepo
         g.SetColAlignment(1 + i, c.align != TGridAlign::Default ? c.align
                                  : numeric(c.format)         ? TGridAlign::Right
                                                              : TGridAlign::Default);
+        g.SetColType(1 + i, numeric(c.format) ? TColType::Number : TColType::Text);
     }
     g.EndUpdate();
 }

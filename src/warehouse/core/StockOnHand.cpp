@@ -38,7 +38,7 @@ TStockStatement StockOnHandStatement(const QStringList &groupBy, const TStockMat
     part("fstock", m.warehouse);
     if (m.modelWhole) {
         where += QStringLiteral(" and fxinghao=?");
-        args << m.model.trimmed();
+        args << StoredText(m.model.trimmed());
     } else {
         part("fxinghao", m.model);
     }
@@ -61,14 +61,16 @@ std::optional<double> StockCostPrice(const QString &model, const QString &spec)
     // The average leaves no value over a zero quantity instead of dividing by it.
     const QString average = QStringLiteral("case when sum(fqty)<>0 then sum(famount)/sum(fqty) end");
     const QString where = QStringLiteral("where ftype=1 and fxinghao=? and fguige=?");
+    // An empty model or specification is the empty text, as the rows store it.
+    const SqlArgs args = {StoredText(model), StoredText(spec)};
     QString text;
     if (SysParas.STOCKPRICEFROM == QLatin1String("0"))
         text = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FStockPrice"),
-                           QStringLiteral("where fxinghao=? and fguige=?"), {model, spec});
+                           QStringLiteral("where fxinghao=? and fguige=?"), args);
     else if (SysParas.STOCKPRICEFROM == QLatin1String("1"))
-        text = LookupField(QStringLiteral("cqcgbill"), average, where, {model, spec});
+        text = LookupField(QStringLiteral("cqcgbill"), average, where, args);
     else if (SysParas.STOCKPRICEFROM == QLatin1String("2"))
-        text = LookupField(QStringLiteral("cqstockbill"), average, where, {model, spec});
+        text = LookupField(QStringLiteral("cqstockbill"), average, where, args);
     if (text.isEmpty())
         return std::nullopt;
     return TryCellNumber(text);

@@ -1,12 +1,15 @@
 // The line-bill saver on the sales return: the rows and signs a save writes, the generated
 // stock-in bill, loading back, the number drawn when it is taken, and a save that fails
-// halfway leaving the stored bill whole.
+// halfway leaving the stored bill whole; on the stock bills, empty text cells stored as ''.
 #include "../BillFixture.h"
 #include "TestEnv.h"
 #include "bills/core/BillSave.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "core/uniSchemaTable.h"
+#include "warehouse/core/StockOnHand.h"
+#include "platform/ProgramLog.h"
 #include <QtTest>
 
 using namespace norix;
@@ -251,6 +254,88 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, save(r.interId));
         QCOMPARE(value(QStringLiteral("select FQty from cqsalebill where FInterID=?"), {r.interId}).toDouble(), -5.0);
         QCOMPARE(count(QStringLiteral("select count(*) from cqstockbill where fautoid=?"), {r.interId}), 1);
+    }
+
+    // An empty text cell is stored as '' whether or not anyone touched it: 10 in with the
+    // batch cell untouched, 4 out with a batch typed and cleared are one product in one
+    // warehouse on one stock line (6), and the stock-in average of a product without a
+    // specification is found. No text cell of the rows or of the generated bill is NULL.
+    void emptyTextCells()
+    {
+        SysParas.STOCKPRICEFROM = QStringLiteral("2");
+        const auto stockBill = [](int kind, const char *qty, const char *amount, bool batchTyped) {
+            TStringGridPlus g;
+            LoadGridLayout(g, QStringLiteral("cqstockbill"), 2);
+            g.SetCellByField(QStringLiteral("FName"), 1, QStringLiteral("铜芯线"));
+            g.SetCellByField(QStringLiteral("FXinghao"), 1, QStringLiteral("BV"));
+            g.SetCellByField(QStringLiteral("FQty"), 1, QString::fromLatin1(qty));
+            g.SetCellByField(QStringLiteral("FAmount"), 1, QString::fromLatin1(amount));
+            if (batchTyped) {
+                g.SetCellByField(QStringLiteral("FBatchNo"), 1, QStringLiteral("P1"));
+                g.SetCellByField(QStringLiteral("FBatchNo"), 1, QStringLiteral(""));
+            }
+            BillHeader h;
+            h.insert(QStringLiteral("fbillno"), QStringLiteral("X"));
+            h.insert(QStringLiteral("fdate"), QStringLiteral("2024-05-07"));
+            h.insert(QStringLiteral("fstock"), QStringLiteral("成品仓库"));
+            return SaveLineBill(*FindLineBillKind(kind), QStringLiteral("0"), h, g).saved;
+        };
+        QVERIFY(stockBill(BillKindId::ProductIn, "10", "50", false));
+        QVERIFY(stockBill(BillKindId::ProductOut, "4", "20", true));
+        QSqlQuery q = StockOnHandQuery(ExpandColumnNames(QStringLiteral(
+            "fxinghao fguige fname funit fbatchno fstock fstockplace fcolor fpack")));
+        QStringList lines;
+        while (q.next())
+            lines << q.value(QStringLiteral("fstock")).toString() + QLatin1Char(' ') +
+                         FormatFloat(QStringLiteral("#0.00"), q.value(QStringLiteral("fqty")).toDouble());
+        QCOMPARE(lines, QStringList{QStringLiteral("成品仓库 6.00")});
+        QCOMPARE(StockCostPrice(QStringLiteral("BV"), QString()), std::optional<double>(5.0));
+
+        // The generated stock-in of a return whose grid leaves texts untouched.
+        QVERIFY(save().saved);
+        for (const char *t : {"cqstockbill", "cqsalebill"}) {
+            QStringList nulls;
+            QSqlQuery cols = Data().Exec(QStringLiteral("pragma table_info(%1)").arg(QLatin1String(t)));
+            while (cols.next())
+                if (cols.value(2).toString().contains(QLatin1String("text"), Qt::CaseInsensitive))
+                    nulls << QStringLiteral("(%1 is null)").arg(cols.value(1).toString());
+            cols.finish();
+            QCOMPARE(count(QStringLiteral("select count(*) from %1 where %2").arg(QLatin1String(t), nulls.join(" or "))), 0);
+        }
+        QCOMPARE(count(QStringLiteral("select count(*) from cqstockbill where FStockPlace=''")), 3);
+    }
+
+    // A row the database refuses (at the prepare: a column it lacks; at the insert: a rule)
+    // is said in Chinese through the error box; the statement and the driver's text go to
+    // the program's log, and the stored return stays whole.
+    void refusedRowSaysTheCause_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("driverText");
+        QTest::newRow("insert refused") << "create trigger refuse_row before insert on cqsalebill begin"
+                                           " select raise(abort, 'row refused'); end"
+                                        << "数据不符合数据库的规则，没有保存。" << "row refused";
+        QTest::newRow("prepare fails") << "alter table cqsalebill rename column fsiji to fsiji_old"
+                                       << "数据库操作失败。" << "fsiji";
+    }
+    void refusedRowSaysTheCause()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        QFETCH(QString, driverText);
+        const LineBillSaveResult r = save();
+        QVERIFY(r.saved);
+        Data().Exec(setup);
+        grid.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("9"));
+        QVERIFY(!RunReported([&] { save(r.interId); }));
+        QCOMPARE(env->messages.texts().value(0), message);
+        QCOMPARE(env->messages.all.last().icon, int(MsgError));
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("insert into cqsalebill")) && logged.contains(driverText), qPrintable(logged));
+        QCOMPARE(value(QStringLiteral("select FQty from cqsalebill where FInterID=?"), {r.interId}).toDouble(), -5.0);
     }
 
     // GRCBZERO: an empty cost takes the line's price, in the row and in the grid.

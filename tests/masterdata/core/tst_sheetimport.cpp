@@ -59,6 +59,8 @@ class TestSheetImport : public QObject {
     Q_OBJECT
 private slots:
     void templates();
+    void arrangeByHeadings_data();
+    void arrangeByHeadings();
     void productRefusals_data();
     void productRefusals();
     void productsWritten();
@@ -94,6 +96,76 @@ void TestSheetImport::templates()
     PutImportHeadings(g, CustomerImportLayout());
     QCOMPARE(g.ColCount(), 8);
     QCOMPARE(g.Cells(1, 0), QStringLiteral("商户名称"));
+}
+
+// A loaded sheet (its first row in row 0, its first column in column 0) put into the
+// layout's columns by its headings.
+void TestSheetImport::arrangeByHeadings_data()
+{
+    QTest::addColumn<int>("layout"); // 0 products, 1 customers, 2 prices
+    QTest::addColumn<QList<QStringList>>("sheet");
+    QTest::addColumn<QList<QStringList>>("rows"); // grid columns 1.. of the data rows, up to the last given
+    QTest::addColumn<QString>("error");
+    const QString none;
+    QTest::newRow("the template's shape")
+        << 0
+        << QList<QStringList>{{"", "产品编码", "条形码", "产品名称", "型号", "规格"},
+                              {"", "", "", "", "必录项", "必录项"},
+                              {"", "P1", "69", "电缆", "YJV", "3*4"}}
+        << QList<QStringList>{{"P1", "69", "电缆", "YJV", "3*4"}} << none;
+    QTest::newRow("starting in column A")
+        << 0
+        << QList<QStringList>{{"条形码", "产品名称", "型号", "规格"}, {"69", "电缆", "YJV", "3*4"}}
+        << QList<QStringList>{{"", "69", "电缆", "YJV", "3*4"}} << none;
+    QTest::newRow("title row, other order, unknown and empty rows")
+        << 0
+        << QList<QStringList>{{"产品表", ""}, {"规格 ", "说明", "型号"}, {"2.5", "x", "BV"}, {"", "y", ""}, {"1", "", "BVR"}}
+        << QList<QStringList>{{"", "", "", "BV", "2.5"}, {"", "", "", "BVR", "1"}} << none;
+    QTest::newRow("nothing below the headings")
+        << 0 << QList<QStringList>{{"型号", "规格"}, {"必录项", "必录项"}} << QList<QStringList>{{"", "", "", "", ""}} << none;
+    QTest::newRow("a required heading missing")
+        << 0 << QList<QStringList>{{"产品编码", "型号"}, {"P1", "YJV"}} << QList<QStringList>()
+        << "工作表缺少必需的列标题“规格”，没有导入任何数据。\n请在工作表的标题行写明各列的标题，与下方导入格式中的标题一致。";
+    QTest::newRow("no heading at all")
+        << 1 << QList<QStringList>{{"甲", "客户"}} << QList<QStringList>()
+        << "工作表缺少必需的列标题“商户名称”、“商户类型”，没有导入任何数据。\n请在工作表的标题行写明各列的标题，与下方导入格式中的标题一致。";
+    QTest::newRow("a heading twice")
+        << 2 << QList<QStringList>{{"型号", "规格", "出厂价", "出厂价"}, {"BV", "1", "2", "3"}} << QList<QStringList>()
+        << "工作表的标题行中有两列的标题都是“出厂价”，无法确定导入哪一列，没有导入任何数据。";
+    QTest::newRow("customers, mark row dropped")
+        << 1
+        << QList<QStringList>{{"商户类型", "商户名称"}, {"必录项。取值:客户,供应商", "必录项"}, {"客户", "甲"}}
+        << QList<QStringList>{{"甲", "", "", "", "", "", "客户"}} << none;
+}
+
+void TestSheetImport::arrangeByHeadings()
+{
+    QFETCH(int, layout);
+    QFETCH(QList<QStringList>, sheet);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, error);
+    const TImportLayout &l = layout == 0 ? ProductImportLayout() : layout == 1 ? CustomerImportLayout() : BatchPriceLayout();
+    TStringGridPlus g;
+    int width = 2;
+    for (const QStringList &r : sheet)
+        width = std::max(width, int(r.size()));
+    g.SetColCount(width);
+    g.SetRowCount(int(sheet.size()));
+    for (int r = 0; r < sheet.size(); ++r)
+        for (int c = 0; c < sheet[r].size(); ++c)
+            g.SetCells(c, r, sheet[r][c]);
+    QString why;
+    QCOMPARE(ArrangeImportGrid(g, l, &why), error.isEmpty());
+    QCOMPARE(why, error);
+    QCOMPARE(g.ColCount(), int(l.headings.size()) + 1);
+    QCOMPARE(g.RowTexts(0).mid(1), l.headings);
+    if (!error.isEmpty())
+        return;
+    QCOMPARE(g.DataRowCount(), int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        QCOMPARE(g.RowTexts(r + 1).mid(1, rows[r].size()), rows[r]);
+        QCOMPARE(g.Cells(0, r + 1), QString::number(r + 1));
+    }
 }
 
 void TestSheetImport::productRefusals_data()
@@ -154,25 +226,27 @@ void TestSheetImport::productsWritten()
     full[36] = "2";     // 件数
     for (int c = 10; c <= 15; ++c)
         full[c] = QString::number(c);
+    // The template's mark row is never imported, and not counted.
     fillGrid(g, ProductImportLayout(),
              {product("必录项", "必录项"), full, product("BV", "2.5"), product("BV", "2.5")});
     const TImportOutcome out = ImportProducts(g, 2, "电力电缆");
     QVERIFY(out.written);
-    QCOMPARE(out.rows, 4);
-    QCOMPARE(env.messages.last(), QStringLiteral("在产品分类【电力电缆】下成功导入了【4】个规格。"));
+    QCOMPARE(out.rows, 3);
+    QCOMPARE(env.messages.last(), QStringLiteral("在产品分类【电力电缆】下成功导入了【3】个规格。"));
     QCOMPARE(env.messages.all.last().icon, int(MsgInfo));
     // Ids and positions go on from the largest ones, in row order.
     QCOMPARE(QueryFirstValue("select group_concat(FModelID || ':' || FIndex || ':' || FClassID, ' ') from "
                              "(select * from cqproduct where FModelID > 8 order by FModelID)"),
-             QStringLiteral("9:5:2 10:6:2 11:7:2 12:8:2"));
+             QStringLiteral("9:5:2 10:6:2 11:7:2"));
+    QCOMPARE(QueryFirstValue("select count(*) from cqproduct where FXinghao='必录项'"), QStringLiteral("0"));
     const QString cols = "FBianma, FTiaoma, FName, FXinghao, FGuige, FUnit, FWeight, FMaxStock, FMinStock, FFactoryPrice, "
                          "FCBPrice, FSalePrice1, FSalePrice5, FMemo1, FMemo20, FJIANQTY, FHide";
-    QCOMPARE(QueryFirstValue("select " + QString(cols).replace(", ", " || '|' || ") + " from cqproduct where FModelID=10"),
+    QCOMPARE(QueryFirstValue("select " + QString(cols).replace(", ", " || '|' || ") + " from cqproduct where FModelID=9"),
              QStringLiteral("t1|t2|t3|t4|t5|t6|0.12|500.0|0.0|10.5|10|11|15|t17|t36|2.0|0"));
     // Empty stock limits mean no limit, empty pieces none.
-    QCOMPARE(QueryFirstValue("select FMaxStock || FMinStock || '|' || FJIANQTY from cqproduct where FModelID=11"),
+    QCOMPARE(QueryFirstValue("select FMaxStock || FMinStock || '|' || FJIANQTY from cqproduct where FModelID=10"),
              QStringLiteral("-1.0-1.0|0.0"));
-    QCOMPARE(g.CellColor(0, 1), ImportWhite());
+    QCOMPARE(g.CellColor(0, 2), ImportWhite());
 }
 
 void TestSheetImport::productFailureWritesNothing()
@@ -209,8 +283,8 @@ void TestSheetImport::customerRefusals_data()
     QTest::newRow("both kinds in one cell")
         << QList<QStringList>{{"甲", "", "", "", "", "", " 客户 "}, {"乙", "", "", "", "", "", "客户供应商"}} << kind << 7
         << QList<bool>{false, true};
-    QTest::newRow("template marks left in")
-        << QList<QStringList>{{"必录项", "", "", "", "", "", "必录项。取值:客户,供应商"}} << kind << 7 << QList<bool>{true};
+    QTest::newRow("nothing but the template's mark row")
+        << QList<QStringList>{{"必录项", "", "", "", "", "", "必录项。取值:客户,供应商"}} << name << 1 << QList<bool>{true};
 }
 
 void TestSheetImport::customerRefusals()
@@ -237,7 +311,9 @@ void TestSheetImport::customersWritten()
     Data().Exec("insert into picuslink (FParentID, FName, FIndex, FTYPE) values (2, '老供应商', 6, '供应商')");
     TStringGridPlus g;
     fillGrid(g, CustomerImportLayout(),
-             {{" 宏达电器 ", "杭州路1号", "0571-1", "0571-2", "王五", "139", " 客户"}, {"远东线缆", "", "", "", "", "", "供应商"}});
+             {{"必录项", "", "", "", "", "", "必录项。取值:客户,供应商"},
+              {" 宏达电器 ", "杭州路1号", "0571-1", "0571-2", "王五", "139", " 客户"},
+              {"远东线缆", "", "", "", "", "", "供应商"}});
     const TImportOutcome out = ImportCustomers(g, 2, "供应商");
     QVERIFY(out.written);
     QCOMPARE(out.rows, 2);

@@ -4,6 +4,7 @@
 #include "../../bills/BillFixture.h"
 #include "TestEnv.h"
 #include "bills/core/BillStore.h"
+#include "bills/core/LineBillDelete.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -152,6 +153,25 @@ private slots:
         QCOMPARE(shown.CellByField(QStringLiteral("FQty"), 1), QStringLiteral("1000.00"));
         QCOMPARE(shown.CellByField(QStringLiteral("FCQty1"), 2), QString()); // a zero segment reads empty
         QCOMPARE(shown.CellByField(QStringLiteral("FCQty3"), 2), QStringLiteral("2"));
+    }
+
+    // The last order deleted, a new one saved: it takes a new id, so the delivery lines that
+    // quoted the deleted order count as deliveries of no line of it (0 delivered, not 12).
+    void deletedOrderIdNeverComesBack()
+    {
+        QVERIFY(SaveOrderBill(QStringLiteral("0"), orderHeader(), grid).saved);
+        deliver(10, 1, 12, 1, 1);
+        RecalcOrderOutQty();
+        QCOMPARE(orderState(1).first(), QStringLiteral("BV 1000 12 988"));
+        QVERIFY(!DeleteLineBill(*FindLineBillKind(BillKindId::Order), QStringLiteral("1")));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqorderbill")).toInt(), 0);
+
+        orderLines(grid, {QStringLiteral("BV|2.5|20|12.50")});
+        const OrderBillSaveResult r = SaveOrderBill(QStringLiteral("0"), orderHeader(), grid);
+        QVERIFY(r.saved);
+        QCOMPARE(r.interId, QStringLiteral("2"));
+        RecalcOrderOutQty();
+        QCOMPARE(orderState(2), QStringList{QStringLiteral("BV 20 0 20")});
     }
 
     // Refusals in their order; nothing is written.

@@ -70,7 +70,7 @@ private slots:
         QTest::addColumn<QString>("amounts");
         QTest::newRow("prices") << "1" << "12.5|9" << "-12500|-18";
         QTest::newRow("empty switch writes prices") << "" << "12.5|9" << "-12500|-18";
-        QTest::newRow("without prices (the columns' default)") << "0" << "0|0" << "0|0";
+        QTest::newRow("without prices: left unwritten") << "0" << "NULL|NULL" << "NULL|NULL";
     }
     // A note saved with the switch writes an audited stock-out bill mirroring its lines;
     // saving it again replaces that bill (new id and number) and never doubles it.
@@ -87,8 +87,11 @@ private slots:
         QCOMPARE(stock("FInterID, FEntryID, ftype, fbillno, FBillStatus"),
                  QStringLiteral("1,1,2,CC-20240507001,已审核|1,2,2,CC-20240507001,已审核"));
         QCOMPARE(stock("fqty"), QStringLiteral("-1000|-2"));
-        QCOMPARE(stock("fprice"), prices);
-        QCOMPARE(stock("famount"), amounts);
+        QCOMPARE(stock("coalesce(fprice, 'NULL')"), prices);
+        QCOMPARE(stock("coalesce(famount, 'NULL')"), amounts);
+        // Empty texts are the empty text, the place always.
+        QCOMPARE(stock("coalesce(fbatchno, 'NULL'), coalesce(FStockPlace, 'NULL'), coalesce(FLinkProperty5, 'NULL')"),
+                 QStringLiteral(",,|,,"));
         QCOMPARE(stock("'[' || fcolor || '][' || fpack || '][' || fbianma || ']'"), QStringLiteral("[红][ ][A01]|[ ][ ][ ]"));
         QCOMPARE(stock("FWeight, FCQTY1"), QStringLiteral("0,0|-0.4,-2"));
         QCOMPARE(stock("FDate, FStyle, fzhidan, fstock, FSaleInterID, FSaleEntryID, fautoid"),

@@ -60,7 +60,8 @@ private slots:
         for (const auto &[model, spec] : pairs)
             QVERIFY2(all.Price(model, spec) == StockCostPrice(model, spec), qPrintable(model + QLatin1Char('/') + spec));
         // A pair not asked for has no price.
-        QVERIFY(!TStockCostPrices({{"KVV", "4*1"}}).Price("YJV", "3*4"));
+        const QList<std::pair<QString, QString>> other = {{"KVV", "4*1"}};
+        QVERIFY(!TStockCostPrices(other).Price("YJV", "3*4"));
     }
 };
 

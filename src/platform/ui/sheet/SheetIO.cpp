@@ -1,10 +1,12 @@
 #include "platform/ui/sheet/SheetIO.h"
 #include "core/uniFunctionNumbers.h"
+#include "platform/ProgramLog.h"
 #include "platform/WholeFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
@@ -131,18 +133,38 @@ struct CellFormat {
     TGridFont font;
     TGridAlign align = TGridAlign::Default;
     bool header = false;
+    QString numFormat; // a number cell's format ("0.00", "#,##0"); empty for a text
     QString Key() const
     {
-        return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
             .arg(background.IsSet() ? qint64(background.Value()) : -1)
             .arg(fontColor.IsSet() ? qint64(fontColor.Value()) : -1)
             .arg(font.name)
             .arg(font.size)
             .arg(int(font.bold) | int(font.italic) << 1 | int(font.underline) << 2)
             .arg(int(align))
-            .arg(int(header));
+            .arg(int(header))
+            .arg(numFormat);
     }
 };
+
+// A shown number: "-1,234.50", "80", "0.125"; not "0012", "1e5", "12%" or "1,23". The value,
+// and the format that shows it as the cell did (its decimals, its thousands separators).
+bool shownNumber(const QString &text, double *value, QString *format)
+{
+    static const QRegularExpression pattern(QStringLiteral("^-?(0|[1-9][0-9]{0,2}(,[0-9]{3})+|[1-9][0-9]*)(\\.([0-9]+))?$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    *value = QString(text).remove(QLatin1Char(',')).toDouble(&ok);
+    if (!ok)
+        return false;
+    const qsizetype decimals = m.capturedLength(4);
+    *format = (m.capturedLength(2) > 0 ? QStringLiteral("#,##0") : QStringLiteral("0")) +
+              (decimals > 0 ? QLatin1Char('.') + QString(decimals, QLatin1Char('0')) : QString());
+    return true;
+}
 
 TGridAlign exportAlign(const TStringGridPlus &g, int col, int row)
 {
@@ -205,10 +227,22 @@ lxw_format *makeFormat(lxw_workbook *wb, const CellFormat &f)
         format_set_italic(x);
     if (f.font.underline)
         format_set_underline(x, LXW_UNDERLINE_SINGLE);
+    if (!f.numFormat.isEmpty())
+        format_set_num_format(x, f.numFormat.toUtf8().constData());
     return x;
 }
 
 QString lxwText(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+
+} // namespace
+
+namespace {
+
+// What a library said about a file goes to the program's log; the message says the cause.
+void logSheetFault(const QString &file, const QString &text)
+{
+    LogProgramLine(QStringLiteral("Excel文件 %1：%2").arg(QDir::toNativeSeparators(file), text));
+}
 
 } // namespace
 
@@ -233,8 +267,10 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
         return fail(QStringLiteral("文件夹不存在"));
     // Written next to the target first, so an existing file is replaced only by a whole one.
     QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.norix-export-XXXXXX.xlsx"));
-    if (!tmp.open())
-        return fail(tmp.errorString());
+    if (!tmp.open()) {
+        logSheetFault(file, tmp.errorString());
+        return fail(QStringLiteral("无法在文件所在的文件夹中建立临时文件，请检查文件夹是否可写。"));
+    }
     const QString tmpName = tmp.fileName();
     tmp.close();
 
@@ -243,17 +279,18 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
     const QByteArray tmpPath = QFile::encodeName(tmpName);
     lxw_workbook *wb = workbook_new_opt(tmpPath.constData(), &opts);
     if (!wb)
-        return fail(QStringLiteral("cannot create the workbook"));
+        return fail(QStringLiteral("无法建立Excel文件，请检查文件夹是否可写。"));
     const QString sheet = CleanSheetName(sheetName);
     const QByteArray name = sheet.toUtf8();
     lxw_worksheet *ws = workbook_add_worksheet(wb, name.constData());
     if (!ws) {
         workbook_close(wb);
-        return fail(QStringLiteral("invalid sheet name"));
+        return fail(QStringLiteral("工作表名称“%1”无效。").arg(sheet));
     }
     QHash<QString, lxw_format *> formats;
-    auto formatFor = [&](int col, int row) {
-        const CellFormat f = formatOf(grid, col, row);
+    auto formatFor = [&](int col, int row, const QString &numFormat = QString()) {
+        CellFormat f = formatOf(grid, col, row);
+        f.numFormat = numFormat;
         const QString key = f.Key();
         auto it = formats.constFind(key);
         if (it != formats.cend())
@@ -270,6 +307,12 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
         for (int i = 0; i < cols.size() && err == LXW_NO_ERROR; ++i) {
             const int c = cols[i];
             const QString text = grid.Cells(c, r);
+            double value = 0;
+            QString numFormat;
+            if (r >= grid.FirstDataRow() && grid.ColType(c) == TColType::Number && shownNumber(text.trimmed(), &value, &numFormat)) {
+                err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(i), value, formatFor(c, r, numFormat));
+                continue;
+            }
             lxw_format *fmt = formatFor(c, r);
             if (text.isEmpty()) {
                 err = worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(i), fmt);
@@ -311,10 +354,13 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
         err = closed;
     if (err != LXW_NO_ERROR) {
         QFile::remove(tmpName);
-        return fail(cellError.isEmpty() ? lxwText(err) : cellError);
+        if (!cellError.isEmpty())
+            return fail(cellError);
+        logSheetFault(file, lxwText(err));
+        return fail(QStringLiteral("写入Excel文件时出错，请检查磁盘空间和文件夹是否可写。"));
     }
     QString why;
-    if (!ReplaceFileWith(tmpName, file, &why))
+    if (!ReplaceFileWith(tmpName, file, &why, PlacedMode::UserFile))
         return fail(why);
     return true;
 }
@@ -340,6 +386,133 @@ QString tooManyCells(const QString &where, qint64 cells)
     return QStringLiteral("%1共有%2个单元格（行数×列数），超过了可读取的上限%3个单元格。")
         .arg(where, QString::number(cells), QString::number(kSheetMaxCells));
 }
+
+qint64 memoryLimit = kSheetMaxMemory;
+
+QString tooMuchMemory(const QString &where)
+{
+    return QStringLiteral("%1的内容读入后需要的内存超过了可读取的上限%2 MB。").arg(where, QString::number(memoryLimit >> 20));
+}
+
+// What one text kept by the reader costs, as counted against the memory limit: its
+// characters, its end marker and the row or list it belongs to share the rest.
+qint64 textCost(qsizetype chars) { return qint64(chars) * 2 + 4; }
+constexpr qint64 kRowCost = 64;
+
+// Texts one after another in one string, with the end of each.
+class TextRun {
+public:
+    int size() const { return int(ends.size()); }
+    QString at(int i) const
+    {
+        const quint32 from = i == 0 ? 0 : ends[size_t(i - 1)];
+        return chars.mid(from, ends[size_t(i)] - from);
+    }
+    void append(const QString &text)
+    {
+        chars += text;
+        ends.push_back(quint32(chars.size()));
+    }
+    // Sets text i; texts between the last one and i are empty.
+    void set(int i, const QString &text)
+    {
+        if (i >= size()) {
+            ends.resize(size_t(i), quint32(chars.size()));
+            append(text);
+            return;
+        }
+        QStringList all = texts(size()); // out of order: rare, rebuilt
+        all[i] = text;
+        clear();
+        for (const QString &t : std::as_const(all))
+            append(t);
+    }
+    // The texts, padded with empty ones to at least `width`.
+    QStringList texts(int width) const
+    {
+        QStringList out;
+        out.reserve(std::max(width, size()));
+        for (int i = 0; i < size(); ++i)
+            out << at(i);
+        while (out.size() < width)
+            out << QString();
+        return out;
+    }
+    void clear()
+    {
+        chars = QString();
+        ends = std::vector<quint32>();
+    }
+
+private:
+    QString chars;
+    std::vector<quint32> ends;
+};
+
+// The cells of a sheet as read: rows of texts kept compactly, their memory counted against
+// the limit (SheetMemoryLimit), the cells (rows x columns up to the last non-empty cell)
+// against kSheetMaxCells.
+class SheetRows {
+public:
+    // `used`: memory the reader holds already (the shared strings).
+    explicit SheetRows(qint64 used = 0) : memory(used) {}
+    SheetRows(SheetRows &&) = default;
+    SheetRows &operator=(SheetRows &&) = default;
+    int RowCount() const { return int(rows.size()); }
+    int Width() const { return width; }
+    qint64 Memory() const { return memory; }
+
+    // Puts a non-empty text at (r, c); false with *why past a limit.
+    bool Set(int r, int c, const QString &text, const QString &sheet, QString *why)
+    {
+        const qint64 height = std::max<qint64>(RowCount(), qint64(r) + 1);
+        const int wide = std::max(width, c + 1);
+        if (height * wide > kSheetMaxCells) {
+            *why = tooManyCells(sheetLabel(sheet) + QStringLiteral("到第%1行第%2列").arg(QString::number(height), QString::number(wide)),
+                                height * wide);
+            return false;
+        }
+        const qint64 cells = r < RowCount() ? std::max(0, c + 1 - rows[size_t(r)].size()) : c + 1;
+        const qint64 cost = (height - RowCount()) * kRowCost + cells * 4 + qint64(text.size()) * 2;
+        if (memory + cost > memoryLimit) {
+            *why = tooMuchMemory(sheetLabel(sheet));
+            return false;
+        }
+        memory += cost;
+        width = wide;
+        if (r >= RowCount())
+            rows.resize(size_t(r) + 1);
+        rows[size_t(r)].set(c, text);
+        return true;
+    }
+    // Drops trailing rows without any text.
+    void TrimEmptyRows()
+    {
+        while (!rows.empty() && rows.back().size() == 0)
+            rows.pop_back();
+    }
+    // Row r padded to the width; the row's memory is given back.
+    QStringList TakeRow(int r)
+    {
+        QStringList out = rows[size_t(r)].texts(width);
+        rows[size_t(r)].clear();
+        return out;
+    }
+    QList<QStringList> TakeAll()
+    {
+        QList<QStringList> out;
+        out.reserve(RowCount());
+        for (int r = 0; r < RowCount(); ++r)
+            out << TakeRow(r);
+        rows.clear();
+        return out;
+    }
+
+private:
+    std::vector<TextRun> rows;
+    int width = 0;
+    qint64 memory = 0;
+};
 
 enum class BookKind { Unknown, Xlsx, Xls };
 
@@ -523,14 +696,15 @@ struct XlsxSheet {
 
 struct SharedStrings {
     bool present = false;
-    QStringList items;
+    TextRun items;
     QSet<qsizetype> tooLong;
+    qint64 memory = 0; // counted against the limit with the cells
 };
 
 // An .xlsx workbook; every part is read through one budget of unpacked XML.
 class XlsxBook {
 public:
-    explicit XlsxBook(const QString &file)
+    explicit XlsxBook(const QString &file) : file(file)
     {
         int err = 0;
         archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
@@ -577,12 +751,12 @@ public:
         });
     }
 
-    bool ReadSheet(const XlsxSheet &sheet, QList<QStringList> *rows, QString *why)
+    bool ReadSheet(const XlsxSheet &sheet, SheetRows *rows, QString *why)
     {
         SharedStrings strings;
         if (!readSharedStrings(&strings, why))
             return false;
-        QList<QStringList> read;
+        SheetRows read(strings.memory);
         if (!parsePart(sheet.path, sheetLabel(sheet.name), why,
                        [&](QXmlStreamReader &x) { return parseSheet(x, sheet.name, strings, &read, why); }))
             return false;
@@ -591,6 +765,7 @@ public:
     }
 
 private:
+    QString file;
     zip_t *archive = nullptr;
     qint64 budget = kSheetMaxBytes;
     QString sharedStringsPath;
@@ -610,7 +785,8 @@ private:
         const bool parsed = parse(x);
         switch (device.failure) {
         case ZipMemberDevice::Damaged:
-            *why = QStringLiteral("文件已损坏，%1无法解压：%2").arg(label, QString::fromUtf8(zip_file_strerror(f)));
+            logSheetFault(file, path + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(f)));
+            *why = QStringLiteral("文件已损坏，%1无法解压。").arg(label);
             break;
         case ZipMemberDevice::OverBudget:
             *why = QStringLiteral("读到%1时，解压后的内容超过了可读取的上限%2 MB。").arg(label, QString::number(kSheetMaxBytes >> 20));
@@ -620,8 +796,10 @@ private:
                        .arg(label, QString::number(kMaxXmlPiece >> 20), QString::number(kSheetMaxCellText));
             break;
         case ZipMemberDevice::None:
-            if (parsed && x.hasError())
-                *why = QStringLiteral("%1的内容无法解析（第%2行）：%3").arg(label, QString::number(x.lineNumber()), x.errorString());
+            if (parsed && x.hasError()) {
+                logSheetFault(file, QStringLiteral("%1 line %2: %3").arg(path, QString::number(x.lineNumber()), x.errorString()));
+                *why = QStringLiteral("%1的内容无法解析（第%2行），文件可能已损坏。").arg(label, QString::number(x.lineNumber()));
+            }
             break;
         }
         zip_fclose(f);
@@ -646,7 +824,13 @@ private:
                     return false;
                 }
                 bool tooLong = false;
-                s->items << readStringItem(x, &tooLong);
+                const QString text = readStringItem(x, &tooLong);
+                s->memory += textCost(text.size());
+                if (s->memory > memoryLimit) {
+                    *why = tooMuchMemory(label);
+                    return false;
+                }
+                s->items.append(text);
                 if (tooLong)
                     s->tooLong.insert(s->items.size() - 1);
             }
@@ -654,12 +838,11 @@ private:
         });
     }
 
-    static bool parseSheet(QXmlStreamReader &x, const QString &sheet, const SharedStrings &strings,
-                           QList<QStringList> *rows, QString *why)
+    static bool parseSheet(QXmlStreamReader &x, const QString &sheet, const SharedStrings &strings, SheetRows *rows,
+                           QString *why)
     {
         int row = -1;
         int nextCol = 0;
-        int width = 0; // columns up to the last non-empty cell
         while (!x.atEnd()) {
             x.readNext();
             if (!x.isStartElement())
@@ -712,7 +895,7 @@ private:
                         return false;
                     }
                     tooLong = strings.tooLong.contains(i);
-                    text = strings.items.at(i);
+                    text = strings.items.at(int(i));
                 } else if (type == QLatin1String("inlineStr")) {
                     text = inlineText;
                 } else if (type == QLatin1String("b")) {
@@ -729,26 +912,10 @@ private:
                     *why = cellTooLong(sheet, r, col);
                     return false;
                 }
-                if (text.isEmpty())
-                    continue;
-                const qint64 height = std::max<qint64>(rows->size(), r + 1);
-                const int wide = std::max(width, col + 1);
-                if (height * wide > kSheetMaxCells) {
-                    *why = tooManyCells(sheetLabel(sheet) + QStringLiteral("到第%1行第%2列").arg(QString::number(height), QString::number(wide)), height * wide);
+                if (!text.isEmpty() && !rows->Set(r, col, text, sheet, why))
                     return false;
-                }
-                width = wide;
-                while (rows->size() <= r)
-                    rows->append(QStringList());
-                QStringList &line = (*rows)[r];
-                while (line.size() <= col)
-                    line.append(QString());
-                line[col] = text;
             }
         }
-        for (QStringList &line : *rows)
-            while (line.size() < width)
-                line.append(QString());
         return true;
     }
 };
@@ -865,7 +1032,8 @@ bool xlsWithinBounds(const QString &file, QString *why)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("文件无法打开：") + f.errorString();
+        logSheetFault(file, f.errorString());
+        *why = QStringLiteral("文件无法打开，请检查文件是否存在、是否可读。");
         return false;
     }
     if (f.size() > kSheetMaxBytes) {
@@ -922,7 +1090,11 @@ private:
     int status = 0;
 };
 
-QString freexlError(int code) { return QStringLiteral("无法读取这个.xls文件（错误代码%1）。").arg(code); }
+QString freexlError(int code)
+{
+    LogProgramLine(QStringLiteral("freexl error %1").arg(code));
+    return QStringLiteral("无法读取这个.xls文件，文件可能已损坏或受密码保护。");
+}
 
 bool xlsSheetNames(const XlsBook &book, QStringList *out, QString *why)
 {
@@ -943,7 +1115,7 @@ bool xlsSheetNames(const XlsBook &book, QStringList *out, QString *why)
     return true;
 }
 
-bool readXlsSheet(const XlsBook &book, int index, const QString &sheet, QList<QStringList> *rows, QString *why)
+bool readXlsSheet(const XlsBook &book, int index, const QString &sheet, SheetRows *rows, QString *why)
 {
     int rc = freexl_select_active_worksheet(book.Handle(), static_cast<unsigned short>(index));
     unsigned int nRows = 0;
@@ -954,9 +1126,8 @@ bool readXlsSheet(const XlsBook &book, int index, const QString &sheet, QList<QS
         *why = freexlError(rc);
         return false;
     }
-    QList<QStringList> read;
+    SheetRows read;
     for (unsigned int r = 0; r < nRows; ++r) {
-        QStringList line;
         for (unsigned short c = 0; c < nCols; ++c) {
             FreeXL_CellValue v;
             rc = freexl_get_cell_value(book.Handle(), r, c, &v);
@@ -964,26 +1135,25 @@ bool readXlsSheet(const XlsBook &book, int index, const QString &sheet, QList<QS
                 *why = freexlError(rc);
                 return false;
             }
+            QString text;
             switch (v.type) {
-            case FREEXL_CELL_INT: line << QString::number(v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: line << FloatToText(v.value.double_value); break;
+            case FREEXL_CELL_INT: text = QString::number(v.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: text = FloatToText(v.value.double_value); break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME: line << QString::fromUtf8(v.value.text_value); break;
-            default: line << QString(); break;
+            case FREEXL_CELL_TIME: text = QString::fromUtf8(v.value.text_value); break;
+            default: break;
             }
-            if (line.last().size() > kSheetMaxCellText) {
+            if (text.size() > kSheetMaxCellText) {
                 *why = cellTooLong(sheet, int(r), c);
                 return false;
             }
+            if (!text.isEmpty() && !read.Set(int(r), c, text, sheet, why))
+                return false;
         }
-        read.append(line);
     }
-    // Trailing empty rows are not part of the sheet's content.
-    while (!read.isEmpty() && std::all_of(read.last().cbegin(), read.last().cend(), [](const QString &s) { return s.isEmpty(); }))
-        read.removeLast();
     *rows = std::move(read);
     return true;
 }
@@ -1021,7 +1191,7 @@ bool readSheetNames(const QString &file, QStringList *names, QString *why)
     }
 }
 
-bool readSheet(const QString &file, const QString &sheetName, QList<QStringList> *rows, QString *why)
+bool readSheet(const QString &file, const QString &sheetName, SheetRows *rows, QString *why)
 {
     const QString noSheet = QStringLiteral("文件中没有名为“%1”的工作表。").arg(sheetName);
     switch (bookKind(file)) {
@@ -1078,7 +1248,12 @@ QStringList ReadSheetNames(const QString &file, QString *error)
     return names;
 }
 
-bool ReadSheet(const QString &file, const QString &sheetName, QList<QStringList> *rows, QString *error)
+qint64 SheetMemoryLimit() { return memoryLimit; }
+void SetSheetMemoryLimit(qint64 bytes) { memoryLimit = bytes; }
+
+namespace {
+
+bool readRows(const QString &file, const QString &sheetName, SheetRows *rows, QString *error)
 {
     QString why;
     if (!readSheet(file, sheetName, rows, &why)) {
@@ -1086,24 +1261,33 @@ bool ReadSheet(const QString &file, const QString &sheetName, QList<QStringList>
             *error = readFailure(file, why);
         return false;
     }
+    rows->TrimEmptyRows();
+    return true;
+}
+
+} // namespace
+
+bool ReadSheet(const QString &file, const QString &sheetName, QList<QStringList> *rows, QString *error)
+{
+    SheetRows read;
+    if (!readRows(file, sheetName, &read, error))
+        return false;
+    *rows = read.TakeAll();
     return true;
 }
 
 bool LoadSheetIntoGrid(const QString &file, const QString &sheetName, TStringGridPlus &grid, QString *error)
 {
-    QList<QStringList> rows;
-    if (!ReadSheet(file, sheetName, &rows, error))
+    SheetRows read;
+    if (!readRows(file, sheetName, &read, error))
         return false;
-    int cols = 0;
-    for (const QStringList &r : rows)
-        cols = std::max(cols, int(r.size()));
+    // Row by row, each row's memory given back as the grid takes it.
     grid.BeginUpdate();
     grid.Clear();
-    grid.SetColCount(std::max(2, cols));
-    grid.SetRowCount(std::max<int>(2, int(rows.size())));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            grid.SetCells(c, r, rows[r][c]);
+    grid.SetColCount(std::max(2, read.Width()));
+    grid.SetRowCount(std::max(2, read.RowCount()));
+    for (int r = 0; r < read.RowCount(); ++r)
+        grid.SetRowTexts(r, read.TakeRow(r));
     grid.EndUpdate();
     return true;
 }

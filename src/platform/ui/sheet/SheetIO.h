@@ -15,13 +15,21 @@ QString CleanSheetName(const QString &name);
 // What a sheet may hold and the reader takes. Rows, columns and a cell's characters are the
 // format's own bounds. The cells (rows x columns: of the sheet read, up to its last
 // non-empty cell, in an .xlsx; of all sheets, as they claim, in an .xls) and the bytes (the
-// XML unpacked from an .xlsx, the size of an .xls) are bounded so that memory stays bounded:
-// 4,000,000 cells of short texts take about 250 MB as read, and more once loaded into a grid.
+// XML unpacked from an .xlsx, the size of an .xls) are bounded, and so is the memory the
+// texts read take (SheetMemoryLimit: two bytes a character and a few bytes a cell and a
+// row, the shared strings of an .xlsx included). A sheet loaded into a grid takes about as
+// much again, so that an accepted file needs well under 1 GB to be read and imported.
 inline constexpr int kSheetMaxRows = 1048576;
 inline constexpr int kSheetMaxCols = 16384;
 inline constexpr int kSheetMaxCellText = 32767;
 inline constexpr qint64 kSheetMaxCells = 4000000;
 inline constexpr qint64 kSheetMaxBytes = qint64(256) << 20;
+inline constexpr qint64 kSheetMaxMemory = qint64(256) << 20;
+
+// The memory limit of the reader (kSheetMaxMemory unless set otherwise, as tests do to
+// show a refusal on a small file).
+qint64 SheetMemoryLimit();
+void SetSheetMemoryLimit(qint64 bytes);
 
 // Writes the grid (all rows; columns in the order shown, width-0 columns left out) as the
 // only worksheet of an .xlsx file: texts as texts (every character kept), merged cells,
@@ -34,7 +42,8 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
 // The sheet names of a workbook (.xlsx or .xls, told by the file's content), in workbook
 // order. Empty with *error when the file cannot be read. Every *error of the reader starts
 // "文件读取失败：" and the file, and says why on the next line in Chinese: the limit passed,
-// or the sheet and cell at fault.
+// or the sheet and cell at fault; what a library said (the XML parser's or the unpacker's
+// text) goes to the program log, not into *error.
 QStringList ReadSheetNames(const QString &file, QString *error = nullptr);
 
 // The cells of one sheet as rows of texts, row 0 being the sheet's first row and column 0
@@ -43,7 +52,8 @@ QStringList ReadSheetNames(const QString &file, QString *error = nullptr);
 bool ReadSheet(const QString &file, const QString &sheetName, QList<QStringList> *rows, QString *error = nullptr);
 
 // Reads a sheet into the grid: its first row into row 0, its first column into column 0.
-// The grid gets as many rows and columns as the sheet uses (at least 2 of each).
+// The grid gets as many rows and columns as the sheet uses (at least 2 of each). The texts
+// go into the grid row by row, each row read given back as the grid takes it.
 bool LoadSheetIntoGrid(const QString &file, const QString &sheetName, TStringGridPlus &grid,
                        QString *error = nullptr);
 
