@@ -1,4 +1,5 @@
 #include "printing/unibillprintselect.h"
+#include "platform/ProgramFolder.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
@@ -40,7 +41,6 @@ const QString kIniSection = QStringLiteral("PRINT");
 
 enum Col { ColNo = 0, ColItemID, ColGongneng, ColName, ColDescription };
 
-QString programFolder() { return SysParas.ExePath; }
 
 } // namespace
 
@@ -77,7 +77,7 @@ void FillBalanceParameters(TReportObject &report, const QString &billId)
 void LoadCompanyLogo(TReportObject &report)
 {
     try {
-        const QString logo = SysParas.ExePath + QStringLiteral("gif/COMLOGO.gif");
+        const QString logo = ProgramFolder() + QStringLiteral("gif/COMLOGO.gif");
         TReportSection header = report.PageHeader();
         for (int i = 1; i <= header.ControlCount(); ++i) {
             TReportControl c = header.Controls(i);
@@ -221,7 +221,7 @@ Tfrmbillprintselect::Tfrmbillprintselect(QWidget *parent) : QDialog(parent)
     connect(btnclose, &QPushButton::clicked, this, &QDialog::close);
 
     // Title picture of the two panels.
-    const QString top = programFolder() + QStringLiteral("resource/basetop.jpg");
+    const QString top = ProgramFolder() + QStringLiteral("resource/basetop.jpg");
     if (QFile::exists(top)) {
         const QString css = QStringLiteral("background-image: url(\"%1\");").arg(top);
         titlePanel->setStyleSheet(QStringLiteral("#pntitle {") + css + QLatin1Char('}'));
@@ -420,10 +420,8 @@ void Tfrmbillprintselect::btnyesClick()
 
 void Tfrmbillprintselect::sbeditClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     QString name, file;
     if (!extractSelected(name, file, QStringLiteral("此打印模板不存在，请检查！")))
         return;
@@ -440,10 +438,8 @@ void Tfrmbillprintselect::sbeditClick()
 
 void Tfrmbillprintselect::nnewClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     TfrmAddPrintModule dlg(this);
     dlg.l_IFNEW = true;
     dlg.l_ItemID = QStringLiteral("0");
@@ -460,10 +456,8 @@ void Tfrmbillprintselect::nnewClick()
 
 void Tfrmbillprintselect::neditClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     const QString itemId = SelectedItemID().trimmed();
     if (itemId.isEmpty()) {
         MessageWarning(QStringLiteral("请选中一个打印模板，再使用编辑功能！"));
@@ -490,10 +484,8 @@ void Tfrmbillprintselect::neditClick()
 
 void Tfrmbillprintselect::ndeleteClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     const QString itemId = SelectedItemID().trimmed();
     if (itemId.isEmpty()) {
         MessageWarning(QStringLiteral("请选中一个打印模板，再使用删除功能！"));
