@@ -1,5 +1,7 @@
-// Password digest and number texts: FloatToText against QString::number(v, 'g', 15) and
+// Password digest, the stored password form (its hash and check: what a sign-in costs) and
+// number texts: FloatToText against QString::number(v, 'g', 15) and
 // FormatFloat against Qt's own formatting of the same pattern, each over the same values.
+#include "core/Password.h"
 #include "core/md5.h"
 #include "core/uniFunctionNumbers.h"
 #include "Ratio.h"
@@ -36,6 +38,22 @@ static void BM_PasswordDigest(benchmark::State &state)
         benchmark::DoNotOptimize(PasswordDigest(pw));
 }
 BENCHMARK(BM_PasswordDigest)->Arg(8)->Arg(58)->Arg(200);
+
+// A password stored (new user, password change) and checked (sign-in): well under a second.
+static void BM_PasswordHash(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakePasswordHash(QStringLiteral("电线 2024")));
+}
+BENCHMARK(BM_PasswordHash)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_PasswordCheck(benchmark::State &state)
+{
+    const QString stored = MakePasswordHash(QStringLiteral("电线 2024"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MatchPassword(QStringLiteral("电线 2024"), stored));
+}
+BENCHMARK(BM_PasswordCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 1000 values a turn.
 static void BM_FloatToText(benchmark::State &state)

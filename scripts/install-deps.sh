@@ -6,6 +6,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libqt6opengl6-dev qt6-translations-l10n
   libgl-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev
+  libsodium-dev
   libbenchmark-dev
   fonts-noto-cjk poppler-utils xvfb xauth sqlite3
   python3-openpyxl

@@ -65,8 +65,11 @@ void TfrmClearData::ClearClick(const QString &button)
     if (!g || !b || !AskYesNo(g->question))
         return;
     b->setEnabled(false);
-    RunReported([g] { ClearDataGroup(*g); });
+    int rows = 0;
+    const bool done = RunReported([g, &rows] { rows = ClearDataGroup(*g); });
     b->setEnabled(true);
+    if (done)
+        MessageInfo(ClearDoneText(*g, rows));
 }
 
 } // namespace norix

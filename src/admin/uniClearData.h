@@ -18,7 +18,8 @@ public:
     QLabel *Label7 = nullptr;
     QPushButton *btnNO = nullptr;
 
-    // The click of a clearing button: asks, then empties the group's tables.
+    // The click of a clearing button: asks, then empties the group's tables and says what
+    // it emptied and how many rows it deleted.
     void ClearClick(const QString &button);
 };
 

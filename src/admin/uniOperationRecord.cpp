@@ -1,6 +1,7 @@
 #include "admin/uniOperationRecord.h"
 #include "admin/core/OperationLogStore.h"
 #include "core/uniType.h"
+#include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -119,7 +120,7 @@ void TfrmOperationRecord::FormShow()
     while (q.next())
         edusername->addItem(VariantToText(q.value(0)));
     edusername->setCurrentText(QString());
-    dtpfrom->setDate(Today().addDays(-SysParas.AutoSearchDay.trimmed().toInt()));
+    dtpfrom->setDate(Today().addDays(-WholeNumber(SysParas.AutoSearchDay)));
     dtpend->setDate(Today());
 }
 

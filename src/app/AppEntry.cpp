@@ -4,12 +4,14 @@
 #include "core/uniData.h"
 #include "core/uniType.h"
 #include "schema/DatabaseComposer.h"
+#include "platform/ui/QtChinese.h"
 #include "platform/ui/WidgetSeams.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
@@ -51,13 +53,17 @@ void chooseFont(QApplication &app)
 
 bool InstallQtTranslations()
 {
+    // Dates, month names and file kinds in Qt's widgets follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto *qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(qt);
-        return true;
+    if (!qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
     }
-    delete qt;
-    return false;
+    QCoreApplication::installTranslator(qt);
+    // Installed last, so asked first: it answers only what Qt's translation lacks.
+    QCoreApplication::installTranslator(new TQtChineseSupplement(QCoreApplication::instance()));
+    return true;
 }
 
 int RunProgram(int argc, char **argv)

@@ -1,4 +1,5 @@
 #include "app/UNILOGIN.h"
+#include "admin/uniModPWD.h"
 #include "core/uniFunction.h"
 #include "core/uniLoginCheck.h"
 #include "platform/Messages.h"
@@ -179,13 +180,26 @@ void TFRMLOGIN::btnLoginClick()
         edUser->setFocus();
         return;
     }
-    LoginOK = true;
     const QString typed = edUser->text().trimmed();
-    WriteIniValue(SettingsFile(), QStringLiteral("DATA"), QStringLiteral("USERNAME"), typed);
     SysParas.Password = user->FPassword;
     SysParas.UserName = typed;
     SysParas.UserID = user->FUserID;
     SysParas.IfAdmin = user->FIfAdmin;
+    if (user->mustSetPassword) {
+        // A digest of the older kind let the user in on half the password: a new password is
+        // set before the main window opens. Without one the login stays, as after a wrong
+        // password, so that the user may try again or end the program.
+        TfrmModPWD change(this);
+        change.AskAfterSignIn();
+        if (RunModal(&change) != QDialog::Accepted) {
+            MessageWarning(QStringLiteral("没有设置新的登录密码，不能进入系统。"));
+            edPassword->clear();
+            edPassword->setFocus();
+            return;
+        }
+    }
+    LoginOK = true;
+    WriteIniValue(SettingsFile(), QStringLiteral("DATA"), QStringLiteral("USERNAME"), typed);
     // A database that cannot take a save is said once, here, instead of at every save.
     const QString readOnly = DatabaseWriteProblem(dbFile);
     if (!readOnly.isEmpty())

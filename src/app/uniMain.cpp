@@ -1,5 +1,6 @@
 #include "app/uniMain.h"
 #include "platform/ProgramFolder.h"
+#include "core/uniFunctionNumbers.h"
 #include "app/UNILOGIN.h"
 #include "app/uniFunctionTable.h"
 #include "platform/ui/uniImage.h"
@@ -797,14 +798,7 @@ int TfrmMain::CountFunctionWindows() const
     return count;
 }
 
-int TfrmMain::showFunctionCount() const
-{
-    bool ok = false;
-    const int s = SysParas.SHOWFUNCTION.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("“%1”不是有效的整数。").arg(SysParas.SHOWFUNCTION).toStdString());
-    return s;
-}
+int TfrmMain::showFunctionCount() const { return WholeNumber(SysParas.SHOWFUNCTION); }
 
 QMdiSubWindow *TfrmMain::AddChildWindow(QWidget *form)
 {

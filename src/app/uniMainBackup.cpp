@@ -38,12 +38,14 @@ void TfrmMain::nbackupClick()
         MessageError(QStringLiteral("文件已存在，备份失败。"));
         return;
     }
-    QString why;
-    if (!BackupDatabaseToFile(file, &why)) {
+    QString why, note;
+    if (!BackupDatabaseToFile(file, &why, &note)) {
         MessageError(why);
         return;
     }
     LogOperation(QStringLiteral("数据备份"), QStringLiteral("进入功能"), QString());
+    if (!note.isEmpty())
+        MessageWarning(note);
 }
 
 void TfrmMain::nrestoreClick()
@@ -57,12 +59,18 @@ void TfrmMain::nrestoreClick()
         file = withBackupExtension(file);
     if (!QFileInfo::exists(file))
         return;
+    if (!AskYesNo(QStringLiteral("恢复后，账套中的全部数据将换成备份文件中的数据，备份之后录入的单据和资料都会丢失。\n"
+                                 "备份文件：") +
+                  file + QStringLiteral("\n确实要恢复吗？")))
+        return;
     QString why;
     if (!RestoreDatabaseFrom(file, &why)) {
         MessageError(why);
         return;
     }
     LogOperation(QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QString());
+    MessageInfo(QStringLiteral("数据已从备份文件恢复：") + file +
+                QStringLiteral("\n系统参数在重新启动本程序后换成备份中的设置。"));
 }
 
 // Records the skin for the next start when its file is found: under skin/, and for the
@@ -96,9 +104,11 @@ void TfrmMain::FormClose()
     const QString folder = SysParas.AUTOBACKUP.trimmed();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    QString why;
-    if (!BackupDatabaseTo(folder, &why))
+    QString why, note;
+    if (!BackupDatabaseTo(folder, &why, &note))
         LogProgramLine(why);
+    else if (!note.isEmpty())
+        LogProgramLine(note);
 }
 
 // When the main window is destroyed: the clean-up of the program's end.

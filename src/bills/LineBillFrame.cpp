@@ -387,6 +387,10 @@ void TLineBillFrame::resizeEvent(QResizeEvent *event)
 
 void TLineBillFrame::ShowRecentPrices(const QString &model, const QString &spec, const QString &price)
 {
+    // The recent prices are those of a customer's (or supplier's) bills: a kind without one
+    // has none to show.
+    if (!kind.HasPartner())
+        return;
     l5price->clear();
     l5price->setToolTip(kRecentPriceHint);
     const QString customer = Box(QStringLiteral("edcs")) ? BoxText(QStringLiteral("edcs")).trimmed() : QString();
@@ -669,10 +673,10 @@ bool TLineBillFrame::SetEditMode(int mode)
 
 bool TLineBillFrame::RunStatusAction(int action)
 {
-    const LineStatusAction *a = FindLineStatusAction(kind.kind, action);
+    const StatusAction *a = FindLineStatusAction(kind.kind, action);
     if (!a || !Allowed(action) || RefuseOtherKind())
         return false;
-    const LineStatusResult r = RunLineStatusAction(kind, *a, l_InterID, BoxText(QStringLiteral("edBillNo")).trimmed());
+    const StatusActionResult r = RunLineStatusAction(kind, *a, l_InterID, BoxText(QStringLiteral("edBillNo")).trimmed());
     if (!r.done)
         return false;
     if (Box(QStringLiteral("lBillStatus")))
@@ -882,7 +886,7 @@ void TLineBillFrame::ApplyDisplaySettings()
 {
     const auto on = [](const QString &sw) { return sw == QLatin1String("1"); };
     LoadTitlePicture();
-    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE));
+    pjinqijiage->setVisible(on(SysParas.IFSHOW5PRICE) && kind.HasPartner());
     pdaxieparent->setVisible(on(SysParas.showdaxie));
     pweightparent->setVisible(on(SysParas.SHOWWEIGHT));
     Grid().SetRowCount(DefRowCount());

@@ -94,7 +94,7 @@ const Col kSaleBill[] = {
     {"FUnit", "单位", "C"},
     {"FPrice", "单价", "F"},
     {"FZhekou", "折扣", "F"},
-    {"FAmount", "金额", "F ro"},
+    {"FAmount", "金额", "F ro w100"},
     {"FWeight", "重量", "F"},
     {"FBatchNo", "批号", ""},
     {"FDescription", "表格备注", ""},
@@ -129,7 +129,7 @@ const Col kOrderBill[] = {
     {"FQty", "数量", "F"},
     {"FUnit", "单位", "C"},
     {"FPrice", "单价", "F"},
-    {"FAmount", "金额", "F ro"},
+    {"FAmount", "金额", "F ro w100"},
     {"FWeight", "重量", "F"},
     {"FJHDate", "交货日期", "D"},
     {"FFenduan", "分段", ""},
@@ -151,7 +151,7 @@ const Col kOrderBill[] = {
     {"FInterID", "ID", "N w0 ro ns"}, {"FEntryID", "行号", "N w0 ro ns"}, {"FType", "类型", "N w0 ro ns"},           \
         {"FBianma", "产品编码", "B"}, {"FName", "产品描述", "C"}, {"FXinghao", "产品名称", "C"},                     \
         {"FGuige", "规格", "C"}, {"FColor", "颜色", "C"}, {"FPack", "包装", "C"}, {"FQty", "数量", "F"},             \
-        {"FUnit", "单位", "C"}, {"FPrice", "单价", "F"}, {"FAmount", "金额", "F"}, {"FWeight", "重量", "F"},         \
+        {"FUnit", "单位", "C"}, {"FPrice", "单价", "F"}, {"FAmount", "金额", "F w100"}, {"FWeight", "重量", "F"},         \
         {"FBatchNo", "批号", ""}, {"FStockPlace", "仓位", "C"}, {"FDescription", "表格备注", ""},                    \
         {"FSaleInterID", "送货单ID", "N ro w0"}, {"FSaleEntryID", "送货单行号", "N ro w0"},                          \
         {"FCQty%1", "分段数量%1", "F w0", 1, 10}, {"FGuige%1", "规格数值%1", "ro w0", 1, 2},
@@ -184,7 +184,7 @@ const Col kPurchaseBill[] = {
     {"FQty", "数量", "F"},
     {"FUnit", "单位", "C"},
     {"FPrice", "单价", "F"},
-    {"FAmount", "金额", "F"},
+    {"FAmount", "金额", "F w100"},
     {"FWeight", "重量", "F"},
     {"FBatchNo", "批号", ""},
     {"FDescription", "表格备注", ""},
@@ -209,7 +209,7 @@ const Col kQueryStock[] = {
     {"FSTOCK", "仓库", ""},
     {"STOCKPLACE", "仓位", ""},
     {"FPRICE", "存货单价", "N"},
-    {"FAMOUNT", "存货金额", "N"},
+    {"FAMOUNT", "存货金额", "N w100"},
     {"FCQTY%1", "分段数量%1", "N w0", 1, 10},
 };
 
@@ -313,14 +313,14 @@ const Col kContact[] = {
 // Receipt list: the bill id in column 1, the amount in column 9.
 const Col kReceiptList[] = {
     {"FInterID", "ID", "N w0"},
-    {"fbillno", "系统单号", "w130"},
+    {"fbillno", "系统单号", "w140"},
     {"FBillStatus", "状态", ""},
     {"fdate", "收款日期", "w90"},
     {"fcs", "客户名称", "w160"},
     {"fstyle", "收款方式", ""},
     {"faccount", "银行账号", "w150"},
-    {"foutstockno", "送库单号", "w110"},
-    {"famount", "收款金额", "N"},
+    {"foutstockno", "送库单号", "w140"},
+    {"famount", "收款金额", "N w100"},
     {"FInvoiceNo", "发票号", ""},
     {"fcontractno", "合同号", ""},
     {"fzbbillno", "自编单号", ""},
@@ -334,14 +334,14 @@ const Col kReceiptList[] = {
 // Payment list: the bill id in column 1, the amount in column 8.
 const Col kPaymentList[] = {
     {"FInterID", "ID", "N w0"},
-    {"fbillno", "系统单号", "w130"},
+    {"fbillno", "系统单号", "w140"},
     {"FBillStatus", "状态", ""},
     {"fdate", "付款日期", "w90"},
     {"fcs", "供方名称", "w160"},
     {"fstyle", "付款方式", ""},
     {"faccount", "银行账号", "w150"},
-    {"famount", "付款金额", "N"},
-    {"finstockno", "进库单号", "w110"},
+    {"famount", "付款金额", "N w100"},
+    {"finstockno", "进库单号", "w140"},
     {"FInvoiceNo", "发票号", ""},
     {"fzbbillno", "自编单号", ""},
     {"fyewuyuan", "业务员", ""},
@@ -354,11 +354,11 @@ const Col kPaymentList[] = {
 // Income and expense list: the bill id in column 1, the amount in column 6.
 const Col kFinanceList[] = {
     {"FItemID", "ID", "N w0"},
-    {"fbillno", "单号", "w130"},
+    {"fbillno", "单号", "w140"},
     {"FBillStatus", "状态", ""},
     {"fdate", "制单日期", "w90"},
     {"fstyle", "项目", "w110"},
-    {"famount", "金额", "N"},
+    {"famount", "金额", "N w100"},
     {"faccount", "银行账号", "w150"},
     {"fjingshou", "经手人", ""},
     {"fzhidan", "制单人", ""},

@@ -2,7 +2,7 @@
 // permission catalogue, the system parameters, the company row and the tips.
 #include "core/schemaCoreSeed.h"
 #include "core/BillKind.h"
-#include "core/md5.h"
+#include "core/Password.h"
 #include "core/uniData.h"
 #include "core/uniUpgrade.h"
 #include <QStringList>
@@ -19,7 +19,7 @@ void SeedAdministrator()
 {
     Data().Exec(QStringLiteral("insert into cq_user (FUserID, FUsreCode, FUserName, FPassword, FValid, FIfAdmin, FDescription)"
                                " values (1, '', 'admin', ?, 1, 1, ?)"),
-                {PasswordDigest(QString()), QStringLiteral("系统管理员")});
+                {MakePasswordHash(QString()), QStringLiteral("系统管理员")});
 }
 
 // ---------------------------------------------------------------------------------------

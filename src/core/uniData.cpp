@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <sqlite3.h>
 #include <QSqlResult>
+#include <QUrl>
 
 namespace norix {
 
@@ -210,6 +211,55 @@ DbError SqlFailure(const QSqlError &error, const QString &statement)
     return DbError(causeOf(ok ? code : 0, error.databaseText()));
 }
 
+namespace {
+
+// The name that opens a file read-only as one no process changes ("immutable"): SQLite then
+// reads it without the shared memory file of the write-ahead log.
+QString immutableName(const QString &file)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?immutable=1");
+}
+
+// Opens the connection and reads from it once: a file that is not a database, or one another
+// program holds past the wait, fails on its first read. A database in write-ahead-log mode
+// in a folder that cannot be written cannot make the log's shared memory file; when no
+// log is there (so no process writes it) it is opened read-only as it is.
+bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, QSqlError *error)
+{
+    const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(TfrmData::kBusyTimeoutMs);
+    db.setDatabaseName(file);
+    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + busy : busy);
+    const QString probe = QStringLiteral("select count(*) from sqlite_master");
+    if (!db.open()) {
+        *error = db.lastError();
+        return false;
+    }
+    QSqlError failure;
+    {
+        QSqlQuery q(db);
+        if (q.exec(probe))
+            return true;
+        failure = q.lastError();
+    }
+    db.close();
+    const int code = failure.nativeErrorCode().toInt() & 0xff;
+    if ((code == 8 || code == 14) && !QFileInfo::exists(file + QStringLiteral("-wal"))) { // READONLY, CANTOPEN
+        db.setDatabaseName(immutableName(file));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;") + busy);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(probe))
+                return true;
+        }
+        db.close();
+    }
+    *error = failure;
+    return false;
+}
+
+} // namespace
+
 bool TfrmData::openImpl(const QString &file, bool create, QString *error)
 {
     Close();
@@ -223,26 +273,70 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(connName) ? QSqlDatabase::database(connName, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
-    db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    if (!db.open()) {
-        const DbError failed = SqlFailure(db.lastError(), file);
+    QSqlError failure;
+    if (!openAndRead(db, file, false, &failure)) {
+        const DbError failed = SqlFailure(failure, file);
         if (error) *error = failed.message();
         return false;
     }
-    // A file that is not a database, or one another program holds past the wait, fails on
-    // its first read.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-        const DbError failed = SqlFailure(q.lastError(), file);
-        if (error) *error = failed.message();
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    if (!IsReadOnly()) {
+        // The write-ahead log: readers (a backup, a report) and one writer work side by side,
+        // so a save never waits behind a long read. With every commit synced (FULL), a save
+        // reported as done survives a power cut. The mode stays with the file.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
+            q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            LogProgramLine(QStringLiteral("数据库没有使用预写日志 [%1] %2 -- %3")
+                               .arg(q.value(0).toString(), q.lastError().text(), file));
         q.finish();
-        db.close();
-        return false;
+        q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     }
     q.finish();
-    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     return true;
+}
+
+bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!IsOpen())
+        return fail(QStringLiteral("数据库没有连接。"));
+    if (depth > 0)
+        return fail(QStringLiteral("数据库操作还没有完成，请稍后再试。"));
+    forgetStatements();
+    ReadOnlyConnection source(file);
+    QString why;
+    if (!source.Open(&why))
+        return fail(why);
+    sqlite3 *from = SqliteHandle(source.Db());
+    sqlite3 *to = SqliteHandle(Db());
+    if (!from || !to)
+        return fail(QStringLiteral("数据库操作失败。"));
+    // One step copies every page in one write transaction of the open database, which takes
+    // its write lock (waiting the busy time for a save of another process) and commits it
+    // whole or not at all.
+    int rc = SQLITE_OK;
+    QString text;
+    sqlite3_backup *copy = sqlite3_backup_init(to, "main", from, "main");
+    if (!copy) {
+        rc = sqlite3_extended_errcode(to);
+        text = QString::fromUtf8(sqlite3_errmsg(to));
+    } else {
+        const int stepped = sqlite3_backup_step(copy, -1);
+        const int finished = sqlite3_backup_finish(copy);
+        if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+            rc = stepped != SQLITE_DONE ? stepped : finished;
+            text = QString::fromUtf8(sqlite3_errmsg(to));
+        }
+    }
+    if (rc == SQLITE_OK)
+        return true;
+    LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- copy of %3 into %4").arg(rc).arg(text, file, fileName));
+    return fail(causeOf(rc, text));
 }
 
 // A prepared statement of the data module, kept by its text. While a query returned by
@@ -447,16 +541,17 @@ ReadOnlyConnection::~ReadOnlyConnection()
 
 bool ReadOnlyConnection::Open(QString *error)
 {
-    if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        if (error) *error = QStringLiteral("database file not found: ") + file;
+    const QString problem = fileProblem(file);
+    if (!problem.isEmpty()) {
+        if (error) *error = problem;
         return false;
     }
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(TfrmData::kBusyTimeoutMs));
-    if (!db.open()) {
-        if (error) *error = db.lastError().text();
+    QSqlError failure;
+    if (!openAndRead(db, file, true, &failure)) {
+        const DbError failed = SqlFailure(failure, file);
+        if (error) *error = failed.message();
         return false;
     }
     return true;

@@ -74,6 +74,14 @@ public:
     // Runs a statement; false (and *error) on failure instead of throwing.
     bool TryExec(const QString &sql, const SqlArgs &args = {}, QString *error = nullptr) const;
 
+    // Replaces the whole content of the open database with that of a database file (one
+    // checked before, of the same page size), in one write transaction under the
+    // database's write lock (SQLite's online backup): another process saving meanwhile
+    // waits for it, one reading goes on with what it read, and both go on with the new
+    // content afterwards. False (and *error, the cause in Chinese; SQLite's text logged)
+    // when it could not: the database is then as it was.
+    bool ReplaceContentWith(const QString &file, QString *error = nullptr);
+
     // Transaction nesting (BEGIN IMMEDIATE outside, savepoints inside); see DbTransaction.
     void Begin();
     void Commit();
@@ -117,14 +125,16 @@ private:
 
 // A connection of its own to a database file that can only read it (opened read-only): the
 // report engine's queries and the check of a backup copy run on one. Closed and removed
-// when it goes.
+// when it goes. A database in write-ahead-log mode in a folder that cannot be written is
+// read as it is, as the data module reads it.
 class ReadOnlyConnection {
 public:
     explicit ReadOnlyConnection(const QString &file);
     ~ReadOnlyConnection();
     ReadOnlyConnection(const ReadOnlyConnection &) = delete;
     ReadOnlyConnection &operator=(const ReadOnlyConnection &) = delete;
-    // False (and *error) when the file is missing or cannot be opened.
+    // False (and *error, the cause in Chinese; SQLite's text logged) when the file is missing or
+    // cannot be opened and read as a database.
     bool Open(QString *error = nullptr);
     QSqlDatabase Db() const;
 

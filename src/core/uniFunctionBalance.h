@@ -9,21 +9,11 @@
 //
 // Dates are "yyyy-MM-dd" texts; a date that does not read as one throws DateTextError
 // (also in the modes that do not use it).
+#include "core/NorixError.h"
 #include <QList>
 #include <QString>
-#include <stdexcept>
 
 namespace norix {
-
-class DateTextError : public std::runtime_error {
-public:
-    explicit DateTextError(const QString &text)
-        : std::runtime_error(("'" + text + "' is not a valid date").toStdString()), bad(text) {}
-    QString text() const { return bad; }
-
-private:
-    QString bad;
-};
 
 // Modes of the keyed routines: which column the key is compared with.
 enum BalanceMode {

@@ -11,16 +11,6 @@ namespace norix {
 
 namespace {
 
-// A settings text as a whole number; NumberTextError when it is not one.
-int settingInt(const QString &text)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw NumberTextError(text);
-    return v;
-}
-
 QString padded(qint64 counter, int digits)
 {
     QString c = QString::number(counter);
@@ -81,7 +71,7 @@ QString NewBillNo(int kindId, const QString &prefixOverride)
                                   QStringLiteral("where FTypeID=?"), {kindId});
     const QString x = prefixOverride.isEmpty() ? QStringLiteral("!!") + p : prefixOverride.trimmed();
 
-    const int style = settingInt(SysParas.BILLNOSTYLE);
+    const int style = WholeNumber(SysParas.BILLNOSTYLE);
     QString base = QStringLiteral(""); // bound below: never a null text (NULL)
     switch (style) {
     case 2: base = Y + M; break;
@@ -95,7 +85,7 @@ QString NewBillNo(int kindId, const QString &prefixOverride)
     case 10: base = x + QLatin1Char('-') + Y + M; break;
     default: break; // style 1 and any other value: no base
     }
-    const int digits = settingInt(SysParas.BILLNODECIMAL);
+    const int digits = WholeNumber(SysParas.BILLNODECIMAL);
 
     // The kind's statement of its latest bill id, with the base appended to its where clause.
     const KindNumbering kind = kindNumbering(kindId);

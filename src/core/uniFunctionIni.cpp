@@ -2,6 +2,8 @@
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include "core/uniUpgrade.h"
+#include "platform/ProgramLog.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WholeFile.h"
@@ -12,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace norix {
@@ -70,6 +73,10 @@ bool WriteIniValue(const QString &file, const QString &section, const QString &k
     if (!lock.lock())
         return false;
     const QFileInfo old(file);
+    // Every write makes its copy under the lock: a copy found now is what a write cut short
+    // (a killed process, a power cut) left.
+    RemoveLeftovers(old.absolutePath(), QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(old.fileName()) +
+                                                           QStringLiteral("\\.[A-Za-z0-9]{6}(\\.check)?$")));
     QByteArray content;
     if (old.exists()) {
         QFile in(file);
@@ -137,28 +144,60 @@ QString RandomTip()
 
 namespace {
 
-// "" when the file is a whole database of this system (SQLite's quick check passes and it
-// has the users table), else why not.
-QString checkBackupCopy(const QString &file)
-{
-    ReadOnlyConnection copy(file);
+// What the check of a database copy found: "" in why when it is a whole database of this
+// system (SQLite's quick check passes and it has the users table), else the cause in Chinese
+// (the technical text goes to the program's log); its schema version and page size.
+struct CopyCheck {
     QString why;
-    if (!copy.Open(&why))
-        return why;
+    int version = 0;
+    int pageSize = 0;
+};
+
+CopyCheck checkDatabaseCopy(const QString &file)
+{
+    CopyCheck c;
+    ReadOnlyConnection copy(file);
+    if (!copy.Open(&c.why))
+        return c;
     QSqlQuery q(copy.Db());
-    if (!q.exec(QStringLiteral("pragma quick_check")) || !q.next())
-        return q.lastError().text();
-    if (q.value(0).toString() != QLatin1String("ok"))
-        return q.value(0).toString();
-    if (!q.exec(QStringLiteral("select count(*) from sqlite_master where type='table' and name='cq_user'")) || !q.next() ||
-        q.value(0).toInt() != 1)
-        return QStringLiteral("no users table");
-    return {};
+    auto failed = [&](const QString &sql) {
+        c.why = SqlFailure(q.lastError(), sql).message();
+        return c;
+    };
+    const QString quickCheck = QStringLiteral("pragma quick_check");
+    if (!q.exec(quickCheck) || !q.next())
+        return failed(quickCheck);
+    if (q.value(0).toString() != QLatin1String("ok")) {
+        LogProgramLine(QStringLiteral("数据库文件检查没有通过：%1 -- %2").arg(file, q.value(0).toString()));
+        c.why = QStringLiteral("数据库文件已损坏或不完整。");
+        return c;
+    }
+    const QString users = QStringLiteral("select count(*) from sqlite_master where type='table' and lower(name)='cq_user'");
+    if (!q.exec(users) || !q.next())
+        return failed(users);
+    if (q.value(0).toInt() != 1) {
+        c.why = QStringLiteral("这个文件不是本系统的账套数据库。");
+        return c;
+    }
+    for (const QString &pragma : {QStringLiteral("pragma user_version"), QStringLiteral("pragma page_size")}) {
+        if (!q.exec(pragma) || !q.next())
+            return failed(pragma);
+        (pragma.endsWith(QLatin1String("version")) ? c.version : c.pageSize) = q.value(0).toInt();
+    }
+    return c;
+}
+
+// The unfinished copies a backup leaves in its folder when it is cut short:
+// ".<name>.nxk.XXXXXX" (with SQLite's files beside it).
+const QRegularExpression &backupLeftover()
+{
+    static const QRegularExpression re(QStringLiteral("^\\..+\\.nxk\\.[A-Za-z0-9]{6}$"));
+    return re;
 }
 
 } // namespace
 
-bool BackupDatabaseTo(const QString &folder, QString *error)
+bool BackupDatabaseTo(const QString &folder, QString *error, QString *note)
 {
     QString dir = QDir::fromNativeSeparators(folder);
     if (!dir.endsWith(QLatin1Char('/')))
@@ -169,13 +208,15 @@ bool BackupDatabaseTo(const QString &folder, QString *error)
             *error = QStringLiteral("数据库备份失败：") + target + QStringLiteral("\n备份文件夹不存在");
         return false;
     }
-    return BackupDatabaseToFile(target, error);
+    return BackupDatabaseToFile(target, error, note);
 }
 
-bool BackupDatabaseToFile(const QString &file, QString *error)
+bool BackupDatabaseToFile(const QString &file, QString *error, QString *note)
 {
     const QString target = QDir::fromNativeSeparators(file);
     const QFileInfo info(target);
+    if (note)
+        note->clear();
     auto fail = [&](const QString &why) {
         if (error)
             *error = QStringLiteral("数据库备份失败：") + target + QLatin1Char('\n') + why;
@@ -188,26 +229,42 @@ bool BackupDatabaseToFile(const QString &file, QString *error)
 
     // SQLite writes a consistent copy (what was committed when it began, whatever another
     // process does meanwhile) under a temporary name in the folder, on the open connection;
-    // the copy is checked, synced and renamed into place. Any failure leaves no file.
-    QTemporaryFile part(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
-    if (!part.open())
-        return fail(part.errorString());
-    part.close(); // SQLite writes into the empty file
+    // the copy is checked, synced and renamed into place. Any failure leaves no file. The
+    // copy only reads the database: saves of other processes go on meanwhile.
+    RemoveLeftovers(info.absolutePath(), backupLeftover());
+    const QString partName = QLatin1Char('.') + info.fileName() +
+                             (info.fileName().endsWith(QLatin1String(".nxk")) ? QString() : QStringLiteral(".nxk"));
+    PartFile part(info.dir().filePath(partName + QStringLiteral(".XXXXXX")));
     QString why;
-    if (!Data().TryExec(QStringLiteral("vacuum into ?"), {part.fileName()}, &why))
+    if (!part.Create(&why))
         return fail(why);
-    why = checkBackupCopy(part.fileName());
+    if (!Data().TryExec(QStringLiteral("vacuum into ?"), {part.FileName()}, &why))
+        return fail(why);
+    why = checkDatabaseCopy(part.FileName()).why;
     if (!why.isEmpty())
         return fail(QStringLiteral("备份文件不完整：") + why);
-    if (!ReplaceFileWith(part.fileName(), target, &why))
+    if (!ReplaceFileWith(part.FileName(), target, &why))
         return fail(why);
-    part.setAutoRemove(false); // it is the backup now
+    part.Keep(); // it is the backup now
 
+    // The copy is whole from here on: a date that cannot be recorded is said as such.
     const QString today = DateText(Today());
-    Data().Exec(QStringLiteral("update pisysparameter set fparameter=? where fname=?"),
-                {today, QStringLiteral("上次保存数据库的日期")});
+    if (!Data().TryExec(QStringLiteral("update pisysparameter set fparameter=? where fname=?"),
+                        {today, QStringLiteral("上次保存数据库的日期")}, &why)) {
+        if (note)
+            *note = QStringLiteral("备份文件已完整保存：") + target + QStringLiteral("\n但没有记录本次备份的日期：") + why;
+        return true;
+    }
     SysParas.BackUpDate = today;
     return true;
+}
+
+void RemoveRestoreLeftovers(const QString &databaseFile)
+{
+    const QFileInfo db(databaseFile);
+    const QRegularExpression leftover(QStringLiteral("^\\.?") + QRegularExpression::escape(db.fileName()) +
+                                      QStringLiteral("\\.restore\\.[A-Za-z0-9]{6}$"));
+    RemoveLeftovers(db.absolutePath(), leftover);
 }
 
 bool RestoreDatabaseFrom(const QString &file, QString *error)
@@ -220,37 +277,66 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
     };
     const QString target = Data().FileName();
     if (!Data().IsOpen() || target.isEmpty())
-        return fail(QStringLiteral("数据库没有打开"));
+        return fail(QStringLiteral("数据库没有打开。"));
     if (!QFileInfo(source).isFile())
-        return fail(QStringLiteral("文件不存在"));
-    QString why = checkBackupCopy(source);
-    if (!why.isEmpty())
-        return fail(QStringLiteral("这个文件不是本系统的数据库（") + why + QStringLiteral("）"));
+        return fail(QStringLiteral("文件不存在。"));
+    const CopyCheck checked = checkDatabaseCopy(source);
+    if (!checked.why.isEmpty())
+        return fail(checked.why);
+    const int latest = LatestSchemaVersion();
+    if (checked.version > latest)
+        return fail(QStringLiteral("备份文件的数据库版本是 %1，本程序的数据库版本是 %2：备份来自更新的程序，"
+                                   "本程序不能使用它。请先升级本程序再恢复。")
+                        .arg(checked.version)
+                        .arg(latest));
 
-    // The copy is made and checked beside the database while the current file stays in use;
-    // only then is the connection closed and the copy renamed over the file in one step.
-    QTemporaryFile part(target + QStringLiteral(".restore.XXXXXX"));
-    QFile in(source);
-    if (!part.open() || !in.open(QIODevice::ReadOnly))
-        return fail(part.isOpen() ? in.errorString() : part.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() || part.write(chunk) != chunk.size())
-            return fail(QStringLiteral("复制文件失败：") + (chunk.isEmpty() ? in.errorString() : part.errorString()));
+    // A backup of an older version is upgraded, and one of another page size rewritten, in a
+    // working copy beside the database first, so that the database never holds what this
+    // program cannot use, not even for a moment.
+    RemoveRestoreLeftovers(target);
+    const QFileInfo db(target);
+    PartFile work(db.absolutePath() + QStringLiteral("/.") + db.fileName() + QStringLiteral(".restore.XXXXXX"));
+    QString from = source;
+    QString why;
+    const int pageSize = QueryFirstValue(QStringLiteral("pragma page_size")).toInt();
+    if (checked.version < latest || checked.pageSize != pageSize) {
+        if (!work.Create(&why))
+            return fail(why);
+        {
+            ReadOnlyConnection copy(source);
+            if (!copy.Open(&why))
+                return fail(why);
+            QSqlQuery q(copy.Db());
+            const QString vacuum = QStringLiteral("vacuum into ?");
+            if (!q.exec(QStringLiteral("pragma page_size=%1").arg(pageSize)) || !q.prepare(vacuum))
+                return fail(SqlFailure(q.lastError(), vacuum).message());
+            q.addBindValue(work.FileName());
+            if (!q.exec())
+                return fail(SqlFailure(q.lastError(), vacuum).message());
+        }
+        if (checked.version < latest) {
+            // The upgrade runs on the data module: it is pointed at the copy for that time.
+            QString upgradeWhy;
+            Data().Close();
+            if (Data().Open(work.FileName(), &upgradeWhy)) {
+                try {
+                    UpgradeDatabase();
+                } catch (const std::exception &e) {
+                    upgradeWhy = ErrorText(e);
+                }
+            }
+            Data().Close();
+            if (!Data().Open(target, &why))
+                return fail(QStringLiteral("无法重新打开账套数据库：") + why);
+            if (!upgradeWhy.isEmpty())
+                return fail(QStringLiteral("备份文件的数据库版本是 %1，升级到版本 %2 时出错：").arg(checked.version).arg(latest) +
+                            upgradeWhy);
+        }
+        from = work.FileName();
     }
-    part.close();
-    why = checkBackupCopy(part.fileName());
-    if (!why.isEmpty())
-        return fail(QStringLiteral("复制的文件不完整：") + why);
-
-    Data().Close();
-    const bool replaced = ReplaceFileWith(part.fileName(), target, &why);
-    if (replaced)
-        part.setAutoRemove(false); // it is the database now
-    QString openWhy;
-    if (!Data().Open(target, &openWhy))
-        return fail(openWhy);
-    return replaced ? true : fail(why);
+    if (!Data().ReplaceContentWith(from, &why))
+        return fail(why);
+    return true;
 }
 
 bool ReportEngineAvailable() { return true; }

@@ -24,18 +24,26 @@ QString RandomTip();
 // Copies the database into the folder as yyyymmddhhnnss.nxk (an older file of that name is
 // replaced): SQLite writes a consistent copy of what is committed (VACUUM INTO) under a
 // temporary name, which is checked as a database of this system, synced and renamed into
-// place; the program's connection stays open throughout. Then records today's date in
-// 上次保存数据库的日期 and SysParas.BackUpDate. A failure returns false with *error
-// (Chinese, naming the file), leaves no file and records nothing.
-bool BackupDatabaseTo(const QString &folder, QString *error = nullptr);
+// place; the program's connection stays open throughout and other processes go on saving.
+// Unfinished copies an earlier backup left in the folder (cut short by a power cut or a
+// killed process) are removed first. Then records today's date in 上次保存数据库的日期 and
+// SysParas.BackUpDate. A failure returns false with *error (Chinese, naming the file),
+// leaves no file and records nothing. When the file is whole but the date cannot be
+// recorded, the result is true and *note says so (else *note is empty).
+bool BackupDatabaseTo(const QString &folder, QString *error = nullptr, QString *note = nullptr);
 // The same copy into the named file (an older file of that name is replaced).
-bool BackupDatabaseToFile(const QString &file, QString *error = nullptr);
-// Puts the backup file in the place of the open database: the file must be a whole database
-// of this system; it is copied beside the database and checked while the current file stays
-// in use, then the connection is closed, the copy renamed over the database in one step and
-// the connection opened again. A refused or failed restore returns false with *error
-// (Chinese, naming the file) and leaves the current database as it was, open.
+bool BackupDatabaseToFile(const QString &file, QString *error = nullptr, QString *note = nullptr);
+// Puts the content of a backup file in the place of the open database's: the file must be a
+// whole database of this system of a schema version not newer than the program's. An older
+// one is first copied beside the database and upgraded there. The content is then copied
+// into the open database in one write transaction under its write lock, so that other
+// processes reading or saving meanwhile wait for it or go on with what they read, and go on
+// with the restored data afterwards. A refused or failed restore returns false with *error
+// (Chinese, naming the file; technical text in the program's log) and leaves the current
+// database as it was, open.
 bool RestoreDatabaseFrom(const QString &file, QString *error = nullptr);
+// Removes the working copies a restore left beside the database file when it was cut short.
+void RemoveRestoreLeftovers(const QString &databaseFile);
 
 // The report engine is built into the program.
 bool ReportEngineAvailable();

@@ -16,7 +16,7 @@ struct Decimal {
     bool negative = false;
     int n = 0;       // number of digits
     int exp = 0;     // power of ten of the first digit
-    char digits[20]; // significant digits, no leading or trailing zeros
+    char digits[20]; // significant digits (15, 17 next to the largest double), no leading or trailing zeros
 };
 
 Decimal toDecimal(double v)
@@ -26,7 +26,15 @@ Decimal toDecimal(double v)
         return d;
     // d.dddddddddddddde[+-]x: the value correctly rounded to 15 significant digits.
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    // Next to the largest double, rounding up to 15 digits passes it (1.79769313486232E308
+    // reads as no number at all): such a value keeps the digits that read back as itself.
+    if (std::fabs(v) > 1.797693134862e308) {
+        double back = 0;
+        const auto parsed = std::from_chars(buf, r.ptr, back);
+        if (parsed.ec != std::errc() || !std::isfinite(back))
+            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    }
     const char *p = buf;
     const char *const end = r.ptr;
     if (*p == '-') {
@@ -246,7 +254,9 @@ std::optional<double> TryCellNumber(QStringView text)
     // Plain decimal notation with an optional exponent; every "," is dropped and blanks
     // around the number are ignored. Read without building intermediate strings: grids
     // call this for every cell they sum.
-    char buf[80];
+    // Up to 400 characters: the widest number a pattern shows (every integer digit of the
+    // largest double, 309) with room for its decimals and separators.
+    char buf[400];
     int n = 0;
     int start = 0;
     int end = int(text.size());
@@ -322,6 +332,15 @@ double CellNumber(const QString &text)
     if (!v)
         throw NumberTextError(text);
     return *v;
+}
+
+int WholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw NumberTextError(text, true);
+    return v;
 }
 
 double RoundTo(double value, int decimals)

@@ -1,15 +1,17 @@
 #pragma once
 // Number texts. Every number turned into text goes through FloatToText (no pattern) or
 // FormatFloat (a pattern such as "#0.00" or "#,##0.000").
+#include "core/NorixError.h"
 #include <QString>
 #include <QStringView>
 #include <optional>
-#include <stdexcept>
 
 namespace norix {
 
 // At most 15 significant digits, no trailing zeros, no exponent for ordinary sizes
-// (scientific form only below 1E-5 or from 1E15 up); "" for inf or nan.
+// (scientific form only below 1E-5 or from 1E15 up); "" for inf or nan. Every text read
+// back (TryCellNumber) gives a number: next to the largest double, where 15 digits would
+// round past it, the shortest digits that read back as the value itself.
 QString FloatToText(double value);
 
 // Formats with a number pattern: '0' a digit always shown, '#' a digit shown when
@@ -23,18 +25,12 @@ QString FormatFloat(const QString &pattern, double value);
 // std::nullopt when the text is not a number.
 std::optional<double> TryCellNumber(QStringView text);
 
-class NumberTextError : public std::runtime_error {
-public:
-    explicit NumberTextError(const QString &text)
-        : std::runtime_error(("'" + text + "' is not a valid number").toStdString()), bad(text) {}
-    QString text() const { return bad; }
-
-private:
-    QString bad;
-};
-
 // As TryCellNumber, but throws NumberTextError for a text that is not a number.
 double CellNumber(const QString &text);
+
+// A text (a setting, a typed count) as a whole number, blanks trimmed; NumberTextError
+// naming the text when it is not one.
+int WholeNumber(const QString &text);
 
 // Half-away-from-zero rounding of a value to the given decimals, done on its
 // 15-significant-digit decimal text (so 1.115 rounds to 1.12).

@@ -1,6 +1,7 @@
 #include "core/uniLoginCheck.h"
 #include "core/Password.h"
 #include "core/uniData.h"
+#include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include <QFile>
@@ -20,12 +21,13 @@ std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &
         u.FUserID = VariantToText(q.value(1));
         u.FUserName = VariantToText(q.value(2));
         u.FPassword = VariantToText(q.value(3));
-        bool outdated = false;
-        if (!CheckPassword(typedPassword, u.FPassword, &outdated))
+        const PasswordMatch match = MatchPassword(typedPassword, u.FPassword);
+        if (match == PasswordMatch::None)
             continue;
-        if (outdated) {
-            // A digest of the older kind gives way to the strong form at this sign-in. A
-            // database that cannot take the write still lets the user in, as before.
+        u.mustSetPassword = match == PasswordMatch::Weak;
+        if (match == PasswordMatch::Outdated) {
+            // An older strong form gives way to today's at this sign-in. A database that
+            // cannot take the write still lets the user in, as before.
             const QString strong = MakePasswordHash(typedPassword);
             if (Data().TryExec(QStringLiteral("update cq_user set FPassword=? where FUserID=?"), {strong, q.value(1)}))
                 u.FPassword = strong;
@@ -62,6 +64,7 @@ bool ConnectProgramDatabase(const QString &dbFile, QString *error)
             *error = e.message();
         return false;
     }
+    RemoveRestoreLeftovers(dbFile);
     return true;
 }
 

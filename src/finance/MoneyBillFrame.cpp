@@ -692,31 +692,20 @@ bool TMoneyBillFrame::allowed(int action) const
     return ok;
 }
 
-void TMoneyBillFrame::statusAction(TBillAction a, int action)
+void TMoneyBillFrame::statusAction(int action)
 {
     if (!allowed(action))
         return;
     RunReported([&] {
-        if (l_InterID.trimmed() == QLatin1String("0")) {
-            MessageInfo(UnsavedBillRefusal(a));
-            return;
-        }
-        if (const auto refused = BillActionRefusal(a, StoredBillStatus(kind, l_InterID), kind.signedBackLocks)) {
-            MessageInfo(*refused);
-            return;
-        }
-        const QString question = BillActionQuestion(a);
-        if (!question.isEmpty() && !AskYesNo(question))
-            return;
-        ApplyBillAction(kind, l_InterID, a);
-        if (a == TBillAction::Audit)
-            MessageInfo(QStringLiteral("本单已被成功审核！"));
+        const StatusAction &a = *MoneyStatusAction(action, kind.signedBackLocks);
+        if (RunMoneyStatusAction(kind, a, l_InterID).done && a.done)
+            MessageInfo(QString::fromUtf8(a.done));
     });
 }
 
-void TMoneyBillFrame::spauditClick() { statusAction(TBillAction::Audit, MoneyAction::Audit); }
-void TMoneyBillFrame::nfanshenClick() { statusAction(TBillAction::UnAudit, MoneyAction::UnAudit); }
-void TMoneyBillFrame::nzuofeiClick() { statusAction(TBillAction::Void, MoneyAction::Void); }
+void TMoneyBillFrame::spauditClick() { statusAction(MoneyAction::Audit); }
+void TMoneyBillFrame::nfanshenClick() { statusAction(MoneyAction::UnAudit); }
+void TMoneyBillFrame::nzuofeiClick() { statusAction(MoneyAction::Void); }
 
 void TMoneyBillFrame::printBill(int preview)
 {

@@ -97,7 +97,8 @@ private:
     TMoneyBill readBill() const;
     void leaveCurrentBox();
     void runExits(const std::vector<const char *> &boxes);
-    void statusAction(TBillAction a, int action);
+    // 审核, 反审, 作废: the permission, then the kind's row of the status-action table.
+    void statusAction(int action);
     void printBill(int preview);
     bool allowed(int action) const;
     void setPanel(const QString &name, const QString &value);

@@ -118,36 +118,25 @@ void Tfrmfinancebillmanagement::sbdeleteClick()
         return;
     const TMoneyBillKind &k = Kind();
     RunReported([&] {
-        if (const auto refused = BillActionRefusal(TBillAction::Delete, StoredBillStatus(k, id), true)) {
-            MessageInfo(*refused);
-            return;
-        }
-        if (AskYesNo(DeleteBillQuestion(k, id)))
-            ApplyBillAction(k, id, TBillAction::Delete);
-        sbsearchClick();
+        // After the question (either answer) the list is searched again.
+        if (RunMoneyStatusAction(k, *MoneyStatusAction(MoneyAction::Delete, true), id, DeleteBillQuestion(k, id)).asked)
+            sbsearchClick();
     });
 }
 
-void Tfrmfinancebillmanagement::nfanshenClick() { statusAction(TBillAction::UnAudit, MoneyAction::UnAudit); }
+void Tfrmfinancebillmanagement::nfanshenClick() { statusAction(MoneyAction::UnAudit); }
 
-void Tfrmfinancebillmanagement::nzuofeiClick() { statusAction(TBillAction::Void, MoneyAction::Void); }
+void Tfrmfinancebillmanagement::nzuofeiClick() { statusAction(MoneyAction::Void); }
 
-void Tfrmfinancebillmanagement::statusAction(TBillAction action, int permission)
+void Tfrmfinancebillmanagement::statusAction(int action)
 {
-    if (!permitted(permission))
+    if (!permitted(action))
         return;
     const QString id = SelectedId();
     if (id.isEmpty())
         return;
     const TMoneyBillKind &k = Kind();
-    RunReported([&] {
-        if (const auto refused = BillActionRefusal(action, StoredBillStatus(k, id), true)) {
-            MessageInfo(*refused);
-            return;
-        }
-        if (AskYesNo(BillActionQuestion(action)))
-            ApplyBillAction(k, id, action);
-    });
+    RunReported([&] { RunMoneyStatusAction(k, *MoneyStatusAction(action, true), id); });
 }
 
 void Tfrmfinancebillmanagement::sbexcelClick()

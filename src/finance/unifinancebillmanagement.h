@@ -39,8 +39,9 @@ public:
 
 private:
     bool permitted(int action) const;
-    // 反审本单 and 作废本单: the permission, the selected bill, the refusal or the question, the change.
-    void statusAction(TBillAction action, int permission);
+    // 反审本单 and 作废本单: the permission, the selected bill, then the row of the status-action
+    // table (the refusal or the question, the change).
+    void statusAction(int action);
 };
 
 } // namespace norix

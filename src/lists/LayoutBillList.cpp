@@ -138,18 +138,27 @@ void TLayoutBillList::sbsearchClick()
     const LineBillKind &k = KindBill();
     if (!CheckPermission(k.Permission(LineAction::Open))) {
         ClearGrid(); // no action may reach the rows of an earlier search
+        listedKind = -1;
         return;
     }
     const bool done = RunReported([&] {
         const int view = BillListView(SysParas.BILLSHOWSTYLE);
-        if (view < 0)
-            ClearGrid();
-        else
+        if (view >= 0) {
+            listedKind = -1;
             Fill(advgrid->Grid(), view == 1, cbshowxiaoji->isChecked());
+            listedKind = edtype->currentIndex();
+        } else if (listedKind != edtype->currentIndex()) {
+            // No view: the grid keeps what it showed, unless those are rows of another kind,
+            // which no action of this kind may reach.
+            ClearGrid();
+            listedKind = -1;
+        }
         LogOperation(k.Caption(), QStringLiteral("查询"));
     });
-    if (!done)
+    if (!done) {
         ClearGrid(); // no rows of a search that failed half-way
+        listedKind = -1;
+    }
 }
 
 void TLayoutBillList::advgridDblClick()
@@ -198,13 +207,13 @@ void TLayoutBillList::sbdeleteClick()
 void TLayoutBillList::RunStatusAction(int lineAction)
 {
     const LineBillKind &k = KindBill();
-    const LineStatusAction *a = FindLineStatusAction(k.kind, lineAction);
+    const StatusAction *a = FindLineStatusAction(k.kind, lineAction);
     if (!a || !CheckPermission(k.Permission(lineAction)))
         return;
     const QString id = SelectedId();
     if (id.isEmpty())
         return;
-    const LineStatusResult r =
+    const StatusActionResult r =
         RunLineStatusAction(k, *a, id, LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id}));
     if (r.done)
         SetSelectedStatusCell(r.status);

@@ -98,6 +98,7 @@ private:
     bool deleteStatusFirst;
     QString deleteSecondField;
     QAction *frameItemsStart = nullptr; // the first of the frame's items of 更多
+    int listedKind = -1;                // the kind box's index whose rows the grid shows (-1: none)
 };
 
 // A list on its table of kinds (SaleListKinds(), StockListKinds(), PurchaseListKinds()): the

@@ -35,6 +35,7 @@ const TProductListTexts &ProductLibraryTexts()
         x.hintDelete = x.logDeleteClass = QStringLiteral("删除物料分类");
         x.captionAddGuige = QStringLiteral("新增");
         x.hintAddGuige = x.logAddProduct = QStringLiteral("新增物料");
+        x.addNeedsClass = QStringLiteral("请先在左边选择一个物料分类，新增的物料将放在这个分类下。");
         x.hintDeleteGuige = x.logDeleteProduct = QStringLiteral("删除物料");
         x.askDeleteProduct = QStringLiteral("确实要删除物料【%1】吗？");
         x.hintExcel = QStringLiteral("导出EXCEL");
@@ -62,6 +63,7 @@ const TProductListTexts &ProductPickerTexts()
         x.hintDelete = QStringLiteral("删除");
         x.logDeleteClass = QStringLiteral("删除产品分类");
         x.hintAddGuige = x.logAddProduct = QStringLiteral("新增产品");
+        x.addNeedsClass = QStringLiteral("请先在左边选择一个产品分类，新增的产品将放在这个分类下。");
         x.hintDeleteGuige = x.logDeleteProduct = QStringLiteral("删除产品");
         x.askDeleteProduct = QStringLiteral("确实要删除产品【%1】吗？");
         x.hintExcel = QStringLiteral("导出EXCEL");
@@ -211,8 +213,12 @@ void TProductListFrame::sbtvceClick() { SetTreeExpanded(sbtvce->text() == QStrin
 
 void TProductListFrame::sbAddGuigeClick()
 {
-    if (!Allowed(kNewEdit) || !HasClass())
+    if (!Allowed(kNewEdit))
         return;
+    if (!HasClass()) {
+        MessageInfo(texts.addNeedsClass);
+        return;
+    }
     const TBases cls = SelectedClass();
     TfrmAddGuige d(this);
     d.l_IFNEW = true;

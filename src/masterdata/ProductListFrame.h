@@ -17,6 +17,7 @@ struct TProductListTexts {
     QString hintEdit, logEditTop, logEditSub;
     QString hintDelete, logDeleteClass;
     QString captionAddGuige, hintAddGuige, logAddProduct;
+    QString addNeedsClass; // a new product asked for while no class is chosen
     QString hintDeleteGuige, askDeleteProduct, logDeleteProduct; // askDeleteProduct: "%1" = name, model and specification
     QString hintExcel, sheetName, logExport;
     const TProductClassDeleteTexts *classDelete = nullptr;

@@ -42,7 +42,7 @@ const Box kUpper[] = {
     {"FMaxStock", "edMaxstock", "最大库存:", ""},
     {"FWeight", "edWeight", "单重:", "单位重量"},
     {"FJIANQTY", "edJIANQTY", "件数:", "每件的数量"},
-    {"FTCL", "edTCL", "提成率:", ""},
+    {"FTCL", "edTCL", "提成率:", "提成率是小数：0.03 表示 3%，不能大于 1"},
     {"FFactoryPrice", "edFactoryPrice", "出厂价:", ""},
     {"FSalePrice1", "edSalePrice1", "销售价1:", ""},
     {"FSalePrice2", "edSalePrice2", "销售价2:", ""},
@@ -99,7 +99,20 @@ TfrmAddGuige::TfrmAddGuige(QWidget *parent) : QDialog(parent)
         auto *label = new QLabel(QString::fromUtf8(b.label), this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(label, i / 3, (i % 3) * 2);
-        grid->addWidget(w, i / 3, (i % 3) * 2 + 1);
+        if (field == QLatin1String("FTCL")) {
+            // The rate is a fraction of the amount; the note beside the box says so.
+            auto *cell = new QHBoxLayout;
+            cell->setSpacing(4);
+            w->setMinimumWidth(60);
+            cell->addWidget(w, 1);
+            auto *note = new QLabel(QStringLiteral("小数，0.03 即 3%"), this);
+            note->setObjectName(QStringLiteral("lTCLNote"));
+            note->setStyleSheet(QStringLiteral("color: #555;"));
+            cell->addWidget(note);
+            grid->addLayout(cell, i / 3, (i % 3) * 2 + 1);
+        } else {
+            grid->addWidget(w, i / 3, (i % 3) * 2 + 1);
+        }
         ++i;
     }
     edBianma = qobject_cast<QLineEdit *>(BoxOf(QStringLiteral("FBianma")));

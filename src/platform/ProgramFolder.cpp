@@ -1,7 +1,5 @@
 #include "platform/ProgramFolder.h"
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace norix {
@@ -18,6 +16,11 @@ QString withSlash(QString f)
         f += QLatin1Char('/');
     return f;
 }
+// norix/ in the user's data folder.
+QString userProgramFolder()
+{
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("norix/");
+}
 } // namespace
 
 QString ProgramFolder()
@@ -27,12 +30,7 @@ QString ProgramFolder()
     const QString env = qEnvironmentVariable("NORIX_HOME");
     if (!env.isEmpty())
         return withSlash(QDir(env).absolutePath());
-    if (QCoreApplication::instance()) {
-        const QString exeDir = QCoreApplication::applicationDirPath();
-        if (QFileInfo(exeDir).isWritable())
-            return withSlash(exeDir);
-    }
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return userProgramFolder();
 }
 
 void SetProgramFolder(const QString &folder) { overrideFolder() = folder; }

@@ -11,6 +11,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
+#include "platform/ui/PrinterOutput.h"
 #include "printing/FormReportDesign.h"
 #include "printing/core/uniPrintData.h"
 #include "printing/core/uniPrintTemplate.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -332,12 +334,18 @@ bool Tfrmbillprintselect::extractSelected(QString &name, QString &file, const QS
     return true;
 }
 
-void PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int option,
+bool PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int option,
                             const QHash<QString, QVariant> &boxDefaults)
 {
+    // Asked once for the whole batch: without a printer every bill goes into one PDF file.
+    const TPrintTarget target = ChoosePrintTarget(report.Printer().PrinterName().trimmed(),
+                                                  QStringLiteral("批量打印-") + report.DocumentName() + QStringLiteral(".pdf"));
+    if (!target.go)
+        return false;
     const QStringList fields = PrintTemplateFields(report.Template());
     const QString params = PrintParamColumns();
     const int note = BillKindId::SaleBill;
+    std::vector<report::LaidReport> laid;
     for (const QString &raw : ids) {
         const QString id = raw.trimmed();
         if (TReportDetailGrid *grid = report.DetailGrid()) {
@@ -347,8 +355,19 @@ void PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int o
             FillAmountBoxes(report, PrintBillAmount(note, id), boxDefaults);
             FillBalanceParameters(report, id);
         }
-        report.Print(false);
+        if (target.pdfFile.isEmpty())
+            report.Print(false);
+        else
+            laid.push_back(report.Layout());
     }
+    if (!target.pdfFile.isEmpty()) {
+        std::vector<const report::LaidReport *> pages;
+        for (const report::LaidReport &r : laid)
+            pages.push_back(&r);
+        report::WritePdf(target.pdfFile, pages, report.DocumentName());
+        MessageInfo(QStringLiteral("已将 %1 张送货单打印到 PDF 文件：%2").arg(laid.size()).arg(QDir::toNativeSeparators(target.pdfFile)));
+    }
+    return true;
 }
 
 void Tfrmbillprintselect::bindBill(const QString &query, const QString &amount, const QString &billId,

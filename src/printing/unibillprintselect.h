@@ -33,8 +33,10 @@ void LoadCompanyLogo(TReportObject &report);
 
 // Prints delivery notes on the report's loaded template, one report each in the order given,
 // without the printer dialog: each bill's data on the data option (PrintOption), its amount
-// boxes (set back to boxDefaults first) and its balance figures.
-void PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int option,
+// boxes (set back to boxDefaults first) and its balance figures. Without a printer the user
+// is told why and may print the whole batch into one PDF file instead. False when nothing
+// was printed because the user declined.
+bool PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int option,
                             const QHash<QString, QVariant> &boxDefaults);
 
 // Prints one bill of a kind on the stored template `name` (preview: shown modally instead),

@@ -35,7 +35,9 @@ TStockFormSpec procureSpec(int kind, QStringList totals)
              {"edcs", "select distinct fname from picuslink where FTYPE='供应商' and FParentID<>0 and FHide=0"}},
             nullptr,
             {},
-            std::move(totals)};
+            std::move(totals),
+            nullptr,
+            false};
 }
 
 } // namespace

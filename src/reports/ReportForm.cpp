@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,11 +127,11 @@ void TReportForm::addBoxes(QHBoxLayout *row)
         l->setObjectName(QStringLiteral("l") + b.name.mid(2)); // edcs: lcs
         auto *box = new QComboBox(this);
         box->setObjectName(b.name);
-        box->setEditable(true);
+        box->setEditable(!b.fixedList);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMinimumWidth(110);
         box->setMaxVisibleItems(20);
-        if (!b.hint.isEmpty()) {
+        if (!b.hint.isEmpty() && box->lineEdit()) {
             box->setToolTip(b.hint);
             if (b.label.isEmpty())
                 box->lineEdit()->setPlaceholderText(b.hint);
@@ -168,7 +169,7 @@ void TReportForm::buildSummary()
     addBoxes(row);
     if (def.dateRange) {
         spb = new QPushButton(QStringLiteral("快捷日期"), panel);
-        spb->setObjectName(QStringLiteral("spb"));
+        spb->setObjectName(def.quickDateName);
         row->addWidget(spb);
         row->addWidget(label(QStringLiteral("从"), panel));
         dtpfrom = dateBox(QStringLiteral("dtpfrom"), panel);
@@ -176,6 +177,8 @@ void TReportForm::buildSummary()
         row->addWidget(label(QStringLiteral("到"), panel));
         dtpend = dateBox(def.toPickerName, panel);
         row->addWidget(dtpend);
+        if (def.enterInToRuns)
+            dtpend->installEventFilter(this);
         pm = MakeQuickDateMenu(this, dtpfrom, dtpend, [this] { sbsearchClick(); });
         pm->setObjectName(QStringLiteral("pm"));
         connect(spb, &QPushButton::clicked, this, [this] { pm->popup(QCursor::pos()); });
@@ -194,7 +197,19 @@ void TReportForm::buildSummary()
     srow->setContentsMargins(6, 0, 4, 0);
     if (!def.modeLabel.isEmpty())
         srow->addWidget(label(def.modeLabel, strip));
-    for (int i = 0; i < def.modes.size(); ++i) {
+    if (!def.modeList.isEmpty()) {
+        modeBox = new QComboBox(strip);
+        modeBox->setObjectName(def.modeList);
+        for (const TReportMode &m : def.modes)
+            modeBox->addItem(m.caption);
+        connect(modeBox, &QComboBox::activated, this, [this](int i) {
+            SetMode(i);
+            if (def.modeRuns)
+                sbsearchClick();
+        });
+        srow->addWidget(modeBox);
+    }
+    for (int i = 0; i < def.modes.size() && def.modeList.isEmpty(); ++i) {
         const TReportMode &m = def.modes.at(i);
         if (m.name.isEmpty())
             continue;
@@ -355,6 +370,12 @@ void TReportForm::fillLists()
         QComboBox *box = boxes.value(b.name);
         const QString kept = box->currentText();
         box->clear();
+        if (b.fixedList) {
+            box->addItem(QString());
+            box->addItems(ReportBoxList(b));
+            box->setCurrentIndex(std::max(0, box->findText(kept)));
+            continue;
+        }
         box->addItems(ReportBoxList(b));
         box->setCurrentIndex(-1);
         box->setEditText(def.detail ? kept : QString());
@@ -381,6 +402,8 @@ void TReportForm::SetMode(int m)
     mode = m;
     if (QRadioButton *rb = modeButtons.value(m))
         rb->setChecked(true);
+    if (modeBox)
+        modeBox->setCurrentIndex(m);
     const QStringList shownBoxes = def.modes.at(m).boxes;
     for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
         const bool visible = shownBoxes.isEmpty() || shownBoxes.contains(it.key());
@@ -390,7 +413,16 @@ void TReportForm::SetMode(int m)
     if (def.modeKeepsGrid && gridReady)
         return; // the next run takes the mode
     gridReady = true;
-    grid().Init(advgrid->Grid());
+    initGrid();
+}
+
+// The empty grid of the mode, its hidden columns at width 0 from the start.
+void TReportForm::initGrid()
+{
+    TStringGridPlus &g = advgrid->Grid();
+    grid().Init(g);
+    for (int c : grid().HiddenColumns())
+        g.SetColWidth(c, 0);
     advgrid->SetSortOnClick(grid().SortOnClick());
 }
 
@@ -415,10 +447,11 @@ void TReportForm::StripButtonClick(const QString &name)
 void TReportForm::sbsearchClick()
 {
     RunReported([&] {
-        BusyButton busy(sbsearch, !def.detail);
+        std::optional<BusyButton> busy;
+        if (def.busyWhileRunning)
+            busy.emplace(sbsearch, !def.detail);
         TStringGridPlus &g = advgrid->Grid();
-        grid().Init(g);
-        advgrid->SetSortOnClick(grid().SortOnClick());
+        initGrid();
         const TReportInput in = Input();
         if (def.print.function != 0)
             l_QuerySQL = grid().Statement(in).sql;
@@ -427,11 +460,11 @@ void TReportForm::sbsearchClick()
             MessageInfo(refused->message);
             if (QComboBox *b = Box(refused->box))
                 b->setFocus();
-        } else if (grid().FitColumns()) {
+        } else if (grid().ColumnSizing() == TReportGrid::Sizing::Fit) {
             advgrid->AutoSizeColumns();
             for (int c : grid().HiddenColumns())
                 g.SetColWidth(c, 0);
-        } else {
+        } else if (grid().ColumnSizing() == TReportGrid::Sizing::Widen) {
             // Widths of a stored layout: a shown column is widened to its content, never
             // narrowed; a column of width 0 stays hidden.
             QList<int> widths;
@@ -549,6 +582,13 @@ void TReportForm::nsavegridpropertyClick()
 
 bool TReportForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == dtpend && def.enterInToRuns) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            sbsearchClick();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut)
         for (const TReportBox &b : def.boxes) {
             if (watched != boxes.value(b.name))

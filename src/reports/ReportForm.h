@@ -35,7 +35,7 @@ public:
     const TReportDef &Def() const { return def; }
 
     QLabel *ptitle = nullptr;        // the title (summaries)
-    QPushButton *spb = nullptr;      // 快捷日期 (summaries)
+    QPushButton *spb = nullptr;      // 快捷日期 (summaries; named by the report: spb, spkuaijie)
     QMenu *pm = nullptr;             // the quick dates
     QDateEdit *dtpfrom = nullptr;
     QDateEdit *dtpend = nullptr;     // named by the report (dtpend, dtpto)
@@ -51,6 +51,7 @@ public:
     QLabel *BoxLabel(const QString &name) const { return labels.value(name); }
     QCheckBox *Check(const QString &name) const { return checks.value(name); }
     QRadioButton *ModeButton(int mode) const { return modeButtons.value(mode); }
+    QComboBox *ModeList() const { return modeBox; } // the modes as a drop-down list, or null
     int Mode() const { return mode; }
 
     // What a run reads from the window.
@@ -93,6 +94,7 @@ private:
     void lookup(const TReportBox &from);
     void addPrintAndMore(QHBoxLayout *row, QWidget *parent);
     const TReportGrid &grid() const;
+    void initGrid();
 
     const TReportDef &def;
     QPointer<QWidget> hostWidget; // the main window's widget while it lives
@@ -101,6 +103,7 @@ private:
     QHash<QString, QLabel *> labels;
     QHash<QString, QCheckBox *> checks;
     QHash<int, QRadioButton *> modeButtons;
+    QComboBox *modeBox = nullptr;
     int mode = 0;
     bool shown = false;
     bool gridReady = false; // the grid was set up once

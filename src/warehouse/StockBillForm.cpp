@@ -189,7 +189,7 @@ void TStockBillForm::spImportClick()
 QString TStockBillForm::CellListSql(const TCols &c, int row, QVariantList &args)
 {
     if (c.ffieldname.trimmed().toUpper() == QLatin1String("FSTOCKPLACE"))
-        return QStringLiteral("select distinct fname from cqstockplace");
+        return spec.placeList ? QStringLiteral("select distinct fname from cqstockplace") : QString();
     return TLineBillFrame::CellListSql(c, row, args);
 }
 

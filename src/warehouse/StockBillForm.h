@@ -27,6 +27,8 @@ struct TStockFormSpec {
     std::vector<const char *> styles = {};
     QStringList totalCaptions = {}; // the captions of the totals; empty: the frame's
     const char *importFocus = nullptr; // the header box that takes the focus before 引入
+    // An FSTOCKPLACE column lists the warehouse places (stock bills); false: an empty list.
+    bool placeList = true;
 };
 
 class TStockBillForm : public TLineBillFrame {

@@ -10,11 +10,13 @@
 #include "core/Password.h"
 #include "core/uniFunction.h"
 #include "core/uniLoginCheck.h"
+#include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "ui/Shot.h"
 #include "../core/dumpDatabase.h"
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -226,7 +228,15 @@ private slots:
         QVERIFY(test::SaveShot(&dlg, QStringLiteral("modpwd")));
         dlg.btnYESClick();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(env->messages.last(), QStringLiteral("密码修改成功，下次登录请使用新密码。"));
         QVERIFY(FindLoginUser(QStringLiteral("admin"), QStringLiteral("secret")));
+        // Opened by the login after a sign-in by an older digest: no old password, a note.
+        TfrmModPWD after;
+        after.AskAfterSignIn();
+        Show(&after);
+        QVERIFY(after.lnote->isVisible());
+        QVERIFY(!after.foldpw->isVisible());
+        QVERIFY(test::SaveShot(&after, QStringLiteral("modpwd-aftersignin")));
     }
 
     void clearDataDialog()
@@ -239,10 +249,29 @@ private slots:
         dlg.ClearClick(QStringLiteral("bclearlog"));
         QCOMPARE(env->messages.last(), QStringLiteral("确实要清空操作日志吗？\n注意：清空操作日志后将不能查询到以前的操作记录！"));
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation")), QStringLiteral("1"));
+        QCOMPARE(env->messages.all.size(), 1); // No: nothing done, nothing said
         env->messages.answers = {true};
         dlg.ClearClick(QStringLiteral("bclearlog"));
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation")), QStringLiteral("0"));
         QVERIFY(dlg.buttons.value(QStringLiteral("bclearlog"))->isEnabled());
+        // Yes: the result names what was emptied and how much.
+        QCOMPARE(env->messages.all.size(), 3);
+        QCOMPARE(env->messages.all.last().text, QStringLiteral("已清空操作日志，共删除 1 条记录。"));
+        QCOMPARE(env->messages.all.last().icon, int(MsgInfo));
+
+        // Sales data: the lines of every table the group empties are counted; a failure is
+        // reported as the error it is, never as done.
+        for (int line = 1; line <= 3; ++line)
+            Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype) values (1, ?, 1)"), {line});
+        Data().Exec(QStringLiteral("insert into cqorderbill (FInterID, FEntryID) values (1, 1)"));
+        env->messages.answers = {true};
+        dlg.ClearClick(QStringLiteral("b7"));
+        QCOMPARE(env->messages.last(), QStringLiteral("已清空销售数据，共删除 4 条记录。"));
+        Data().Exec(QStringLiteral("drop table cqstockbillWJ"));
+        env->messages.answers = {true};
+        dlg.ClearClick(QStringLiteral("b10"));
+        QVERIFY2(!env->messages.last().startsWith(QStringLiteral("已清空")), qPrintable(env->messages.last()));
+        QCOMPARE(env->messages.all.last().icon, int(MsgError));
     }
 
     void aboutBox()
@@ -271,6 +300,16 @@ private slots:
         env->messages.answers = {true};
         w.sbdeleteClick();
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation")), QStringLiteral("1"));
+    }
+
+    // A day count that is not a whole number is an error, never 0 days.
+    void operationLogViewerRefusesDayCount()
+    {
+        SysParas.AutoSearchDay = QStringLiteral("2.5");
+        TfrmOperationRecord w;
+        Show(&w);
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("“2.5”不是有效的整数。")});
+        QCOMPARE(env->messages.all.first().icon, int(MsgError));
     }
 };
 

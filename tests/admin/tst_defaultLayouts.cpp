@@ -41,8 +41,8 @@ private slots:
                 .arg(pos);
         };
         QTest::newRow("delivery id") << "销售查单-送货单" << 1 << row("FInterID", "ID", 0, 1);
-        QTest::newRow("delivery date") << "销售查单-送货单" << 4 << row("Fdate", "送货日期", 64, 4);
-        QTest::newRow("delivery time") << "销售查单-送货单" << 32 << row("fzhidantime", "制单时间", 64, 32);
+        QTest::newRow("delivery date") << "销售查单-送货单" << 4 << row("Fdate", "送货日期", 90, 4);
+        QTest::newRow("delivery time") << "销售查单-送货单" << 32 << row("fzhidantime", "制单时间", 140, 32);
         QTest::newRow("delivery memo 2") << "销售查单-送货单" << 33 << row("fmemo2", "单据备注2", 0, 33);
         QTest::newRow("delivery warehouse") << "销售查单-送货单" << 66 << row("FSTOCK", "仓库", 0, 66);
         QTest::newRow("delivery2 memo") << "销售查单-送货单2" << 24 << row("fmemo", "单据备注", 64, 24);
@@ -60,10 +60,10 @@ private slots:
         QTest::newRow("material out place") << "仓存查单-材料出库单" << 18 << row("FStockPlace", "仓位", 64, 18);
         QTest::newRow("material in code") << "仓存查单-材料进库单" << 24 << row("FBIANMA", "产品编码", 0, 24);
         QTest::newRow("material in2 handler") << "仓存查单-材料进库单2" << 11 << row("fjingshou", "经手人", 64, 11);
-        QTest::newRow("purchase supplier") << "采购查单-采购入库单" << 5 << row("fcs", "供方名称", 64, 5);
+        QTest::newRow("purchase supplier") << "采购查单-采购入库单" << 5 << row("fcs", "供方名称", 160, 5);
         QTest::newRow("purchase return pieces") << "采购查单-采购退货单" << 21 << row("FJIANQTY", "件数", 0, 21);
         QTest::newRow("purchase return2 weight") << "采购查单-采购退货单2" << 8 << row("fweight", "重量", 64, 8);
-        QTest::newRow("statement number") << "销售对账单" << 2 << row("fbillno", "系统单号", 64, 2);
+        QTest::newRow("statement number") << "销售对账单" << 2 << row("fbillno", "系统单号", 140, 2);
         QTest::newRow("statement kind") << "销售对账单" << 14 << row("fsalesyle", "送/退", 64, 14);
         QTest::newRow("statement contact") << "销售对账单" << 58 << row("fcslinker", "客户联系人", 0, 58);
         QTest::newRow("statement type") << "销售对账单" << 59 << row("ftype", "BILLTYPE", 0, 59);
@@ -165,7 +165,7 @@ private slots:
                  (QStringList{"'5'|'fcs'|'客户'|'120'|'9'|'0'", "'6'|'fqty'|'数量'|'64'|'6'|'1'",
                               "'7'|'fzhidan'|'制单人'|'64'|'7'|'0'",
                               // the deleted row is back at its own place, beside the moved one
-                              "'7'|'famount'|'金额'|'64'|'7'|'0'"}));
+                              "'7'|'famount'|'金额'|'100'|'7'|'0'"}));
         QCOMPARE(CountRows(QStringLiteral("picxGridsetting"), QStringLiteral("FItemID"), QStringLiteral("where ftablename=?"), {key}),
                  11);
         QCOMPARE(Rows(QStringLiteral("select FColID, fshowname, FStr1 from picxGridsetting where ftablename='送货单表头文字'"

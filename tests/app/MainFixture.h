@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "app/UNILOGIN.h"
 #include "app/uniMain.h"
+#include "core/Password.h"
 #include "core/uniFunction.h"
 #include "platform/ui/ModalRun.h"
 #include <QApplication>
@@ -24,7 +25,7 @@ inline void SetParameter(const QString &name, const QString &value)
 // Adds a user who is not an administrator, with the given grants; returns its id.
 inline QString AddClerk(const QString &name, const QList<int> &grants)
 {
-    Data().Exec("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values (?, ?, 1, 0)", {name, PasswordDigest("pw")});
+    Data().Exec("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values (?, ?, 1, 0)", {name, MakePasswordHash("pw")});
     const QString id = LookupField("cq_user", "FUserID", "where FUserName=?", {name});
     for (int g : grants)
         Data().Exec("insert into cq_UserPermission (FUserID, FPermissionID) values (?, ?)", {id.toInt(), g});

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -52,6 +53,12 @@ QString lastBackupDate() { return QueryFirstValue("select fparameter from pisysp
 // A marker the tests put into the database and look for after a restore.
 void setMarker(const QString &value) { test::SetParameter("COMPANYNAME", value); }
 QString marker() { return QueryFirstValue("select fparameter from pisysparameter where fname='COMPANYNAME'"); }
+
+QString restoreQuestion(const QString &file)
+{
+    return QStringLiteral("恢复后，账套中的全部数据将换成备份文件中的数据，备份之后录入的单据和资料都会丢失。\n备份文件：") + file +
+           QStringLiteral("\n确实要恢复吗？");
+}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -145,13 +152,44 @@ private slots:
         Data().Exec("delete from piOperation");
 
         ScriptedDialogs dialogs(backup);
+        // asked first: No changes nothing
         fx.main->nrestore->trigger();
-        QVERIFY2(fx.env.messages.all.isEmpty(), qPrintable(fx.env.messages.last()));
+        QCOMPARE(fx.env.messages.texts(), QStringList{restoreQuestion(backup)});
+        QVERIFY(fx.env.messages.all.last().question);
+        QCOMPARE(marker(), QStringLiteral("之后的公司"));
+        QVERIFY(test::LogRows().isEmpty());
+
+        fx.env.messages.clear();
+        fx.env.messages.answers = {true};
+        fx.main->nrestore->trigger();
+        QCOMPARE(fx.env.messages.texts(),
+                 (QStringList{restoreQuestion(backup), QStringLiteral("数据已从备份文件恢复：") + backup +
+                                                          QStringLiteral("\n系统参数在重新启动本程序后换成备份中的设置。")}));
+        QCOMPARE(fx.env.messages.all.last().icon, int(MsgInfo));
         QVERIFY(Data().IsOpen());
         QCOMPARE(marker(), QStringLiteral("备份时的公司"));
         QCOMPARE(test::LogRows(), QStringList{"数据恢复|进入功能|"});
         QVERIFY(QFileInfo::exists(backup)); // the backup itself stays
-        QCOMPARE(QDir(fx.env.folder() + "data").entryList(QDir::Files), QStringList{"norix.db"});
+        QCOMPARE(QDir(fx.env.folder() + "data").entryList(QDir::Files).filter(QRegularExpression("^norix\\.db$|restore")),
+                 QStringList{"norix.db"});
+    }
+
+    // A backup whose file is whole but whose date cannot be recorded says just that.
+    void backupDateNotRecorded()
+    {
+        test::MainFixture fx;
+        Data().Exec("create trigger no_date before update on pisysparameter begin select raise(abort, 'refused'); end");
+        const QString target = fx.env.folder() + "copy.nxk";
+        ScriptedDialogs dialogs(target);
+        fx.main->nbackup->trigger();
+        QCOMPARE(fx.env.messages.all.size(), 1);
+        QCOMPARE(fx.env.messages.all.last().icon, int(MsgWarning));
+        QVERIFY2(fx.env.messages.last().startsWith(QStringLiteral("备份文件已完整保存：") + target +
+                                                   QStringLiteral("\n但没有记录本次备份的日期：")),
+                 qPrintable(fx.env.messages.last()));
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(test::LogRows(), QStringList{"数据备份|进入功能|"});
+        QCOMPARE(SysParas.BackUpDate, QString());
     }
 
     // A file that is not a whole database of this system is refused; the current one stays.
@@ -193,9 +231,13 @@ private slots:
         const QByteArray before = [&] { QFile f(fx.env.dbFile()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
 
         ScriptedDialogs dialogs(file);
+        fx.env.messages.answers = {true};
         fx.main->nrestore->trigger();
-        QCOMPARE(fx.env.messages.all.size(), 1);
-        QVERIFY2(fx.env.messages.last().startsWith(QStringLiteral("数据恢复失败：") + file), qPrintable(fx.env.messages.last()));
+        QCOMPARE(fx.env.messages.all.size(), 2);
+        QVERIFY2(fx.env.messages.last().startsWith(QStringLiteral("数据恢复失败：") + file + "\n"), qPrintable(fx.env.messages.last()));
+        // the cause in Chinese; SQLite's text only in the program's log
+        const QString cause = fx.env.messages.last().section('\n', 1);
+        QVERIFY2(!cause.isEmpty() && !cause.contains(QRegularExpression("[A-Za-z]")), qPrintable(cause));
         QCOMPARE(fx.env.messages.all.last().icon, int(MsgError));
         QVERIFY(test::LogRows().isEmpty());
         QVERIFY(Data().IsOpen());
@@ -203,7 +245,8 @@ private slots:
         QFile db(fx.env.dbFile());
         QVERIFY(db.open(QIODevice::ReadOnly));
         QCOMPARE(db.readAll(), before);
-        QCOMPARE(QDir(fx.env.folder() + "data").entryList(QDir::Files), QStringList{"norix.db"});
+        QCOMPARE(QDir(fx.env.folder() + "data").entryList(QDir::Files).filter(QRegularExpression("^norix\\.db$|restore")),
+                 QStringList{"norix.db"});
         // the data module opens it again as it is
         Data().Close();
         QVERIFY(Data().Open(fx.env.dbFile()));

@@ -1,6 +1,9 @@
 #include "TestEnv.h"
 #include "app/MultInst.h"
 #include "app/UNILOGIN.h"
+#include "admin/uniModPWD.h"
+#include "core/Password.h"
+#include "platform/ui/ModalRun.h"
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -55,7 +58,7 @@ private slots:
     {
         test::TestEnv env;
         Data().Exec("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values ('clerk', ?, 1, 0), ('gone', ?, 0, 0)",
-                    {PasswordDigest("pw1"), PasswordDigest("pw2")});
+                    {MakePasswordHash("pw1"), MakePasswordHash("pw2")});
         TFRMLOGIN dlg;
         dlg.FormShow();
 
@@ -80,9 +83,9 @@ private slots:
         QVERIFY(LoginOK);
         QCOMPARE(SysParas.UserName, QStringLiteral("CLERK"));
         QCOMPARE(SysParas.IfAdmin, QStringLiteral("0"));
-        // The older digest gave way to the strong form, which the settings record holds.
+        // The settings record holds the stored form.
         QCOMPARE(SysParas.Password, LookupField("cq_user", "FPassword", "where FUserName='clerk'"));
-        QVERIFY(SysParas.Password.startsWith("pbkdf2-sha256$"));
+        QVERIFY(IsStrongPasswordHash(SysParas.Password));
         QVERIFY(!SysParas.UserID.isEmpty());
         QCOMPARE(ReadIniValue(SettingsFile(), "DATA", "USERNAME", ""), QStringLiteral("CLERK"));
         QCOMPARE(DBFileName, env.dbFile());
@@ -92,6 +95,62 @@ private slots:
         TFRMLOGIN again;
         again.FormShow();
         QCOMPARE(again.edUser->text(), QStringLiteral("CLERK"));
+    }
+
+    // A digest of the older kind lets in a password whose first half is right; before the
+    // main window the user sets a new password, and only that is stored. Without one the
+    // login stays and the digest is kept.
+    void olderDigestAsksForANewPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("setsOne");
+        QTest::newRow("right password, new one set") << "abcdef" << true;
+        QTest::newRow("half right, new one set") << "abcxyz" << true;
+        QTest::newRow("half right, cancelled") << "abcxyz" << false;
+    }
+    void olderDigestAsksForANewPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, setsOne);
+        test::TestEnv env;
+        const QString digest = PasswordDigest("abcdef");
+        Data().Exec("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values ('clerk', ?, 1, 0)", {digest});
+        QStringList asked;
+        SetModalRunner([&](QDialog *d) -> int {
+            auto *change = qobject_cast<TfrmModPWD *>(d);
+            if (!change)
+                return QDialog::Rejected;
+            asked << change->edusername->text();
+            if (!change->lnote->isVisibleTo(change) || change->foldpw->isVisibleTo(change))
+                asked << "old password asked";
+            if (!setsOne)
+                return QDialog::Rejected;
+            change->edpw1->setText("新密码 7");
+            change->edpw2->setText("新密码 7");
+            change->btnYES->click();
+            return change->result();
+        });
+        TFRMLOGIN dlg;
+        dlg.FormShow();
+        const int result = attempt(dlg, "clerk", typed);
+        SetModalRunner({});
+        QCOMPARE(asked, QStringList{"clerk"});
+        const QString stored = LookupField("cq_user", "FPassword", "where FUserName='clerk'");
+        if (setsOne) {
+            QCOMPARE(result, int(QDialog::Accepted));
+            QVERIFY(LoginOK);
+            QCOMPARE(MatchPassword("新密码 7", stored), PasswordMatch::Current);
+            QCOMPARE(MatchPassword(typed, stored), PasswordMatch::None);
+            QCOMPARE(SysParas.Password, stored);
+            QCOMPARE(env.messages.last(), QStringLiteral("密码修改成功，下次登录请使用新密码。"));
+        } else {
+            QCOMPARE(result, -1);
+            QVERIFY(!LoginOK);
+            QCOMPARE(stored, digest);
+            QCOMPARE(env.messages.last(), QStringLiteral("没有设置新的登录密码，不能进入系统。"));
+            QVERIFY(dlg.edPassword->text().isEmpty());
+            QCOMPARE(ReadIniValue(SettingsFile(), "DATA", "USERNAME", "none"), QStringLiteral("none"));
+        }
     }
 
     void adminWithEmptyPassword()
@@ -155,6 +214,8 @@ private slots:
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", locker);
             other.setDatabaseName(db);
             QVERIFY(other.open());
+            // (readers and a writer share the write-ahead log; only a lock held for good shuts them out)
+            QVERIFY(QSqlQuery(other).exec("pragma locking_mode=exclusive"));
             QVERIFY(QSqlQuery(other).exec("begin exclusive"));
         }
         QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
@@ -235,7 +296,7 @@ private slots:
         dlg.FormShow();
         QCOMPARE(attempt(dlg, "admin", ""), int(QDialog::Accepted));
         QVERIFY(env.messages.all.isEmpty());
-        QCOMPARE(QDir(env.folder() + "data").entryList(QDir::Files | QDir::Hidden), QStringList{"norix.db"});
+        QCOMPARE(QDir(env.folder() + "data").entryList(QDir::Files | QDir::Hidden), (QStringList{"norix.db", "norix.db-shm", "norix.db-wal"}));
     }
 
     // The run script's first start: with the new database comes a setting.ini that offers

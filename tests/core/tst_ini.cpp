@@ -2,7 +2,12 @@
 #include "Helper.h"
 #include "TestEnv.h"
 #include "core/uniFunction.h"
+#include "core/uniLoginCheck.h"
+#include "core/uniUpgrade.h"
 #include "platform/Clock.h"
+#include "platform/ProgramLog.h"
+#include "platform/WholeFile.h"
+#include <QSqlDriver>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlError>
@@ -17,10 +22,85 @@ namespace {
 //     cache holds, so the pages reach the database file), says "ready" and waits for its
 //     standard input to close;
 //   churn FILE MSECS: adds one to both rows of ta and tb in one transaction, again and again.
+//   saver FILE: a workstation saving through the data module, one line of standard input
+//     at a time: "save N" saves a tip row N in its own transaction and says "ok N" (or
+//     "ERR why"); "hold N" begins the transaction, adds row N, says "held" and commits at
+//     the next line;
+//   saveloop FILE BASE STOP: saves a row (BASE + i) in its own transaction again and again
+//     until the file STOP exists, saying "running" after the first; then "saves N DURING"
+//     (DURING: those committed while the file STOP.backup existed), with a line "ERR why"
+//     for each failed save.
+QByteArray stdinLine()
+{
+    char buf[256];
+    return std::fgets(buf, sizeof buf, stdin) ? QByteArray(buf).trimmed() : QByteArray();
+}
+
+int workstation(const QStringList &args)
+{
+    QString err;
+    if (!Data().Open(args.at(1), &err)) {
+        printf("ERR %s\n", qPrintable(err));
+        return 1;
+    }
+    auto save = [](qint64 id, DbTransaction *held) {
+        std::unique_ptr<DbTransaction> own;
+        DbTransaction &t = held ? *held : *(own = std::make_unique<DbTransaction>());
+        Data().Exec(QStringLiteral("insert into cqfriendhint (finterid, fhint) values (?, 'saved')"), {id});
+        if (held) {
+            printf("held\n");
+            fflush(stdout);
+            stdinLine();
+        }
+        t.commit();
+    };
+    auto report = [](const std::function<void()> &f, const QString &done) {
+        try {
+            f();
+            if (!done.isEmpty())
+                printf("%s\n", qPrintable(done));
+        } catch (const std::exception &e) {
+            printf("ERR %s\n", qPrintable(ErrorText(e)));
+        }
+        fflush(stdout);
+    };
+    if (args.at(0) == QLatin1String("saver")) {
+        for (QByteArray line; !(line = stdinLine()).isEmpty();) {
+            const qint64 id = line.mid(5).toLongLong();
+            report([&] {
+                if (line.startsWith("hold")) {
+                    DbTransaction t;
+                    save(id, &t);
+                } else {
+                    save(id, nullptr);
+                }
+            }, QStringLiteral("ok %1").arg(id));
+        }
+    } else {
+        const qint64 base = args.value(2).toLongLong();
+        const QString stop = args.value(3);
+        int saves = 0, during = 0;
+        while (!QFile::exists(stop)) {
+            const bool backingUp = QFile::exists(stop + QStringLiteral(".backup"));
+            report([&] {
+                save(base + saves, nullptr);
+                ++saves;
+                during += (backingUp && QFile::exists(stop + QStringLiteral(".backup"))) ? 1 : 0;
+            }, saves == 0 ? QStringLiteral("running") : QString());
+            QThread::msleep(20);
+        }
+        printf("saves %d %d\n", saves, during);
+    }
+    Data().Close();
+    return 0;
+}
+
 int helper(const QStringList &args)
 {
     if (args.size() < 2)
         return 2;
+    if (args.at(0) == QLatin1String("saver") || args.at(0) == QLatin1String("saveloop"))
+        return workstation(args);
     int code = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("helper"));
@@ -94,7 +174,7 @@ QString checkCopy(const QString &file)
 
 QStringList filesIn(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -274,6 +354,8 @@ private slots:
         QCOMPARE(other->exitCode(), 0);
         QVERIFY(Data().IsOpen());
         QCOMPARE(LookupField("cqfriendhint", "fhint", "where finterid=9001"), QStringLiteral("committed"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
         QVERIFY2(BackupDatabaseTo(folder, &err), qPrintable(err));
         const QStringList files = filesIn(folder);
         QCOMPARE(files.size(), 1);
@@ -349,6 +431,230 @@ private slots:
         QCOMPARE(LookupField("pisysparameter", "fparameter", "where fitemid=99"), QString());
         QCOMPARE(SysParas.BackUpDate, QString());
         QVERIFY(Data().TryExec("update cqfriendhint set fhint='x' where finterid=10001"));
+    }
+
+    // The database works with the write-ahead log, every commit synced: a read-only
+    // connection (the report engine's, the check of a copy) reads while a save holds its
+    // transaction.
+    void databaseUsesTheWriteAheadLog()
+    {
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+        QCOMPARE(QueryFirstValue("pragma synchronous"), QStringLiteral("2")); // FULL
+        DbTransaction t;
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (77, 'saving')");
+        ReadOnlyConnection reader(env->dbFile());
+        QString why;
+        QVERIFY2(reader.Open(&why), qPrintable(why));
+        QSqlQuery q(reader.Db());
+        QVERIFY(q.exec("select count(*) from cqfriendhint where finterid=77") && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        q.finish();
+        t.commit();
+    }
+
+    // A backup of a firm of a million sale lines, whose copy takes longer than the busy
+    // wait, while three other processes save: every save goes through, also those made
+    // during the copy.
+    void backupOfALargeFirmWhileOthersSave()
+    {
+        {
+            // the sale lines go in first and their indexes are made after them (much faster)
+            DbTransaction t;
+            QStringList names, indexes;
+            {
+                QSqlQuery q = Data().Exec("select name, sql from sqlite_master where type='index' and tbl_name='cqsalebill'"
+                                          " and sql is not null");
+                while (q.next()) {
+                    names << q.value(0).toString();
+                    indexes << q.value(1).toString();
+                }
+            }
+            for (const QString &name : std::as_const(names))
+                Data().Exec("drop index " + name);
+            Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, fbianma, fname, fxinghao,"
+                        " fguige, fqty, fprice, famount, FBillStatus, fmemo)"
+                        " select n/8+1, n%8+1, 1, 'XS-'||(n/8), date('2020-01-01', '+'||(n%1800)||' days'), '客户'||(n%2000),"
+                        " 'P'||(n%10000), 'BV电线', 'BV', '2.5', n%100, 1.5, (n%100)*1.5, '审核', hex(randomblob(60))"
+                        " from (with recursive c(n) as (select 0 union all select n+1 from c where n<999999) select n from c)");
+            for (const QString &sql : std::as_const(indexes))
+                Data().Exec(sql);
+            t.commit();
+        }
+        const QString stop = env->folder() + "stop";
+        std::vector<std::unique_ptr<QProcess>> others;
+        for (int i = 0; i < 3; ++i) {
+            others.push_back(test::StartHelper({"saveloop", env->dbFile(), QString::number(100000 * (i + 1)), stop}));
+            QVERIFY(test::WaitForLine(*others.back(), "running"));
+        }
+        const QString folder = env->folder() + "bak/";
+        QDir().mkpath(folder);
+        QFile(stop + ".backup").open(QIODevice::WriteOnly);
+        QElapsedTimer copy;
+        copy.start();
+        QString why;
+        const bool done = BackupDatabaseTo(folder, &why);
+        qInfo("the backup took %.1f s", copy.elapsed() / 1000.0);
+        QFile::remove(stop + ".backup");
+        QFile(stop).open(QIODevice::WriteOnly);
+        QVERIFY2(done, qPrintable(why));
+        int during = 0;
+        for (auto &p : others) {
+            QVERIFY(p->waitForFinished(60000));
+            const QStringList lines = QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            for (const QString &l : lines)
+                QVERIFY2(!l.startsWith("ERR"), qPrintable(l));
+            QVERIFY(lines.last().startsWith("saves "));
+            during += lines.last().section(' ', 2, 2).toInt();
+        }
+        QVERIFY(during > 0);
+        const QStringList files = filesIn(folder);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(checkCopy(folder + files.first()), QString());
+    }
+
+    // A restore while another workstation works: done under the database's lock, it leaves
+    // that workstation saving into the restored data; one that holds a save past the busy
+    // wait makes the restore refuse, and its save stays whole.
+    void restoreWhileAnotherProcessWorks()
+    {
+        const QString backup = env->folder() + "saved.nxk";
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9001, 'in the backup')");
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        auto other = test::StartHelper({"saver", env->dbFile()});
+        auto say = [&](const QByteArray &line, const QByteArray &answer) {
+            other->write(line + "\n");
+            return test::WaitForLine(*other, answer);
+        };
+        QVERIFY(say("save 9002", "ok 9002"));
+        QVERIFY2(RestoreDatabaseFrom(backup, &why), qPrintable(why));
+        QCOMPARE(QueryFirstValue("select group_concat(finterid) from cqfriendhint where finterid>9000"), QStringLiteral("9001"));
+        QVERIFY(say("save 9003", "ok 9003"));
+        QCOMPARE(QueryFirstValue("select group_concat(finterid) from cqfriendhint where finterid>9000"), QStringLiteral("9001,9003"));
+
+        QVERIFY(say("hold 9004", "held"));
+        QVERIFY(!RestoreDatabaseFrom(backup, &why));
+        QCOMPARE(why, QStringLiteral("数据恢复失败：") + backup + QStringLiteral("\n数据库正被其他程序使用，请稍后再试。"));
+        QVERIFY(say("commit", "ok 9004"));
+        QCOMPARE(QueryFirstValue("select group_concat(finterid) from cqfriendhint where finterid>9000"), QStringLiteral("9001,9003,9004"));
+        QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+        QVERIFY(say("save 9005", "ok 9005"));
+        other->closeWriteChannel();
+        QVERIFY(other->waitForFinished());
+    }
+
+    // A backup of a newer schema is refused naming both versions; an older one is upgraded
+    // before the restore puts it in place; one of another page size is restored as well.
+    void restoreSchemaVersions_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("newer") << 999 << 4096 << false;
+        QTest::newRow("older") << 0 << 4096 << true;
+        QTest::newRow("other page size") << LatestSchemaVersion() << 1024 << true;
+    }
+    void restoreSchemaVersions()
+    {
+        QFETCH(int, version);
+        QFETCH(int, pageSize);
+        QFETCH(bool, restored);
+        const UpgradeParameter &param = UpgradeParameters().last();
+        const QString backup = env->folder() + "saved.nxk";
+        // the backup: this database's content, in the version and page size of the row
+        {
+            QSqlQuery q(Data().Db());
+            QVERIFY(q.exec(QStringLiteral("pragma page_size=%1").arg(pageSize)));
+        }
+        Data().Exec("delete from pisysparameter where fname=?", {param.fname});
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9001, 'in the backup')");
+        QVERIFY(Data().TryExec("vacuum into ?", {backup}));
+        {
+            QSqlQuery q(Data().Db());
+            QVERIFY(q.exec("pragma page_size=4096"));
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "made");
+            db.setDatabaseName(backup);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("pragma user_version=%1").arg(version)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("made");
+        Data().Exec("delete from cqfriendhint where finterid=9001");
+        UpgradeDatabase();
+
+        QString why;
+        QCOMPARE(RestoreDatabaseFrom(backup, &why), restored);
+        QCOMPARE(QueryFirstValue("select count(*) from cqfriendhint where finterid=9001"), restored ? "1" : "0");
+        QCOMPARE(SchemaVersion(), LatestSchemaVersion());
+        // (a backup of the present version is not upgraded again)
+        QCOMPARE(QueryFirstValue("select count(*) from pisysparameter where fname=?", {param.fname}),
+                 restored && version == LatestSchemaVersion() ? "0" : "1");
+        QCOMPARE(QueryFirstValue("pragma page_size"), QStringLiteral("4096"));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+        if (!restored)
+            QCOMPARE(why, QStringLiteral("数据恢复失败：%1\n备份文件的数据库版本是 999，本程序的数据库版本是 %2：备份来自更新的程序，"
+                                         "本程序不能使用它。请先升级本程序再恢复。")
+                              .arg(backup)
+                              .arg(LatestSchemaVersion()));
+        QStringList left = filesIn(env->folder() + "data");
+        left.removeAll("norix.db-shm");
+        left.removeAll("norix.db-wal");
+        QCOMPARE(left, QStringList{"norix.db"});
+    }
+
+    // What a backup, a restore or a settings write cut short left (a copy with SQLite's
+    // files beside it, a settings copy and its check link) goes at the next backup, restore
+    // or start, and at the next settings write; other files stay.
+    void leftoversOfCutWorkRemoved_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("leftovers");
+        QTest::newRow("backup") << "backup" << "bak/" << QStringList{".20130507.nxk.a1B2c3", ".20130507.nxk.a1B2c3-journal"};
+        QTest::newRow("restore") << "restore" << "data/" << QStringList{".norix.db.restore.Qw12Er", ".norix.db.restore.Qw12Er-wal", "norix.db.restore.Zx34Cv"};
+        QTest::newRow("start") << "start" << "data/" << QStringList{".norix.db.restore.Qw12Er", ".norix.db.restore.Qw12Er-shm"};
+        QTest::newRow("settings") << "settings" << "" << QStringList{"setting.ini.Ab12Cd", "setting.ini.Ab12Cd.check"};
+    }
+    void leftoversOfCutWorkRemoved()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, leftovers);
+        const QString dir = env->folder() + folder;
+        QDir().mkpath(dir);
+        QString why;
+        const QString backup = env->folder() + "saved.nxk";
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        const QStringList before = filesIn(dir);
+        for (const QString &name : leftovers + QStringList{"keep.nxk"}) {
+            QFile f(dir + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("left");
+        }
+        if (action == "backup")
+            QVERIFY2(BackupDatabaseToFile(dir + "x.nxk", &why), qPrintable(why));
+        else if (action == "restore")
+            QVERIFY2(RestoreDatabaseFrom(backup, &why), qPrintable(why));
+        else if (action == "start")
+            QVERIFY2(ConnectProgramDatabase(env->dbFile(), &why), qPrintable(why));
+        else
+            QVERIFY(WriteIniValue(SettingsFile(), "DATA", "USERNAME", "admin"));
+        QStringList expected = before + QStringList{"keep.nxk"};
+        if (action == "backup")
+            expected << "x.nxk";
+        if (action == "settings" && !expected.contains("setting.ini"))
+            expected << "setting.ini";
+        expected.removeDuplicates();
+        expected.sort();
+        QStringList now = filesIn(dir);
+        now.removeAll("norix.db-shm");
+        now.removeAll("norix.db-wal");
+        expected.removeAll("norix.db-shm");
+        expected.removeAll("norix.db-wal");
+        now.sort();
+        QCOMPARE(now, expected);
     }
 
     void engineAndRegistration()

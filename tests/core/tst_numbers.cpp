@@ -1,4 +1,5 @@
 #include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionBalance.h"
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -36,6 +37,38 @@ private slots:
         QCOMPARE(FloatToText(std::numeric_limits<double>::infinity()), QString());
         QCOMPARE(FloatToText(std::nan("")), QString());
         QCOMPARE(FormatFloat(QStringLiteral("#0.00"), 1.0 / 0.0), QString());
+    }
+
+    // A number shown reads back as a number: the shown text of the extremes, and the value
+    // itself where fifteen digits would round past the largest double.
+    void shownNumbersReadBack_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("same"); // reads back as the value itself
+        const double max = std::numeric_limits<double>::max();
+        QTest::newRow("largest") << max << "1.7976931348623157E308" << true;
+        QTest::newRow("largest negative") << -max << "-1.7976931348623157E308" << true;
+        QTest::newRow("next below largest") << std::nextafter(max, 0.0) << "1.7976931348623155E308" << true;
+        QTest::newRow("ordinary near the top") << 1.5e308 << "1.5E308" << true;
+        QTest::newRow("just under the top") << 1.79769313486231e308 << "1.79769313486231E308" << true;
+        QTest::newRow("smallest normal") << std::numeric_limits<double>::min() << "2.2250738585072E-308" << false;
+        QTest::newRow("smallest") << std::numeric_limits<double>::denorm_min() << "4.94065645841247E-324" << true;
+    }
+    void shownNumbersReadBack()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QFETCH(bool, same);
+        QCOMPARE(FloatToText(value), text);
+        const auto back = TryCellNumber(text);
+        QVERIFY2(back && std::isfinite(*back), qPrintable(text));
+        if (same)
+            QCOMPARE(*back, value);
+        // A pattern shows every digit of the integer part; that text reads back too.
+        const QString plain = FormatFloat(QStringLiteral("#0"), value);
+        const auto plainBack = TryCellNumber(plain);
+        QVERIFY2(plainBack && std::isfinite(*plainBack), qPrintable(plain));
     }
 
     void formatFloat_data()
@@ -97,6 +130,38 @@ private slots:
             QCOMPARE(CellNumber(text), value);
         } else {
             QVERIFY_THROWS_EXCEPTION(NumberTextError, CellNumber(text));
+        }
+    }
+
+    // Number and date texts that do not read are the program's own errors, in Chinese,
+    // naming the text as typed.
+    void textErrorsAreNorixErrors_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number") << 0 << "abc" << "“abc”不是有效的数字。";
+        QTest::newRow("number with blanks") << 0 << " 1.2.3 " << "“ 1.2.3 ”不是有效的数字。";
+        QTest::newRow("whole number") << 1 << "2.5" << "“2.5”不是有效的整数。";
+        QTest::newRow("whole number text") << 1 << "%1" << "“%1”不是有效的整数。";
+        QTest::newRow("date") << 2 << "2013-13-01" << "“2013-13-01”不是有效的日期。";
+    }
+    void textErrorsAreNorixErrors()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        try {
+            if (which == 0)
+                CellNumber(text);
+            else if (which == 1)
+                WholeNumber(text);
+            else
+                ReceivableBalance(QStringLiteral("甲"), 1, text);
+            QFAIL("no error");
+        } catch (const NorixError &e) {
+            QCOMPARE(e.message(), message);
+            QCOMPARE(ErrorText(e), message);
         }
     }
 

@@ -1,7 +1,7 @@
 // The configuration and access tables of a new database and their base rows.
 #include "TestEnv.h"
 #include "admin/core/adminDefaultLayouts.h"
-#include "core/md5.h"
+#include "core/Password.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniUpgrade.h"
@@ -133,9 +133,13 @@ private slots:
 
     void accessRows()
     {
-        QCOMPARE(Rows(QStringLiteral("select * from cq_user")),
-                 QStringList{"'1'|''|'admin'|'" + PasswordDigest(QString()) + "'|'1'|'1'|'系统管理员'"});
-        QCOMPARE(PasswordDigest(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+        // The administrator's empty password in today's stored form, never a digest of the
+        // older kind.
+        QCOMPARE(Rows(QStringLiteral("select FUserID, FUsreCode, FUserName, FValid, FIfAdmin, FDescription from cq_user")),
+                 QStringList{"'1'|''|'admin'|'1'|'1'|'系统管理员'"});
+        const QString stored = QueryFirstValue(QStringLiteral("select FPassword from cq_user"));
+        QCOMPARE(MatchPassword(QString(), stored), PasswordMatch::Current);
+        QCOMPARE(MatchPassword(QStringLiteral("x"), stored), PasswordMatch::None);
         QCOMPARE(CountRows(QStringLiteral("cq_UserPermission"), QStringLiteral("FUserID")), 0);
 
         // Groups in the main window's order, modules numbered within their group.
@@ -297,7 +301,7 @@ private slots:
         QTest::newRow("sale id") << "cqsalebill" << 1 << "'FInterID'|'ID'|'0'|'1'|'1'|'0'|''";
         QTest::newRow("sale code") << "cqsalebill" << 3 << "'FBianma'|'产品编码'|'70'|'-1'|'0'|'-1'|'edEditBtn'";
         QTest::newRow("sale qty") << "cqsalebill" << 9 << "'FQty'|'数量'|'70'|'1'|'0'|'-1'|'edFloat'";
-        QTest::newRow("sale amount") << "cqsalebill" << 13 << "'FAmount'|'金额'|'70'|'1'|'0'|'0'|'edFloat'";
+        QTest::newRow("sale amount") << "cqsalebill" << 13 << "'FAmount'|'金额'|'100'|'1'|'0'|'0'|'edFloat'";
         QTest::newRow("sale segment 10") << "cqsalebill" << 59 << "'FCQty10'|'分段数量10'|'0'|'1'|'0'|'-1'|'edFloat'";
         QTest::newRow("order date") << "cqorderbill" << 14 << "'FJHDate'|'交货日期'|'70'|'-1'|'0'|'-1'|'edDateEdit'";
         QTest::newRow("stock place") << "cqstockbill" << 16 << "'FStockPlace'|'仓位'|'70'|'-1'|'0'|'-1'|'edComboEdit'";
@@ -307,9 +311,9 @@ private slots:
         QTest::newRow("product key") << "cqproduct" << 1 << "'FModelID'|'ID'|'0'|'1'|'0'|'-1'|''";
         QTest::newRow("partner name") << "picuslink" << 3 << "'FName'|'商户名称'|'70'|'-1'|'0'|'-1'|''";
         QTest::newRow("contact name") << "piperlink" << 3 << "'FName'|'姓名'|'70'|'-1'|'0'|'-1'|''";
-        QTest::newRow("receipt amount") << "cqsaleshoukuan" << 9 << "'famount'|'收款金额'|'70'|'1'|'0'|'-1'|''";
-        QTest::newRow("payment amount") << "cqcgfukuan" << 8 << "'famount'|'付款金额'|'70'|'1'|'0'|'-1'|''";
-        QTest::newRow("finance amount") << "piperfinance" << 6 << "'famount'|'金额'|'70'|'1'|'0'|'-1'|''";
+        QTest::newRow("receipt amount") << "cqsaleshoukuan" << 9 << "'famount'|'收款金额'|'100'|'1'|'0'|'-1'|''";
+        QTest::newRow("payment amount") << "cqcgfukuan" << 8 << "'famount'|'付款金额'|'100'|'1'|'0'|'-1'|''";
+        QTest::newRow("finance amount") << "piperfinance" << 6 << "'famount'|'金额'|'100'|'1'|'0'|'-1'|''";
     }
     void designedLayouts()
     {

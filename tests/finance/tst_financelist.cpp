@@ -6,6 +6,7 @@
 #include "finance/MoneyBillFrame.h"
 #include "finance/unifinancebillmanagement.h"
 #include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace norix;
@@ -174,6 +177,68 @@ private slots:
         QVERIFY(log.contains("支出单|反审|ZC-5"));
         QVERIFY(log.contains("支出单|作废|ZC-5"));
         QVERIFY(log.contains("销售回款单|删除|SK-1"));
+    }
+
+    // Another workstation changes or deletes the bill while the question is open: the
+    // action reads the status again when it writes and refuses, changing nothing.
+    void anotherWorkstationMeanwhile_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("after");
+        const QString audit = "update piperfinance set FBillStatus='已审核' where FItemID=?";
+        const QString voiding = "update piperfinance set FBillStatus='已作废' where FItemID=?";
+        const QString remove = "delete from piperfinance where FItemID=?";
+        QTest::newRow("delete, audited meanwhile") << "delete" << 5 << audit << "本单已在【已审核】状态，不能删除！请先执行反审操作！" << "已审核";
+        QTest::newRow("void, audited meanwhile") << "void" << 5 << audit << "本单已在【已审核】状态，不能作废！请先执行反审操作！" << "已审核";
+        QTest::newRow("un-audit, voided meanwhile") << "unaudit" << 2 << voiding << "本单已经作废，不能反审！" << "已作废";
+        QTest::newRow("void, deleted meanwhile") << "void" << 5 << remove << "本单已被删除，不能作废！" << "";
+        QTest::newRow("delete, deleted meanwhile") << "delete" << 5 << remove << "本单已被删除，不能删除！" << "";
+    }
+    void anotherWorkstationMeanwhile()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, id);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
+        QFETCH(QString, after);
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        l.w->edtype->setCurrentIndex(1);
+        l.selectId(QString::number(id));
+        Data().Exec("delete from piOperation");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "workstation2");
+            other.setDatabaseName(fx.env.dbFile());
+            QVERIFY(other.open());
+        }
+        const MessageSink recorder = CurrentMessageSink();
+        QStringList shown;
+        SetMessageSink({[&](const QString &t, int, const QString &) { shown << t; },
+                        [&](const QString &t, int, const QString &) {
+                            shown << t;
+                            QSqlQuery q(QSqlDatabase::database("workstation2"));
+                            q.prepare(meanwhile);
+                            q.addBindValue(id);
+                            if (!q.exec())
+                                qWarning() << q.lastError().text();
+                            return true;
+                        }});
+        if (action == "delete")
+            l.w->sbdeleteClick();
+        else if (action == "void")
+            l.w->nzuofeiClick();
+        else
+            l.w->nfanshenClick();
+        SetMessageSink(recorder);
+        QSqlDatabase::removeDatabase("workstation2");
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last(), refusal);
+        QCOMPARE(QueryFirstValue("select FBillStatus from piperfinance where FItemID=?", {id}), after);
+        QCOMPARE(QueryFirstValue("select count(*) from piOperation where FFunction<>'查询'"), QStringLiteral("0"));
     }
 
     void opensAndStartsBills()

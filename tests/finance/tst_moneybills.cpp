@@ -110,11 +110,30 @@ private slots:
     void saveReloadAndList();
     void receiptLookupsAndPanels();
     void refusalsOfUnsavedAndLockedBills();
+    void auditOfABillDeletedMeanwhile();
     void permissions();
     void listHeaderKeysAndExport();
     void printsOnDefaultTemplate_data();
     void printsOnDefaultTemplate();
 };
+
+// A bill shown in the form that another workstation deleted is not reported audited.
+void TestMoneyBills::auditOfABillDeletedMeanwhile()
+{
+    test::MainFixture fx;
+    addPartners();
+    Form f(K::Receipt);
+    enter(f.w.get(), K::Receipt, "100");
+    f->spsavebillClick();
+    QVERIFY(f->l_InterID != "0");
+    Data().Exec("delete from cqsaleshoukuan");
+    Data().Exec("delete from piOperation");
+    fx.env.messages.clear();
+    f->spauditClick();
+    QCOMPARE(fx.env.messages.texts(), QStringList{"本单已被删除，不能审核！"});
+    QCOMPARE(CountRows("cqsaleshoukuan", "FInterID"), 0);
+    QCOMPARE(QueryFirstValue("select count(*) from piOperation"), QStringLiteral("0"));
+}
 
 void TestMoneyBills::formsOpenOnANewBill_data()
 {

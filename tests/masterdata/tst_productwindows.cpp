@@ -138,6 +138,14 @@ void TestProductWindows::libraryListsAndSearches()
     QCoreApplication::processEvents();
     QVERIFY(!one.HasClass());
     QCOMPARE(Column(one.advgrid, "FModelID"), QStringList{""});
+
+    // 新增 without a class says why nothing opens; no editor, no product, no log row.
+    ScriptedDialogs dialogs;
+    const int logRows = CountRows("piOperation", "FItemID");
+    one.sbAddGuige->click();
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(env.messages.last(), QString("请先在左边选择一个物料分类，新增的物料将放在这个分类下。"));
+    QCOMPARE(CountRows("piOperation", "FItemID"), logRows);
 }
 
 void TestProductWindows::libraryProductCommands()
@@ -401,12 +409,22 @@ void TestProductWindows::editor()
         QCOMPARE(env.messages.last(), QString("【重量】输入错误！"));
         QCOMPARE(d.BoxText("FJIANQTY"), QString("0")); // set before the number checks
         d.SetBoxText("FWeight", "0.06");
+        // The commission rate: the note beside the box says it is a fraction; 3 is refused
+        // with the box named and focused, 0.03 is stored.
+        QCOMPARE(d.findChild<QLabel *>("lTCLNote")->text(), QString("小数，0.03 即 3%"));
+        QVERIFY(d.findChild<QLabel *>("lTCLNote")->isVisibleTo(&d));
+        d.SetBoxText("FTCL", "3");
+        d.btnYES->click();
+        QCOMPARE(env.messages.last(), QString("【提成率】3 大于 1！提成率是小数，0.03 表示 3%，请重新输入。"));
+        QVERIFY(!d.l_IFOK && d.BoxOf("FTCL")->hasFocus());
+        d.SetBoxText("FTCL", "0.03");
         d.SetBoxText("FMinStock", "0");
         d.edUnit->setEditText("卷"); // a unit that is not in the list
         d.btnYES->click();
         QVERIFY(d.l_IFOK);
-        QCOMPARE(QueryFirstValue("select FClassID||'|'||FUnit||'|'||FMinStock||'|'||FJIANQTY from cqproduct where FGuige='6'"),
-                 QString("2|卷|-1.0|0.0"));
+        QCOMPARE(QueryFirstValue("select FClassID||'|'||FUnit||'|'||FMinStock||'|'||FJIANQTY||'|'||FTCL from cqproduct"
+                                 " where FGuige='6'"),
+                 QString("2|卷|-1.0|0.0|0.03"));
 
         // "扩展属性" expands (568) and remembers it on this machine.
         d.sbmore2->click();

@@ -4,7 +4,9 @@
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
@@ -132,6 +134,81 @@ private slots:
         view->OnCanEditCell = nullptr;
         view->SetCurrentCell(col("FXinghao"), 2);
         QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-configured-footer")));
+    }
+
+    // Typing into a selected cell replaces its text whatever the editor; F2, Enter and a
+    // double click open it with the text kept, the cursor at its end.
+    void typingReplacesTheCell_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("replaced");
+        QTest::newRow("drop-down text") << "FXinghao" << "BV" << "BV";
+        QTest::newRow("button text") << "FBianma" << "77" << "77";
+        QTest::newRow("plain text") << "FDescription" << "急" << "急";
+        QTest::newRow("number") << "FQty" << "12" << "12";
+    }
+    void typingReplacesTheCell()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, replaced);
+        loadBill();
+        view->SetEditing(true);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const int c = GridColumnOf(g(), field);
+        const auto type = [&](QWidget *w, const QString &text) {
+            for (const QChar ch : text) {
+                if (ch.unicode() < 128) {
+                    QTest::keyClick(w, char(ch.unicode()));
+                } else {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(QString(ch));
+                    QApplication::sendEvent(w, &commit);
+                }
+            }
+        };
+        const auto lineOf = [&]() -> QLineEdit * {
+            QWidget *e = view->CurrentEditor();
+            if (auto *cb = qobject_cast<QComboBox *>(e))
+                return cb->lineEdit();
+            return qobject_cast<QLineEdit *>(e);
+        };
+
+        // Typed into the selected cell: its text replaced.
+        g().SetCells(c, 1, QStringLiteral("RVV"));
+        view->SetCurrentCell(c, 1);
+        view->setFocus();
+        type(view.get(), typed.left(1));
+        QVERIFY(lineOf());
+        type(lineOf(), typed.mid(1));
+        QCOMPARE(lineOf()->text(), replaced);
+        view->CommitEditor();
+        QCOMPARE(g().Cells(c, 1), replaced);
+
+        // F2, Enter and a double click: the text kept, the cursor at its end.
+        const QString kept = g().Cells(c, 2);
+        for (int how = 0; how < 3; ++how) {
+            view->SetCurrentCell(c, 2);
+            view->setFocus();
+            if (how == 0)
+                QTest::keyClick(view.get(), Qt::Key_F2);
+            else if (how == 1)
+                QTest::keyClick(view.get(), Qt::Key_Return);
+            else {
+                const QPoint at = view->visualRect(view->currentIndex()).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            }
+            QLineEdit *e = lineOf();
+            QVERIFY2(e, qPrintable(QString::number(how)));
+            QCOMPARE(e->text(), kept);
+            QVERIFY(!e->hasSelectedText());
+            QCOMPARE(e->cursorPosition(), int(kept.size()));
+            view->CommitEditor();
+        }
     }
 
     void editorsCommitThroughCellValidate()

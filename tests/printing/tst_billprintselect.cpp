@@ -115,6 +115,7 @@ private slots:
     void dataOptions();
     void balanceFiguresAndAmountBoxes();
     void batchPrintsEveryNoteWithoutPreviewOrStaleDigits();
+    void billWithoutPrinterGoesToAChosenPdf();
     void queryKindsGetZeroDigits();
     void templateWithoutGridStillPrints();
     void previewAndOtherFlags();
@@ -286,6 +287,34 @@ void TestBillPrintSelect::batchPrintsEveryNoteWithoutPreviewOrStaleDigits()
     QCOMPARE(param(d.d, QStringLiteral("百位")), QString());
     QCOMPARE(param(d.d, QStringLiteral("万位")), QString());
     QCOMPARE(ini(QStringLiteral("TEMPLATENAME")), kNoteBalance);
+}
+
+void TestBillPrintSelect::billWithoutPrinterGoesToAChosenPdf()
+{
+    TestEnv env;
+    test::AddSaleBill(1, 1, 2, QStringLiteral("XS-0001"));
+    SetPrinterList([] { return QStringList{}; });
+    QString offered;
+    FileDialogHooks hooks;
+    hooks.saveFile = [&](const QString &, const QString &dir, const QString &) {
+        offered = dir;
+        return env.folder() + QStringLiteral("note.pdf");
+    };
+    SetFileDialogHooks(hooks);
+    // Without the printer dialog: the cause, the question, the file, and where it went.
+    env.messages.answers = {true};
+    Dialog d(103, QStringLiteral("1"));
+    QVERIFY(d->SelectTemplate(kNote));
+    d->cbshowdialog->setChecked(false);
+    d->btnyesClick();
+    SetPrinterList({});
+    SetFileDialogHooks({});
+    QVERIFY2(offered.startsWith(env.folder()) && offered.endsWith(QStringLiteral(".pdf")), qPrintable(offered));
+    QCOMPARE(env.messages.texts(),
+             (QStringList{QStringLiteral("本机没有可用的打印机（没有安装打印机，或打印服务没有运行），不能直接打印。\n是否打印到 PDF 文件？"),
+                          QStringLiteral("已打印到 PDF 文件：") + env.folder() + QStringLiteral("note.pdf")}));
+    const QString text = test::Squeezed(test::PdfToText(env.folder() + QStringLiteral("note.pdf")));
+    QVERIFY2(text.contains(QStringLiteral("No.XS-0001")), qPrintable(text));
 }
 
 void TestBillPrintSelect::queryKindsGetZeroDigits()

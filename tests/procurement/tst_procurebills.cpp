@@ -6,6 +6,8 @@
 #include "../bills/BillFixture.h"
 #include "../bills/BillFormTyping.h"
 #include "../bills/StockFormTesting.h"
+#include "GridFixture.h"
+#include "bills/core/LineBillKind.h"
 #include "core/BillKind.h"
 #include "core/uniFunction.h"
 #include "lists/BillListFrame.h"
@@ -420,6 +422,27 @@ private slots:
     }
 
     // A list opens a stored return in the return form, even when it names the purchase form.
+    // A place column added to the purchase forms' layout offers an empty list: the places
+    // belong to the stock bills.
+    void placeColumnHasNoList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("purchase") << int(K::Purchase);
+        QTest::newRow("return") << int(K::PurchaseReturn);
+    }
+    void placeColumnHasNoList()
+    {
+        QFETCH(int, kind);
+        Data().Exec(QStringLiteral("insert into cqstockplace (FName, FStock) values ('A-01', '原材仓库')"));
+        AddLayoutRows(FindLineBillKind(kind)->Layout(), {QStringLiteral("FStockPlace|仓位|60|-1|-1|edComboEdit")});
+        auto f = makeForm(kind);
+        const int col = f->Grid().ColumnOfField(QStringLiteral("FStockPlace"));
+        QVERIFY(col > 0);
+        QStringList items;
+        f->advgrid->OnGetEditorProp(col, 1, items);
+        QCOMPARE(items, QStringList());
+    }
+
     void returnOpensInItsOwnForm()
     {
         auto r = makeForm(K::PurchaseReturn);

@@ -295,6 +295,21 @@ private slots:
         QCOMPARE(FormClassOf(fx.main->ChildWindows().value(0)->widget()), QStringLiteral("TfrmOrderBill"));
     }
 
+    // The order lines' colour, packing and segment columns are hidden from the set-up on,
+    // before any run.
+    void orderDetailHidesColumnsFromTheStart()
+    {
+        test::TestEnv env;
+        for (const char *cls : {"TfrmRptSale07_Det", "TfrmRptSale07_Det_2"}) {
+            TReportForm w(*FindReportDef(QString::fromLatin1(cls)));
+            const TStringGridPlus &g = w.advgrid->Grid();
+            QCOMPARE(g.Cells(8, 0), QStringLiteral("颜色"));
+            for (int c : {1, 8, 9, 11})
+                QVERIFY2(g.ColWidth(c) == 0, qPrintable(QStringLiteral("%1 %2").arg(cls).arg(c)));
+            QVERIFY(g.ColWidth(10) > 0);
+        }
+    }
+
     // Every window of this group with data, to look at.
     void pictures()
     {

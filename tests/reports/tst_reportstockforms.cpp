@@ -125,8 +125,15 @@ private slots:
         QVERIFY(g.ColWidth(1) >= 100);
         test::SaveShot(w, "report-ckcp01");
 
+        // The warehouse is a fixed list: an empty first item (all), then every warehouse.
+        QComboBox *stockBox = w->Box("edstock");
+        QVERIFY(!stockBox->isEditable());
+        QCOMPARE(stockBox->count(), 1 + QueryFirstValue("select count(*) from cqstock").toInt());
+        QCOMPARE(stockBox->currentIndex(), 0);
+        QCOMPARE(stockBox->itemText(0), QString());
+        QVERIFY(stockBox->findText(QStringLiteral("成品一号仓")) > 0);
         w->Check("cb11")->setChecked(false);
-        w->Box("edstock")->setEditText("成品一号仓");
+        stockBox->setCurrentIndex(stockBox->findText(QStringLiteral("成品一号仓")));
         w->sbsearch->click();
         QCOMPARE(test::GridColumn(g, 3), (QStringList{"2.5", "4"}));
         QCOMPARE(g.Cells(11, 3), QStringLiteral("0.00"));
@@ -161,7 +168,17 @@ private slots:
         QCOMPARE(g.Cells(1, 0), nameCaption);
         QCOMPARE(test::GridColumn(g, 8), quantities);
         QVERIFY(g.ColWidth(5) > 0 && g.ColWidth(6) > 0 && g.ColWidth(7) > 0);
+        // The widths of the set-up stay after a run; the quick dates are spkuaijie.
+        QCOMPARE(g.ColWidth(1), 100);
+        QCOMPARE(g.ColWidth(8), 80);
+        QCOMPARE(w->findChild<QPushButton *>("spkuaijie"), w->spb);
         test::SaveShot(w, "report-" + control);
+        // Enter in the end date runs the report.
+        const int runs = test::LogRows().size();
+        w->dtpend->setFocus();
+        QTest::keyClick(w->dtpend, Qt::Key_Return);
+        QCOMPARE(test::LogRows().size(), runs + 1);
+        QVERIFY(w->sbsearch->isEnabled());
 
         w->Check("cb21")->setChecked(true);
         w->Check("cb22")->setChecked(true);
@@ -190,10 +207,18 @@ private slots:
         QCOMPARE(test::GridColumn(g, 6), (QStringList{"95.00", "0.00", "80.00"}));
         QVERIFY(g.CellFont(6, 1).bold && g.CellFont(6, 2).bold && !g.CellFont(6, 3).bold);
         QCOMPARE(g.ColWidth(5), 0);
-        QVERIFY(g.ColWidth(4) > 0);
+        QCOMPARE(g.ColWidth(4), 120);
+        QCOMPARE(g.ColWidth(1), 150); // fixed widths
         test::SaveShot(w, "report-ckcp04");
 
-        w->ModeButton(1)->click();
+        // The option is the drop-down edxx.
+        QComboBox *option = w->findChild<QComboBox *>("edxx");
+        QVERIFY(option && !option->isEditable());
+        QCOMPARE(option->currentText(), QStringLiteral("低于最低库存"));
+        QCOMPARE(option->itemText(1), QStringLiteral("高于最高库存"));
+        QVERIFY(!w->ModeButton(1));
+        option->setCurrentIndex(1);
+        emit option->activated(1);
         QCOMPARE(test::GridColumn(g, 6).size(), 3); // the grid waits for the run
         w->sbsearch->click();
         QCOMPARE(test::GridColumn(g, 1), (QStringList{"BV", "BV", "RVV", "T2"}));

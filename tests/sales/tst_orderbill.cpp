@@ -200,6 +200,18 @@ private slots:
             QVERIFY(test::LogRows().last().startsWith(QStringLiteral("销售订单|")));
     }
 
+    // A number typed wrong: the message names it in Chinese, the cell keeps the typed text
+    // and the amount written before stays.
+    void badNumberKeepsTypedText()
+    {
+        TypeCell(form.get(), "FQty", 1, QStringLiteral("2"));
+        TypeCell(form.get(), "FPrice", 1, QStringLiteral("3"));
+        env->messages.clear();
+        TypeCell(form.get(), "FPrice", 1, QStringLiteral("1.2.3"));
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("“1.2.3”不是有效的数字。")});
+        expectCells(1, QStringLiteral("FPrice=1.2.3;FQty=2.00;FAmount=6.00"));
+    }
+
     // Unsaved orders refuse the status actions and printing; a locked order refuses editing;
     // No to a question changes nothing.
     void refusals()

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include "platform/ProgramLog.h"
+#include <QFile>
 #include <QtTest>
 
 using namespace norix;
@@ -217,7 +219,11 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_F3);
         QCOMPARE(env->messages.all.size(), 1);
         QCOMPARE(env->messages.all.first().icon, int(MsgError));
-        QVERIFY(env->messages.last().contains(QStringLiteral("拒绝第二行")));
+        // The cause in plain words; the driver's text goes to the program's log.
+        QCOMPARE(env->messages.last(), QStringLiteral("数据不符合数据库的规则，没有保存。"));
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("拒绝第二行")));
         QCOMPARE(form->l_InterID, QStringLiteral("0"));
         QVERIFY(form->b_IfEdit);
         QCOMPARE(form->BoxText(QStringLiteral("edBillNo")), number);

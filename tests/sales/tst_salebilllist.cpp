@@ -4,7 +4,11 @@
 // audit, void), the menu's order, a bill deleted meanwhile, opening bills, and the batch
 // window.
 #include "../app/MainFixture.h"
+#include "../printing/PdfText.h"
 #include "bills/LineBillFrame.h"
+#include "core/uniType.h"
+#include "platform/FileDialogs.h"
+#include "platform/ui/PrinterOutput.h"
 #include "platform/Clock.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
@@ -118,6 +122,18 @@ private slots:
         QCOMPARE(l.w->dtpto->date(), QDate(2024, 5, 31));
         QCOMPARE(l.ids(), (QStringList{"4", "", "2", "", "1", "1", ""})); // subtotals still shown
         QVERIFY(fx.env.messages.all.isEmpty());
+    }
+
+    // A discounted line: 4 at 20 with discount 8 is 64.00; at cost 15 its profit is 4.00.
+    void profitAfterDiscount()
+    {
+        test::MainFixture fx;
+        addBills();
+        Data().Exec("update cqsalebill set FZhekou=8, famount=64 where FInterID=2");
+        List l(*fx.main);
+        QCOMPARE(l.ids(), (QStringList{"2", "1", "1"}));
+        QCOMPARE(l.column("flirun"), (QStringList{"4.00", "-6.00", ""}));
+        QCOMPARE(l.footer("flirun"), QStringLiteral("-2.000"));
     }
 
     void eachView_data()
@@ -316,6 +332,76 @@ private slots:
         QCOMPARE(stored("cqsalebill", 4), QStringLiteral("已作废"));
         QCOMPARE(s.Cells(1, 1), QString()); // nothing left to sign back
         QVERIFY(test::LogRows().contains("批量签回 - 送货单|签回|批量签回"));
+    }
+
+    // Batch printing on the fixed template of a machine without the printer it needs: the
+    // cause is named, and on Yes every ticked note goes into one PDF file the user chose.
+    void batchPrintWithoutPrinter_data()
+    {
+        QTest::addColumn<QStringList>("printers"); // the machine's printers
+        QTest::addColumn<QString>("printerName");  // the parameter 默认打印机
+        QTest::addColumn<bool>("yes");             // the answer to the question
+        QTest::addColumn<bool>("chooseFile");      // false: the file dialog is cancelled
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("printed");
+        const QString none = "本机没有可用的打印机（没有安装打印机，或打印服务没有运行），不能直接打印。";
+        QTest::newRow("no printer, to PDF") << QStringList{} << "" << true << true << none << true;
+        QTest::newRow("no printer, declined") << QStringList{} << "" << false << true << none << false;
+        QTest::newRow("no printer, file not chosen") << QStringList{} << "" << true << false << none << false;
+        QTest::newRow("set printer missing") << QStringList{"HP-LaserJet"} << "仓库打印机" << true << true
+                                             << "参数设置中的默认打印机【仓库打印机】在本机不可用（没有安装，或已被删除），不能直接打印。"
+                                             << true;
+    }
+    void batchPrintWithoutPrinter()
+    {
+        QFETCH(QStringList, printers);
+        QFETCH(QString, printerName);
+        QFETCH(bool, yes);
+        QFETCH(bool, chooseFile);
+        QFETCH(QString, cause);
+        QFETCH(bool, printed);
+        test::MainFixture fx;
+        addBills();
+        SysParas.ONLYMODULE = "标准销售送货单";
+        SysParas.PRINTERNAME = printerName;
+        SetPrinterList([printers] { return printers; });
+        const QString pdf = fx.env.folder() + "batch.pdf";
+        QString offered;
+        FileDialogHooks hooks;
+        hooks.saveFile = [&](const QString &, const QString &dir, const QString &) {
+            offered = dir;
+            return chooseFile ? fx.env.folder() + "batch" : QString(); // ".pdf" is added
+        };
+        SetFileDialogHooks(hooks);
+        TfrmSaleBatch print;
+        print.dtpfrom->setDate(QDate(2024, 5, 1));
+        print.dtpto->setDate(QDate(2024, 5, 31));
+        print.show();
+        QApplication::processEvents();
+        print.sballyesClick();
+        fx.env.messages.clear();
+        fx.env.messages.answers = {yes};
+        print.sbbatchprintClick();
+        SetPrinterList({});
+        SetFileDialogHooks({});
+        SysParas.ONLYMODULE.clear();
+        SysParas.PRINTERNAME.clear();
+
+        QCOMPARE(fx.env.messages.all.first().text, cause + "\n是否打印到 PDF 文件？");
+        QVERIFY(fx.env.messages.all.first().question);
+        QCOMPARE(QFile::exists(pdf), printed);
+        QCOMPARE(test::LogRows().contains("批量打印 - 送货单|打印|批量打印"), printed);
+        if (!printed) {
+            QCOMPARE(fx.env.messages.all.size(), 1); // nothing failed, nothing more to say
+            return;
+        }
+        QVERIFY(offered.endsWith(".pdf"));
+        QCOMPARE(fx.env.messages.last(), "已将 3 张送货单打印到 PDF 文件：" + pdf);
+        // Notes 1, 2 and 4, each on its own page, in the list's order.
+        QCOMPARE(test::PdfPageCount(pdf), 3);
+        const QString text = test::Squeezed(test::PdfToText(pdf));
+        QVERIFY2(text.contains("XS-1") && text.contains("XS-2") && text.contains("XS-4"), qPrintable(text));
+        QVERIFY(text.indexOf("XS-1") < text.indexOf("XS-2"));
     }
 };
 

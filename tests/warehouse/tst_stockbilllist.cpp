@@ -113,6 +113,25 @@ private slots:
         QVERIFY(fx.env.messages.all.isEmpty());
     }
 
+    // A view parameter other than "0" and "1": a search leaves the grid as it was (and is
+    // logged); rows of another kind never stay under the kind box.
+    void unknownViewKeepsTheGrid()
+    {
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        const QStringList ids = l.ids();
+        QCOMPARE(ids.size(), 5);
+        SysParas.BILLSHOWSTYLE = QStringLiteral("2");
+        const int logged = test::LogRows().size();
+        l.w->sbsearchClick();
+        QCOMPARE(l.ids(), ids);
+        QCOMPARE(l.footer("fqty"), QStringLiteral("10.000"));
+        QCOMPARE(test::LogRows().size(), logged + 1);
+        l.search(1);
+        QCOMPARE(l.g().ColCount(), 1);
+    }
+
     void eachView_data()
     {
         QTest::addColumn<QString>("style");

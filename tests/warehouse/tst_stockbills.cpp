@@ -11,6 +11,7 @@
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/ProgramLog.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
 #include "ui/Shot.h"
@@ -316,6 +317,32 @@ private slots:
         QCOMPARE(in->BoxText(QStringLiteral("edBillNo")), first);
         QVERIFY(out->BoxText(QStringLiteral("edBillNo")) != first);
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(distinct fbillno) from cqstockbill")).toInt(), 2);
+    }
+
+    // With the recent prices shown and tied to the customer, a whole stock bill typed and
+    // saved asks nothing the stock table cannot answer: the program log stays empty.
+    void wholeBillLeavesLogEmpty_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("product in") << int(K::ProductIn);
+        QTest::newRow("product out") << int(K::ProductOut);
+        QTest::newRow("material in") << int(K::MaterialIn);
+        QTest::newRow("material out") << int(K::MaterialOut);
+    }
+    void wholeBillLeavesLogEmpty()
+    {
+        QFETCH(int, kind);
+        SysParas.IFSHOW5PRICE = QStringLiteral("1");
+        SysParas.SHOW5CUSPRICE = QStringLiteral("1");
+        auto f = makeForm(kind);
+        typeLine(f.get());
+        TypeCell(f.get(), "FDescription", 1, QStringLiteral("急"));
+        f->advgrid->SetCurrentCell(f->Grid().ColumnOfField(QStringLiteral("FQty")), 1);
+        TypeBox(f.get(), "edjingshou", QStringLiteral("老李"));
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->l_InterID, QStringLiteral("1"));
+        QFile log(ProgramLogFile());
+        QVERIFY2(!log.exists() || (log.open(QIODevice::ReadOnly) && log.readAll().isEmpty()), qPrintable(log.fileName()));
     }
 
     // A refused save writes nothing and keeps the typed lines; a stored bill stays whole.

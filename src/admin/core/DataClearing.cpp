@@ -1,5 +1,6 @@
 #include "admin/core/DataClearing.h"
 #include "core/uniData.h"
+#include <algorithm>
 
 namespace norix {
 
@@ -12,7 +13,7 @@ TClearGroup Group(const char *button, const char *what, QStringList tables, cons
     const QString second = warning ? QString::fromUtf8(warning)
                                    : QStringLiteral("注意：所有") + w + QStringLiteral("被删除后将不可恢复，谨慎操作，建议先备份！");
     return TClearGroup{QLatin1String(button), QString(), QStringLiteral("确实要清空") + w + QStringLiteral("吗？\n") + second,
-                       std::move(tables), QString::fromUtf8(condition)};
+                       std::move(tables), QString::fromUtf8(condition), w};
 }
 
 } // namespace
@@ -50,16 +51,23 @@ const TClearGroup *FindClearGroup(const QString &button)
     return nullptr;
 }
 
-void ClearDataGroup(const TClearGroup &group)
+int ClearDataGroup(const TClearGroup &group)
 {
     DbTransaction t;
+    int rows = 0;
     for (int i = 0; i < group.tables.size(); ++i) {
         QString sql = QStringLiteral("delete from ") + group.tables.at(i);
         if (i == 0 && !group.condition.isEmpty())
             sql += QStringLiteral(" where ") + group.condition;
-        Data().Exec(sql);
+        rows += std::max(0, Data().Exec(sql).numRowsAffected());
     }
     t.commit();
+    return rows;
+}
+
+QString ClearDoneText(const TClearGroup &group, int rows)
+{
+    return QStringLiteral("已清空%1，共删除 %2 条记录。").arg(group.what).arg(rows);
 }
 
 } // namespace norix

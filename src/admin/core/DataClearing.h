@@ -12,6 +12,7 @@ struct TClearGroup {
     QString question;   // the two-line confirmation
     QStringList tables; // emptied in this order
     QString condition;  // a condition of the first table's delete ("" = all rows)
+    QString what;       // what the group holds, as the question and the result name it
 };
 
 // The groups, in the dialog's order (left column, right column, then the log).
@@ -19,7 +20,9 @@ const QList<TClearGroup> &ClearGroups();
 const TClearGroup *FindClearGroup(const QString &button);
 
 // Empties the group's tables in one transaction: all of them, or none when a statement
-// fails (the error propagates).
-void ClearDataGroup(const TClearGroup &group);
+// fails (the error propagates). Returns the number of rows deleted.
+int ClearDataGroup(const TClearGroup &group);
+// What a finished clearing tells the user: the group emptied and the rows it deleted.
+QString ClearDoneText(const TClearGroup &group, int rows);
 
 } // namespace norix

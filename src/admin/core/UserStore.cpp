@@ -240,9 +240,10 @@ void GeneratePermissionItems(int nodeId, const QString &nodeCaption, const QList
     MessageInfo(QStringLiteral("权限子项生成成功。"));
 }
 
-TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &password1, const QString &password2)
+TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &password1, const QString &password2,
+                              bool oldChecked)
 {
-    if (!CheckPassword(oldPassword.trimmed(), SysParas.Password)) {
+    if (!oldChecked && !CheckPassword(oldPassword.trimmed(), SysParas.Password)) {
         MessageError(QStringLiteral("原密码有误，请正确输入原来的密码。"));
         return TAdminCheck::Fail(QStringLiteral("foldpw"));
     }
@@ -252,9 +253,16 @@ TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &passwor
     }
     const QString stored = MakePasswordHash(password1.trimmed());
     DbTransaction t;
-    Data().Exec(QStringLiteral("update cq_user set FPassword=? where upper(FUserName)=upper(?)"), {stored, SysParas.UserName});
+    const QSqlQuery q =
+        Data().Exec(QStringLiteral("update cq_user set FPassword=? where upper(FUserName)=upper(?)"), {stored, SysParas.UserName});
+    if (q.numRowsAffected() <= 0) {
+        // Another workstation removed or renamed the user meanwhile.
+        MessageError(QStringLiteral("用户【") + SysParas.UserName + QStringLiteral("】已不存在，密码没有修改。"));
+        return TAdminCheck::Fail(QString());
+    }
     t.commit();
     SysParas.Password = stored;
+    MessageInfo(QStringLiteral("密码修改成功，下次登录请使用新密码。"));
     return TAdminCheck::Pass();
 }
 

@@ -79,8 +79,11 @@ struct TGeneratorRow {
 void GeneratePermissionItems(int nodeId, const QString &nodeCaption, const QList<TGeneratorRow> &rows);
 
 // The password change of the signed-in user: the old password is tested against the
-// stored value held since the login; the new one (trimmed) is stored and kept in the
-// settings record. Fails with the box name ("foldpw", "edpw1").
-TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &password1, const QString &password2);
+// stored value held since the login (not when oldChecked: the sign-in that asks for a new
+// password has just tested it); the new one (trimmed) is stored and kept in the settings
+// record, and the change is said. Fails with the box name ("foldpw", "edpw1"; "" when the
+// user's row is gone).
+TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &password1, const QString &password2,
+                              bool oldChecked = false);
 
 } // namespace norix

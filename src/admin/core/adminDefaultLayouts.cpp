@@ -1,5 +1,6 @@
 #include "admin/core/adminDefaultLayouts.h"
 #include "core/uniData.h"
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 #include <initializer_list>
@@ -14,10 +15,25 @@ struct Field {
     const char *caption;
 };
 
-// Width 0 for the positions in these closed ranges, 64 for the others.
+// Width 0 for the positions in these closed ranges; the others as widthOf gives.
 using Ranges = std::initializer_list<std::pair<int, int>>;
 
 constexpr int kWidth = 64;
+
+// A shown column's width: wide enough for its longest usual text at 1280 pixels and above
+// (bill numbers of the shipped numbering styles such as "XS-20261231235959", dates with
+// their time, amounts and their totals up to 99,999,999.99, partner names); 64 for the rest.
+int widthOf(const QString &field)
+{
+    static const QHash<QString, int> widths = {
+        {QStringLiteral("FBILLNO"), 140},     {QStringLiteral("FDATE"), 90},
+        {QStringLiteral("FZHIDANTIME"), 140}, {QStringLiteral("FDAYINTIME"), 140},
+        {QStringLiteral("FAMOUNT"), 100},     {QStringLiteral("FPRICE"), 100},
+        {QStringLiteral("FLIRUN"), 100},      {QStringLiteral("FZHEKOUAMOUNT"), 100},
+        {QStringLiteral("FAMOUNTBEFORE"), 100}, {QStringLiteral("FCS"), 160},
+    };
+    return widths.value(field.toUpper(), kWidth);
+}
 
 bool InRanges(const std::vector<std::pair<int, int>> &hidden, int pos)
 {
@@ -45,7 +61,7 @@ void SeedListLayout(const char *key, const std::vector<Field> &fields, Ranges ze
         const QString caption = QString::fromUtf8(f.caption);
         Data().Exec(QStringLiteral("insert into picxGridsetting (ftablename, ffieldname, fshowname, FStr1, fwidth, FColID, findex)"
                                    " values (?, ?, ?, ?, ?, ?, ?)"),
-                    {layout, field, caption, caption, InRanges(hidden, pos) ? 0 : kWidth, pos, pos});
+                    {layout, field, caption, caption, InRanges(hidden, pos) ? 0 : widthOf(field), pos, pos});
     }
     t.commit();
 }

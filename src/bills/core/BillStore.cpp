@@ -392,7 +392,7 @@ TBillRowWriter::TBillRowWriter(const LineBillKind &kind, const QStringList &line
              QStringLiteral(") values (") + QStringLiteral("?,").repeated(int(all.size())).chopped(1) + QLatin1Char(')');
     d->query = QSqlQuery(Data().Db());
     if (!d->query.prepare(d->sql))
-        throw DbError(d->query.lastError().text() + QStringLiteral(" -- ") + d->sql);
+        throw SqlFailure(d->query.lastError(), d->sql);
 }
 
 TBillRowWriter::~TBillRowWriter() = default;
@@ -405,7 +405,7 @@ void TBillRowWriter::Write(const QVariantList &headerValues, const QVariantList 
     for (const QVariant &v : lineValues)
         d->query.bindValue(i++, v);
     if (!d->query.exec())
-        throw DbError(d->query.lastError().text() + QStringLiteral(" -- ") + d->sql);
+        throw SqlFailure(d->query.lastError(), d->sql);
 }
 
 } // namespace norix

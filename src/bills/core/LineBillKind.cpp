@@ -141,7 +141,7 @@ std::vector<LineBillKind> makeKinds()
                  .defaultStock = nullptr, .signBack = false, .importButton = false, .generatedKind = 0,
                  .generateSwitch = nullptr, .locks = kSaleBillLocks, .headerColumns = kOrderHeader,
                  .numericLineFields = kOrderNumbers, .numericHeaderFields = nullptr, .loadFields = kOrderLoad,
-                 .listSwitch = &P::xsdqslzy, .requiredBoxes = {kCustomerRequired}});
+                 .listSwitch = &P::xsdqslzy, .requiredBoxes = {kCustomerRequired}, .failureKeepsTyped = true});
     struct Stock {
         int kind;
         int ftype;
@@ -314,6 +314,11 @@ QString LineBillKind::KindCondition() const { return ftype ? QStringLiteral("fty
 QStringList LineBillKind::HeaderColumns() const
 {
     return headerColumns ? ExpandColumnNames(QString::fromUtf8(headerColumns)) : QStringList();
+}
+
+bool LineBillKind::HasPartner() const
+{
+    return HeaderColumns().contains(QStringLiteral("fcs"), Qt::CaseInsensitive);
 }
 
 bool LineBillKind::IsNumericLineField(const QString &field) const { return inList(numericLineFields, field); }

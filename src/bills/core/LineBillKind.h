@@ -117,6 +117,9 @@ struct LineBillKind {
     // The registered form class that shows the kind's bills (a list opens a stored bill in
     // the form of its own kind).
     const char *formClass = nullptr;
+    // A reported engine failure still leaves the typed text in the edited cell (the other
+    // kinds keep the cell as it was).
+    bool failureKeepsTyped = false;
 
     const BillKind &Base() const;   // its row of the table of bill kinds
     QString Table() const;          // cqsalebill ...
@@ -128,6 +131,8 @@ struct LineBillKind {
     // The rows of this kind in its table: "ftype=?" with Ftype() bound, or "1=1".
     QString KindCondition() const;
     QStringList HeaderColumns() const;
+    // Its bills name a customer or supplier (the header column fcs).
+    bool HasPartner() const;
     bool IsNumericLineField(const QString &field) const;
     bool IsNumericHeaderField(const QString &field) const;
     // The columns stored negated (none when not negated).

@@ -598,8 +598,11 @@ LineRunResult TLineEngine::Run(TStringGridPlus &grid, int col, int row, QString 
         return result;
     } catch (const std::exception &) {
         value = typed;
-        if (kind.failureReported)
+        if (kind.failureReported) {
+            if (kind.failureKeepsTyped)
+                grid.SetCells(col, row, typed);
             throw;
+        }
         return result;
     }
     grid.SetCells(col, row, value);

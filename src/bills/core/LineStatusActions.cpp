@@ -1,8 +1,4 @@
 #include "bills/core/LineStatusActions.h"
-#include "core/uniData.h"
-#include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
-#include "platform/Messages.h"
 #include <QHash>
 
 namespace norix {
@@ -12,7 +8,7 @@ namespace {
 namespace A = LineAction;
 
 // The delivery note: every action, sign-back its own.
-const std::vector<LineStatusAction> kSaleBillActions = {
+const std::vector<StatusAction> kSaleBillActions = {
     {A::Audit, "审核", "已审核", "单据还未有保存，不能审核！",
      {{"已审核", "本单已在【已审核】状态，不能重复审核！"},
       {"已签回", "本单已在【已签回】状态，不能审核！请先执行反审操作！"},
@@ -33,7 +29,7 @@ const std::vector<LineStatusAction> kSaleBillActions = {
 
 // The four stock bills: no sign-back; a bill another bill's save generated is not
 // un-audited on its own.
-const std::vector<LineStatusAction> kStockBillActions = {
+const std::vector<StatusAction> kStockBillActions = {
     {A::Audit, "审核", "已审核", "单据还未有保存，不能审核！",
      {{"已审核", "本单已在【已审核】状态，不能重复审核！"}, {"已作废", "本单已经作废，不能审核！"}},
      nullptr, "本单已被成功审核！", true, false, nullptr},
@@ -47,21 +43,21 @@ const std::vector<LineStatusAction> kStockBillActions = {
 
 // The customer order: the delivery note's actions but sign-back (a signed-back order stays
 // locked as a delivery note; it has no generated bill to void).
-const std::vector<LineStatusAction> kOrderActions = {kSaleBillActions.at(0), kSaleBillActions.at(2),
+const std::vector<StatusAction> kOrderActions = {kSaleBillActions.at(0), kSaleBillActions.at(2),
                                                      kSaleBillActions.at(3)};
 
 // The sales return, the purchase bill and the purchase return: never signed back; 审核 and
 // 作废 refuse as on a stock bill, 反审 as on the delivery note, and a void also voids the
 // stock rows the bill's saves generated, in the same transaction.
-const std::vector<LineStatusAction> kGeneratingActions = [] {
-    std::vector<LineStatusAction> a = {kStockBillActions.at(0), kSaleBillActions.at(2), kStockBillActions.at(2)};
+const std::vector<StatusAction> kGeneratingActions = [] {
+    std::vector<StatusAction> a = {kStockBillActions.at(0), kSaleBillActions.at(2), kStockBillActions.at(2)};
     a.at(2).voidsGenerated = true;
     return a;
 }();
 
-const QHash<int, const std::vector<LineStatusAction> *> &kindActions()
+const QHash<int, const std::vector<StatusAction> *> &kindActions()
 {
-    static const QHash<int, const std::vector<LineStatusAction> *> t = {
+    static const QHash<int, const std::vector<StatusAction> *> t = {
         {BillKindId::SaleBill, &kSaleBillActions},   {BillKindId::SaleReturn, &kGeneratingActions},
         {BillKindId::Purchase, &kGeneratingActions}, {BillKindId::PurchaseReturn, &kGeneratingActions},
         {BillKindId::Order, &kOrderActions},
@@ -72,85 +68,32 @@ const QHash<int, const std::vector<LineStatusAction> *> &kindActions()
     return t;
 }
 
-QString storedStatus(const LineBillKind &kind, const QString &id)
-{
-    return LookupField(kind.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {id}).trimmed();
-}
-
-bool exists(const LineBillKind &kind, const QString &id)
-{
-    return CountRows(kind.Table(), QStringLiteral("FInterID"), QStringLiteral("where FInterID=?"), {id}) > 0;
-}
-
-// The message that refuses the action on the bill as stored now; empty when it may run.
-QString refusal(const LineBillKind &kind, const LineStatusAction &a, const QString &id)
-{
-    if (!exists(kind, id))
-        return QStringLiteral("本单已被删除，不能") + QString::fromUtf8(a.verb) + QStringLiteral("！");
-    const QString status = storedStatus(kind, id);
-    for (const StatusRefusal &r : a.refusals)
-        if (status == QString::fromUtf8(r.status))
-            return QString::fromUtf8(r.text);
-    if (a.generatedRefusal &&
-        CountRows(kind.Table(), QStringLiteral("FInterID"), QStringLiteral("where FInterID=? and ifnull(fautotypeid,0)<>0"),
-                  {id}) > 0)
-        return QString::fromUtf8(a.generatedRefusal);
-    return {};
-}
-
 } // namespace
 
-const std::vector<LineStatusAction> &LineStatusActions(int kind)
+const std::vector<StatusAction> &LineStatusActions(int kind)
 {
-    static const std::vector<LineStatusAction> none;
+    static const std::vector<StatusAction> none;
     const auto *list = kindActions().value(kind);
     return list ? *list : none;
 }
 
-const LineStatusAction *FindLineStatusAction(int kind, int action)
+const StatusAction *FindLineStatusAction(int kind, int action)
 {
-    for (const LineStatusAction &a : LineStatusActions(kind))
+    for (const StatusAction &a : LineStatusActions(kind))
         if (a.action == action)
             return &a;
     return nullptr;
 }
 
-LineStatusResult RunLineStatusAction(const LineBillKind &kind, const LineStatusAction &a, const QString &interIdIn,
-                                     const QString &billNo)
+StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAction &a, const QString &interId,
+                                       const QString &billNo)
 {
-    LineStatusResult r;
-    const QString id = interIdIn.trimmed();
-    if (id.isEmpty() || id == QLatin1String("0")) {
-        MessageInfo(QString::fromUtf8(a.neverSaved));
-        return r;
-    }
-    QString refused = refusal(kind, a, id);
-    if (!refused.isEmpty()) {
-        MessageInfo(refused);
-        return r;
-    }
-    if (a.question && !AskYesNo(QString::fromUtf8(a.question)))
-        return r;
-    DbTransaction tx;
-    // Another window may have changed or deleted the bill while the question was open.
-    refused = refusal(kind, a, id);
-    if (!refused.isEmpty()) {
-        MessageInfo(refused);
-        return r;
-    }
-    r.status = QString::fromUtf8(a.newStatus);
-    Data().Exec(QStringLiteral("update ") + kind.Table() + QStringLiteral(" set FBillStatus=? where FInterID=?"),
-                {r.status, id});
+    StatusBill bill{kind.Table(), QStringLiteral("FInterID"), kind.Caption()};
     if (a.voidsGenerated && kind.generatedKind) {
-        const BillKind *generated = FindBillKind(kind.generatedKind);
-        Data().Exec(QStringLiteral("update ") + QString::fromUtf8(generated->table) +
-                        QStringLiteral(" set FBillStatus=? where fautotypeid=? and fautoid=?"),
-                    {QString::fromUtf8(a.newStatus), kind.kind, id});
+        bill.generatedTable = QString::fromUtf8(FindBillKind(kind.generatedKind)->table);
+        bill.generatedBy = kind.kind;
     }
-    LogOperation(kind.Caption(), QString::fromUtf8(a.verb), billNo);
-    tx.commit();
-    r.done = true;
-    return r;
+    return RunStatusAction(bill, a, interId, billNo);
 }
 
 } // namespace norix

@@ -185,87 +185,55 @@ std::optional<TMoneyBill> LoadMoneyBill(const TMoneyBillKind &k, const QString &
 
 // ---- status actions -----------------------------------------------------------------------
 
-QString UnsavedBillRefusal(TBillAction a)
+namespace {
+
+namespace M = MoneyAction;
+
+// The rows of a receipt or payment, and of the finance list; the income and expense forms
+// leave out the "已签回" refusals (their bills know no such status).
+const std::vector<StatusAction> kMoneyActions = {
+    {M::Audit, "审核", "已审核", "单据还未有保存，不能审核！",
+     {{"已审核", "本单已在【已审核】状态，不能重复审核！"},
+      {"已签回", "本单已在【已签回】状态，不能审核！请先执行反审操作！"},
+      {"已作废", "本单已经作废，不能审核！"}},
+     nullptr, "本单已被成功审核！", false, false, nullptr},
+    {M::UnAudit, "反审", "未审核", "单据还未有保存，不能反审！",
+     {{"未审核", "本单还在【未审核】状态，不能反审！"}, {"已作废", "本单已经作废，不能反审！"}},
+     "确实要要将本单反审到【未审核】状态吗？", nullptr, false, false, nullptr},
+    {M::Void, "作废", "已作废", "单据还未有保存，不能作废！",
+     {{"已审核", "本单已在【已审核】状态，不能作废！请先执行反审操作！"},
+      {"已签回", "本单已在【已签回】状态，不能作废！请先执行反审操作！"},
+      {"已作废", "本单已经作废，不能再次作废！"}},
+     "确实要要将本单设置为【已作废】状态吗？", nullptr, false, false, nullptr},
+    {M::Delete, "删除", nullptr, nullptr,
+     {{"已审核", "本单已在【已审核】状态，不能删除！请先执行反审操作！"},
+      {"已签回", "本单已在【已签回】状态，不能删除！请先执行反审操作！"}},
+     nullptr, nullptr, false, false, nullptr},
+};
+
+const std::vector<StatusAction> kPlainMoneyActions = [] {
+    std::vector<StatusAction> rows = kMoneyActions;
+    for (StatusAction &a : rows)
+        std::erase_if(a.refusals, [](const StatusRefusal &r) { return QString::fromUtf8(r.status) == BillStatusText::SignedBack; });
+    return rows;
+}();
+
+} // namespace
+
+const StatusAction *MoneyStatusAction(int action, bool signedBackLocks)
 {
-    switch (a) {
-    case TBillAction::Audit: return QStringLiteral("单据还未有保存，不能审核！");
-    case TBillAction::UnAudit: return QStringLiteral("单据还未有保存，不能反审！");
-    case TBillAction::Void: return QStringLiteral("单据还未有保存，不能作废！");
-    case TBillAction::Delete: break;
-    }
-    return {};
+    for (const StatusAction &a : signedBackLocks ? kMoneyActions : kPlainMoneyActions)
+        if (a.action == action)
+            return &a;
+    return nullptr;
 }
 
-std::optional<QString> BillActionRefusal(TBillAction a, const QString &status, bool signedBackLocks)
-{
-    using namespace BillStatusText;
-    static const std::vector<StatusRule> audit = {
-        {Audited, "本单已在【已审核】状态，不能重复审核！"},
-        {SignedBack, "本单已在【已签回】状态，不能审核！请先执行反审操作！", true},
-        {Void, "本单已经作废，不能审核！"},
-    };
-    static const std::vector<StatusRule> unAudit = {
-        {Open, "本单还在【未审核】状态，不能反审！"},
-        {Void, "本单已经作废，不能反审！"},
-    };
-    static const std::vector<StatusRule> voiding = {
-        {Audited, "本单已在【已审核】状态，不能作废！请先执行反审操作！"},
-        {SignedBack, "本单已在【已签回】状态，不能作废！请先执行反审操作！", true},
-        {Void, "本单已经作废，不能再次作废！"},
-    };
-    static const std::vector<StatusRule> deleting = {
-        {Audited, "本单已在【已审核】状态，不能删除！请先执行反审操作！"},
-        {SignedBack, "本单已在【已签回】状态，不能删除！请先执行反审操作！", true},
-    };
-    const QString s = status.trimmed();
-    switch (a) {
-    case TBillAction::Audit: return firstRule(audit, s, signedBackLocks);
-    case TBillAction::UnAudit: return firstRule(unAudit, s, signedBackLocks);
-    case TBillAction::Void: return firstRule(voiding, s, signedBackLocks);
-    case TBillAction::Delete: return firstRule(deleting, s, signedBackLocks);
-    }
-    return std::nullopt;
-}
-
-QString BillActionQuestion(TBillAction a)
-{
-    switch (a) {
-    case TBillAction::UnAudit: return QStringLiteral("确实要要将本单反审到【未审核】状态吗？");
-    case TBillAction::Void: return QStringLiteral("确实要要将本单设置为【已作废】状态吗？");
-    default: return {};
-    }
-}
-
-QString BillActionWord(TBillAction a)
-{
-    switch (a) {
-    case TBillAction::Audit: return QStringLiteral("审核");
-    case TBillAction::UnAudit: return QStringLiteral("反审");
-    case TBillAction::Void: return QStringLiteral("作废");
-    case TBillAction::Delete: return QStringLiteral("删除");
-    }
-    return {};
-}
-
-QString ApplyBillAction(const TMoneyBillKind &k, const QString &id, TBillAction a)
+StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAction &action, const QString &id,
+                                        const QString &question)
 {
     const QString key = id.trimmed();
-    const QString where = QStringLiteral(" where ") + k.IdField() + QStringLiteral("=?");
-    DbTransaction t;
-    const QString billNo = billNoOf(k, key);
-    switch (a) {
-    case TBillAction::Delete: Data().Exec(QStringLiteral("delete from ") + k.Table() + where, {key}); break;
-    default: {
-        const QString status = a == TBillAction::Audit  ? BillStatusText::Audited
-                               : a == TBillAction::Void ? BillStatusText::Void
-                                                        : BillStatusText::Open;
-        Data().Exec(QStringLiteral("update ") + k.Table() + QStringLiteral(" set FBillStatus=?") + where, {status, key});
-        break;
-    }
-    }
-    LogOperation(k.Caption(), BillActionWord(a), billNo);
-    t.commit();
-    return billNo;
+    const QString billNo = key == QLatin1String("0") ? QString() : billNoOf(k, key);
+    return RunStatusAction(StatusBill{k.Table(), k.IdField(), k.Caption()}, action, key, billNo, question);
 }
 
 QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id)

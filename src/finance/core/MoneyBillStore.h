@@ -2,6 +2,7 @@
 // Loading, checking and saving a money bill, its status actions, its list, and the
 // suggestion lists and open bills its form offers. Widget-free: the bill form and the
 // finance bill list call these.
+#include "core/StatusActions.h"
 #include "core/grid/TStringGridPlus.h"
 #include "core/uniData.h"
 #include "finance/core/MoneyBillKind.h"
@@ -71,25 +72,15 @@ std::optional<TMoneyBill> LoadMoneyBill(const TMoneyBillKind &k, const QString &
 
 // ---- status actions -----------------------------------------------------------------------
 
-enum class TBillAction {
-    Audit,   // 审核: the bill forms only
-    UnAudit, // 反审
-    Void,    // 作废
-    Delete,  // 删除: the finance bill list only
-};
-
-// The refusal of an action on a bill that is not saved yet.
-QString UnsavedBillRefusal(TBillAction a);
-// The refusal of an action on a bill in a stored status; none when it goes on. With
-// signedBackLocks, "已签回" is tested as the receipts and payments (and the list) do.
-std::optional<QString> BillActionRefusal(TBillAction a, const QString &status, bool signedBackLocks);
-// The Yes/No question asked before the action ("" for none: audit).
-QString BillActionQuestion(TBillAction a);
-// The word of the action's log row.
-QString BillActionWord(TBillAction a);
-// Writes the action (the new status, or deletes the row) and its log row (caption, word,
-// bill number) in one transaction; returns the bill number.
-QString ApplyBillAction(const TMoneyBillKind &k, const QString &id, TBillAction a);
+// The status actions of the money bills, rows of the status-action table (core/StatusActions.h):
+// MoneyAction::Audit (the bill forms), UnAudit, Void and Delete (the finance bill list). With
+// signedBackLocks a stored "已签回" refuses as the receipts and payments (and the list) do;
+// null for another action.
+const StatusAction *MoneyStatusAction(int action, bool signedBackLocks);
+// Runs an action on bill id of the kind through RunStatusAction (the caller has checked the
+// permission); question, when given, is asked in place of the action's own.
+StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAction &action, const QString &id,
+                                        const QString &question = {});
 // The finance list's question before deleting: head + number + "-" + account or partner + "】吗？".
 QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id);
 

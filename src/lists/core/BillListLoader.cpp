@@ -67,7 +67,7 @@ BillListStatement BuildBillListStatement(const BillListLoader &l, int ftype, con
     for (const QString &f : shownFields)
         wanted.insert(f.trimmed().toUpper());
     if (l.profit && wanted.contains(QStringLiteral("FLIRUN")))
-        for (const char *f : {"FPRICE", "FGRCB", "FQTY"})
+        for (const char *f : {"FAMOUNT", "FGRCB", "FQTY"})
             wanted.insert(QLatin1String(f));
     QStringList items;
     for (const char *item : l.select) {
@@ -211,7 +211,7 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
             outs.push_back({f, col, m.mark});
     }
     const int profitCol = l.profit ? grid.ColumnOfField(QStringLiteral("flirun")) : 0;
-    const int priceField = rec.indexOf(QStringLiteral("fprice")), costField = rec.indexOf(QStringLiteral("FGRCB")),
+    const int amountField = rec.indexOf(QStringLiteral("famount")), costField = rec.indexOf(QStringLiteral("FGRCB")),
               qtyField = rec.indexOf(QStringLiteral("fqty"));
     const bool subtotals = s.subtotals && !l.perBill;
     const int cols = grid.ColCount();
@@ -245,9 +245,10 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
             const QVariant v = q.value(o.field);
             texts[o.col] = o.mark == 'T' ? VariantToText(v) : numberText(o.mark, v.toDouble());
         }
-        if (profitCol > 0 && priceField >= 0 && costField >= 0 && qtyField >= 0)
-            texts[profitCol] = numberText('A', (q.value(priceField).toDouble() - q.value(costField).toDouble()) *
-                                                   q.value(qtyField).toDouble());
+        // The profit of a line is its amount (after the discount) less its cost.
+        if (profitCol > 0 && amountField >= 0 && costField >= 0 && qtyField >= 0)
+            texts[profitCol] = numberText('A', q.value(amountField).toDouble() -
+                                                   q.value(costField).toDouble() * q.value(qtyField).toDouble());
         grid.SetRowTexts(row, texts);
     }
     writeTotals(grid, l);

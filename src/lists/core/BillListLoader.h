@@ -26,7 +26,7 @@ struct BillListLoader {
     std::vector<const char *> sums;
     const char *subtotals;
     std::vector<const char *> emptied; // header cells shown on a bill's first line only
-    bool profit;                       // flirun = (fprice - FGRCB) x fqty
+    bool profit;                       // flirun = famount - FGRCB x fqty
     const char *totalField = "fcs";    // the column of "所有合计" and "本单小计"
     std::vector<const char *> filters = {}; // "field like %text%", one per BillListSearch::filters
 };

@@ -104,6 +104,15 @@ TCheckResult CheckProduct(TFieldTexts &values, bool isNew, int modelId)
             return refuse(QString::fromUtf8(b.message), field);
     }
 
+    // The commission rate is a fraction of the amount (0.03 is 3 %): a rate above 1 would
+    // pay more commission than the goods brought in.
+    const QString rate = values.Value(QStringLiteral("FTCL"));
+    if (!rate.isEmpty() && !IsDecimalText(rate))
+        return refuse(QStringLiteral("【提成率】输入错误！提成率是小数，0.03 表示 3%。"), QStringLiteral("FTCL"));
+    if (!rate.isEmpty() && rate.toDouble() > 1)
+        return refuse(QStringLiteral("【提成率】%1 大于 1！提成率是小数，0.03 表示 3%，请重新输入。").arg(rate),
+                      QStringLiteral("FTCL"));
+
     // Model and specification are tested joined, as one text.
     const QString joined = model + guige;
     const QString found =

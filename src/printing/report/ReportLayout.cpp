@@ -871,7 +871,9 @@ bool PaintReport(QPrinter &printer, const LaidReport &r)
     return true;
 }
 
-void WritePdf(const QString &path, const LaidReport &r, const QString &title)
+void WritePdf(const QString &path, const LaidReport &r, const QString &title) { WritePdf(path, std::vector<const LaidReport *>{&r}, title); }
+
+void WritePdf(const QString &path, const std::vector<const LaidReport *> &reports, const QString &title)
 {
     keepHeapForPages();
     // Painted in memory, then written whole: a PDF is never left half-written.
@@ -883,15 +885,26 @@ void WritePdf(const QString &path, const LaidReport &r, const QString &title)
     writer.setCreator(QStringLiteral("norix"));
     if (!title.isEmpty())
         writer.setTitle(title);
-    const QPageSize size(QSizeF(r.widthMm, r.heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    const auto pageLayout = [](const LaidReport &r) {
+        const QPageSize size(QSizeF(r.widthMm, r.heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    };
+    if (!reports.empty())
+        writer.setPageLayout(pageLayout(*reports.front()));
     QPainter painter;
     if (!painter.begin(&writer))
         throw ReportError(QStringLiteral("无法写入文件：") + path);
-    for (int p = 0; p < r.pageCount(); ++p) {
-        if (p > 0)
-            writer.newPage();
-        PaintPage(painter, r, p);
+    bool first = true;
+    for (const LaidReport *r : reports) {
+        for (int p = 0; p < r->pageCount(); ++p) {
+            if (!first) {
+                // Each report's pages keep its own paper.
+                writer.setPageLayout(pageLayout(*r));
+                writer.newPage();
+            }
+            first = false;
+            PaintPage(painter, *r, p);
+        }
     }
     painter.end();
     RepairPdfTextMapData(pdf);

@@ -76,6 +76,8 @@ void PaintPage(QPainter &painter, const LaidReport &r, int page);
 bool PaintReport(QPrinter &printer, const LaidReport &r);
 // Writes the report to a PDF file; throws ReportError when the file cannot be written.
 void WritePdf(const QString &path, const LaidReport &r, const QString &title = {});
+// Writes several reports into one PDF file, their pages one after another in the order given.
+void WritePdf(const QString &path, const std::vector<const LaidReport *> &reports, const QString &title = {});
 // Corrects the text layer of a PDF file written by this engine: the CJK fonts share one
 // glyph between an ideograph and its radical form (户 and ⼾), and the PDF writer names the
 // lower code point, so copied or extracted text would read radicals. Rewrites those

@@ -1,10 +1,12 @@
 #include "printing/report/ReportObject.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
+#include "platform/Messages.h"
 #include "platform/WholeFile.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/PrinterOutput.h"
 #include "printing/report/ReportPreview.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -134,13 +136,29 @@ LaidReport TReportObject::Layout()
     return LayoutReport(tmpl, records);
 }
 
+QString TReportObject::DocumentName() const
+{
+    return tmpl.title.isEmpty() ? QFileInfo(fileName).completeBaseName() : tmpl.title;
+}
+
 bool TReportObject::Print(bool showPrinterDialog)
 {
+    if (!showPrinterDialog) {
+        // Without a printer the user may print to a PDF file instead.
+        const TPrintTarget target = ChoosePrintTarget(printer.PrinterName().trimmed(), DocumentName() + QStringLiteral(".pdf"));
+        if (!target.go)
+            return false;
+        if (!target.pdfFile.isEmpty()) {
+            ExportToPDF(target.pdfFile);
+            MessageInfo(QStringLiteral("已打印到 PDF 文件：") + QDir::toNativeSeparators(target.pdfFile));
+            return true;
+        }
+    }
     const LaidReport laid = Layout();
     QPrinter qp(QPrinter::HighResolution);
     if (!printer.PrinterName().trimmed().isEmpty())
         qp.setPrinterName(printer.PrinterName().trimmed());
-    qp.setDocName(tmpl.title.isEmpty() ? QFileInfo(fileName).completeBaseName() : tmpl.title);
+    qp.setDocName(DocumentName());
     SetupPrinterPage(qp, laid);
     if (showPrinterDialog) {
         if (!ChoosePrinter(qp, owner))
@@ -151,9 +169,12 @@ bool TReportObject::Print(bool showPrinterDialog)
     SetupPrinterPage(qp, laid);
     if (!qp.isValid())
         throw ReportError(QStringLiteral("打印机不可用：") + qp.printerName());
-    if (!PaintReport(qp, laid))
-        throw ReportError(QStringLiteral("无法开始打印：") +
-                          (qp.outputFileName().isEmpty() ? qp.printerName() : qp.outputFileName()));
+    if (!PaintReport(qp, laid)) {
+        const QString cause = NoPrinterCause(printer.PrinterName().trimmed());
+        throw ReportError(!cause.isEmpty() ? cause
+                                           : QStringLiteral("无法开始打印：") +
+                                                 (qp.outputFileName().isEmpty() ? qp.printerName() : qp.outputFileName()));
+    }
     if (qp.outputFormat() == QPrinter::PdfFormat && !qp.outputFileName().isEmpty())
         RepairPdfTextMap(qp.outputFileName());
     return true;

@@ -128,8 +128,12 @@ public:
     TReportParameter ParameterByName(const QString &name);
 
     // Prints; with showPrinterDialog the user picks the printer first (false when the user
-    // cancels). Throws ReportError when the data, the printer or the output fails.
+    // cancels). Without the dialog and without a printer the user is told why and may print
+    // to a PDF file instead (false when not). Throws ReportError when the data, the printer
+    // or the output fails.
     bool Print(bool showPrinterDialog);
+    // The name of a print job and of a PDF file of the report: its title, else the file's.
+    QString DocumentName() const;
     // Shows the preview window (printing and PDF export from it); modal through RunModal.
     void PrintPreview(bool modal);
     // Writes the report to a PDF file.

@@ -101,15 +101,9 @@ void TReportPreviewDialog::PrintReport()
 
 bool TReportPreviewDialog::ExportPdf()
 {
-    QString path = ChooseSaveFile(QStringLiteral("导出PDF"), ProgramFolder() + (title.isEmpty() ? QStringLiteral("report") : title) +
-                                                                  QStringLiteral(".pdf"),
-                                  QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString path =
+        ChoosePdfFile(QStringLiteral("导出PDF"), (title.isEmpty() ? QStringLiteral("report") : title) + QStringLiteral(".pdf"));
     if (path.isEmpty())
-        return false;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    if (QFileInfo::exists(path) &&
-        !AskYesNo(QStringLiteral("文件 %1 已经存在，是否覆盖文件？").arg(QDir::toNativeSeparators(path))))
         return false;
     try {
         ExportPdfTo(path);

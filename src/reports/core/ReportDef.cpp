@@ -1,4 +1,5 @@
 #include "reports/core/ReportDef.h"
+#include "core/uniFunctionNumbers.h"
 #include "core/NorixError.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
@@ -102,10 +103,7 @@ QStringList ReportBoxList(const TReportBox &box, const QString &containsField, c
 
 TDateRangeDefault ReportDefaultRange(const QDate &today)
 {
-    bool ok = false;
-    const int days = SysParas.AutoSearchDay.trimmed().toInt(&ok);
-    if (!ok)
-        throw NorixError(QStringLiteral("“%1”不是有效的整数。").arg(SysParas.AutoSearchDay));
+    const int days = WholeNumber(SysParas.AutoSearchDay);
     return {today.addDays(-days), QDate(today.year(), today.month(), today.daysInMonth())};
 }
 

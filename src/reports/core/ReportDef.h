@@ -56,11 +56,15 @@ public:
     // The statements a run writes before it reads (a work table filled, a column refreshed),
     // in order; Fill runs them in one write transaction.
     virtual QList<TReportStatement> Writes(const TReportInput &) const { return {}; }
-    // Columns kept at width 0 after the columns are fitted to their content.
+    // Columns kept at width 0 from the set-up on, also after the columns are fitted.
     virtual QList<int> HiddenColumns() const { return {}; }
-    // The columns are fitted to their content after a run (a grid whose widths come from a
-    // stored layout keeps them, widening a shown column its content does not fit).
-    virtual bool FitColumns() const { return true; }
+    // How the columns are sized after a run.
+    enum class Sizing {
+        Fit,   // fitted to their content
+        Widen, // widths of a stored layout: a shown column widened to its content, never narrowed
+        Fixed, // the widths of the set-up and the fill stay
+    };
+    virtual Sizing ColumnSizing() const { return Sizing::Fit; }
     // Captions sort the rows when clicked.
     virtual bool SortOnClick() const { return false; }
 };
@@ -88,6 +92,7 @@ struct TReportBox {
     QString listOrder{};
     QString hint{};
     TReportBoxLookup lookup{};
+    bool fixedList = false; // only its list's values can be chosen, the first item empty (all)
 };
 
 // A mode of a window (radio buttons when there are several): its grid, the boxes it shows
@@ -188,6 +193,7 @@ struct TReportDef {
     QList<TReportMode> modes; // at least one; the first is chosen when the window opens
     int initialMode = 0;      // the mode chosen when the window opens
     QString modeLabel;        // a label before the mode buttons
+    QString modeList;         // not empty: the modes are the items of a drop-down list of this name
     // Choosing a mode changes nothing on the screen: the grid keeps the last run until the
     // next run, which takes the chosen mode.
     bool modeKeepsGrid = false;
@@ -204,6 +210,12 @@ struct TReportDef {
     QString layoutKey;
     // Enter in a box moves the focus to the next control.
     bool enterMovesFocus = false;
+    // The quick-date button's name (summaries with dates).
+    QString quickDateName = QStringLiteral("spb");
+    // A run disables 生成报表 and shows the hourglass until it ends (summaries).
+    bool busyWhileRunning = true;
+    // Enter in the end-date picker runs the report.
+    bool enterInToRuns = false;
 
     // The log module of the window: the title (summaries) or the caption (detail windows).
     QString LogModule() const { return detail ? caption : title; }

@@ -803,7 +803,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Widen; }
 
 private:
     TStatementSpec spec;

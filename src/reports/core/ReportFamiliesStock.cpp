@@ -205,7 +205,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Fixed; }
     bool SortOnClick() const override { return true; }
 
 private:
@@ -289,7 +289,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Fixed; }
     bool SortOnClick() const override { return true; }
 
 private:
@@ -376,7 +376,7 @@ public:
         return std::nullopt;
     }
 
-    bool FitColumns() const override { return false; }
+    Sizing ColumnSizing() const override { return Sizing::Fixed; }
     bool SortOnClick() const override { return true; }
 
 private:

@@ -10,7 +10,8 @@ using F = TReportFormat;
 
 const QString kSale = QStringLiteral("cqsalebill");
 const QString kOrder = QStringLiteral("cqorderbill");
-const QString kProfit = QStringLiteral("fqty*(fprice-fgrcb)");
+// The profit of a line: its amount (after the discount) less its cost.
+const QString kProfit = QStringLiteral("famount-fqty*fgrcb");
 
 // Quantity, amount and profit of a group.
 QList<TReportColumn> sums()

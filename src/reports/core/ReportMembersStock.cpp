@@ -25,6 +25,9 @@ TReportDef stockReport(const QString &cls, const QString &caption, const QString
     d.title = title;
     d.exportPermission = exportId;
     d.toPickerName = QStringLiteral("dtpto");
+    d.quickDateName = QStringLiteral("spkuaijie");
+    d.enterInToRuns = true;
+    d.busyWhileRunning = false; // the button stays enabled, no hourglass
     return d;
 }
 
@@ -44,8 +47,10 @@ QList<TReportDef> StockReportDefs()
     TReportDef balance = stockReport(QStringLiteral("TfrmRptCKCP01"), QStringLiteral("物料收发存汇总表"),
                                      QStringLiteral(" 物料收发存汇总表"), 135013);
     balance.boxes = productBoxes(kStock, QStringLiteral("产品名称:"));
-    balance.boxes << TReportBox{QStringLiteral("edstock"), QStringLiteral("仓库:"), QStringLiteral("cqstock"),
-                                QStringLiteral("fname"), false, {}};
+    TReportBox warehouse{QStringLiteral("edstock"), QStringLiteral("仓库:"), QStringLiteral("cqstock"),
+                         QStringLiteral("fname"), false, {}};
+    warehouse.fixedList = true;
+    balance.boxes << warehouse;
     balance.checks = {{QStringLiteral("cb11"), QStringLiteral("没有发生额（数量和金额）不显示"), true}};
     balance.modes = {one(StockBalanceSummary(QStringLiteral("cb11")))};
     out << balance;
@@ -83,6 +88,7 @@ QList<TReportDef> StockReportDefs()
     above.caption = QStringLiteral("高于最高库存");
     alarm.modes = {below, above};
     alarm.modeLabel = QStringLiteral("警戒选项:");
+    alarm.modeList = QStringLiteral("edxx");
     alarm.modeKeepsGrid = true; // the next run takes the chosen option
     out << alarm;
     return out;

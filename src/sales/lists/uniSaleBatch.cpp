@@ -291,7 +291,8 @@ void TfrmSaleBatch::sbbatchprintClick()
         if (!SysParas.PRINTERNAME.trimmed().isEmpty())
             ReportObj->Printer().SetPrinterName(SysParas.PRINTERNAME.trimmed());
         LoadCompanyLogo(*ReportObj);
-        PrintDeliveryNoteBatch(*ReportObj, ids, PrintAll, AmountBoxDefaults(*ReportObj));
+        if (!PrintDeliveryNoteBatch(*ReportObj, ids, PrintAll, AmountBoxDefaults(*ReportObj)))
+            return;
     }
     LogOperation(Title(), QStringLiteral("打印"), QStringLiteral("批量打印"));
     sbsearchClick();

@@ -98,6 +98,9 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     bill->setReadOnly(true);
     bill->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold; font-size: 14px; background: #fffbe6;"));
     Box(QStringLiteral("edBillNo"))->setFixedHeight(26);
+    // Wide enough for the longest number of the shipped styles (prefix, date and time of day).
+    bill->ensurePolished();
+    bill->setMinimumWidth(bill->fontMetrics().horizontalAdvance(QStringLiteral("XS-20261231235959")) + 20);
     Box(QStringLiteral("edcsbianma"))->setToolTip(QStringLiteral("客户编码"));
     Box(QStringLiteral("eddayin"))->setEnabled(false);
     Box(QStringLiteral("edzhidan"))->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "core/uniLoginCheck.h"
 #include "platform/Messages.h"
 #include <QtTest>
+#include <sodium.h>
 
 using namespace norix;
 
@@ -80,16 +81,26 @@ private slots:
     {
         const QString a = MakePasswordHash(QStringLiteral("secret"));
         const QString b = MakePasswordHash(QStringLiteral("secret"));
-        QVERIFY(a.startsWith(QStringLiteral("pbkdf2-sha256$")));
+        QVERIFY2(a.startsWith(QStringLiteral("$argon2id$")), qPrintable(a));
+        QVERIFY(IsStrongPasswordHash(a));
         QVERIFY(a != b); // salted
-        QVERIFY(CheckPassword(QStringLiteral("secret"), a));
-        QVERIFY(!CheckPassword(QStringLiteral("secret "), a));
-        bool outdated = true;
-        QVERIFY(CheckPassword(QStringLiteral("secret"), b, &outdated));
-        QVERIFY(!outdated);
-        QVERIFY(CheckPassword(QStringLiteral("secret"), PasswordDigest(QStringLiteral("secret")), &outdated));
-        QVERIFY(outdated);
-        for (const QString &bad : {QString(), QStringLiteral("pbkdf2-sha256$x$00$00"), QStringLiteral("plain")})
+        QCOMPARE(MatchPassword(QStringLiteral("secret"), a), PasswordMatch::Current);
+        QCOMPARE(MatchPassword(QStringLiteral("secret "), a), PasswordMatch::None);
+        QCOMPARE(MatchPassword(QStringLiteral("密码"), MakePasswordHash(QStringLiteral("密码"))), PasswordMatch::Current);
+        // The older forms: PBKDF2 (salt "salt", 2 iterations) verifies the whole password
+        // and asks to be replaced; the older digest matches on half of it and is weak.
+        const QString pbkdf2 = QStringLiteral("pbkdf2-sha256$2$") + QString::fromLatin1(QByteArray("salt").toHex()) +
+                               QStringLiteral("$ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+        QCOMPARE(MatchPassword(QStringLiteral("password"), pbkdf2), PasswordMatch::Outdated);
+        QCOMPARE(MatchPassword(QStringLiteral("passwort"), pbkdf2), PasswordMatch::None);
+        QCOMPARE(MatchPassword(QStringLiteral("secret"), PasswordDigest(QStringLiteral("secret"))), PasswordMatch::Weak);
+        QCOMPARE(MatchPassword(QStringLiteral("secXYZ"), PasswordDigest(QStringLiteral("secret"))), PasswordMatch::Weak);
+        // Argon2id of other limits verifies and is replaced.
+        char light[crypto_pwhash_STRBYTES];
+        QCOMPARE(crypto_pwhash_str(light, "secret", 6, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+        QCOMPARE(MatchPassword(QStringLiteral("secret"), QString::fromLatin1(light)), PasswordMatch::Outdated);
+        for (const QString &bad : {QString(), QStringLiteral("pbkdf2-sha256$x$00$00"), QStringLiteral("plain"),
+                                   QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$broken"), QStringLiteral("$argon2id$")})
             QVERIFY(!CheckPassword(QString(), bad));
     }
 
@@ -108,22 +119,39 @@ private slots:
         QVERIFY(!FindLoginUser(QStringLiteral("张三"), QStringLiteral("abcdef")));
     }
 
-    void olderDigestSignsInAndIsReplaced()
+    // A digest of the older kind still signs in, on half the password as ever, but nothing
+    // typed at that sign-in is stored: the user must set a new password first. An older
+    // strong form (PBKDF2) proves the whole password and gives way to today's form.
+    void olderFormsSignIn()
     {
+        const QString digest = PasswordDigest(QStringLiteral("abcdef"));
         Data().Exec(QStringLiteral("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values ('李四', ?, 1, 0)"),
-                    {PasswordDigest(QStringLiteral("abcdef"))});
-        // Its flaw stays for the old value: the first half decides.
+                    {digest});
         QVERIFY(!FindLoginUser(QStringLiteral("李四"), QStringLiteral("zzzzzz")));
-        const auto user = FindLoginUser(QStringLiteral("李四"), QStringLiteral("abcdef"));
-        QVERIFY(user);
-        QVERIFY(IsStrongPasswordHash(Stored(QStringLiteral("李四"))));
-        QCOMPARE(user->FPassword, Stored(QStringLiteral("李四")));
+        for (const char *typed : {"abcdef", "abcxyz"}) {
+            const auto user = FindLoginUser(QStringLiteral("李四"), QString::fromUtf8(typed));
+            QVERIFY2(user && user->mustSetPassword, typed);
+            QCOMPARE(Stored(QStringLiteral("李四")), digest);
+            QCOMPARE(user->FPassword, digest);
+        }
+        // The owner can still sign in with the right password: the wrong one stored nothing.
         QVERIFY(FindLoginUser(QStringLiteral("李四"), QStringLiteral("abcdef")));
-        QVERIFY(!FindLoginUser(QStringLiteral("李四"), QStringLiteral("abcxyz")));
-        // The shipped administrator (digest of the empty text) likewise.
-        QVERIFY(!IsStrongPasswordHash(Stored(QStringLiteral("admin"))));
-        QVERIFY(FindLoginUser(QStringLiteral("admin"), QString()));
-        QVERIFY(IsStrongPasswordHash(Stored(QStringLiteral("admin"))));
+
+        const QString pbkdf2 = QStringLiteral("pbkdf2-sha256$2$") + QString::fromLatin1(QByteArray("salt").toHex()) +
+                               QStringLiteral("$ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+        Data().Exec(QStringLiteral("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values ('王五', ?, 1, 0)"),
+                    {pbkdf2});
+        QVERIFY(!FindLoginUser(QStringLiteral("王五"), QStringLiteral("passwort")));
+        QCOMPARE(Stored(QStringLiteral("王五")), pbkdf2);
+        const auto user = FindLoginUser(QStringLiteral("王五"), QStringLiteral("password"));
+        QVERIFY(user && !user->mustSetPassword);
+        QVERIFY(IsStrongPasswordHash(Stored(QStringLiteral("王五"))));
+        QCOMPARE(user->FPassword, Stored(QStringLiteral("王五")));
+        QCOMPARE(MatchPassword(QStringLiteral("password"), user->FPassword), PasswordMatch::Current);
+        // The shipped administrator holds today's form of the empty password.
+        QCOMPARE(MatchPassword(QString(), Stored(QStringLiteral("admin"))), PasswordMatch::Current);
+        const auto admin = FindLoginUser(QStringLiteral("admin"), QString());
+        QVERIFY(admin && !admin->mustSetPassword);
     }
 
     void newUserChecks_data()
@@ -278,6 +306,17 @@ private slots:
         // An older digest held since the login is accepted as the old password.
         SysParas.Password = PasswordDigest(QStringLiteral("legacy"));
         QVERIFY(ChangeOwnPassword(QStringLiteral("legacy"), QStringLiteral("x"), QStringLiteral("x")).ok);
+        // Each change says that it worked.
+        QCOMPARE(env->messages.last(), QStringLiteral("密码修改成功，下次登录请使用新密码。"));
+        // After a sign-in by an older digest the old password is not asked again.
+        QVERIFY(ChangeOwnPassword(QStringLiteral("whatever"), QStringLiteral("y"), QStringLiteral("y"), true).ok);
+        QCOMPARE(MatchPassword(QStringLiteral("y"), Stored(QStringLiteral("clerk"))), PasswordMatch::Current);
+        // A user removed meanwhile: no success, nothing kept as changed.
+        Data().Exec(QStringLiteral("delete from cq_user where FUserName='clerk'"));
+        const QString held = SysParas.Password;
+        QVERIFY(!ChangeOwnPassword(QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("z")).ok);
+        QCOMPARE(env->messages.last(), QStringLiteral("用户【CLERK】已不存在，密码没有修改。"));
+        QCOMPARE(SysParas.Password, held);
     }
 
     void settingsChecks_data()

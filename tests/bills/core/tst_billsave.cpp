@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "core/uniSchemaTable.h"
 #include "warehouse/core/StockOnHand.h"
+#include "platform/ProgramLog.h"
 #include <QtTest>
 
 using namespace norix;
@@ -302,6 +303,39 @@ private slots:
             QCOMPARE(count(QStringLiteral("select count(*) from %1 where %2").arg(QLatin1String(t), nulls.join(" or "))), 0);
         }
         QCOMPARE(count(QStringLiteral("select count(*) from cqstockbill where FStockPlace=''")), 3);
+    }
+
+    // A row the database refuses (at the prepare: a column it lacks; at the insert: a rule)
+    // is said in Chinese through the error box; the statement and the driver's text go to
+    // the program's log, and the stored return stays whole.
+    void refusedRowSaysTheCause_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("driverText");
+        QTest::newRow("insert refused") << "create trigger refuse_row before insert on cqsalebill begin"
+                                           " select raise(abort, 'row refused'); end"
+                                        << "数据不符合数据库的规则，没有保存。" << "row refused";
+        QTest::newRow("prepare fails") << "alter table cqsalebill rename column fsiji to fsiji_old"
+                                       << "数据库操作失败。" << "fsiji";
+    }
+    void refusedRowSaysTheCause()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        QFETCH(QString, driverText);
+        const LineBillSaveResult r = save();
+        QVERIFY(r.saved);
+        Data().Exec(setup);
+        grid.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("9"));
+        QVERIFY(!RunReported([&] { save(r.interId); }));
+        QCOMPARE(env->messages.texts().value(0), message);
+        QCOMPARE(env->messages.all.last().icon, int(MsgError));
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("insert into cqsalebill")) && logged.contains(driverText), qPrintable(logged));
+        QCOMPARE(value(QStringLiteral("select FQty from cqsalebill where FInterID=?"), {r.interId}).toDouble(), -5.0);
     }
 
     // GRCBZERO: an empty cost takes the line's price, in the row and in the grid.

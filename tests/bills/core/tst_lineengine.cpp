@@ -349,6 +349,7 @@ private slots:
                                                         edit, LineEditContext()));
         QCOMPARE(edit, QStringLiteral("abc"));
         QCOMPARE(orderGrid.CellByField(QStringLiteral("FAMOUNT"), 1), QStringLiteral("1.00"));
+        QCOMPARE(orderGrid.CellByField(QStringLiteral("FPRICE"), 1), QStringLiteral("abc"));
     }
 
     // The sales return: the same full profile, with the return's own rules (prices on a

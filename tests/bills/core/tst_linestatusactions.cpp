@@ -122,7 +122,7 @@ private slots:
         if (stored == QLatin1String("x"))
             Data().Exec(QStringLiteral("delete from cqsalebill"));
         env->messages.answers = answers;
-        const LineStatusResult r =
+        const StatusActionResult r =
             RunLineStatusAction(sale(), *FindLineStatusAction(BillKindId::SaleBill, action), neverSaved ? "0" : "7", "XS-7");
         const bool changes = !after.isEmpty() && after != (neverSaved ? kStatusNew : stored);
         QCOMPARE(env->messages.texts(), messages);
@@ -146,7 +146,7 @@ private slots:
                             Data().Exec(QStringLiteral("delete from cqsalebill where FInterID=7"));
                             return true;
                         }});
-        const LineStatusResult r = RunLineStatusAction(sale(), *FindLineStatusAction(BillKindId::SaleBill, A::Void), "7", "XS-7");
+        const StatusActionResult r = RunLineStatusAction(sale(), *FindLineStatusAction(BillKindId::SaleBill, A::Void), "7", "XS-7");
         SetMessageSink(recorder);
         QVERIFY(!r.done);
         QCOMPARE(shown, QStringList{"本单已被删除，不能作废！"});

@@ -247,14 +247,16 @@ void TestMoneyBillStore::failedSaveKeepsTheStoredBill()
     QCOMPARE(Data().TransactionDepth(), 0);
 }
 
+// Each action's refusals by stored status, run on a stored bill (Yes to any question): the
+// refusal shown, or the change made. With signed-back locking (receipts, payments, the
+// list) "已签回" refuses like an audited bill; income and expense forms pass it.
 void TestMoneyBillStore::statusRules_data()
 {
     QTest::addColumn<int>("action");
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("signedBack");
     QTest::addColumn<QString>("text");
-    const int audit = int(TBillAction::Audit), unaudit = int(TBillAction::UnAudit), voiding = int(TBillAction::Void),
-              del = int(TBillAction::Delete);
+    const int audit = MoneyAction::Audit, unaudit = MoneyAction::UnAudit, voiding = MoneyAction::Void, del = MoneyAction::Delete;
     QTest::newRow("audit open") << audit << "未审核" << true << "";
     QTest::newRow("audit audited") << audit << "已审核" << true << "本单已在【已审核】状态，不能重复审核！";
     QTest::newRow("audit signed back") << audit << "已签回" << true << "本单已在【已签回】状态，不能审核！请先执行反审操作！";
@@ -272,6 +274,8 @@ void TestMoneyBillStore::statusRules_data()
     QTest::newRow("delete signed back") << del << "已签回" << true << "本单已在【已签回】状态，不能删除！请先执行反审操作！";
     QTest::newRow("delete void") << del << "已作废" << true << "";
     QTest::newRow("delete empty") << del << "" << true << "";
+    QTest::newRow("audit deleted") << audit << "<deleted>" << true << "本单已被删除，不能审核！";
+    QTest::newRow("delete deleted") << del << "<deleted>" << true << "本单已被删除，不能删除！";
 }
 
 void TestMoneyBillStore::statusRules()
@@ -280,8 +284,27 @@ void TestMoneyBillStore::statusRules()
     QFETCH(QString, status);
     QFETCH(bool, signedBack);
     QFETCH(QString, text);
-    const auto r = BillActionRefusal(TBillAction(action), status, signedBack);
-    QCOMPARE(r.value_or(QString()), text);
+    const TMoneyBillKind &k = MoneyBillKind(K::Income);
+    const TMoneySave saved = SaveMoneyBill(k, QStringLiteral("0"), typed(QStringLiteral("10")));
+    if (status == QLatin1String("<deleted>"))
+        Data().Exec(QStringLiteral("delete from piperfinance"));
+    else
+        setStatus(k, saved.id, status);
+    env->messages.clear();
+    env->messages.answers = {true};
+    const StatusAction *a = MoneyStatusAction(action, signedBack);
+    QVERIFY(a);
+    const StatusActionResult r = RunMoneyStatusAction(k, *a, saved.id);
+    QCOMPARE(r.done, text.isEmpty());
+    if (!text.isEmpty()) {
+        QCOMPARE(env->messages.texts().value(0), text);
+        return;
+    }
+    QCOMPARE(env->messages.texts().size(), a->question ? 1 : 0);
+    if (a->newStatus)
+        QCOMPARE(StoredBillStatus(k, saved.id), QString::fromUtf8(a->newStatus));
+    else
+        QCOMPARE(CountRows(k.Table(), k.IdField()), 0);
 }
 
 void TestMoneyBillStore::statusActionsWriteAndLog()
@@ -289,15 +312,22 @@ void TestMoneyBillStore::statusActionsWriteAndLog()
     const TMoneyBillKind &k = MoneyBillKind(K::Payment);
     const TMoneySave r = SaveMoneyBill(k, QStringLiteral("0"), typed(QStringLiteral("10"), QStringLiteral("江西铜业供应站")));
     Data().Exec(QStringLiteral("delete from piOperation"));
-    QCOMPARE(UnsavedBillRefusal(TBillAction::Audit), QStringLiteral("单据还未有保存，不能审核！"));
-    ApplyBillAction(k, r.id, TBillAction::Audit);
+    env->messages.answers = {true, true};
+    const auto run = [&](int action, const QString &question = {}) {
+        return RunMoneyStatusAction(k, *MoneyStatusAction(action, k.signedBackLocks), r.id, question).done;
+    };
+    QVERIFY(!RunMoneyStatusAction(k, *MoneyStatusAction(MoneyAction::Audit, true), QStringLiteral("0")).done);
+    QCOMPARE(env->messages.last(), QStringLiteral("单据还未有保存，不能审核！"));
+    QVERIFY(run(MoneyAction::Audit));
     QCOMPARE(StoredBillStatus(k, r.id), QStringLiteral("已审核"));
-    ApplyBillAction(k, r.id, TBillAction::UnAudit);
+    QVERIFY(run(MoneyAction::UnAudit));
     QCOMPARE(StoredBillStatus(k, r.id), QStringLiteral("未审核"));
-    ApplyBillAction(k, r.id, TBillAction::Void);
+    QVERIFY(run(MoneyAction::Void));
     QCOMPARE(StoredBillStatus(k, r.id), QStringLiteral("已作废"));
     QCOMPARE(DeleteBillQuestion(k, r.id), QStringLiteral("确实要删除采购付款单【FK-20240520001-江西铜业供应站】吗？"));
-    ApplyBillAction(k, r.id, TBillAction::Delete);
+    env->messages.answers = {true};
+    QVERIFY(run(MoneyAction::Delete, DeleteBillQuestion(k, r.id)));
+    QCOMPARE(env->messages.last(), QStringLiteral("确实要删除采购付款单【FK-20240520001-江西铜业供应站】吗？"));
     QCOMPARE(CountRows(k.Table(), k.IdField()), 0);
     QCOMPARE(logRows(), QStringLiteral("采购付款单|审核|FK-20240520001\n采购付款单|反审|FK-20240520001\n"
                                        "采购付款单|作废|FK-20240520001\n采购付款单|删除|FK-20240520001"));

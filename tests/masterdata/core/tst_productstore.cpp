@@ -150,8 +150,17 @@ void TestProductStore::fieldChecks_data()
     QTest::newRow("minimum stock") << QStringList{"FMinStock=少"} << "【最小库存】输入错误！" << "FMinStock";
     QTest::newRow("maximum stock") << QStringList{"FMaxStock=多"} << "【最大库存】输入错误！" << "FMaxStock";
     QTest::newRow("numbers that pass") << QStringList{"FWeight=-0.5", "FJIANQTY=.5", "FFactoryPrice= 12. ",
-                                                      "FMinStock=1e2", "FTCL=not checked", "FMemo3=任何"}
+                                                      "FMinStock=1e2", "FTCL=0.03", "FMemo3=任何"}
                                        << "" << "";
+    // The commission rate is a fraction: 1 (all of the amount) at most, and a number.
+    QTest::newRow("rate of 1") << QStringList{"FTCL=1"} << "" << "";
+    QTest::newRow("rate typed as percent") << QStringList{"FTCL=3"}
+                                           << "【提成率】3 大于 1！提成率是小数，0.03 表示 3%，请重新输入。" << "FTCL";
+    QTest::newRow("rate just above 1") << QStringList{"FTCL=1.0001"}
+                                       << "【提成率】1.0001 大于 1！提成率是小数，0.03 表示 3%，请重新输入。" << "FTCL";
+    QTest::newRow("rate with percent sign") << QStringList{"FTCL=3%"} << "【提成率】输入错误！提成率是小数，0.03 表示 3%。"
+                                            << "FTCL";
+    QTest::newRow("prices before rate") << QStringList{"FTCL=5", "FCBPrice=x"} << "【销售成本价】输入错误！" << "FCBPrice";
 }
 
 void TestProductStore::fieldChecks()

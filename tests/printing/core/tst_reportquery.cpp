@@ -132,6 +132,59 @@ private slots:
         QVERIFY(Data().TryExec(QStringLiteral("update cq_user set FDescription='y' where FUserID=1")));
     }
 
+    // No query of a template reads a password digest, however it names the column: the
+    // column reads as NULL (the user's other columns as ever).
+    void passwordDigestsReadAsNull_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("plain") << QStringLiteral("select FPassword as v from cq_user");
+        QTest::newRow("other case") << QStringLiteral("select fpassword as v from CQ_USER");
+        QTest::newRow("star") << QStringLiteral("select * , FPassword as v from cq_user");
+        QTest::newRow("alias") << QStringLiteral("select u.\"FPassword\" as v from cq_user u");
+        QTest::newRow("main schema") << QStringLiteral("select FPassword as v from main.cq_user");
+        QTest::newRow("in a view of a cte") << QStringLiteral("with p as (select FPassword as x from cq_user) select x as v from p");
+        QTest::newRow("in a subquery") << QStringLiteral("select (select FPassword from cq_user limit 1) as v");
+        QTest::newRow("in an expression") << QStringLiteral("select 'h:' || ifnull(FPassword, '') as v from cq_user");
+        QTest::newRow("by guessing") << QStringLiteral("select count(*) as v from cq_user where FPassword like '%$%'");
+        QTest::newRow("by length") << QStringLiteral("select length(FPassword) as v from cq_user");
+    }
+    void passwordDigestsReadAsNull()
+    {
+        QFETCH(QString, query);
+        const QString digest = QueryFirstValue(QStringLiteral("select FPassword from cq_user"));
+        QVERIFY(!digest.isEmpty());
+        const ReportRecords r = RunReportQuery(ConnString, query);
+        QCOMPARE(r.rowCount(), 1);
+        const QVariant v = r.value(0, QStringLiteral("v"));
+        QVERIFY2(v.isNull() || v.toString() == QStringLiteral("h:") || v.toInt() == 0, qPrintable(v.toString()));
+        for (int f = 0; f < int(r.fields().size()); ++f)
+            QVERIFY(!r.value(0, f).toString().contains(digest));
+        // The name beside it still reads.
+        QCOMPARE(RunReportQuery(ConnString, QStringLiteral("select FUserName from cq_user")).value(0, 0).toString(),
+                 QStringLiteral("admin"));
+    }
+
+    // A query that would make a huge value is stopped with a message before it takes the
+    // memory; values up to the limit still come.
+    void hugeValuesStop_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("random blob") << QStringLiteral("select randomblob(900000000)");
+        QTest::newRow("zero blob") << QStringLiteral("select zeroblob(200000000)");
+        QTest::newRow("hex text") << QStringLiteral("select hex(zeroblob(50000000))");
+        QTest::newRow("doubling") << QStringLiteral("with recursive d(s, n) as (select 'xxxxxxxx', 0 union all"
+                                                    " select s || s, n + 1 from d where n < 40) select max(length(s)) from d");
+        QTest::newRow("grouped") << QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c where x<300)"
+                                                   " select group_concat(hex(zeroblob(400000))) from c");
+    }
+    void hugeValuesStop()
+    {
+        QFETCH(QString, query);
+        QCOMPARE(failureOf(ConnString, query),
+                 QStringLiteral("明细表格的数据查询产生了超过 64 MB 的值，已停止。请检查打印模板的数据查询。"));
+        QCOMPARE(RunReportQuery(ConnString, QStringLiteral("select length(zeroblob(60000000))")).value(0, 0).toInt(), 60000000);
+    }
+
     void programFolderWithSemicolon()
     {
         // The database of a program folder whose path holds ";" (and other marks).

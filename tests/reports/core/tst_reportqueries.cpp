@@ -192,6 +192,30 @@ private slots:
         QCOMPARE(run("TfrmRptSale21_Det", march({{"edsiji", "老王"}}))[0].section('|', -1), QStringLiteral("老王"));
     }
 
+    // The profit of a line is its amount less its cost, so a discount lowers it: 10 at 10
+    // with discount 8 (amount 80.00) at cost 5 makes 30.00, in the summaries and the lines.
+    void profitIsAmountLessCost_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("profitCol"); // from column 1
+        QTest::newRow("customer summary") << "TfrmRptSale01" << "edcs" << 3;
+        QTest::newRow("customer lines") << "TfrmRptSale01_Det" << "edcs" << 14;
+        QTest::newRow("customer-product") << "TfrmRptSale03" << "edcs" << 8;
+    }
+    void profitIsAmountLessCost()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, box);
+        QFETCH(int, profitCol);
+        Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, fname, fxinghao, fguige,"
+                    " fqty, fprice, FZhekou, famount, FGRCB, FBillStatus) values"
+                    " (9, 1, 1, 'XS-9', '2024-03-20', '折扣五金', '线', 'BV', '6', 10, 10, 8, 80, 5, '未审核')");
+        const QStringList rows = run(cls, march({{box, "折扣五金"}}));
+        QVERIFY2(rows.size() >= 2, qPrintable(rows.join(";")));
+        QCOMPARE(rows[0].section('|', profitCol, profitCol), QStringLiteral("30.00"));
+    }
+
     void detailRefusesAnEmptyBox_data()
     {
         QTest::addColumn<QString>("cls");

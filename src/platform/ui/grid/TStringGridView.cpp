@@ -1,5 +1,7 @@
 #include "platform/ui/grid/TStringGridView.h"
+#include "core/NorixError.h"
 #include <QHash>
+#include <QInputMethodEvent>
 #include "core/grid/GridColors.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -539,7 +541,10 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    const QString text = view->Grid().Cells(index.column(), view->gridRowOf(index.row()));
+    QString text = view->Grid().Cells(index.column(), view->gridRowOf(index.row()));
+    // Typing into a text cell: the typed key becomes the whole text.
+    if (view->replacing && qobject_cast<QLineEdit *>(editor))
+        text.clear();
     const auto kind = TGridEditor(editor->property(kEditorKind).toInt());
     switch (kind) {
     case TGridEditor::DateEdit: {
@@ -547,7 +552,9 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         static_cast<QDateEdit *>(editor)->setDate(d.isValid() ? d : Today());
         break;
     }
-    case TGridEditor::ComboEdit: static_cast<QComboBox *>(editor)->setEditText(text); break;
+    case TGridEditor::ComboEdit:
+        static_cast<QComboBox *>(editor)->setEditText(view->replacing ? QString() : text);
+        break;
     case TGridEditor::ComboList: {
         auto *cb = static_cast<QComboBox *>(editor);
         cb->setCurrentIndex(cb->findText(text));
@@ -985,13 +992,52 @@ void TStringGridView::CommitEditor()
     closeEditor(e, QAbstractItemDelegate::NoHint);
 }
 
+bool TStringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool typing =
+        trigger == AnyKeyPressed && event &&
+        ((event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty()) ||
+         (event->type() == QEvent::InputMethod && !static_cast<QInputMethodEvent *>(event)->commitString().isEmpty()));
+    const bool wasEditing = state() == EditingState;
+    replacing = typing && !wasEditing;
+    const bool opened = QTableView::edit(index, trigger, event);
+    replacing = false;
+    if (!opened || wasEditing || state() != EditingState)
+        return opened;
+    QWidget *e = delegate->OpenEditor();
+    QLineEdit *line = qobject_cast<QLineEdit *>(e);
+    if (auto *cb = qobject_cast<QComboBox *>(e))
+        line = cb->lineEdit();
+    if (!line)
+        return opened;
+    if (typing) {
+        // An input-method text is not passed on to a new editor: it is put in here.
+        if (event->type() == QEvent::InputMethod && line->text().isEmpty())
+            line->insert(static_cast<QInputMethodEvent *>(event)->commitString());
+    } else {
+        line->deselect();
+        line->end(false);
+    }
+    return opened;
+}
+
+void TStringGridView::keyPressEvent(QKeyEvent *event)
+{
+    // Enter on a cell not being edited opens its editor in place (when it can be edited).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState &&
+        event->modifiers() == Qt::NoModifier && editing && currentIndex().isValid() &&
+        edit(currentIndex(), EditKeyPressed, event))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
 bool TStringGridView::CommitCellEdit(int col, int row, const QString &text)
 {
     try {
         return grid->CommitEdit(col, row, text);
     } catch (const std::exception &e) {
         grid->CancelEdit();
-        MessageError(QString::fromStdString(e.what()));
+        MessageError(ErrorText(e));
         return false;
     }
 }

@@ -112,6 +112,11 @@ signals:
 protected:
     void updateGeometries() override;
     bool viewportEvent(QEvent *event) override;
+    // A character typed into a selected cell replaces its text, in every kind of text
+    // editor; F2, Enter and a double click edit the text in place, the cursor at its end.
+    using QTableView::edit;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class GridItemModel;
@@ -137,6 +142,7 @@ private:
     GridFooterBar *footer = nullptr;
     GridDelegate *delegate = nullptr;
     bool editing = false;
+    bool replacing = false; // the editor being opened starts empty and takes the typed key
     bool layoutRules = true;
     bool sortOnClick = false;
     bool syncing = false;

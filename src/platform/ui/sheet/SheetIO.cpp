@@ -360,7 +360,7 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
         return fail(QStringLiteral("写入Excel文件时出错，请检查磁盘空间和文件夹是否可写。"));
     }
     QString why;
-    if (!ReplaceFileWith(tmpName, file, &why))
+    if (!ReplaceFileWith(tmpName, file, &why, PlacedMode::UserFile))
         return fail(why);
     return true;
 }

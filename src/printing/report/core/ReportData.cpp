@@ -2,6 +2,7 @@
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
+#include "platform/ProgramLog.h"
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -99,8 +100,8 @@ bool isReadQuery(const QString &sql)
     return re.match(sql).hasMatch();
 }
 
-// What SQLite is told about the running query: it may read and compute, nothing else, and
-// it stops when it runs past the time limit.
+// What SQLite is told about the running query: it may read and compute, nothing else (and
+// never a password digest), and it stops when it runs past the time limit.
 struct QueryWatch {
     QElapsedTimer clock;
     qint64 limitMs = 0;
@@ -108,11 +109,19 @@ struct QueryWatch {
     bool timedOut = false;
 };
 
-int authorize(void *watch, int action, const char *, const char *arg2, const char *, const char *)
+// The largest text or blob a query may make (randomblob, zeroblob, replace, group_concat
+// ...): larger values fail the query instead of taking the memory.
+constexpr int kValueLimitBytes = 64 * 1024 * 1024;
+
+int authorize(void *watch, int action, const char *arg1, const char *arg2, const char *, const char *)
 {
     switch (action) {
-    case SQLITE_SELECT:
     case SQLITE_READ:
+        // The users' password digests are nobody's report data: the column reads as NULL.
+        if (arg1 && arg2 && qstricmp(arg1, "cq_user") == 0 && qstricmp(arg2, "FPassword") == 0)
+            return SQLITE_IGNORE;
+        return SQLITE_OK;
+    case SQLITE_SELECT:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_FUNCTION:
@@ -166,11 +175,13 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
         throw ReportError(QStringLiteral("明细表格的数据查询失败：no SQLite connection"));
     sqlite3_set_authorizer(handle, authorize, &watch);
     sqlite3_progress_handler(handle, 1000, progress, &watch);
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kValueLimitBytes);
     watch.clock.start();
 
     QStringList fields;
     std::vector<std::vector<QVariant>> rows;
     bool tooMany = false;
+    bool tooBig = false;
     {
         QSqlQuery q(conn.Db());
         q.setForwardOnly(true);
@@ -189,8 +200,14 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
                 rows.push_back(std::move(r));
             }
         }
-        if (!tooMany && q.lastError().isValid())
-            error = q.lastError().text();
+        if (!tooMany && q.lastError().isValid()) {
+            if (q.lastError().nativeErrorCode() == QString::number(SQLITE_TOOBIG)) {
+                LogProgramLine(QStringLiteral("数据查询的值过大 -- ") + q.lastError().text() + QStringLiteral(" -- ") + queryText);
+                tooBig = true;
+            } else {
+                error = SqlFailure(q.lastError(), queryText).message();
+            }
+        }
     }
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     sqlite3_set_authorizer(handle, nullptr, nullptr);
@@ -200,6 +217,9 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
         throw ReportError(QStringLiteral("明细表格的数据查询超过 %1 秒没有完成，已停止。").arg(lim.milliseconds / 1000.0) + kCheckQuery);
     if (tooMany)
         throw ReportError(QStringLiteral("明细表格的数据查询超过 %1 行，已停止。").arg(lim.rows) + kCheckQuery);
+    if (tooBig)
+        throw ReportError(QStringLiteral("明细表格的数据查询产生了超过 %1 MB 的值，已停止。").arg(kValueLimitBytes / (1024 * 1024)) +
+                          kCheckQuery);
     if (!error.isEmpty())
         throw ReportError(QStringLiteral("明细表格的数据查询失败：") + error);
     return ReportRecords(fields, std::move(rows));

@@ -1,0 +1,80 @@
+#include "core/StatusActions.h"
+#include "core/uniData.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniFunctionQuery.h"
+#include "platform/Messages.h"
+
+namespace norix {
+
+namespace {
+
+QString whereId(const StatusBill &b) { return QStringLiteral("where ") + b.idField + QStringLiteral("=?"); }
+
+QString deletedRefusal(const StatusAction &a)
+{
+    return QStringLiteral("本单已被删除，不能") + QString::fromUtf8(a.verb) + QStringLiteral("！");
+}
+
+// The message that refuses the action on the bill as stored now; empty when it may run.
+QString refusal(const StatusBill &b, const StatusAction &a, const QString &id)
+{
+    if (CountRows(b.table, b.idField, whereId(b), {id}) == 0)
+        return deletedRefusal(a);
+    const QString status = LookupField(b.table, QStringLiteral("FBillStatus"), whereId(b), {id}).trimmed();
+    for (const StatusRefusal &r : a.refusals)
+        if (status == QString::fromUtf8(r.status))
+            return QString::fromUtf8(r.text);
+    if (a.generatedRefusal &&
+        CountRows(b.table, b.idField, whereId(b) + QStringLiteral(" and ifnull(fautotypeid,0)<>0"), {id}) > 0)
+        return QString::fromUtf8(a.generatedRefusal);
+    return {};
+}
+
+} // namespace
+
+StatusActionResult RunStatusAction(const StatusBill &b, const StatusAction &a, const QString &idIn, const QString &billNo,
+                                   const QString &question)
+{
+    StatusActionResult r;
+    const QString id = idIn.trimmed();
+    if (a.neverSaved && (id.isEmpty() || id == QLatin1String("0"))) {
+        MessageInfo(QString::fromUtf8(a.neverSaved));
+        return r;
+    }
+    QString refused = refusal(b, a, id);
+    if (!refused.isEmpty()) {
+        MessageInfo(refused);
+        return r;
+    }
+    const QString asked = question.isEmpty() && a.question ? QString::fromUtf8(a.question) : question;
+    if (!asked.isEmpty()) {
+        r.asked = true;
+        if (!AskYesNo(asked))
+            return r;
+    }
+    DbTransaction tx;
+    // Another workstation may have changed or deleted the bill since it was read.
+    refused = refusal(b, a, id);
+    if (!refused.isEmpty()) {
+        MessageInfo(refused);
+        return r;
+    }
+    const QString where = QLatin1Char(' ') + whereId(b);
+    QSqlQuery changed = a.newStatus ? Data().Exec(QStringLiteral("update ") + b.table + QStringLiteral(" set FBillStatus=?") + where,
+                                                  {QString::fromUtf8(a.newStatus), id})
+                                    : Data().Exec(QStringLiteral("delete from ") + b.table + where, {id});
+    if (changed.numRowsAffected() <= 0) {
+        MessageInfo(deletedRefusal(a));
+        return r;
+    }
+    if (a.voidsGenerated && !b.generatedTable.isEmpty())
+        Data().Exec(QStringLiteral("update ") + b.generatedTable + QStringLiteral(" set FBillStatus=? where fautotypeid=? and fautoid=?"),
+                    {QString::fromUtf8(a.newStatus), b.generatedBy, id});
+    LogOperation(b.caption, QString::fromUtf8(a.verb), billNo);
+    tx.commit();
+    r.status = a.newStatus ? QString::fromUtf8(a.newStatus) : QString();
+    r.done = true;
+    return r;
+}
+
+} // namespace norix

@@ -1,0 +1,61 @@
+#pragma once
+// The status actions of the bills (审核, 签回, 反审, 作废, 删除) as data: each with its new
+// status (or the delete of the bill), its refusals by stored status, its question and what
+// follows it. One routine runs any of them on any bill table: it refuses or asks on the
+// status as stored, then reads it once more inside one write transaction and changes the
+// bill there, so that another workstation's change in between is refused, never overrun.
+// The line bills' tables are in bills/core/LineStatusActions, the money bills' in
+// finance/core/MoneyBillStore.
+#include <QString>
+#include <vector>
+
+namespace norix {
+
+// A stored status that refuses an action, with the message shown.
+struct StatusRefusal {
+    const char *status;
+    const char *text;
+};
+
+struct StatusAction {
+    int action;                          // the permission action (Audit, SignBack, UnAudit, Void, Delete)
+    const char *verb;                    // the operation-log word: "审核", "签回", "反审", "作废", "删除"
+    const char *newStatus;               // the status written; null: the bill's rows are deleted
+    const char *neverSaved;              // the refusal for a bill never saved (id "0"); null: none
+    std::vector<StatusRefusal> refusals; // tested in this order; any other status passes
+    const char *question;                // Yes/No question before the change; null: none
+    const char *done;                    // the caller's information box after the change; null: none
+    bool viewAfter;                      // the form goes to view mode after the change
+    bool voidsGenerated;                 // the stock bill the bill's saves generated is voided with it
+    // Refusal for a bill that a save of another bill generated (fautotypeid set); null: none.
+    const char *generatedRefusal;
+};
+
+// The bill an action runs on: its table, its id column, the module of its log row and, for
+// an action that voids what the bill's saves generated, that bill's table and the kind its
+// rows name in fautotypeid.
+struct StatusBill {
+    QString table;
+    QString idField;
+    QString caption;
+    QString generatedTable; // "": none
+    int generatedBy = 0;
+};
+
+struct StatusActionResult {
+    bool done = false;
+    bool asked = false; // the question was asked (and answered either way)
+    QString status;     // the status written ("" after a delete)
+};
+
+// Runs an action on bill id (the caller has checked the permission): the never-saved
+// refusal for "0"; a refusal when the bill no longer exists ("本单已被删除，不能" + verb);
+// the refusal of the stored status; the question (question, when given, in place of the
+// action's own); then one transaction that reads the status once more, writes the new
+// status on every row of the bill or deletes them (and voids the generated stock rows), and
+// logs the verb with billNo. A change that finds no row is a refusal. Messages through
+// platform/Messages.h. A database failure changes nothing and propagates.
+StatusActionResult RunStatusAction(const StatusBill &bill, const StatusAction &action, const QString &id,
+                                   const QString &billNo, const QString &question = {});
+
+} // namespace norix
