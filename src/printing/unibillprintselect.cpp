@@ -439,8 +439,10 @@ void Tfrmbillprintselect::btnyesClick()
 
 void Tfrmbillprintselect::sbeditClick()
 {
-    if (!CheckPermission(0))
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
         return;
+    }
     QString name, file;
     if (!extractSelected(name, file, QStringLiteral("此打印模板不存在，请检查！")))
         return;
@@ -457,8 +459,10 @@ void Tfrmbillprintselect::sbeditClick()
 
 void Tfrmbillprintselect::nnewClick()
 {
-    if (!CheckPermission(0))
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
         return;
+    }
     TfrmAddPrintModule dlg(this);
     dlg.l_IFNEW = true;
     dlg.l_ItemID = QStringLiteral("0");
@@ -475,8 +479,10 @@ void Tfrmbillprintselect::nnewClick()
 
 void Tfrmbillprintselect::neditClick()
 {
-    if (!CheckPermission(0))
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
         return;
+    }
     const QString itemId = SelectedItemID().trimmed();
     if (itemId.isEmpty()) {
         MessageWarning(QStringLiteral("请选中一个打印模板，再使用编辑功能！"));
@@ -503,8 +509,10 @@ void Tfrmbillprintselect::neditClick()
 
 void Tfrmbillprintselect::ndeleteClick()
 {
-    if (!CheckPermission(0))
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
         return;
+    }
     const QString itemId = SelectedItemID().trimmed();
     if (itemId.isEmpty()) {
         MessageWarning(QStringLiteral("请选中一个打印模板，再使用删除功能！"));
