@@ -27,7 +27,7 @@ void firm()
 }
 
 // The search's statement for the grid's columns of the view, as the list builds it.
-SaleListStatement statementOf(const SaleListKind &k, bool perBill, const SaleListSearch &s)
+SaleListStatement statementOf(const BillListKind &k, bool perBill, const SaleListSearch &s)
 {
     TStringGridPlus g;
     LoadGridLayout(g, k.Layout(perBill), 3);
@@ -41,7 +41,7 @@ SaleListStatement statementOf(const SaleListKind &k, bool perBill, const SaleLis
 void runSearch(benchmark::State &state, const SaleListSearch &s, bool perBill)
 {
     firm();
-    const SaleListKind &k = SaleListKinds().front();
+    const BillListKind &k = SaleListKinds().front();
     const SaleListStatement st = statementOf(k, perBill, s);
     TStringGridPlus grid;
     int rows = 0;

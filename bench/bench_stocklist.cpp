@@ -86,7 +86,7 @@ void firm()
 }
 
 // The search's statement for the grid's columns of the view, as the list builds it.
-BillListStatement statementOf(const StockListKind &k, bool perBill, const StockListSearch &s)
+BillListStatement statementOf(const BillListKind &k, bool perBill, const StockListSearch &s)
 {
     TStringGridPlus g;
     LoadGridLayout(g, k.Layout(perBill), 3);
@@ -100,7 +100,7 @@ BillListStatement statementOf(const StockListKind &k, bool perBill, const StockL
 void runSearch(benchmark::State &state, int kindIndex, bool perBill)
 {
     firm();
-    const StockListKind &k = StockListKinds().at(size_t(kindIndex));
+    const BillListKind &k = StockListKinds().at(size_t(kindIndex));
     StockListSearch s;
     s.to = bench::FirmLastDay();
     s.from = s.to.addYears(-1).addDays(1);

@@ -11,7 +11,7 @@
 #include "core/grid/TStringGridPlus.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
-#include "masterdata/core/ProductStockView.h"
+#include "warehouse/core/ProductStockView.h"
 #include "warehouse/core/StockOnHand.h"
 #include <QCoreApplication>
 #include <QSqlQuery>

@@ -24,7 +24,7 @@
 #include "core/uniFunction.h"
 #include "core/uniLoginCheck.h"
 #include "lists/BillListFrame.h"
-#include "masterdata/StockViewPanel.h"
+#include "warehouse/StockViewPanel.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"

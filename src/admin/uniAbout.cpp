@@ -1,5 +1,6 @@
 #include "admin/uniAbout.h"
 #include "core/uniType.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ui/FormRegistry.h"
 #include <QFile>
 #include <QGridLayout>
@@ -92,7 +93,7 @@ void TFRMABOUT::FormShow()
     linfo1->setText(QStringLiteral("  系统名称: ") + SysParas.SoftName);
     linfo2->setText(QStringLiteral("  系统版本: ") + SysParas.Version);
     linfo3->setText(QStringLiteral("  使用范围: 中小微型企业商户、个体户或个人用来\n             管理送货单以及管理商品进出、收款"));
-    const QString logo = SysParas.ExePath + QStringLiteral("resource/logo.gif");
+    const QString logo = ProgramFolder() + QStringLiteral("resource/logo.gif");
     if (QFile::exists(logo)) {
         auto *movie = new QMovie(logo, QByteArray(), ilogo);
         movie->setScaledSize(ilogo->size());

@@ -1,4 +1,5 @@
 #include "admin/uniModPWD.h"
+#include "platform/ui/OkCancelRow.h"
 #include "admin/core/UserStore.h"
 #include "core/uniType.h"
 #include "platform/Messages.h"
@@ -47,14 +48,7 @@ TfrmModPWD::TfrmModPWD(QWidget *parent) : QDialog(parent)
     lnote->setStyleSheet(QStringLiteral("color: #a00000;"));
     lnote->hide();
 
-    btnYES = new QPushButton(QStringLiteral("确定"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnNO = new QPushButton(QStringLiteral("取消"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
+    QHBoxLayout *buttons = OkCancelRow(this, btnYES, btnNO);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(16, 14, 16, 12);
@@ -66,7 +60,6 @@ TfrmModPWD::TfrmModPWD(QWidget *parent) : QDialog(parent)
     EnterMovesFocus(this);
 
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmModPWD::AskAfterSignIn()

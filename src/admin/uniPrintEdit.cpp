@@ -1,4 +1,5 @@
 #include "admin/uniPrintEdit.h"
+#include "platform/ui/OkCancelRow.h"
 #include "admin/core/SettingStore.h"
 #include "platform/Messages.h"
 #include "platform/ui/EnterKeys.h"
@@ -11,24 +12,6 @@
 #include <QVBoxLayout>
 
 namespace norix {
-
-namespace {
-
-QHBoxLayout *OkCancel(QDialog *d, QPushButton **yes, QPushButton **no)
-{
-    *yes = new QPushButton(QStringLiteral("确定"), d);
-    (*yes)->setObjectName(QStringLiteral("btnYES"));
-    *no = new QPushButton(QStringLiteral("取消"), d);
-    (*no)->setObjectName(QStringLiteral("btnNO"));
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(*yes);
-    row->addWidget(*no);
-    QObject::connect(*no, &QPushButton::clicked, d, &QDialog::reject);
-    return row;
-}
-
-} // namespace
 
 TfrmPrintEdit::TfrmPrintEdit(QWidget *parent) : QDialog(parent)
 {
@@ -45,7 +28,7 @@ TfrmPrintEdit::TfrmPrintEdit(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("打印文本:"), edvalue);
     auto *root = new QVBoxLayout(this);
     root->addLayout(form);
-    root->addLayout(OkCancel(this, &btnYES, &btnNO));
+    root->addLayout(OkCancelRow(this, btnYES, btnNO));
     resize(420, 260);
     // Enter in the name moves to the text; in the text it starts a new line.
     connect(edname, &QLineEdit::returnPressed, edvalue, qOverload<>(&QWidget::setFocus));
@@ -102,7 +85,7 @@ TfrmBillInfoEdit::TfrmBillInfoEdit(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("说    明:"), eddescription);
     auto *root = new QVBoxLayout(this);
     root->addLayout(form);
-    root->addLayout(OkCancel(this, &btnYES, &btnNO));
+    root->addLayout(OkCancelRow(this, btnYES, btnNO));
     resize(360, 170);
     EnterMovesFocus(this);
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });

@@ -1,7 +1,8 @@
 #include "admin/uniSysSetting.h"
 #include "admin/core/SettingStore.h"
+#include "platform/ProgramFolder.h"
 #include "admin/uniPrintEdit.h"
-#include "app/uniImage.h"
+#include "platform/ui/uniImage.h"
 #include "core/uniData.h"
 #include "core/uniFunctionParams.h"
 #include "core/uniFunctionPictures.h"
@@ -717,7 +718,7 @@ void TFRMSYSSETTING::sbbilleditClick()
 
 void TFRMSYSSETTING::APLOGODblClick()
 {
-    const QString file = ChooseOpenFile(QStringLiteral("打开"), SysParas.ExePath, QStringLiteral("GIF格式 (*.GIF *.gif)"));
+    const QString file = ChooseOpenFile(QStringLiteral("打开"), ProgramFolder(), QStringLiteral("GIF格式 (*.GIF *.gif)"));
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     if (APLOGO->LoadFromFile(file))

@@ -1,4 +1,5 @@
 #include "admin/uniUser.h"
+#include "platform/ui/OkCancelRow.h"
 #include "admin/core/UserStore.h"
 #include "core/uniFunctionPerm.h"
 #include "platform/Messages.h"
@@ -235,14 +236,7 @@ TfrmUserEdit::TfrmUserEdit(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("用户类型:"), cbtype);
     form->addRow(QStringLiteral("说明:"), eddescription);
     form->addRow(QString(), cbvalid);
-    btnYES = new QPushButton(QStringLiteral("确定"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnNO = new QPushButton(QStringLiteral("取消"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
+    QHBoxLayout *buttons = OkCancelRow(this, btnYES, btnNO);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(16, 14, 16, 12);
     root->addLayout(form);
@@ -250,7 +244,6 @@ TfrmUserEdit::TfrmUserEdit(QWidget *parent) : QDialog(parent)
     resize(340, 300);
     EnterMovesFocus(this);
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmUserEdit::btnYESClick()
@@ -445,10 +438,8 @@ void TfrmModule::sbexcelClick()
 
 void TfrmModule::Button1Click()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     QTreeWidgetItem *node = tvproduct->currentItem();
     if (!node)
         return;
@@ -473,14 +464,7 @@ TfrmPermissionCopy::TfrmPermissionCopy(QWidget *parent) : QDialog(parent)
     LB = new QListWidget(this);
     LB->setObjectName(QStringLiteral("LB"));
     LB->setToolTip(QStringLiteral("选择一个用户"));
-    btnYES = new QPushButton(QStringLiteral("确定"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnNO = new QPushButton(QStringLiteral("取消"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
+    QHBoxLayout *buttons = OkCancelRow(this, btnYES, btnNO);
     auto *root = new QVBoxLayout(this);
     root->addWidget(lHINT);
     root->addWidget(new QLabel(QStringLiteral("选择一个用户"), this));
@@ -488,7 +472,6 @@ TfrmPermissionCopy::TfrmPermissionCopy(QWidget *parent) : QDialog(parent)
     root->addLayout(buttons);
     resize(320, 360);
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmPermissionCopy::showEvent(QShowEvent *e)

@@ -126,7 +126,7 @@ void TFRMLOGIN::FormShow()
 
     // Shipped skins arrive as .rar files and take the place of the .skn files.
     for (const char *name : {"skin07", "skin08", "skin09"}) {
-        const QString base = SysParas.ExePath + QString::fromLatin1(name);
+        const QString base = ProgramFolder() + QString::fromLatin1(name);
         if (QFile::exists(base + QStringLiteral(".rar"))) {
             if (QFile::exists(base + QStringLiteral(".skn")) && !QFile::remove(base + QStringLiteral(".skn")))
                 break;
@@ -139,10 +139,10 @@ void TFRMLOGIN::FormShow()
         const QString skin = ReadIniValue(ini, QStringLiteral("DATA"), QStringLiteral("SKINNAME"), QString());
         if (!skin.trimmed().isEmpty()) {
             SetSkinActive(false);
-            if (QFile::exists(SysParas.ExePath + QStringLiteral("skin/") + skin))
-                LoadSkinFile(SysParas.ExePath + QStringLiteral("skin/") + skin);
-            else if (QFile::exists(SysParas.ExePath + skin))
-                LoadSkinFile(SysParas.ExePath + skin);
+            if (QFile::exists(ProgramFolder() + QStringLiteral("skin/") + skin))
+                LoadSkinFile(ProgramFolder() + QStringLiteral("skin/") + skin);
+            else if (QFile::exists(ProgramFolder() + skin))
+                LoadSkinFile(ProgramFolder() + skin);
             SetSkinActive(true);
         }
     }
@@ -155,7 +155,7 @@ void TFRMLOGIN::FormShow()
 
 void TFRMLOGIN::btnLoginClick()
 {
-    const QString dbFile = SysParas.ExePath + QStringLiteral("data/norix.db");
+    const QString dbFile = ProgramFolder() + QStringLiteral("data/norix.db");
     // The connection fails with the cause on the line below the written text.
     const auto connectFailed = [&](const QString &cause) {
         LoginOK = false;

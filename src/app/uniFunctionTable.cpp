@@ -109,63 +109,6 @@ const TFunctionEntry *FindFunctionEntry(const QString &control)
     return nullptr;
 }
 
-namespace {
-
-class TPlaceholderDialog : public QDialog {
-public:
-    TPlaceholderDialog(const TFormClass &cls, QWidget *owner) : QDialog(owner)
-    {
-        setWindowTitle(cls.caption);
-        setProperty("FormClass", cls.name);
-        setProperty("HelpKeyword", kFunctionKeyword);
-        auto *text = new QLabel(QStringLiteral("“%1”功能尚未提供。").arg(cls.caption), this);
-        text->setObjectName(QStringLiteral("lplaceholder"));
-        text->setAlignment(Qt::AlignCenter);
-        text->setMinimumWidth(320);
-        auto *ok = new QPushButton(QStringLiteral("确定"), this);
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        auto *box = new QVBoxLayout(this);
-        box->setContentsMargins(24, 24, 24, 16);
-        box->setSpacing(18);
-        box->addWidget(text);
-        box->addWidget(ok, 0, Qt::AlignCenter);
-    }
-};
-
-QWidget *placeholderChild(const TFormClass &cls, QWidget *owner)
-{
-    auto *form = new QWidget(owner);
-    form->setWindowTitle(cls.caption);
-    form->setProperty("FormClass", cls.name);
-    form->setProperty("HelpKeyword", kFunctionKeyword);
-    form->setObjectName(QStringLiteral("frm") + cls.name.mid(4));
-    form->setAutoFillBackground(true);
-    auto *title = new QLabel(cls.caption, form);
-    title->setObjectName(QStringLiteral("ltitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #2f5f98;"));
-    auto *text = new QLabel(QStringLiteral("此功能尚未提供。"), form);
-    text->setObjectName(QStringLiteral("lplaceholder"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("font-size: 14px; color: #5a6a7d;"));
-    auto *box = new QVBoxLayout(form);
-    box->addStretch(2);
-    box->addWidget(title);
-    box->addSpacing(12);
-    box->addWidget(text);
-    box->addStretch(3);
-    return form;
-}
-
-} // namespace
-
-QWidget *CreatePlaceholderForm(const TFormClass &cls, QWidget *owner)
-{
-    if (cls.kind == TFormKind::Dialog)
-        return new TPlaceholderDialog(cls, owner);
-    return placeholderChild(cls, owner);
-}
-
 bool RunFunctionEntry(const QString &control, TMainHost *main)
 {
     RegisterAllForms();
@@ -175,13 +118,11 @@ bool RunFunctionEntry(const QString &control, TMainHost *main)
         return false;
     bool opened = false;
     RunReported([&] {
-        if (entry->permission != kNoPermissionCheck && !HasPermission(entry->permission)) {
-            MessageInfo(kNoPermissionText);
+        if (entry->permission != kNoPermissionCheck && !CheckPermission(entry->permission))
             return;
-        }
         const TFormClass klass = *cls; // the factory may be replaced while the form runs
         const TFormFactory create = klass.create ? klass.create
-                                                 : TFormFactory([klass](QWidget *owner) { return CreatePlaceholderForm(klass, owner); });
+                                                 : TFormFactory([klass](QWidget *owner) { return CreateForm(klass, owner); });
         if (klass.kind == TFormKind::Child) {
             OpenChildForm(klass.name, create, FormVariable(klass.name), main);
             if (!entry->logFunction.isEmpty())

@@ -35,7 +35,4 @@ const TFunctionEntry *FindFunctionEntry(const QString &control);
 // skips the log row. True when the function was opened.
 bool RunFunctionEntry(const QString &control, TMainHost *main);
 
-// The stand-in form of a class whose subsystem is not built yet.
-QWidget *CreatePlaceholderForm(const TFormClass &cls, QWidget *owner);
-
 } // namespace norix

@@ -1,8 +1,9 @@
 #include "app/uniMain.h"
+#include "platform/ProgramFolder.h"
 #include "core/uniFunctionNumbers.h"
 #include "app/UNILOGIN.h"
 #include "app/uniFunctionTable.h"
-#include "app/uniImage.h"
+#include "platform/ui/uniImage.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionParams.h"
@@ -689,8 +690,8 @@ bool TfrmMain::AfterLogin()
         // 4: the report engine is built in; a failed registration is ignored.
         try {
             if (!ReportEngineAvailable()) {
-                RegisterComLibrary(SysParas.ExePath + QStringLiteral("reportengine.dll"), 0);
-                RegisterComLibrary(SysParas.ExePath + QStringLiteral("reportdesigner.dll"), 0);
+                RegisterComLibrary(ProgramFolder() + QStringLiteral("reportengine.dll"), 0);
+                RegisterComLibrary(ProgramFolder() + QStringLiteral("reportdesigner.dll"), 0);
             }
         } catch (...) {
         }
@@ -967,11 +968,9 @@ void TfrmMain::mshowstautsbarClick()
 void TfrmMain::changePicture(TImage *image, const QString &storedName)
 {
     RunReported([&] {
-        if (!HasPermission(0)) {
-            MessageInfo(kNoPermissionText);
+        if (!CheckPermission(0))
             return;
-        }
-        const QString file = ChooseOpenFile(QStringLiteral("打开"), SysParas.ExePath, QStringLiteral("PNG格式 (*.PNG *.png)"));
+        const QString file = ChooseOpenFile(QStringLiteral("打开"), ProgramFolder(), QStringLiteral("PNG格式 (*.PNG *.png)"));
         if (file.isEmpty() || !QFileInfo::exists(file))
             return;
         if (!image->LoadFromFile(file)) {
@@ -989,7 +988,7 @@ void TfrmMain::APDblClick(int index) { changePicture(AP[index], QString::fromLat
 
 void TfrmMain::nhelpfileClick()
 {
-    const QString file = SysParas.ExePath + QStringLiteral("help.chm");
+    const QString file = ProgramFolder() + QStringLiteral("help.chm");
     if (!QFileInfo::exists(file))
         MessageInfo(QStringLiteral("没有找到帮助文档：") + file);
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))

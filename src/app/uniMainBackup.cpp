@@ -27,11 +27,9 @@ QString withBackupExtension(const QString &file)
 
 void TfrmMain::nbackupClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
-    const QString proposed = SysParas.ExePath + QStringLiteral("澄犀电线管理系统") + DateText(Today()) + QStringLiteral(".nxk");
+    const QString proposed = ProgramFolder() + QStringLiteral("澄犀电线管理系统") + DateText(Today()) + QStringLiteral(".nxk");
     QString file = ChooseSaveFile(QStringLiteral("数据备份"), proposed, kBackupFilter);
     if (file.isEmpty())
         return;
@@ -52,11 +50,9 @@ void TfrmMain::nbackupClick()
 
 void TfrmMain::nrestoreClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
-    QString file = ChooseOpenFile(QStringLiteral("数据恢复"), SysParas.ExePath, kBackupFilter);
+    QString file = ChooseOpenFile(QStringLiteral("数据恢复"), ProgramFolder(), kBackupFilter);
     if (file.isEmpty())
         return;
     if (!QFileInfo::exists(file))
@@ -84,8 +80,8 @@ void TfrmMain::skinClick(int index)
     if (index < 0 || index > 8)
         return;
     const QString name = QStringLiteral("skin%1.skn").arg(index + 1, 2, 10, QLatin1Char('0'));
-    const bool found = QFileInfo::exists(SysParas.ExePath + QStringLiteral("skin/") + name) ||
-                       (index >= 6 && QFileInfo::exists(SysParas.ExePath + name));
+    const bool found = QFileInfo::exists(ProgramFolder() + QStringLiteral("skin/") + name) ||
+                       (index >= 6 && QFileInfo::exists(ProgramFolder() + name));
     if (!found)
         return;
     if (!WriteIniValue(SettingsFile(), QStringLiteral("DATA"), QStringLiteral("SKINNAME"), name)) {
@@ -118,7 +114,7 @@ void TfrmMain::FormClose()
 // When the main window is destroyed: the clean-up of the program's end.
 void TfrmMain::FormDestroy()
 {
-    const QString exe = SysParas.ExePath.isEmpty() ? ProgramFolder() : SysParas.ExePath;
+    const QString exe = ProgramFolder();
     ClearFolder(exe + QStringLiteral("tmp"));
     ClearFolder(exe + QStringLiteral("gif"));
     SetSkinActive(false);

@@ -1,5 +1,6 @@
 // Plug-ins of the main window: loaded at start-up into the menu 插件, released at the end.
 #include "app/uniMain.h"
+#include "platform/ProgramFolder.h"
 #include "core/uniType.h"
 #include "platform/Messages.h"
 #include "platform/Plugins.h"
@@ -14,7 +15,7 @@ void TfrmMain::LoadPlugins()
 {
     if (!PluginList)
         PluginList = new TPluginList;
-    PluginList->Load(SysParas.ExePath + QStringLiteral("plugins/"), static_cast<QWidget *>(this));
+    PluginList->Load(ProgramFolder() + QStringLiteral("plugins/"), static_cast<QWidget *>(this));
     const QList<TExtPlugin> &plugins = PluginList->Items();
     for (int tag = 0; tag < plugins.size(); ++tag) {
         QAction *item = MenuExtplugins->addAction(plugins[tag].sCaption);

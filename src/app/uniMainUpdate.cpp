@@ -1,6 +1,7 @@
 // Program update (在线升级): the update component is told where the information file is
 // and which version is installed; it records the date of a completed update here.
 #include "app/uniMain.h"
+#include "platform/ProgramFolder.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniType.h"
 #include "platform/Messages.h"
@@ -16,7 +17,7 @@ void TfrmMain::NUPDATEClick()
     }
     Updater->InfoFileURL = SysParas.UPDATEINF;
     Updater->VersionDate = SysParas.UPDATEDATE;
-    Updater->TargetFolder = SysParas.ExePath;
+    Updater->TargetFolder = ProgramFolder();
     Updater->CheckUpdate();
 }
 

@@ -17,10 +17,11 @@
 #include "masterdata/uniProductSelect.h"
 #include "core/uniFunctionIni.h"
 #include "platform/ui/ModalRun.h"
+#include "platform/ui/TitlePicture.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/grid/unigridsetting.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
-#include "masterdata/uniCPCStock.h"
+#include "bills/LineStockView.h"
 #include "printing/report/ReportObject.h"
 #include "printing/unibillprintselect.h"
 #include <QAction>
@@ -531,7 +532,7 @@ void TLineBillFrame::bindFrameCommands()
                 ngripropertysetClick();
                 return;
             }
-            ShowProductStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
+            ShowLineStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
                              Grid().CellByField(QStringLiteral("FGUIGE"), row));
         } catch (const std::exception &) {
         }
@@ -636,23 +637,8 @@ void TLineBillFrame::LoadTitlePicture()
 
 void TLineBillFrame::aptitleDblClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
-        return;
-    }
-    const QString file = ChooseOpenFile(QString(), QString(), QStringLiteral("JPG图片格式 (*.jpg *.JPG)"));
-    if (file.isEmpty() || !QFile::exists(file))
-        return;
-    const QString folder = ProgramFolder() + QStringLiteral("resource/");
-    QDir().mkpath(folder);
-    const QString target = folder + QStringLiteral("billtop.jpg");
-    if (QFile::exists(target)) {
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        QFile::remove(target);
-    }
-    if (!QFile::copy(file, target))
-        throw NorixError(QStringLiteral("无法复制图片到 ") + target);
-    LoadTitlePicture();
+    if (ReplaceTitlePicture(QStringLiteral("billtop.jpg")))
+        LoadTitlePicture();
 }
 
 void TLineBillFrame::SetCaptionWord(const QString &word)

@@ -1,4 +1,5 @@
 #include "core/uniFunctionParams.h"
+#include "platform/ProgramFolder.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionPictures.h"
@@ -121,7 +122,7 @@ void LoadSystemParameters()
 
     // Working folders; a folder that cannot be made is left to the routine that uses it.
     for (const char *sub : {"template", "gif", "tmp", "plugins"})
-        QDir().mkdir(SysParas.ExePath + QString::fromLatin1(sub));
+        QDir().mkdir(ProgramFolder() + QString::fromLatin1(sub));
 
     // Names are matched case-sensitively here (the column itself compares without case).
     static const QHash<QString, QString TSysParas::*> byName = [] {

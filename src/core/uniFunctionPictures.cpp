@@ -1,4 +1,5 @@
 #include "core/uniFunctionPictures.h"
+#include "platform/ProgramFolder.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
 #include "platform/WholeFile.h"
@@ -7,7 +8,7 @@
 
 namespace norix {
 
-QString StoredPictureCacheFile(const QString &name) { return SysParas.ExePath + QStringLiteral("gif/") + name; }
+QString StoredPictureCacheFile(const QString &name) { return ProgramFolder() + QStringLiteral("gif/") + name; }
 
 TStoredPictureResult ExtractStoredPicture(const QString &name, QString *cacheFile)
 {

@@ -4,7 +4,7 @@
 // them. Names are matched without regard to letter case.
 //
 // This is the file side; the picture controls' side (LoadStoredImage, StoreImage and their
-// twins for the company logo) lives with the widgets in app/uniImage.h.
+// twins for the company logo) lives with the widgets in platform/ui/uniImage.h.
 #include <QByteArray>
 #include <QString>
 

@@ -1,4 +1,5 @@
 #include "documents/uniDoc.h"
+#include "platform/ProgramFolder.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -44,14 +45,6 @@ constexpr int kAdminOnly = 0;
 
 constexpr int kIdCol = 1;
 constexpr int kNameCol = 3;
-
-bool allowed(int permissionId)
-{
-    if (HasPermission(permissionId))
-        return true;
-    MessageInfo(kNoPermissionText);
-    return false;
-}
 
 QToolButton *toolButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint, const QIcon &icon)
 {
@@ -323,7 +316,7 @@ void Tfrmdoc::sbtvceClick()
 
 void Tfrmdoc::sbaddclassClick()
 {
-    if (!allowed(kClassKeep))
+    if (!CheckPermission(kClassKeep))
         return;
     if (!RunClassDialog<TfrmAddDOCClass>(this, true, TBases{}))
         return;
@@ -333,7 +326,7 @@ void Tfrmdoc::sbaddclassClick()
 
 void Tfrmdoc::sbaddmodelClick()
 {
-    if (!allowed(kClassKeep))
+    if (!CheckPermission(kClassKeep))
         return;
     if (!RunClassDialog<TfrmAddDOCClass2>(this, true, TBases{}))
         return;
@@ -344,7 +337,7 @@ void Tfrmdoc::sbaddmodelClick()
 
 void Tfrmdoc::sbeditClick()
 {
-    if (!allowed(kClassKeep) || !HasClass())
+    if (!CheckPermission(kClassKeep) || !HasClass())
         return;
     const TBases cls = SelectedClass();
     if (cls.FParentID != 0) {
@@ -363,7 +356,7 @@ void Tfrmdoc::sbeditClick()
 
 void Tfrmdoc::sbdeleteClick()
 {
-    if (!allowed(kClassDelete) || !HasClass())
+    if (!CheckPermission(kClassDelete) || !HasClass())
         return;
     const TBases cls = SelectedClass();
     if (!DeleteDocClass(cls))
@@ -375,7 +368,7 @@ void Tfrmdoc::sbdeleteClick()
 
 void Tfrmdoc::N1Click()
 {
-    if (!allowed(kAdminOnly) || !HasClass())
+    if (!CheckPermission(kAdminOnly) || !HasClass())
         return;
     const TBases cls = SelectedClass();
     TfrmUserPermissionDOC d(this);
@@ -400,7 +393,7 @@ QString Tfrmdoc::CurrentDocumentName() const
 
 void Tfrmdoc::sbAddGuigeClick()
 {
-    if (!allowed(kAdminOnly) || !HasClass())
+    if (!CheckPermission(kAdminOnly) || !HasClass())
         return;
     const int cls = SelectedClass().FClassID;
     Tfrmadddoc d(this);
@@ -416,7 +409,7 @@ void Tfrmdoc::sbAddGuigeClick()
 
 void Tfrmdoc::advgridDblClick()
 {
-    if (!allowed(kAdminOnly) || !HasClass())
+    if (!CheckPermission(kAdminOnly) || !HasClass())
         return;
     const int id = CurrentDocument();
     if (id == 0)
@@ -436,7 +429,7 @@ void Tfrmdoc::advgridDblClick()
 
 void Tfrmdoc::sbdeleteGuigeClick()
 {
-    if (!allowed(kAdminOnly) || !HasClass())
+    if (!CheckPermission(kAdminOnly) || !HasClass())
         return;
     const int id = CurrentDocument();
     if (id == 0)
@@ -454,7 +447,7 @@ void Tfrmdoc::sbdeleteGuigeClick()
 
 void Tfrmdoc::sbuploadClick()
 {
-    if (!allowed(kAdminOnly) || !HasClass())
+    if (!CheckPermission(kAdminOnly) || !HasClass())
         return;
     const int id = CurrentDocument();
     if (id == 0)
@@ -487,7 +480,7 @@ void Tfrmdoc::sbuploadClick()
 
 void Tfrmdoc::sbdownloadClick()
 {
-    if (!allowed(kAdminOnly) || !HasClass())
+    if (!CheckPermission(kAdminOnly) || !HasClass())
         return;
     const int id = CurrentDocument();
     if (id == 0)
@@ -531,7 +524,7 @@ void Tfrmdoc::sbdownloadClick()
 
 void Tfrmdoc::sbexcelClick()
 {
-    if (!allowed(kExport))
+    if (!CheckPermission(kExport))
         return;
     const QString caption = HasClass() ? SelectedClass().FName : QString();
     if (ExportShownGrid(sbexcel, advgrid, QStringLiteral("公司文档列表")))
@@ -548,7 +541,7 @@ void Tfrmdoc::btnshowdocClick()
         return;
     btnshowdoc->setEnabled(false);
     EnableAgain again{btnshowdoc};
-    const QString folder = SysParas.ExePath + QStringLiteral("tmp");
+    const QString folder = ProgramFolder() + QStringLiteral("tmp");
     ClearFolder(folder);
     QString path;
     {

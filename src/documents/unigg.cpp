@@ -25,14 +25,6 @@ constexpr int kNewEdit = 101011;
 constexpr int kDelete = 101012;
 constexpr int kRowHeight = 60;
 
-bool allowed(int permissionId)
-{
-    if (HasPermission(permissionId))
-        return true;
-    MessageInfo(kNoPermissionText);
-    return false;
-}
-
 QString noticeCaption(int id)
 {
     return LookupField(QStringLiteral("cq_gg"), QStringLiteral("FCaption"), QStringLiteral("where FItemID=?"), {id});
@@ -145,7 +137,7 @@ void Tfrmgg::LoadNotices()
 
 void Tfrmgg::sbAddGuigeClick()
 {
-    if (!allowed(kNewEdit))
+    if (!CheckPermission(kNewEdit))
         return;
     TfrmggADD d(this);
     d.l_IFNEW = true;
@@ -159,7 +151,7 @@ void Tfrmgg::sbAddGuigeClick()
 
 void Tfrmgg::advgridDblClick(int row)
 {
-    if (!allowed(kNewEdit))
+    if (!CheckPermission(kNewEdit))
         return;
     const TStringGridPlus &g = advgrid->Grid();
     if (row < g.FirstDataRow() || row > g.LastDataRow())
@@ -179,7 +171,7 @@ void Tfrmgg::advgridDblClick(int row)
 
 void Tfrmgg::sbdeleteGuigeClick()
 {
-    if (!allowed(kDelete))
+    if (!CheckPermission(kDelete))
         return;
     const TStringGridPlus &g = advgrid->Grid();
     const int row = advgrid->Row();
@@ -198,7 +190,7 @@ void Tfrmgg::sbdeleteGuigeClick()
 
 void Tfrmgg::sbexcelClick()
 {
-    if (!allowed(kOpen))
+    if (!CheckPermission(kOpen))
         return;
     ExportShownGrid(sbexcel, advgrid, QStringLiteral("公告列表"));
 }

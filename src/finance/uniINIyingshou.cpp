@@ -1,4 +1,5 @@
 #include "finance/uniINIyingshou.h"
+#include "platform/ProgramFolder.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
@@ -68,7 +69,7 @@ TfrmINIyingshou::TfrmINIyingshou(QWidget *parent) : QWidget(parent)
     advgrid->horizontalHeader()->setToolTip(QStringLiteral("双击进行修改"));
     box->addWidget(advgrid, 1);
 
-    const QString top = SysParas.ExePath + QStringLiteral("resource/billtop.jpg");
+    const QString top = ProgramFolder() + QStringLiteral("resource/billtop.jpg");
     if (QFile::exists(top))
         title->setStyleSheet(title->styleSheet() + QStringLiteral("#aptitle { background-image: url(\"%1\"); }").arg(top));
 

@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
-#include "platform/ui/sheet/uniFunctionGridExport.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -51,14 +50,7 @@ const TMoneyBillKind &Tfrmfinancebillmanagement::Kind() const
     return MoneyBillKinds().at(std::max(0, edtype->currentIndex()));
 }
 
-bool Tfrmfinancebillmanagement::permitted(int action) const
-{
-    bool ok = false;
-    RunReported([&] { ok = HasPermission(Kind().Permission(action)); });
-    if (!ok)
-        MessageInfo(kNoPermissionText);
-    return ok;
-}
+bool Tfrmfinancebillmanagement::permitted(int action) const { return CheckPermission(Kind().Permission(action)); }
 
 void Tfrmfinancebillmanagement::FormShow()
 {
@@ -151,14 +143,7 @@ void Tfrmfinancebillmanagement::sbexcelClick()
 {
     if (!permitted(MoneyAction::Print))
         return;
-    sbexcel->setEnabled(false);
-    advgrid->setEnabled(false);
-    RunReported([this] {
-        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), edtype->currentText() + QStringLiteral("单据列表")}, this);
-        LogOperation(edtype->currentText(), QStringLiteral("导出"), QStringLiteral("单据查询界面导出查询结果"));
-    });
-    sbexcel->setEnabled(true);
-    advgrid->setEnabled(true);
+    ExportList(sbexcel, edtype->currentText());
 }
 
 } // namespace norix

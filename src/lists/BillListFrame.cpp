@@ -12,6 +12,7 @@
 #include "platform/ui/MainHost.h"
 #include "platform/ui/QuickDateMenu.h"
 #include "platform/ui/ModalRun.h"
+#include "platform/ui/TitlePicture.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/grid/unigridsetting.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
@@ -145,21 +146,8 @@ void TBillListFrame::loadTitlePicture()
 
 void TBillListFrame::aptitleDblClick()
 {
-    if (!CheckPermission(0))
-        return;
-    const QString file = ChooseOpenFile(QString(), QString(), QStringLiteral("JPG图片格式 (*.jpg *.JPG)"));
-    if (file.isEmpty() || !QFile::exists(file))
-        return;
-    const QString folder = ProgramFolder() + QStringLiteral("resource/");
-    QDir().mkpath(folder);
-    const QString target = folder + QStringLiteral("querytop.jpg");
-    if (QFile::exists(target)) {
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        QFile::remove(target);
-    }
-    if (!QFile::copy(file, target))
-        throw NorixError(QStringLiteral("无法复制图片到 ") + target);
-    loadTitlePicture();
+    if (ReplaceTitlePicture(QStringLiteral("querytop.jpg")))
+        loadTitlePicture();
 }
 
 bool TBillListFrame::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,5 @@
 #include "masterdata/ClassNameDialog.h"
+#include "platform/ui/OkCancelRow.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/TreeLoaders.h"
@@ -10,23 +11,6 @@
 #include <QVBoxLayout>
 
 namespace norix {
-
-namespace {
-// The row of 确定 (the default button) and 取消, to the right.
-QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton *&yes, QPushButton *&no)
-{
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    yes = new QPushButton(QStringLiteral("确定"), dialog);
-    yes->setObjectName(QStringLiteral("btnYES"));
-    yes->setDefault(true);
-    no = new QPushButton(QStringLiteral("取消"), dialog);
-    no->setObjectName(QStringLiteral("btnNO"));
-    buttons->addWidget(yes);
-    buttons->addWidget(no);
-    return buttons;
-}
-} // namespace
 
 TClassNameDialog::TClassNameDialog(const QString &c, const QString &label, int width, Saver s, QWidget *parent)
     : QDialog(parent), caption(c), save(std::move(s))
@@ -42,10 +26,10 @@ TClassNameDialog::TClassNameDialog(const QString &c, const QString &label, int w
     edClass->setObjectName(QStringLiteral("edClass"));
     row->addWidget(edClass, 1);
     box->addLayout(row);
-    box->addLayout(okCancelRow(this, btnYES, btnNO));
+    box->addLayout(OkCancelRow(this, btnYES, btnNO));
+    btnYES->setDefault(true);
     resize(width, 120);
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TClassNameDialog::showEvent(QShowEvent *e)
@@ -97,7 +81,8 @@ TSubClassNameDialog::TSubClassNameDialog(const TSubClassTexts &texts, Loader l, 
     hint->setStyleSheet(QStringLiteral("color: #5a6a7d;"));
     left->addWidget(hint);
     left->addStretch(1);
-    left->addLayout(okCancelRow(this, btnYES, btnNO));
+    left->addLayout(OkCancelRow(this, btnYES, btnNO));
+    btnYES->setDefault(true);
     box->addLayout(left, 3);
 
     tvproduct = new QTreeWidget(this);
@@ -108,7 +93,6 @@ TSubClassNameDialog::TSubClassNameDialog(const TSubClassTexts &texts, Loader l, 
     resize(520, 260);
 
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TSubClassNameDialog::showEvent(QShowEvent *e)

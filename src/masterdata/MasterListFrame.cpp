@@ -262,12 +262,6 @@ void TMasterListFrame::Export(QToolButton *button, const QString &sheetName, con
         LogOperation(config.logModule, logFunction);
 }
 
-bool TMasterListFrame::Allowed(int permissionId)
-{
-    if (HasPermission(permissionId))
-        return true;
-    MessageInfo(kNoPermissionText);
-    return false;
-}
+bool TMasterListFrame::Allowed(int permissionId) { return CheckPermission(permissionId); }
 
 } // namespace norix

@@ -1,5 +1,5 @@
 #include "masterdata/uniAddGuige.h"
-#include "app/uniImage.h"
+#include "platform/ui/uniImage.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
 #include "masterdata/core/ProductStore.h"

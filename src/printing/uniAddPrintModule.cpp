@@ -104,10 +104,8 @@ void TfrmAddPrintModule::FormShow()
 
 void TfrmAddPrintModule::btnokClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     const QString name = edname->text().trimmed();
     if (name.isEmpty()) {
         MessageInfo(QStringLiteral("必须输入【打印模板名称】！"));

@@ -1,4 +1,5 @@
 #include "printing/unibillprintselect.h"
+#include "platform/ProgramFolder.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
@@ -42,7 +43,6 @@ const QString kIniSection = QStringLiteral("PRINT");
 
 enum Col { ColNo = 0, ColItemID, ColGongneng, ColName, ColDescription };
 
-QString programFolder() { return SysParas.ExePath; }
 
 } // namespace
 
@@ -79,7 +79,7 @@ void FillBalanceParameters(TReportObject &report, const QString &billId)
 void LoadCompanyLogo(TReportObject &report)
 {
     try {
-        const QString logo = SysParas.ExePath + QStringLiteral("gif/COMLOGO.gif");
+        const QString logo = ProgramFolder() + QStringLiteral("gif/COMLOGO.gif");
         TReportSection header = report.PageHeader();
         for (int i = 1; i <= header.ControlCount(); ++i) {
             TReportControl c = header.Controls(i);
@@ -223,7 +223,7 @@ Tfrmbillprintselect::Tfrmbillprintselect(QWidget *parent) : QDialog(parent)
     connect(btnclose, &QPushButton::clicked, this, &QDialog::close);
 
     // Title picture of the two panels.
-    const QString top = programFolder() + QStringLiteral("resource/basetop.jpg");
+    const QString top = ProgramFolder() + QStringLiteral("resource/basetop.jpg");
     if (QFile::exists(top)) {
         const QString css = QStringLiteral("background-image: url(\"%1\");").arg(top);
         titlePanel->setStyleSheet(QStringLiteral("#pntitle {") + css + QLatin1Char('}'));

@@ -76,10 +76,8 @@ void TfrmProcureBill::ApplyEditMode(bool edit)
 
 void TfrmProcureBill::btnshoukuanClick()
 {
-    if (!HasPermission(BillKindPermission(BillKindId::Payment, LineAction::Edit))) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(BillKindPermission(BillKindId::Payment, LineAction::Edit)))
         return;
-    }
     MakePayment(l_InterID);
 }
 

@@ -1,5 +1,4 @@
 #include "reports/ReportForm.h"
-#include "app/uniFunctionTable.h"
 #include "bills/LineBillFrame.h"
 #include "core/NorixError.h"
 #include "core/uniFunctionPerm.h"
@@ -436,11 +435,10 @@ void TReportForm::StripButtonClick(const QString &name)
     if (!button || !CheckPermission(button->permission))
         return;
     RunReported([&] {
-        RegisterAllForms();
         const TFormClass *cls = FindFormClass(button->dialogClass);
         if (!cls)
             throw NorixError(QStringLiteral("no form ") + button->dialogClass);
-        std::unique_ptr<QWidget> form(cls->create ? cls->create(this) : CreatePlaceholderForm(*cls, this));
+        std::unique_ptr<QWidget> form(CreateForm(*cls, this));
         if (auto *dialog = qobject_cast<QDialog *>(form.get()))
             RunModal(dialog);
     });
@@ -645,12 +643,11 @@ QWidget *CreateReportForm(const QString &className, QWidget *owner)
 
 void OpenReportBill(const TReportBill &bill, TMainHost *host)
 {
-    RegisterAllForms();
     const TFormClass *cls = FindFormClass(bill.formClass);
     if (!cls)
         throw NorixError(QStringLiteral("no form ") + bill.formClass);
     QWidget *parent = host ? host->HostWidget() : nullptr;
-    QWidget *form = cls->create ? cls->create(parent) : CreatePlaceholderForm(*cls, parent);
+    QWidget *form = CreateForm(*cls, parent);
     if (auto *line = dynamic_cast<TLineBillFrame *>(form)) {
         line->l_InterID = bill.id;
         line->GetBillStatus();

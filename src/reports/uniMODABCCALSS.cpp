@@ -1,4 +1,5 @@
 #include "reports/uniMODABCCALSS.h"
+#include "platform/ui/OkCancelRow.h"
 #include "core/NorixError.h"
 #include "core/uniType.h"
 #include "platform/Messages.h"
@@ -37,14 +38,7 @@ TfrmMODABCCALSS::TfrmMODABCCALSS(QWidget *parent) : QDialog(parent)
     edB = row(1, "edB", "B类:", "占累计比列A%~B%的归为B类(含B%)", SysParas.ABC_B);
     edC = row(2, "edC", "C类:", "占累计比列B%~C%的归为C类(含C%) - 一般C项为100", SysParas.ABC_C);
 
-    btnYES = new QPushButton(QStringLiteral("确定"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnNO = new QPushButton(QStringLiteral("取消"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
+    QHBoxLayout *buttons = OkCancelRow(this, btnYES, btnNO);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(18, 16, 18, 12);
@@ -55,7 +49,6 @@ TfrmMODABCCALSS::TfrmMODABCCALSS(QWidget *parent) : QDialog(parent)
     EnterMovesFocus(this);
 
     connect(btnYES, &QPushButton::clicked, this, [this] { btnYESClick(); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmMODABCCALSS::btnYESClick()

@@ -1,11 +1,13 @@
 // A class without a factory opens as a stand-in that says the function is not yet
 // available; a built form gets its factory here (MakeForm<TfrmXxx>).
 #include "warehouse/WarehouseForms.h"
+#include "bills/LineStockView.h"
 #include "platform/ui/FormRegistry.h"
 #include "warehouse/uniInStockBill.h"
 #include "warehouse/uniMaterialInStockBill.h"
 #include "warehouse/uniMaterialOutStockBill.h"
 #include "warehouse/uniOutStockBill.h"
+#include "warehouse/uniCPCStock.h"
 #include "warehouse/uniquerystock.h"
 #include "warehouse/lists/unickcpbillmanagement.h"
 
@@ -22,6 +24,7 @@ void RegisterWarehouseForms()
         {QStringLiteral("Tfrmquerystock"), QStringLiteral("仓库存货查询"), Child, MakeForm<Tfrmquerystock>},
         {QStringLiteral("Tfrmckcpbillmanagement"), QStringLiteral("查找历史单据"), Child, MakeForm<Tfrmckcpbillmanagement>},
     });
+    SetLineStockView(ShowProductStock);
 }
 
 } // namespace norix

@@ -1,5 +1,5 @@
 #include "warehouse/uniquerystock.h"
-#include "masterdata/StockViewPanel.h"
+#include "warehouse/StockViewPanel.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 #include "ui/Shot.h"
 #include "app/AppEntry.h"
 #include "app/uniFunctionTable.h"
-#include "app/uniImage.h"
+#include "platform/ui/uniImage.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"

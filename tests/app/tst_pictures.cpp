@@ -1,6 +1,6 @@
 #include "FileSizeLimit.h"
 #include "TestEnv.h"
-#include "app/uniImage.h"
+#include "platform/ui/uniImage.h"
 #include "core/uniFunction.h"
 #include <QBuffer>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "core/BillKind.h"
 #include "finance/core/MoneyBillKind.h"
 #include "finance/core/MoneyBillStore.h"
-#include "masterdata/core/ProductStockView.h"
+#include "warehouse/core/ProductStockView.h"
 #include "reports/core/ReportDef.h"
 #include "sales/core/SaleBillList.h"
 #include <QtTest>

@@ -2,7 +2,7 @@
 // listing and search, the commands with their permissions, questions and log rows, the
 // editor's boxes, keys, expansion and picture, the picker's picks handed to a bill window.
 #include "MasterFixture.h"
-#include "app/uniImage.h"
+#include "platform/ui/uniImage.h"
 #include "core/uniFunctionIni.h"
 #include "masterdata/uniAddClass.h"
 #include "masterdata/uniAddGuige.h"

@@ -3,7 +3,7 @@
 // source (and none over a zero quantity), the cost permission, the footer, the grid settings
 // refusal and the log row.
 #include "../masterdata/MasterFixture.h"
-#include "masterdata/StockViewPanel.h"
+#include "warehouse/StockViewPanel.h"
 #include "platform/ui/FormRegistry.h"
 #include "ui/Shot.h"
 #include "warehouse/uniquerystock.h"

@@ -46,6 +46,11 @@ const TFormClass *FindFormClass(const QString &name);
 // Replaces the factory of a form class (the real form of a subsystem, or a test's).
 void SetFormFactory(const QString &name, const TFormFactory &create);
 
+// The stand-in form of a class whose subsystem is not built yet.
+QWidget *CreatePlaceholderForm(const TFormClass &cls, QWidget *owner);
+// A form of the class: made by its factory, else its stand-in.
+QWidget *CreateForm(const TFormClass &cls, QWidget *owner);
+
 // The class name of a form: its "FormClass" property when set (stand-ins), else its
 // C++ class name without namespace.
 QString FormClassOf(const QWidget *form);

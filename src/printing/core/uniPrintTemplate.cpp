@@ -13,7 +13,7 @@ namespace norix {
 
 QString PrintTemplateFolder()
 {
-    const QString base = SysParas.ExePath.isEmpty() ? ProgramFolder() : SysParas.ExePath;
+    const QString base = ProgramFolder();
     return base + QStringLiteral("template/");
 }
 

@@ -39,9 +39,9 @@ const BillListLoader kBills{
 
 } // namespace
 
-const std::vector<PurchaseListKind> &PurchaseListKinds()
+const std::vector<BillListKind> &PurchaseListKinds()
 {
-    static const std::vector<PurchaseListKind> kinds = {
+    static const std::vector<BillListKind> kinds = {
         {BillKindId::Purchase, "采购入库单", "采购查单-采购入库单", "采购查单-采购入库单2", "确实要删除采购入库单【",
          "TfrmProcureBill", kLines, kBills},
         {BillKindId::PurchaseReturn, "采购退货单", "采购查单-采购退货单", "采购查单-采购退货单2",
@@ -50,15 +50,13 @@ const std::vector<PurchaseListKind> &PurchaseListKinds()
     return kinds;
 }
 
-const LineBillKind &PurchaseListKind::Bill() const { return *FindLineBillKind(kind); }
-
-BillListStatement BuildPurchaseListStatement(const PurchaseListKind &k, bool perBill, const BillListSearch &s,
+BillListStatement BuildPurchaseListStatement(const BillListKind &k, bool perBill, const BillListSearch &s,
                                              const QStringList &shownFields)
 {
     return BuildBillListStatement(perBill ? k.bills : k.lines, k.Bill().ftype, s, shownFields);
 }
 
-void FillPurchaseBillList(TStringGridPlus &grid, const PurchaseListKind &k, bool perBill, const BillListSearch &s)
+void FillPurchaseBillList(TStringGridPlus &grid, const BillListKind &k, bool perBill, const BillListSearch &s)
 {
     FillBillList(grid, perBill ? k.bills : k.lines, k.Layout(perBill), k.Bill().ftype, s);
 }

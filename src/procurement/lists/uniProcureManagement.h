@@ -10,7 +10,7 @@
 
 namespace norix {
 
-class TfrmProcureManagement : public TKindBillList<PurchaseListKind, &PurchaseListKinds> {
+class TfrmProcureManagement : public TKindBillList<BillListKind, &PurchaseListKinds> {
     Q_OBJECT
 public:
     explicit TfrmProcureManagement(QWidget *parent = nullptr);

@@ -125,35 +125,28 @@ const BillListLoader kReturnBills{
 
 } // namespace
 
-const std::vector<SaleListKind> &SaleListKinds()
+const std::vector<BillListKind> &SaleListKinds()
 {
-    static const std::vector<SaleListKind> kinds = {
-        {BillKindId::SaleBill, "销售送货单", "销售查单-送货单", "销售查单-送货单2", "表格设置 - 查询送货单",
-         "表格设置 - 查询送货单2", "确实要删除销售(送货)单【", "TfrmSaleBill", BillKindId::SaleBill, true, kDeliveryLines,
-         kDeliveryBills},
-        {BillKindId::SaleReturn, "销售退货单", "销售查单-退货单", "销售查单-退货单2", "表格设置 - 查询退货单",
-         "表格设置 - 查询退货单2", "确实要删除销售退货单【", "TfrmSaleBillTuihuo", BillKindId::SaleReturn, false,
-         kReturnLines, kReturnBills},
-        {BillKindId::Order, "销售订单", "销售查单-订单", "销售查单-订单2", "表格设置 - 查询订单", "表格设置 - 查询订单2",
-         "确实要删除销售订单【", "TfrmOrderBill", 0, false, kOrderLines, kOrderBills},
+    static const std::vector<BillListKind> kinds = {
+        {BillKindId::SaleBill, "销售送货单", "销售查单-送货单", "销售查单-送货单2", "确实要删除销售(送货)单【", "TfrmSaleBill",
+         kDeliveryLines, kDeliveryBills, "表格设置 - 查询送货单", "表格设置 - 查询送货单2"},
+        {BillKindId::SaleReturn, "销售退货单", "销售查单-退货单", "销售查单-退货单2", "确实要删除销售退货单【",
+         "TfrmSaleBillTuihuo", kReturnLines, kReturnBills, "表格设置 - 查询退货单", "表格设置 - 查询退货单2"},
+        {BillKindId::Order, "销售订单", "销售查单-订单", "销售查单-订单2", "确实要删除销售订单【", "TfrmOrderBill", kOrderLines,
+         kOrderBills, "表格设置 - 查询订单", "表格设置 - 查询订单2"},
     };
     return kinds;
 }
 
-const LineBillKind &SaleListKind::Bill() const { return *FindLineBillKind(kind); }
-QString SaleListKind::Table() const { return Bill().Table(); }
-QString SaleListKind::Caption() const { return Bill().Caption(); }
-int SaleListKind::Permission(int action) const { return Bill().Permission(action); }
-
 int SaleListView(const QString &billShowStyle) { return BillListView(billShowStyle); }
 
-SaleListStatement BuildSaleListStatement(const SaleListKind &k, bool perBill, const SaleListSearch &s,
+SaleListStatement BuildSaleListStatement(const BillListKind &k, bool perBill, const SaleListSearch &s,
                                          const QStringList &shownFields)
 {
     return BuildBillListStatement(perBill ? k.bills : k.lines, k.Bill().ftype, s, shownFields);
 }
 
-void FillSaleBillList(TStringGridPlus &grid, const SaleListKind &k, bool perBill, const SaleListSearch &s)
+void FillSaleBillList(TStringGridPlus &grid, const BillListKind &k, bool perBill, const SaleListSearch &s)
 {
     FillBillList(grid, perBill ? k.bills : k.lines, k.Layout(perBill), k.Bill().ftype, s);
 }

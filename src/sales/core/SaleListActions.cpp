@@ -23,7 +23,7 @@ QString where() { return QStringLiteral("where FInterID=?"); }
 
 } // namespace
 
-QString SaleBillStoredStatus(const SaleListKind &k, const QString &id)
+QString SaleBillStoredStatus(const BillListKind &k, const QString &id)
 {
     return LookupField(k.Table(), QStringLiteral("FBillStatus"), where(), {billId(id)}).trimmed();
 }

@@ -8,7 +8,7 @@
 namespace norix {
 
 // The stored status of the bill's first row, trimmed ("" for none).
-QString SaleBillStoredStatus(const SaleListKind &k, const QString &id);
+QString SaleBillStoredStatus(const BillListKind &k, const QString &id);
 
 // Batch sign-back of delivery notes: every listed bill whose stored status is "未审核" or
 // "已审核" becomes "已签回", the others are skipped; one transaction with the log row

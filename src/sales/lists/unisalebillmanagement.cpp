@@ -66,8 +66,8 @@ void Tfrmsalebillmanagement::nqianhuiClick() { RunStatusAction(LineAction::SignB
 
 void Tfrmsalebillmanagement::nprintClick()
 {
-    const SaleListKind &k = Kind();
-    if (!k.signBack || !CheckPermission(k.Permission(LineAction::Print)))
+    const BillListKind &k = Kind();
+    if (!k.Bill().signBack || !CheckPermission(k.Permission(LineAction::Print)))
         return;
     const QString id = SelectedId();
     if (id.isEmpty())
@@ -87,8 +87,8 @@ void Tfrmsalebillmanagement::nprintClick()
 
 void Tfrmsalebillmanagement::batch(int mode)
 {
-    const SaleListKind &k = Kind();
-    if (!k.signBack || !CheckPermission(k.Permission(mode == 2 ? LineAction::SignBack : LineAction::Print)))
+    const BillListKind &k = Kind();
+    if (!k.Bill().signBack || !CheckPermission(k.Permission(mode == 2 ? LineAction::SignBack : LineAction::Print)))
         return;
     TfrmSaleBatch dlg(this);
     dlg.dtpfrom->setDate(dtpfrom->date());

@@ -10,7 +10,7 @@
 
 namespace norix {
 
-class Tfrmsalebillmanagement : public TKindBillList<SaleListKind, &SaleListKinds> {
+class Tfrmsalebillmanagement : public TKindBillList<BillListKind, &SaleListKinds> {
     Q_OBJECT
 public:
     explicit Tfrmsalebillmanagement(QWidget *parent = nullptr);

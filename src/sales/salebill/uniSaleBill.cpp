@@ -6,7 +6,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
-#include "masterdata/uniCPCStock.h"
 #include "masterdata/uniCustomerSelect.h"
 #include "masterdata/uniProductSelect.h"
 #include "platform/ui/ModalRun.h"

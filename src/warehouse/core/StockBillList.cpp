@@ -51,9 +51,9 @@ const BillListLoader kOutBills{"cqstockbill", true, false,
 
 } // namespace
 
-const std::vector<StockListKind> &StockListKinds()
+const std::vector<BillListKind> &StockListKinds()
 {
-    static const std::vector<StockListKind> kinds = {
+    static const std::vector<BillListKind> kinds = {
         {BillKindId::ProductIn, "产品进仓单", "仓存查单-产品进仓单", "仓存查单-产品进仓单2", "确实要删除产品进仓单【",
          "TfrmInStockBill", kInLines, kInBills},
         {BillKindId::ProductOut, "产品出仓单", "仓存查单-产品出仓单", "仓存查单-产品出仓单2", "确实要删除产品出仓单【",
@@ -66,10 +66,6 @@ const std::vector<StockListKind> &StockListKinds()
     return kinds;
 }
 
-const LineBillKind &StockListKind::Bill() const { return *FindLineBillKind(kind); }
-QString StockListKind::Caption() const { return Bill().Caption(); }
-int StockListKind::Permission(int action) const { return Bill().Permission(action); }
-
 BillListSearch StockListSearch::ToSearch() const
 {
     BillListSearch s;
@@ -80,13 +76,13 @@ BillListSearch StockListSearch::ToSearch() const
     return s;
 }
 
-BillListStatement BuildStockListStatement(const StockListKind &k, bool perBill, const StockListSearch &s,
+BillListStatement BuildStockListStatement(const BillListKind &k, bool perBill, const StockListSearch &s,
                                           const QStringList &shownFields)
 {
     return BuildBillListStatement(perBill ? k.bills : k.lines, k.Bill().ftype, s.ToSearch(), shownFields);
 }
 
-void FillStockBillList(TStringGridPlus &grid, const StockListKind &k, bool perBill, const StockListSearch &s)
+void FillStockBillList(TStringGridPlus &grid, const BillListKind &k, bool perBill, const StockListSearch &s)
 {
     FillBillList(grid, perBill ? k.bills : k.lines, k.Layout(perBill), k.Bill().ftype, s.ToSearch());
 }

@@ -12,7 +12,7 @@ class QLineEdit;
 
 namespace norix {
 
-class Tfrmckcpbillmanagement : public TKindBillList<StockListKind, &StockListKinds> {
+class Tfrmckcpbillmanagement : public TKindBillList<BillListKind, &StockListKinds> {
     Q_OBJECT
 public:
     explicit Tfrmckcpbillmanagement(QWidget *parent = nullptr);

@@ -13,7 +13,7 @@ bool ExportGridToExcel(TStringGridPlus &grid, const TSAVEGRID &save, QObject *)
     QString file = save.FILENAME.trimmed();
     bool chosen = false;
     if (file.isEmpty()) {
-        const QString folder = SysParas.ExePath.isEmpty() ? ProgramFolder() : SysParas.ExePath;
+        const QString folder = ProgramFolder();
         file = ChooseSaveFile(QStringLiteral("保存"), folder, QStringLiteral("Excel文件（*.XLSX） (*.xlsx)"));
         if (file.trimmed().isEmpty())
             return false;

@@ -3,7 +3,7 @@
 // thousands separators included) and the footer sum.
 #include "TestEnv.h"
 #include "core/uniFunction.h"
-#include "masterdata/core/ProductStockView.h"
+#include "warehouse/core/ProductStockView.h"
 #include <QtTest>
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/uniImage.h"
+#include "platform/ui/uniImage.h"
 #include "core/uniFunctionPictures.h"
 #include "platform/WholeFile.h"
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "masterdata/core/ProductStockView.h"
+#include "warehouse/core/ProductStockView.h"
 #include "core/RowReader.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"

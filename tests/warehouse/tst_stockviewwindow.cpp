@@ -1,7 +1,7 @@
 // The stock view window of a bill line: when a bill line may open it, what it shows at
 // opening, the boxes that change the search, the colours by position, the log row.
-#include "MasterFixture.h"
-#include "masterdata/uniCPCStock.h"
+#include "../masterdata/MasterFixture.h"
+#include "warehouse/uniCPCStock.h"
 #include "ui/Shot.h"
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,0 +1,22 @@
+#include "platform/ui/OkCancelRow.h"
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace norix {
+
+QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&yes, QPushButton *&no)
+{
+    yes = new QPushButton(QStringLiteral("确定"), dialog);
+    yes->setObjectName(QStringLiteral("btnYES"));
+    no = new QPushButton(QStringLiteral("取消"), dialog);
+    no->setObjectName(QStringLiteral("btnNO"));
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(yes);
+    row->addWidget(no);
+    QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
+    return row;
+}
+
+} // namespace norix
