@@ -791,19 +791,21 @@ void TLineBillFrame::spnewbillClick()
     if (!StartNewBill())
         return;
     ClearLines();
-    ShowNewNumber();
     for (const QString &b : NewBillEmpties())
         SetBoxText(b, QString());
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     ClearTotals();
     OnNewBill();
+    // Last: a number may depend on the boxes of the new bill (the delivery note's customer).
+    ShowNewNumber();
 }
 
 void TLineBillFrame::spsavebillClick()
 {
     if (!SaveCommandAllowed() || !SaveBill())
         return;
+    OnSaved();
     SetEditMode(1);
     if (on(SysParas.AutoNewBill))
         spnewbillClick();
@@ -816,6 +818,7 @@ void TLineBillFrame::ncopyClick()
     ShowNewNumber();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    OnCopy();
 }
 
 bool TLineBillFrame::StartNewBill()
@@ -1127,8 +1130,9 @@ bool TLineBillFrame::SaveShownBill(const LineBillSaver &save)
                           : r.focus == LineSaveFocus::Stock  ? "edstock"
                           : r.focus == LineSaveFocus::BillNo ? "edBillNo"
                           : r.focus == LineSaveFocus::OwnNo  ? "edzbbillno"
+                          : r.focus == LineSaveFocus::ReceiptAmount ? "edwei"
                                                              : nullptr;
-        if (box)
+        if (box && Box(QString::fromLatin1(box)))
             Box(QString::fromLatin1(box))->setFocus();
         return false;
     }

@@ -223,8 +223,6 @@ QString TfrmSaleBill::customerCode() const
                                       {cs});
 }
 
-void TfrmSaleBill::newNumber() { SetBoxText(QStringLiteral("edBillNo"), NewBillNo(BillKindId::SaleBill, customerCode())); }
-
 void TfrmSaleBill::GetBillStatus()
 {
     if (l_InterID != QLatin1String("0")) {
@@ -236,7 +234,7 @@ void TfrmSaleBill::GetBillStatus()
         return;
     }
     SetShownKind(saleKind());
-    newNumber();
+    ShowNewNumber();
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
     Box(QStringLiteral("edcs"))->setFocus();
     SetCaptionWord(QStringLiteral("新增"));
@@ -260,82 +258,58 @@ void TfrmSaleBill::ApplyEditMode(bool edit)
         pkuan->setEnabled(edit);
 }
 
-void TfrmSaleBill::spnewbillClick()
+void TfrmSaleBill::ShowNewNumber() { SetBoxText(QStringLiteral("edBillNo"), NewBillNo(BillKindId::SaleBill, customerCode())); }
+
+QStringList TfrmSaleBill::NewBillEmpties() const
 {
-    if (!StartNewBill())
-        return;
+    return {"lzhidantime", "eddayin",    "ldayintime",   "edzbbillno",  "edcsbianma", "edaddress", "edmemo",
+            "edmemo2",     "edmemo3",    "edmemo4",      "edmemo5",     "edyewuyuan", "edcsaddress", "edcsphone",
+            "edcsfax",     "edcslinker", "edorderno",    "edcontractno", "edinvoiceno", "edpaystyle", "edsiji",
+            "edchepai"};
+}
+
+void TfrmSaleBill::OnNewBill()
+{
     Box(QStringLiteral("edcs"))->setFocus();
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-    for (const char *b : {"lzhidantime", "eddayin", "ldayintime"})
-        SetBoxText(QString::fromLatin1(b), QString());
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
-    ClearLines();
-    SetBoxText(QStringLiteral("edzbbillno"), QString());
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
-    SetBoxText(QStringLiteral("edcsbianma"), QString());
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    for (const char *b : {"edaddress", "edmemo", "edmemo2", "edmemo3", "edmemo4", "edmemo5", "edyewuyuan", "edcsaddress",
-                          "edcsphone", "edcsfax", "edcslinker", "edorderno", "edcontractno", "edinvoiceno", "edpaystyle",
-                          "edsiji", "edchepai"})
-        SetBoxText(QString::fromLatin1(b), QString());
-    newNumber();
-    ClearTotals();
     edwei->setText(QStringLiteral("0.00"));
     edskdate->setDate(Today());
 }
 
 bool TfrmSaleBill::SaveBill()
 {
-    Box(QStringLiteral("edzbbillno"))->setFocus();
-    QHash<QString, QString> header = HeaderValues();
-    header.insert(QStringLiteral("fbillno"), BoxText(QStringLiteral("edBillNo")).trimmed());
-    const SaleBillSaveResult r = SaveSaleBill(l_InterID, header, Grid());
-    if (!r.saved) {
-        switch (r.focus) {
-        case SaleSaveFocus::Customer: Box(QStringLiteral("edcs"))->setFocus(); break;
-        case SaleSaveFocus::BillNo: Box(QStringLiteral("edBillNo"))->setFocus(); break;
-        case SaleSaveFocus::OwnNo: Box(QStringLiteral("edzbbillno"))->setFocus(); break;
-        case SaleSaveFocus::ReceiptAmount: edwei->setFocus(); break;
-        case SaleSaveFocus::None: break;
-        }
+    SaleBillSaveResult saved;
+    if (!SaveShownBill([&saved](const QString &interId, const BillHeader &header, TStringGridPlus &grid) {
+            return saved = SaveSaleBill(interId, header, grid);
+        }))
         return false;
-    }
-    if (r.firstSave)
-        SetCaptionWord(QStringLiteral("查看"));
-    l_InterID = r.interId;
-    b_IfFirstSave = r.firstSave;
-    SetBoxText(QStringLiteral("edBillNo"), r.billNo);
-    SetBoxText(QStringLiteral("lzhidantime"), r.makeTime);
-    SetBoxText(QStringLiteral("lBillStatus"), r.status);
+    b_IfFirstSave = saved.firstSave;
+    SetBoxText(QStringLiteral("lzhidantime"), saved.makeTime);
+    SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
-    RefreshTotals();
     return true;
 }
 
-void TfrmSaleBill::spsavebillClick()
+void TfrmSaleBill::OnSaved()
 {
-    if (!SaveCommandAllowed() || !SaveBill())
-        return;
     if (edwei->text().isEmpty())
         edwei->setText(QStringLiteral("0.00"));
     const QString mode = SysParas.AUTOHINTSKOUKUAN;
-    if (mode == QLatin1String("1") || mode == QLatin1String("2")) {
-        if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
-            MessageInfo(QStringLiteral("您没有收款的权限，收款失败！"));
-        } else {
-            if (mode == QLatin1String("2"))
-                edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill,
-                                                 DateText(Today())));
-            const QString amount = edwei->text().trimmed();
-            if (!amount.isEmpty() && amount != QLatin1String("0.00") && amount != QLatin1String("0") &&
-                HasPermission(saleKind().Permission(LineAction::MoneyPanel)) && b_IfFirstSave &&
-                AskYesNo(QStringLiteral("本次收款金额【") + amount + QStringLiteral("】，继续吗?")))
-                ReceivePayment();
-        }
+    if (mode != QLatin1String("1") && mode != QLatin1String("2"))
+        return;
+    if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
+        MessageInfo(QStringLiteral("您没有收款的权限，收款失败！"));
+        return;
     }
-    SetEditMode(1);
-    if (on(SysParas.AutoNewBill))
-        spnewbillClick();
+    if (mode == QLatin1String("2"))
+        edwei->setText(
+            ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
+    const QString amount = edwei->text().trimmed();
+    if (!amount.isEmpty() && amount != QLatin1String("0.00") && amount != QLatin1String("0") &&
+        HasPermission(saleKind().Permission(LineAction::MoneyPanel)) && b_IfFirstSave &&
+        AskYesNo(QStringLiteral("本次收款金额【") + amount + QStringLiteral("】，继续吗?")))
+        ReceivePayment();
 }
 
 void TfrmSaleBill::btnshoukuanClick()
@@ -483,7 +457,7 @@ void TfrmSaleBill::edcsExit()
     if (!b_IfEdit || cs.isEmpty())
         return;
     if (l_InterID == QLatin1String("0"))
-        newNumber();
+        ShowNewNumber();
     showCustomerDetails(CustomerDetailsByName(cs));
 }
 
@@ -542,17 +516,12 @@ void TfrmSaleBill::OnPrinted()
     }
 }
 
-void TfrmSaleBill::ncopyClick()
+void TfrmSaleBill::OnCopy()
 {
-    if (!StartNewBill())
-        return;
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     SetBoxText(QStringLiteral("lzhidantime"), DateTimeText(Now()));
     SetBoxText(QStringLiteral("eddayin"), QString());
     SetBoxText(QStringLiteral("ldayintime"), QString());
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
-    newNumber();
 }
 
 void TfrmSaleBill::OnKeyF9()
