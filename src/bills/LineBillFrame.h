@@ -258,6 +258,8 @@ protected:
     // The entries of a drop-down header box: the first column of a statement's rows (an
     // editable box keeps its text).
     void FillBoxList(const QString &name, const QString &sql);
+    // The entries of a drop-down header box, read by the form's core routines.
+    void FillBoxList(const QString &name, const QStringList &entries);
     // A handler of a button or of the menu item of that name, run with RunReported.
     void OnClick(QAbstractButton *button, const std::function<void()> &handler);
     void OnMenu(const QString &item, const std::function<void()> &handler);

@@ -247,14 +247,23 @@ void TLineBillFrame::SetBoxShown(const QString &name, bool shown)
 
 void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
 {
+    if (!qobject_cast<QComboBox *>(Box(name)))
+        return;
+    QStringList entries;
+    QSqlQuery q = Data().Exec(sql);
+    while (q.next())
+        entries << q.value(0).toString();
+    FillBoxList(name, entries);
+}
+
+void TLineBillFrame::FillBoxList(const QString &name, const QStringList &entries)
+{
     auto *c = qobject_cast<QComboBox *>(Box(name));
     if (!c)
         return;
     const QString text = c->currentText();
     c->clear();
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        c->addItem(q.value(0).toString());
+    c->addItems(entries);
     if (c->isEditable())
         c->setEditText(text);
 }

@@ -181,4 +181,56 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
     return true;
 }
 
+QList<QPair<QString, QStringList>> SaleNoteBoxLists()
+{
+    QList<QPair<QString, QStringList>> lists;
+    for (const auto &[box, sql] : {
+             std::pair{"edyewuyuan", "select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"},
+             std::pair{"edcs", "select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
+             std::pair{"edcsbianma", "select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
+             std::pair{"edpaystyle", "select distinct fpaystyle from cqsalebill where fpaystyle<>''"},
+             std::pair{"edsiji", "select distinct fsiji from cqsalebill where fsiji<>''"},
+             std::pair{"edchepai", "select distinct fchepai from cqsalebill where fchepai<>''"}}) {
+        QStringList entries;
+        QSqlQuery q = Data().Exec(QString::fromUtf8(sql));
+        while (q.next())
+            entries << q.value(0).toString();
+        lists.append({QString::fromLatin1(box), entries});
+    }
+    return lists;
+}
+
+QList<HeaderTitle> SaleNoteHeaderTitles()
+{
+    QList<HeaderTitle> titles;
+    QSqlQuery q = Data().Exec(QStringLiteral("select FColID, fshowname, FFONTSIZE, FFONTSTYLE, FFONTNAME, FFONTCOLOR, FStr1"
+                                             " from picxGridsetting where ftablename='送货单表头文字'"));
+    while (q.next()) {
+        HeaderTitle t;
+        t.label = QStringLiteral("L") + q.value(0).toString();
+        t.text = q.value(1).toString().trimmed();
+        if (t.text.isEmpty())
+            t.text = q.value(6).toString();
+        t.fontSize = q.value(2).toString();
+        t.fontStyle = q.value(3).toString();
+        t.fontName = q.value(4).toString();
+        t.fontColor = q.value(5).toString();
+        titles.append(t);
+    }
+    return titles;
+}
+
+QString StampSaleBillPrinted(const QString &interId, const QString &user)
+{
+    DbTransaction tx;
+    const QString status =
+        LookupField(QStringLiteral("cqsalebill"), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {interId});
+    if (status != kStatusNew && status != kStatusAudited)
+        return {};
+    const QString now = DateTimeText(Now());
+    Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"), {user, now, interId});
+    tx.commit();
+    return now;
+}
+
 } // namespace norix

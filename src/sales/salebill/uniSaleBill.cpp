@@ -30,7 +30,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -205,14 +204,8 @@ void TfrmSaleBill::FormShow()
 void TfrmSaleBill::fillLists()
 {
     FillStockList();
-    for (const auto &[box, sql] : {
-             std::pair{"edyewuyuan", "select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"},
-             std::pair{"edcs", "select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
-             std::pair{"edcsbianma", "select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
-             std::pair{"edpaystyle", "select distinct fpaystyle from cqsalebill where fpaystyle<>''"},
-             std::pair{"edsiji", "select distinct fsiji from cqsalebill where fsiji<>''"},
-             std::pair{"edchepai", "select distinct fchepai from cqsalebill where fchepai<>''"}})
-        FillBoxList(QString::fromLatin1(box), QString::fromUtf8(sql));
+    for (const auto &[box, entries] : SaleNoteBoxLists())
+        FillBoxList(box, entries);
 }
 
 QString TfrmSaleBill::customerCode() const
@@ -377,35 +370,30 @@ void TfrmSaleBill::N5Click()
 
 void TfrmSaleBill::ShowBillTitle()
 {
-    QSqlQuery q = Data().Exec(QStringLiteral("select FColID, fshowname, FFONTSIZE, FFONTSTYLE, FFONTNAME, FFONTCOLOR, FStr1"
-                                             " from picxGridsetting where ftablename='送货单表头文字'"));
-    while (q.next()) {
-        QString text = q.value(1).toString().trimmed();
-        if (text.isEmpty())
-            text = q.value(6).toString();
-        QLabel *label = HeaderLabel(QStringLiteral("L") + q.value(0).toString());
-        if (!label || text.isEmpty())
+    for (const HeaderTitle &t : SaleNoteHeaderTitles()) {
+        QLabel *label = HeaderLabel(t.label);
+        if (!label || t.text.isEmpty())
             continue;
         QFont f = font();
-        const QString name = q.value(4).toString().trimmed();
+        const QString name = t.fontName.trimmed();
         f.setFamily(name.isEmpty() ? QStringLiteral("Tahoma") : name);
         bool ok = false;
-        int size = q.value(2).toString().trimmed().toInt(&ok);
+        int size = t.fontSize.trimmed().toInt(&ok);
         if (!ok || size < 2)
             size = 8;
         // The stored sizes are points of the old screen; a size of 8 reads as the form's own.
         f.setPointSizeF(std::max<double>(size, font().pointSizeF()));
-        const QString style = QStringLiteral("[") + q.value(3).toString() + QStringLiteral("]");
+        const QString style = QStringLiteral("[") + t.fontStyle + QStringLiteral("]");
         f.setBold(style.contains(QLatin1String("fsBold")));
         f.setItalic(style.contains(QLatin1String("fsItalic")));
         f.setUnderline(style.contains(QLatin1String("fsUnderline")));
-        QString colour = q.value(5).toString().trimmed();
+        QString colour = t.fontColor.trimmed();
         if (colour.isEmpty())
             colour = QStringLiteral("BLACK");
         const QColor c(colour.toLower());
         if (!c.isValid())
             throw NorixError(QStringLiteral("“cl%1”不是有效的颜色。").arg(colour));
-        label->setText(text);
+        label->setText(t.text);
         label->setFont(f);
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, c);
@@ -505,12 +493,8 @@ QString TfrmSaleBill::FixedPrintTemplate() const { return SysParas.ONLYMODULE.tr
 void TfrmSaleBill::OnPrinted()
 {
     // Printing stamps a note that is not yet signed back or void.
-    const QString status =
-        LookupField(saleKind().Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {l_InterID});
-    if (status == kStatusNew || status == kStatusAudited) {
-        const QString now = DateTimeText(Now());
-        Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
-                    {SysParas.UserName, now, l_InterID});
+    const QString now = StampSaleBillPrinted(l_InterID, SysParas.UserName);
+    if (!now.isEmpty()) {
         SetBoxText(QStringLiteral("eddayin"), SysParas.UserName);
         SetBoxText(QStringLiteral("ldayintime"), now);
     }
