@@ -260,6 +260,9 @@ protected:
     void FillBoxList(const QString &name, const QString &sql);
     // The entries of a drop-down header box, read by the form's core routines.
     void FillBoxList(const QString &name, const QStringList &entries);
+    // The same with the distinct texts of a column of a table, the empty text left out
+    // (DistinctTexts: along the column's index where it has one).
+    void FillBoxColumn(const QString &name, const QString &table, const QString &column);
     // A handler of a button or of the menu item of that name, run with RunReported.
     void OnClick(QAbstractButton *button, const std::function<void()> &handler);
     void OnMenu(const QString &item, const std::function<void()> &handler);

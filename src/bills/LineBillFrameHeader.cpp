@@ -256,6 +256,12 @@ void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
     FillBoxList(name, entries);
 }
 
+void TLineBillFrame::FillBoxColumn(const QString &name, const QString &table, const QString &column)
+{
+    if (qobject_cast<QComboBox *>(Box(name)))
+        FillBoxList(name, DistinctTexts(table, column, true));
+}
+
 void TLineBillFrame::FillBoxList(const QString &name, const QStringList &entries)
 {
     auto *c = qobject_cast<QComboBox *>(Box(name));

@@ -79,6 +79,40 @@ int CountRows(const QString &table, const QString &field, const QString &where, 
     return q.value(0).toInt();
 }
 
+QStringList DistinctTexts(const QString &table, const QString &column, bool withoutEmpty)
+{
+    if (!IsPlainIdentifier(table) || !IsPlainIdentifier(column))
+        throw DbError(QStringLiteral("not a table column: ") + table + QLatin1Char('.') + column);
+    const QString next = QStringLiteral("select min(%1) from %2 where %1>?").arg(column, table);
+    QStringList out;
+    // The walk from value to value only pays when the next value is a seek in an index.
+    bool seeks = false;
+    QSqlQuery plan = Data().Exec(QStringLiteral("explain query plan ") + next, {QString()});
+    while (plan.next()) {
+        const QString detail = plan.value(3).toString();
+        seeks |= detail.startsWith(QLatin1String("SEARCH")) && detail.contains(QLatin1String("INDEX"));
+    }
+    plan.finish();
+    if (!seeks) {
+        QSqlQuery q = Data().Exec(QStringLiteral("select distinct %1 from %2%3 order by %1")
+                                      .arg(column, table,
+                                           withoutEmpty ? QStringLiteral(" where %1<>''").arg(column) : QString()));
+        while (q.next())
+            out << VariantToText(q.value(0));
+        return out;
+    }
+    if (!withoutEmpty &&
+        !QueryFirstValue(QStringLiteral("select 1 from %2 where %1 is null limit 1").arg(column, table)).isEmpty())
+        out << QString();
+    QSqlQuery q = Data().Exec(QStringLiteral("with recursive v(x) as (select min(%1) from %2 union all"
+                                             " select (select min(%1) from %2 where %1>v.x) from v where v.x is not null)"
+                                             " select x from v where x is not null%3")
+                                  .arg(column, table, withoutEmpty ? QStringLiteral(" and x<>''") : QString()));
+    while (q.next())
+        out << VariantToText(q.value(0));
+    return out;
+}
+
 QString QueryFieldList(const QSqlQuery &query)
 {
     const QSqlRecord rec = query.record();

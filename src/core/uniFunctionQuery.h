@@ -29,6 +29,12 @@ QString LookupField(const QString &table, const QString &field, const QString &w
 QString QueryFirstValue(const QString &sql, const SqlArgs &args = {});
 // The number of selected rows whose field is not NULL.
 int CountRows(const QString &table, const QString &field, const QString &where = {}, const SqlArgs &args = {});
+// The distinct values of a column of a table as texts, ascending by the column's collation,
+// NULL (as "") first: the items of a pick list. withoutEmpty leaves out NULL and the empty
+// text. Where an index of the table begins with the column, each value is one seek along it
+// (a handful of reads per value, whatever the number of rows); otherwise every row is read.
+// Table and column are program text.
+QStringList DistinctTexts(const QString &table, const QString &column, bool withoutEmpty = false);
 // The names of the fields of a query's result, joined by ",".
 QString QueryFieldList(const QSqlQuery &query);
 

@@ -194,6 +194,8 @@ const StepList &Steps()
             s.EmptyTexts(t);
         s.Begin(21); // bill ids never reused
         s.BillIdMarks();
+        s.Begin(22); // the indexes of the specification lists and of the bill-number draw
+        indexes(22);
         return s;
     }();
     return steps;
@@ -367,6 +369,25 @@ const QList<UpgradeIndex> &UpgradeIndexes()
                         " FBillStatus, fqty, FCQTY1, FCQTY2, FCQTY3, FCQTY4, FCQTY5, FCQTY6, FCQTY7,"
                         " FCQTY8, FCQTY9, FCQTY10"),
          {}, 19},
+        // the distinct specifications of the sale lines (the reports' specification boxes)
+        {QStringLiteral("ix_cqsalebill_fguige"), QStringLiteral("cqsalebill"), QStringLiteral("fguige"), {}, 22},
+        // the same of the stock rows and of the order lines, the order lines' models and the
+        // order form's salesperson and contract lists
+        {QStringLiteral("ix_cqstockbill_fguige"), QStringLiteral("cqstockbill"), QStringLiteral("fguige"), {}, 22},
+        {QStringLiteral("ix_cqorderbill_product"), QStringLiteral("cqorderbill"), QStringLiteral("fxinghao, fguige"), {}, 22},
+        {QStringLiteral("ix_cqorderbill_fguige"), QStringLiteral("cqorderbill"), QStringLiteral("fguige"), {}, 22},
+        {QStringLiteral("ix_cqorderbill_fyewuyuan"), QStringLiteral("cqorderbill"), QStringLiteral("fyewuyuan"), {}, 22},
+        {QStringLiteral("ix_cqorderbill_fcontractno"), QStringLiteral("cqorderbill"), QStringLiteral("fcontractno"), {}, 22},
+        // the numbers of a kind's bills under a base, with their ids: the bill-number draw
+        // reads the index alone
+        {QStringLiteral("ix_cqsalebill_number"), QStringLiteral("cqsalebill"), QStringLiteral("fbillno, ftype, FInterID"),
+         QStringLiteral("ix_cqsalebill_billno"), 22},
+        {QStringLiteral("ix_cqorderbill_number"), QStringLiteral("cqorderbill"), QStringLiteral("fbillno, FInterID"),
+         QStringLiteral("ix_cqorderbill_billno"), 22},
+        {QStringLiteral("ix_cqstockbill_number"), QStringLiteral("cqstockbill"), QStringLiteral("fbillno, ftype, FInterID"),
+         QStringLiteral("ix_cqstockbill_billno"), 22},
+        {QStringLiteral("ix_cqcgbill_number"), QStringLiteral("cqcgbill"), QStringLiteral("FBillNo, ftype, FInterID"),
+         QStringLiteral("ix_cqcgbill_billno"), 22},
     };
     return rows;
 }

@@ -217,6 +217,37 @@ private slots:
 
     // A date filter is a range on the stored column: the same rows as the days compared,
     // for dates stored with and without a time.
+    // A pick list holds the items of a plain "select distinct ... order by", read along the
+    // column's index when it has one and over the rows when it has none: NULL as one "" in
+    // front, the empty text as another, one item for texts that differ in letter case only.
+    void distinctTexts_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::addColumn<bool>("withoutEmpty");
+        QTest::newRow("index") << true << false;
+        QTest::newRow("index, no empty") << true << true;
+        QTest::newRow("no index") << false << false;
+        QTest::newRow("no index, no empty") << false << true;
+    }
+    void distinctTexts()
+    {
+        QFETCH(bool, indexed);
+        QFETCH(bool, withoutEmpty);
+        if (indexed)
+            Data().Exec(QStringLiteral("create index ix_t_name on t(name)"));
+        QCOMPARE(DistinctTexts(QStringLiteral("t"), QStringLiteral("name"), withoutEmpty), QStringList());
+        DbTransaction tx;
+        for (int i = 0; i < 300; ++i)
+            Data().Exec(QStringLiteral("insert into t (id, name) values (?, ?)"),
+                        {i, QStringList{"张三", "bv", "", "BV", "李四", "a b", "zz"}.at(i % 7)});
+        Data().Exec(QStringLiteral("insert into t (id, name) values (300, null)"));
+        tx.commit();
+        const QStringList all = withoutEmpty ? QStringList{"a b", "bv", "zz", "张三", "李四"}
+                                             : QStringList{"", "", "a b", "bv", "zz", "张三", "李四"};
+        QCOMPARE(DistinctTexts(QStringLiteral("t"), QStringLiteral("name"), withoutEmpty), all);
+        QVERIFY_THROWS_EXCEPTION(DbError, DistinctTexts(QStringLiteral("t"), QStringLiteral("name; drop table t")));
+    }
+
     void dateRange_data()
     {
         QTest::addColumn<QDate>("first");

@@ -413,7 +413,8 @@ private slots:
                  QString::number(stored >= 20 ? 1 : 0));
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsalebill where FQty is null")), QStringLiteral("1"));
         // The rows that held texts keep them.
-        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(fbillno, ',') from cqsalebill where FInterID<3")),
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(fbillno, ',') from"
+                                               " (select fbillno from cqsalebill where FInterID<3 order by rowid)")),
                  QStringLiteral("XS-001,XS-001,TH-001"));
     }
 

@@ -133,46 +133,87 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
     QSqlQuery rows = d.Exec(QStringLiteral("select * from ") + source +
                                 QStringLiteral(" where FInterID=? order by FEntryID asc"),
                             {interId});
+    // What each column takes, resolved once for all the lines: a value of the save, or the
+    // source line's column at its place in the row (-1: the source has no such column).
+    enum class Take { Unwritten, Id, Entry, Type, BillNo, Today, Style, Blank, Negated, Price, Maker, Source, Empty,
+                      Kind, Status, Memo, Stored };
+    struct Column {
+        Take take;
+        int at;
+    };
+    const QSqlRecord record = rows.record();
+    const int entryAt = record.indexOf(QStringLiteral("FEntryID"));
+    QList<Column> columns;
+    for (const QString &c : cols) {
+        const QString lc = c.toLower();
+        Take t = Take::Stored;
+        if (!withPrice && (lc == QLatin1String("fprice") || lc == QLatin1String("famount")))
+            t = Take::Unwritten;
+        else if (lc == QLatin1String("finterid"))
+            t = Take::Id;
+        else if (lc == QLatin1String("fentryid") || lc == QLatin1String("fsaleentryid"))
+            t = Take::Entry;
+        else if (lc == QLatin1String("ftype"))
+            t = Take::Type;
+        else if (lc == QLatin1String("fbillno"))
+            t = Take::BillNo;
+        else if (lc == QLatin1String("fdate"))
+            t = Take::Today;
+        else if (lc == QLatin1String("fstyle"))
+            t = Take::Style;
+        else if (blankWhenEmpty.contains(c, Qt::CaseInsensitive))
+            t = Take::Blank;
+        else if (negated.contains(c, Qt::CaseInsensitive))
+            t = Take::Negated;
+        else if (lc == QLatin1String("fprice"))
+            t = Take::Price;
+        else if (lc == QLatin1String("fzhidan"))
+            t = Take::Maker;
+        else if (lc == QLatin1String("fsaleinterid") || lc == QLatin1String("fautoid"))
+            t = Take::Source;
+        else if (lc == QLatin1String("fstockplace"))
+            t = Take::Empty;
+        else if (lc == QLatin1String("fautotypeid"))
+            t = Take::Kind;
+        else if (lc == QLatin1String("fbillstatus"))
+            t = Take::Status;
+        else if (lc == QLatin1String("fmemo"))
+            t = Take::Memo;
+        columns.append({t, t == Take::Entry ? entryAt : int(record.indexOf(c))});
+    }
+    const QString style = QString::fromUtf8(kind.generatedStyle);
+    const qint64 newId = drawn.id.toLongLong();
     QList<QVariantList> inserts;
     while (rows.next()) {
-        const auto text = [&](const QString &c) { return VariantToText(rows.value(c)).trimmed(); };
+        const auto value = [&rows](int at) { return at < 0 ? QVariant() : rows.value(at); };
         QVariantList v;
-        for (const QString &c : cols) {
-            const QString lc = c.toLower();
-            if (!withPrice && (lc == QLatin1String("fprice") || lc == QLatin1String("famount")))
-                v << unwritten;
-            else if (lc == QLatin1String("finterid"))
-                v << drawn.id.toLongLong();
-            else if (lc == QLatin1String("fentryid") || lc == QLatin1String("fsaleentryid"))
-                v << rows.value(QStringLiteral("FEntryID"));
-            else if (lc == QLatin1String("ftype"))
-                v << stock->ftype;
-            else if (lc == QLatin1String("fbillno"))
-                v << drawn.billNo;
-            else if (lc == QLatin1String("fdate"))
-                v << today;
-            else if (lc == QLatin1String("fstyle"))
-                v << QString::fromUtf8(kind.generatedStyle);
-            else if (blankWhenEmpty.contains(c, Qt::CaseInsensitive))
-                v << (text(c).isEmpty() ? QStringLiteral(" ") : text(c));
-            else if (negated.contains(c, Qt::CaseInsensitive)) // empty counts 0
-                v << (kind.generatedKeepsSign ? rows.value(c).toDouble() + 0.0 : 0.0 - rows.value(c).toDouble());
-            else if (lc == QLatin1String("fprice"))
-                v << rows.value(c).toDouble();
-            else if (lc == QLatin1String("fzhidan"))
-                v << SysParas.UserName;
-            else if (lc == QLatin1String("fsaleinterid") || lc == QLatin1String("fautoid"))
-                v << interId;
-            else if (lc == QLatin1String("fstockplace"))
-                v << QStringLiteral(""); // always the empty text: no storage place
-            else if (lc == QLatin1String("fautotypeid"))
-                v << kind.kind;
-            else if (lc == QLatin1String("fbillstatus"))
-                v << kStatusAudited;
-            else if (lc == QLatin1String("fmemo"))
-                v << memo;
-            else
-                v << StoredText(VariantToText(rows.value(c))); // model, specification, unit, warehouse ... as stored
+        v.reserve(columns.size());
+        for (const Column &c : columns) {
+            switch (c.take) {
+            case Take::Unwritten: v << unwritten; break;
+            case Take::Id: v << newId; break;
+            case Take::Entry: v << value(c.at); break;
+            case Take::Type: v << stock->ftype; break;
+            case Take::BillNo: v << drawn.billNo; break;
+            case Take::Today: v << today; break;
+            case Take::Style: v << style; break;
+            case Take::Blank: {
+                const QString text = VariantToText(value(c.at)).trimmed();
+                v << (text.isEmpty() ? QStringLiteral(" ") : text);
+                break;
+            }
+            case Take::Negated: // empty counts 0
+                v << (kind.generatedKeepsSign ? value(c.at).toDouble() + 0.0 : 0.0 - value(c.at).toDouble());
+                break;
+            case Take::Price: v << value(c.at).toDouble(); break;
+            case Take::Maker: v << SysParas.UserName; break;
+            case Take::Source: v << interId; break;
+            case Take::Empty: v << QStringLiteral(""); break; // always the empty text: no storage place
+            case Take::Kind: v << kind.kind; break;
+            case Take::Status: v << kStatusAudited; break;
+            case Take::Memo: v << memo; break;
+            case Take::Stored: v << StoredText(VariantToText(value(c.at))); break; // model, specification, unit, warehouse ... as stored
+            }
         }
         inserts << v;
     }

@@ -26,7 +26,8 @@ void CreateProcurementTables()
     const QString t = QStringLiteral("cqcgbill");
     PurchaseBillTable().Create();
     CreateSchemaIndex(QStringLiteral("ix_cqcgbill_id"), t, QStringLiteral("FInterID, FEntryID"), true);
-    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_billno"), t, QStringLiteral("FBillNo"));
+    // the numbers of a kind's bills with their ids: the bill-number draw reads the index alone
+    CreateSchemaIndex(QStringLiteral("ix_cqcgbill_number"), t, QStringLiteral("FBillNo, ftype, FInterID"));
     CreateSchemaIndex(QStringLiteral("ix_cqcgbill_date"), t, QStringLiteral("FDate"));
     CreateSchemaIndex(QStringLiteral("ix_cqcgbill_cs_date"), t, QStringLiteral("FCS, FDate, FBillStatus, FAmount"));
     CreateSchemaIndex(QStringLiteral("ix_cqcgbill_invoice"), t, QStringLiteral("FInvoiceNo"));

@@ -2,6 +2,7 @@
 #include "core/uniFunctionNumbers.h"
 #include "core/NorixError.h"
 #include "core/uniData.h"
+#include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "reports/core/ReportMembers.h"
@@ -79,6 +80,11 @@ QString ReportContainsPattern(const QString &text)
 
 QStringList ReportBoxList(const TReportBox &box, const QString &containsField, const QString &containsText)
 {
+    // The whole column of a table, as the boxes of most windows list it when they open.
+    if (box.listWhere.isEmpty() && containsField.isEmpty() && IsPlainIdentifier(box.listTable) &&
+        IsPlainIdentifier(box.listField) &&
+        (box.listOrder.isEmpty() || box.listOrder.compare(box.listField, Qt::CaseInsensitive) == 0))
+        return DistinctTexts(box.listTable, box.listField);
     QString sql = QStringLiteral("select distinct %1 from %2").arg(box.listField, box.listTable);
     QVariantList args;
     QStringList conds;

@@ -160,11 +160,7 @@ void FillSaleBillList(TStringGridPlus &grid, const SaleListKind &k, bool perBill
 
 QStringList SaleBillCustomers()
 {
-    QSqlQuery q = Data().Exec(QStringLiteral("select distinct(fcs) as fcs from cqsalebill"));
-    QStringList out;
-    while (q.next())
-        out.push_back(VariantToText(q.value(0)));
-    return out;
+    return DistinctTexts(QStringLiteral("cqsalebill"), QStringLiteral("fcs"));
 }
 
 QList<SaleBatchRow> SaleBatchBills(const QDate &from, const QDate &to, const QString &customer, bool forSignBack)

@@ -57,7 +57,9 @@ void CreateSalesTables()
     SaleBillTable().Create();
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_id"), QStringLiteral("cqsalebill"),
                       QStringLiteral("FInterID, FEntryID"), true);
-    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_billno"), QStringLiteral("cqsalebill"), QStringLiteral("fbillno"));
+    // the numbers of a kind's bills with their ids: the bill-number draw reads the index alone
+    CreateSchemaIndex(QStringLiteral("ix_cqsalebill_number"), QStringLiteral("cqsalebill"),
+                      QStringLiteral("fbillno, ftype, FInterID"));
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_date"), QStringLiteral("cqsalebill"), QStringLiteral("FDate"));
     // customer balances and a customer's bills by date: every column the sums read
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_cs_date"), QStringLiteral("cqsalebill"),
@@ -70,16 +72,23 @@ void CreateSalesTables()
     CreateSchemaIndex(QStringLiteral("ix_cqsalebill_product"), QStringLiteral("cqsalebill"),
                       QStringLiteral("FXinghao, FGuige, FDate"));
     // the pick lists of the delivery note (salesperson, payment method, driver, plate)
-    for (const char *column : {"fyewuyuan", "fpaystyle", "fsiji", "fchepai"})
+    // and the reports' specification boxes
+    for (const char *column : {"fyewuyuan", "fpaystyle", "fsiji", "fchepai", "fguige"})
         CreateSchemaIndex(QStringLiteral("ix_cqsalebill_") + QLatin1String(column), QStringLiteral("cqsalebill"),
                           QLatin1String(column));
 
     OrderBillTable().Create();
     CreateSchemaIndex(QStringLiteral("ix_cqorderbill_id"), QStringLiteral("cqorderbill"),
                       QStringLiteral("FInterID, FEntryID"), true);
-    CreateSchemaIndex(QStringLiteral("ix_cqorderbill_billno"), QStringLiteral("cqorderbill"), QStringLiteral("fbillno"));
+    CreateSchemaIndex(QStringLiteral("ix_cqorderbill_number"), QStringLiteral("cqorderbill"),
+                      QStringLiteral("fbillno, FInterID"));
     CreateSchemaIndex(QStringLiteral("ix_cqorderbill_date"), QStringLiteral("cqorderbill"), QStringLiteral("FDate"));
     CreateSchemaIndex(QStringLiteral("ix_cqorderbill_cs"), QStringLiteral("cqorderbill"), QStringLiteral("fcs"));
+    // the lists of the order reports' model and specification boxes and of the order form
+    CreateSchemaIndex(QStringLiteral("ix_cqorderbill_product"), QStringLiteral("cqorderbill"), QStringLiteral("fxinghao, fguige"));
+    for (const char *column : {"fguige", "fyewuyuan", "fcontractno"})
+        CreateSchemaIndex(QStringLiteral("ix_cqorderbill_") + QLatin1String(column), QStringLiteral("cqorderbill"),
+                          QLatin1String(column));
 }
 
 } // namespace norix

@@ -183,21 +183,20 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
 
 QList<QPair<QString, QStringList>> SaleNoteBoxLists()
 {
-    QList<QPair<QString, QStringList>> lists;
-    for (const auto &[box, sql] : {
-             std::pair{"edyewuyuan", "select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"},
-             std::pair{"edcs", "select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
-             std::pair{"edcsbianma", "select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"},
-             std::pair{"edpaystyle", "select distinct fpaystyle from cqsalebill where fpaystyle<>''"},
-             std::pair{"edsiji", "select distinct fsiji from cqsalebill where fsiji<>''"},
-             std::pair{"edchepai", "select distinct fchepai from cqsalebill where fchepai<>''"}}) {
+    const auto customers = [](const char *column) {
         QStringList entries;
-        QSqlQuery q = Data().Exec(QString::fromUtf8(sql));
+        QSqlQuery q = Data().Exec(QStringLiteral("select distinct ") + QString::fromLatin1(column) +
+                                  QStringLiteral(" from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
         while (q.next())
             entries << q.value(0).toString();
-        lists.append({QString::fromLatin1(box), entries});
-    }
-    return lists;
+        return entries;
+    };
+    const auto earlier = [](const char *column) {
+        return DistinctTexts(QStringLiteral("cqsalebill"), QString::fromLatin1(column), true);
+    };
+    return {{QStringLiteral("edyewuyuan"), earlier("fyewuyuan")}, {QStringLiteral("edcs"), customers("fname")},
+            {QStringLiteral("edcsbianma"), customers("fbianma")}, {QStringLiteral("edpaystyle"), earlier("fpaystyle")},
+            {QStringLiteral("edsiji"), earlier("fsiji")},         {QStringLiteral("edchepai"), earlier("fchepai")}};
 }
 
 QList<HeaderTitle> SaleNoteHeaderTitles()

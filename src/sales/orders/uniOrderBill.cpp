@@ -80,12 +80,10 @@ void TfrmOrderBill::FormShow()
 
 void TfrmOrderBill::fillLists()
 {
-    FillBoxList(QStringLiteral("edyewuyuan"),
-              QStringLiteral("select distinct fyewuyuan from cqorderbill where fyewuyuan<>''"));
+    FillBoxColumn(QStringLiteral("edyewuyuan"), QStringLiteral("cqorderbill"), QStringLiteral("fyewuyuan"));
     FillBoxList(QStringLiteral("edcs"),
               QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    FillBoxList(QStringLiteral("edcontractno"),
-              QStringLiteral("select distinct fcontractno from cqorderbill where fcontractno<>''"));
+    FillBoxColumn(QStringLiteral("edcontractno"), QStringLiteral("cqorderbill"), QStringLiteral("fcontractno"));
 }
 
 void TfrmOrderBill::ApplyEditMode(bool edit)

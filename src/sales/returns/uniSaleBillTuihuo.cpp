@@ -65,10 +65,10 @@ void TfrmSaleBillTuihuo::FormShow()
 {
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
     FillStockList();
-    FillBoxList(QStringLiteral("edyewuyuan"), QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>''"));
+    FillBoxColumn(QStringLiteral("edyewuyuan"), QStringLiteral("cqsalebill"), QStringLiteral("fyewuyuan"));
     FillBoxList(QStringLiteral("edcs"),
                 QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    FillBoxList(QStringLiteral("edsiji"), QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>''"));
+    FillBoxColumn(QStringLiteral("edsiji"), QStringLiteral("cqsalebill"), QStringLiteral("fsiji"));
     apbottom->show();
     ApplyDisplaySettings();
     ShowProductBar();

@@ -29,12 +29,15 @@ void CreateWarehouseTables()
     const QString t = QStringLiteral("cqstockbill");
     StockBillTable().Create();
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_id"), t, QStringLiteral("FInterID, FEntryID"), true);
-    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_billno"), t, QStringLiteral("fbillno"));
+    // the numbers of a kind's bills with their ids: the bill-number draw reads the index alone
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_number"), t, QStringLiteral("fbillno, ftype, FInterID"));
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_date"), t, QStringLiteral("FDate"));
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_source"), t, QStringLiteral("fautotypeid, fautoid"));
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_saleline"), t, QStringLiteral("FSaleInterID, FSaleEntryID"));
     // stock of a product in a warehouse
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_stock"), t, QStringLiteral("fxinghao, fguige, fstock"));
+    // the specification lists of the stock reports
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_fguige"), t, QStringLiteral("fguige"));
     // stock on hand: every column its sums read, the fullest display options' groups first,
     // so that the sums run along the index without a sort
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_onhand"), t,

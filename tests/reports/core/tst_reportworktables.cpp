@@ -144,6 +144,34 @@ private slots:
         QCOMPARE(refused->message, QStringLiteral("必须输入【业务员】！"));
     }
 
+    // The refresh writes only the lines whose rate changes: a second run over the same
+    // range writes nothing, a changed product rate rewrites exactly that product's lines
+    // of the range (a void one too), and a line outside the range is never touched.
+    void commissionWritesOnlyChangedRates()
+    {
+        product(1, "BV", "2.5", "0.03");
+        product(2, "RVV", "3x1.5", "0.05");
+        sale(1, "2024-03-05", "华南", "BV", "2.5", 10, 100, "", "张三");
+        sale(2, "2024-03-06", "华南", "RVV", "3x1.5", 10, 100, "", "张三", "0.05");
+        sale(3, "2024-03-07", "华南", "BV", "2.5", 5, 100, "已作废", "张三", "0.03");
+        sale(4, "2024-03-08", "华南", "X", "", 5, 100, "", "李四", "0.00");
+        sale(5, "2024-04-01", "华南", "BV", "2.5", 5, 100, "", "张三", "0.01");
+        const auto changes = [] { return QueryFirstValue("select total_changes()").toInt(); };
+
+        int before = changes();
+        run("TfrmRptSale22", march());
+        QCOMPARE(changes() - before, 1); // line 1 had no rate yet
+        before = changes();
+        run("TfrmRptSale22", march());
+        QCOMPARE(changes() - before, 0);
+
+        Data().Exec("update cqproduct set FTCL='0.04' where FModelID=1");
+        before = changes();
+        QCOMPARE(run("TfrmRptSale22", march()).first(), QStringLiteral("张三|20.00|2,000.00|90.00|"));
+        QCOMPARE(changes() - before, 2);
+        QCOMPARE(rates(), (QStringList{"1=0.04", "2=0.05", "3=0.04", "4=0.00", "5=0.01"}));
+    }
+
     // A rate that is not a number refuses the run, naming the product, and nothing is
     // written; a bad rate of a product without lines in the range, or of a second product
     // of a pair, stops nothing.
