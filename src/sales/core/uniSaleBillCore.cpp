@@ -181,16 +181,19 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
     return true;
 }
 
+QStringList CustomerListTexts(const QString &column)
+{
+    QStringList entries;
+    QSqlQuery q = Data().Exec(QStringLiteral("select distinct ") + column +
+                              QStringLiteral(" from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    while (q.next())
+        entries << q.value(0).toString();
+    return entries;
+}
+
 QList<QPair<QString, QStringList>> SaleNoteBoxLists()
 {
-    const auto customers = [](const char *column) {
-        QStringList entries;
-        QSqlQuery q = Data().Exec(QStringLiteral("select distinct ") + QString::fromLatin1(column) +
-                                  QStringLiteral(" from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-        while (q.next())
-            entries << q.value(0).toString();
-        return entries;
-    };
+    const auto customers = [](const char *column) { return CustomerListTexts(QString::fromLatin1(column)); };
     const auto earlier = [](const char *column) {
         return DistinctTexts(QStringLiteral("cqsalebill"), QString::fromLatin1(column), true);
     };

@@ -10,6 +10,9 @@
 
 namespace norix {
 
+// A column (fname, fbianma) of the customers the customer boxes list: shown, not a group.
+QStringList CustomerListTexts(const QString &column);
+
 // The entries of the delivery note's header lists, by box name: salespeople, payment
 // methods, drivers and plates of earlier notes, the names and codes of the shown customers.
 QList<QPair<QString, QStringList>> SaleNoteBoxLists();
