@@ -85,7 +85,7 @@ void fillByCells(TStringGridPlus &g)
 
 void fillFromQuery(TStringGridPlus &g)
 {
-    QSqlQuery q = Data().Exec(QStringLiteral("select ") +
+    RowReader q(QStringLiteral("select ") +
                               GridSettingList(kLayout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname")) +
                               QStringLiteral(" from benchlines"));
     FillGridFromQuery(g, q, kLayout);

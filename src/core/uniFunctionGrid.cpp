@@ -195,10 +195,9 @@ QString GridSettingList(const QString &layoutName, const QString &settingsTable,
     return GridSettingValues(layoutName, settingsTable, columnName).join(QLatin1Char(','));
 }
 
-void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &layoutName)
+void FillGridFromQuery(TStringGridPlus &grid, RowReader &query, const QString &layoutName)
 {
-    const QSqlRecord rec = query.record();
-    const int fieldCount = rec.count();
+    const int fieldCount = query.FieldCount();
     const QString table = QStringLiteral("picxGridsetting");
     const QStringList captions = GridSettingValues(layoutName, table, QStringLiteral("fshowname"));
     const QStringList widthTexts = GridSettingValues(layoutName, table, QStringLiteral("fwidth"));
@@ -241,12 +240,12 @@ void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &l
     // takes the first.
     QStringList texts(fieldCount + 1);
     int n = 0;
-    while (query.next()) {
+    while (query.Next()) {
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
         ++n;
         texts[0] = QString::number(n);
         for (int j = 0; j < fieldCount; ++j)
-            texts[j + 1] = VariantToText(query.value(j));
+            texts[j + 1] = query.Text(j);
         grid.SetRowTexts(row, texts);
     }
 }

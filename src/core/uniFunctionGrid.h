@@ -1,6 +1,7 @@
 #pragma once
 // Grid layout routines on the core cell model: the columns of every configurable grid are
 // rows of picxGridsetting grouped by a layout name (ftablename).
+#include "core/RowReader.h"
 #include "core/grid/TStringGridPlus.h"
 #include <QSqlQuery>
 #include <QString>
@@ -37,13 +38,13 @@ QStringList GridSettingValues(const QString &layoutName, const QString &settings
 // IsPlainIdentifier before it goes into a statement.
 QString GridSettingList(const QString &layoutName, const QString &settingsTable, const QString &columnName);
 
-// Shows every row of an open select in the grid: captions, widths and alignments from the
-// layout (a right-aligned column holds numbers), row numbers in column 0, the query's
-// fields in its order from column 1, at least
+// Shows every row of a select (read through the row reader) in the grid: captions, widths
+// and alignments from the layout (a right-aligned column holds numbers), row numbers in
+// column 0, the query's fields in its order from column 1, at least
 // one (empty) data row. Throws DbError, leaving the grid as it was, when the query has more
 // fields than the layout has columns or a width is not a whole number. With the footer
 // shown, a footer row is kept below the records.
-void FillGridFromQuery(TStringGridPlus &grid, QSqlQuery &query, const QString &layoutName);
+void FillGridFromQuery(TStringGridPlus &grid, RowReader &query, const QString &layoutName);
 
 // The total of a column over the data rows, formatted by kind: 1 quantity, 2 price,
 // 3 amount, 4 weight pattern of SysParas. "," is removed and an empty cell counts 0; a cell

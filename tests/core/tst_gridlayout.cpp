@@ -143,7 +143,7 @@ private slots:
         // The query shown under the layout: a caption with "," shifts nothing.
         Data().Exec(QStringLiteral("create table t (FLen text, FName text, FQty real)"));
         Data().Exec(QStringLiteral("insert into t values ('3', '电缆', 2.5), ('4', 'O''Neil', 10)"));
-        QSqlQuery q = Data().Exec(QStringLiteral("select ") +
+        RowReader q(QStringLiteral("select ") +
                                   GridSettingList(L(), QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname")) +
                                   QStringLiteral(" from t order by FLen"));
         TStringGridPlus g;
@@ -171,29 +171,29 @@ private slots:
         Data().Exec(QStringLiteral("create table t (a text, b text, c text)"));
         TStringGridPlus g;
         // No record: one empty data row.
-        QSqlQuery q = Data().Exec(QStringLiteral("select a, b from t"));
+        RowReader q(QStringLiteral("select a, b from t"));
         FillGridFromQuery(g, q, L());
         QCOMPARE(g.RowCount(), 2);
         QCOMPARE(g.RowTexts(1), (QStringList{"", "", ""}));
         // More fields than layout columns: an error, the grid as it was.
         Data().Exec(QStringLiteral("insert into t values ('1','2','3')"));
         g.SetCells(1, 1, QStringLiteral("keep"));
-        QSqlQuery q3 = Data().Exec(QStringLiteral("select a, b, c from t"));
+        RowReader q3(QStringLiteral("select a, b, c from t"));
         QVERIFY_THROWS_EXCEPTION(DbError, FillGridFromQuery(g, q3, L()));
         QCOMPARE(g.Cells(1, 1), QStringLiteral("keep"));
         // Fewer fields leave the last columns empty.
-        QSqlQuery q1 = Data().Exec(QStringLiteral("select a from t"));
+        RowReader q1(QStringLiteral("select a from t"));
         FillGridFromQuery(g, q1, L());
         QCOMPARE(g.RowTexts(1), (QStringList{"1", "1", ""}));
         // A width that is not a whole number is an error.
         Data().Exec(QStringLiteral("update picxGridsetting set fwidth='wide' where ffieldname='b'"));
-        QSqlQuery q2 = Data().Exec(QStringLiteral("select a, b from t"));
+        RowReader q2(QStringLiteral("select a, b from t"));
         QVERIFY_THROWS_EXCEPTION(DbError, FillGridFromQuery(g, q2, L()));
         // With the footer shown, the records stay data rows and the footer row follows them.
         Data().Exec(QStringLiteral("update picxGridsetting set fwidth=50"));
         Data().Exec(QStringLiteral("insert into t values ('4','5','6')"));
         g.SetFooterVisible(true);
-        QSqlQuery q4 = Data().Exec(QStringLiteral("select a, b from t order by a"));
+        RowReader q4(QStringLiteral("select a, b from t order by a"));
         FillGridFromQuery(g, q4, L());
         QCOMPARE(g.DataRowCount(), 2);
         QCOMPARE(g.Cells(1, 2), QStringLiteral("4"));

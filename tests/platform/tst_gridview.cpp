@@ -531,6 +531,30 @@ private slots:
         QVERIFY2(last.bottom() <= footerTop, qPrintable(QStringLiteral("%1 > %2").arg(last.bottom()).arg(footerTop)));
         QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-scrolled-footer")));
     }
+
+    // Fitting columns measures the captions, the first screenful of lines and the footer,
+    // never every line of a long result.
+    void columnsFitTheFirstScreenful()
+    {
+        view = std::make_unique<TStringGridView>();
+        view->resize(600, 400);
+        TStringGridPlus &grid = g();
+        grid.SetColCount(4);
+        grid.SetFooterVisible(true);
+        const int lines = 5000;
+        grid.SetRowCount(1 + lines + 1);
+        const QString wide = QStringLiteral("一个相当长的型号名称文字，比标题宽得多");
+        grid.SetCells(1, 1, wide);                                        // first line: measured
+        grid.SetCells(2, TStringGridView::kFitRows + 50, wide);          // far below the screen: not
+        grid.SetCells(3, grid.FooterRow(), wide);                         // the footer: measured
+        view->AutoSizeColumns();
+        const int fits = view->fontMetrics().horizontalAdvance(wide);
+        QVERIFY(grid.ColWidth(1) >= fits);
+        QVERIFY(grid.ColWidth(2) < fits);
+        QVERIFY(grid.ColWidth(3) >= fits);
+        // Scrolling still reaches the last line.
+        QCOMPARE(view->model()->rowCount() >= lines, true);
+    }
 };
 
 QTEST_MAIN(TestGridView)

@@ -1,4 +1,6 @@
 #include "bills/core/OpenLinePicker.h"
+#include "core/RowReader.h"
+#include <vector>
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
@@ -10,14 +12,15 @@ namespace norix {
 
 namespace {
 
-QString shown(const TOpenLineColumn &c, const QVariant &v)
+// The value of result column `field` as the column shows it.
+QString shown(const TOpenLineColumn &c, const RowReader &q, int field)
 {
     switch (c.format) {
-    case PickedCell::Qty: return FormatFloat(SysParas.qtyround, v.toDouble());
-    case PickedCell::Price: return FormatFloat(SysParas.priceround, v.toDouble());
+    case PickedCell::Qty: return FormatFloat(SysParas.qtyround, q.Number(field));
+    case PickedCell::Price: return FormatFloat(SysParas.priceround, q.Number(field));
     case PickedCell::Text: break;
     }
-    return VariantToText(v);
+    return q.Text(field);
 }
 
 double cellValue(const TStringGridPlus &g, int col, int row)
@@ -73,22 +76,25 @@ void FillOpenLines(const TOpenLinePickerSpec &spec, TStringGridPlus &g, const QD
     g.SetColAlignment(kPickCheckColumn, TGridAlign::Center);
 
     SqlArgs args;
-    QSqlQuery q = Data().Exec(OpenLinesQuery(spec, from, to, filter, args), args);
+    RowReader q(OpenLinesQuery(spec, from, to, filter, args), args);
+    std::vector<int> fields; // each column's field in the result
+    for (const TOpenLineColumn &c : spec.columns)
+        fields.push_back(q.FieldIndex(c.field));
     int row = g.FirstDataRow();
     bool first = true;
-    while (q.next()) {
-        const QString id = VariantToText(q.value(0));
+    while (q.Next()) {
+        const QString id = q.Text(0);
         if (!first && id != g.Cells(kPickIdColumn, row - 1))
             ++row; // the subtotal row of the bill above
         first = false;
         while (g.LastDataRow() < row + 1)
             g.AddRow(); // always one empty row after the last line
         g.SetCells(kPickIdColumn, row, id);
-        g.SetCells(kPickEntryColumn, row, VariantToText(q.value(1)));
+        g.SetCells(kPickEntryColumn, row, q.Text(1));
         g.AddCheckBox(kPickCheckColumn, row, false);
         for (int i = 0; i < int(spec.columns.size()); ++i) {
             const TOpenLineColumn &c = spec.columns.at(size_t(i));
-            g.SetCells(4 + i, row, shown(c, q.value(c.field)));
+            g.SetCells(4 + i, row, shown(c, q, fields[size_t(i)]));
         }
         ++row;
     }

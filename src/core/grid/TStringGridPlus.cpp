@@ -190,6 +190,7 @@ void TStringGridPlus::SetColCount(int count)
     records.resize(count);
     widths.resize(count);
     colAligns.resize(count);
+    colFonts.resize(count);
     colTypes.resize(count);
     for (int c = old; c < count; ++c) {
         widths[c] = c == 0 ? 30 : kDefaultColWidth;
@@ -273,7 +274,8 @@ void TStringGridPlus::removeRowsAt(int row, int count)
         editRow -= count;
     else if (editRow >= row)
         editRow = editCol = -1;
-    recountSpans();
+    if (spanCount > 0) // removing rows of a grid without merged cells leaves it without any
+        recountSpans();
     if (updateDepth == 0) {
         emit rowsRemoved(row, count);
         emit footerChanged();
@@ -457,6 +459,7 @@ void TStringGridPlus::RemoveColumns(int col, int count)
     records.erase(records.begin() + col, records.begin() + col + count);
     widths.remove(col, count);
     colAligns.remove(col, count);
+    colFonts.remove(col, count);
     colTypes.remove(col, count);
     QList<int> kept;
     for (int c : std::as_const(order)) {
@@ -523,6 +526,8 @@ void TStringGridPlus::Clear()
     }
     for (TGridAlign &a : colAligns)
         a = TGridAlign::Default;
+    for (TGridFont &f : colFonts)
+        f = TGridFont();
     spanCount = 0;
     maxRowSpan = 1;
     sortColumn = -1;
@@ -544,7 +549,8 @@ void TStringGridPlus::ClearRows(int row, int count)
         x.color = TGridColor();
         x.attrs.reset();
     }
-    recountSpans();
+    if (spanCount > 0)
+        recountSpans();
     endLayout();
 }
 
@@ -776,8 +782,23 @@ void TStringGridPlus::SetCellFont(int col, int row, const TGridFont &font)
 TGridFont TStringGridPlus::CellFont(int col, int row) const
 {
     const CellAttr *a = attr(col, row);
-    return a ? a->font : TGridFont();
+    if (a && a->font.IsSet())
+        return a->font;
+    if (col >= 0 && col < colCount && row >= fixedRows && row <= LastDataRow())
+        return colFonts.at(col);
+    return TGridFont();
 }
+
+void TStringGridPlus::SetColFont(int col, const TGridFont &font)
+{
+    if (col < 0 || col >= colCount || colFonts.at(col) == font)
+        return;
+    colFonts[col] = font;
+    beginLayout();
+    endLayout();
+}
+
+TGridFont TStringGridPlus::ColFont(int col) const { return col >= 0 && col < colCount ? colFonts.at(col) : TGridFont(); }
 
 void TStringGridPlus::SetCellAlignment(int col, int row, TGridAlign align)
 {
@@ -947,6 +968,23 @@ bool TStringGridPlus::IsCoveredCell(int col, int row, int *baseCol, int *baseRow
         }
     }
     return false;
+}
+
+std::vector<TStringGridPlus::Span> TStringGridPlus::MergedBlocks() const
+{
+    std::vector<Span> out;
+    if (spanCount == 0)
+        return out;
+    for (int r = 0; r < RowCount(); ++r) {
+        const Row &x = rows[size_t(r)];
+        if (!x.attrs)
+            continue;
+        for (const auto &[c, a] : std::as_const(*x.attrs))
+            if (a.colSpan > 1 || a.rowSpan > 1)
+                out.push_back({c, r, a.colSpan, a.rowSpan});
+    }
+    std::sort(out.begin(), out.end(), [](const Span &a, const Span &b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    return out;
 }
 
 void TStringGridPlus::recountSpans()

@@ -156,8 +156,8 @@ public:
     void RemoveRows(int row, int count);
     // Moves one data row to another data position, with its texts and attributes.
     void MoveRow(int from, int to);
-    // Empties texts and attributes of every cell and the column alignments (sizes, records
-    // and widths stay).
+    // Empties texts and attributes of every cell and the column alignments and fonts (sizes,
+    // records and widths stay).
     void Clear();
     // Empties texts and attributes of the given rows.
     void ClearRows(int row, int count);
@@ -197,12 +197,17 @@ public:
     void SetCellFontColor(int col, int row, TGridColor color);
     TGridColor CellFontColor(int col, int row) const;
     void SetCellFont(int col, int row, const TGridFont &font);
+    // The cell's own font, else (on a data row) its column's.
     TGridFont CellFont(int col, int row) const;
     void SetCellAlignment(int col, int row, TGridAlign align);
     TGridAlign CellAlignment(int col, int row) const;
     // Alignment of the data and footer cells of a column that have none of their own.
     void SetColAlignment(int col, TGridAlign align);
     TGridAlign ColAlignment(int col) const;
+    // Font of the data cells of a column that have none of their own (a whole column in
+    // bold costs one record, not one a cell).
+    void SetColFont(int col, const TGridFont &font);
+    TGridFont ColFont(int col) const;
     void SetCellReadOnly(int col, int row, bool readOnly);
     bool CellReadOnly(int col, int row) const;
 
@@ -226,6 +231,12 @@ public:
     // or the top-left cell itself.
     bool IsCoveredCell(int col, int row, int *baseCol = nullptr, int *baseRow = nullptr) const;
     bool HasMergedCells() const { return spanCount > 0; }
+    // Every merged block by its top-left cell, row by row (rows without attributes cost a
+    // look each, not a look per cell).
+    struct Span {
+        int col, row, colSpan, rowSpan;
+    };
+    std::vector<Span> MergedBlocks() const;
 
     // ---- editing ----------------------------------------------------------------------
     // The cell-validate handler: (column, row, value in and out, valid in and out). It runs
@@ -334,6 +345,7 @@ private:
     std::vector<std::unique_ptr<TCols>> records;
     QList<int> widths;
     QList<TGridAlign> colAligns;
+    QList<TGridFont> colFonts;
     QList<TColType> colTypes;
     QList<int> order;
     bool footerVisible = false;

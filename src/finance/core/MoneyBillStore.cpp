@@ -259,9 +259,9 @@ void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDa
     QString order = QStringLiteral(" order by fdate") + dir;
     if (k.listByPartner)
         order += QStringLiteral(", fcs asc");
-    QSqlQuery q = Data().Exec(QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") +
-                                  k.Table() + QStringLiteral(" where ftype=? and fdate>=? and fdate<?") + order,
-                              {k.ftype, DateText(from), DateText(to.addDays(1))});
+    RowReader q(QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + k.Table() +
+                    QStringLiteral(" where ftype=? and fdate>=? and fdate<?") + order,
+                {k.ftype, DateText(from), DateText(to.addDays(1))});
 
     grid.BeginUpdate();
     grid.SetFooterVisible(false);

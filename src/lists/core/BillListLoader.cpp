@@ -1,4 +1,5 @@
 #include "lists/core/BillListLoader.h"
+#include "core/RowReader.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
@@ -193,7 +194,7 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
         if (const TCols *rec = grid.Cols(c))
             shown.push_back(rec->ffieldname);
     const BillListStatement st = BuildBillListStatement(l, ftype, s, shown);
-    QSqlQuery q = Data().Exec(st.sql, st.args);
+    RowReader q(st.sql, st.args);
 
     // Where each shown field of the result goes.
     struct Out {
@@ -201,18 +202,17 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
         int col;
         char mark;
     };
-    const QSqlRecord rec = q.record();
-    const int idField = rec.indexOf(QStringLiteral("FInterID"));
+    const int idField = q.FieldIndex(QStringLiteral("FInterID"));
     std::vector<Out> outs;
     for (const Marked &m : marked(l.shown)) {
-        const int f = rec.indexOf(m.field);
+        const int f = q.FieldIndex(m.field);
         const int col = grid.ColumnOfField(m.field);
         if (f >= 0 && f != idField && col > 0) // the id is written once, below
             outs.push_back({f, col, m.mark});
     }
     const int profitCol = l.profit ? grid.ColumnOfField(QStringLiteral("flirun")) : 0;
-    const int amountField = rec.indexOf(QStringLiteral("famount")), costField = rec.indexOf(QStringLiteral("FGRCB")),
-              qtyField = rec.indexOf(QStringLiteral("fqty"));
+    const int amountField = q.FieldIndex(QStringLiteral("famount")), costField = q.FieldIndex(QStringLiteral("FGRCB")),
+              qtyField = q.FieldIndex(QStringLiteral("fqty"));
     const bool subtotals = s.subtotals && !l.perBill;
     const int cols = grid.ColCount();
 
@@ -221,8 +221,8 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
     // One row's texts, written over at each record: every column it fills is filled each time.
     QStringList texts;
     texts.resize(cols);
-    while (q.next()) {
-        const QString id = VariantToText(q.value(idField));
+    while (q.Next()) {
+        const QString id = q.Text(idField);
         if (!subtotals) {
             if (row > 0)
                 grid.AddRow();
@@ -241,14 +241,11 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
         lastId = id;
         texts[0] = QString::number(row);
         texts[idCol] = id;
-        for (const Out &o : outs) {
-            const QVariant v = q.value(o.field);
-            texts[o.col] = o.mark == 'T' ? VariantToText(v) : numberText(o.mark, v.toDouble());
-        }
+        for (const Out &o : outs)
+            texts[o.col] = o.mark == 'T' ? q.Text(o.field) : numberText(o.mark, q.Number(o.field));
         // The profit of a line is its amount (after the discount) less its cost.
         if (profitCol > 0 && amountField >= 0 && costField >= 0 && qtyField >= 0)
-            texts[profitCol] = numberText('A', q.value(amountField).toDouble() -
-                                                   q.value(costField).toDouble() * q.value(qtyField).toDouble());
+            texts[profitCol] = numberText('A', q.Number(amountField) - q.Number(costField) * q.Number(qtyField));
         grid.SetRowTexts(row, texts);
     }
     writeTotals(grid, l);

@@ -1,4 +1,5 @@
 #include "masterdata/core/MasterList.h"
+#include "core/RowReader.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionQuery.h"
 #include <QSqlRecord>
@@ -87,8 +88,7 @@ TSqlText MasterSearchQuery(const TMasterListSetup &setup, const QString &text)
 
 void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const TSqlText &query)
 {
-    QSqlQuery q = Data().Exec(query.sql, query.args);
-    const QSqlRecord rec = q.record();
+    RowReader q(query.sql, query.args);
     // One repaint for the rows and the field names together.
     struct Bracket {
         TStringGridPlus &g;
@@ -103,10 +103,10 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const 
             widths << c.width;
         }
         QList<QStringList> records;
-        while (q.next()) {
+        while (q.Next()) {
             QStringList r;
-            for (int i = 0; i < rec.count(); ++i)
-                r << VariantToText(q.value(i));
+            for (int i = 0; i < q.FieldCount(); ++i)
+                r << q.Text(i);
             records << r;
         }
         grid.Clear();
@@ -124,10 +124,10 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const 
     } else {
         FillGridFromQuery(grid, q, setup.layout);
     }
-    for (int i = 0; i < rec.count() && i + 1 < grid.ColCount(); ++i) {
+    for (int i = 0; i < q.FieldCount() && i + 1 < grid.ColCount(); ++i) {
         auto col = std::make_unique<TCols>();
         col->FCOLID = i + 1;
-        col->ffieldname = rec.fieldName(i);
+        col->ffieldname = q.FieldName(i);
         grid.SetCols(i + 1, std::move(col));
     }
 }

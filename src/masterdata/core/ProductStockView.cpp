@@ -1,4 +1,5 @@
 #include "masterdata/core/ProductStockView.h"
+#include "core/RowReader.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
@@ -15,9 +16,9 @@ QStringList names(const char *list) { return QString::fromLatin1(list).split(QLa
 QStringList columnTexts(const QString &sql, const SqlArgs &args = {})
 {
     QStringList out;
-    QSqlQuery q = Data().Exec(sql, args);
-    while (q.next())
-        out << VariantToText(q.value(0));
+    RowReader q(sql, args);
+    while (q.Next())
+        out << q.Text(0);
     return out;
 }
 
@@ -42,7 +43,9 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     const QList<TStockViewOption> &options = StockViewOptions();
     const TStockViewOption &opt = options.at(f.option >= 0 && f.option < options.size() ? f.option : DefaultStockViewOption());
 
-    QSqlQuery q = StockOnHandQuery(opt.groupBy, {.warehouse = f.warehouse, .model = f.model, .spec = f.guige, .modelWhole = f.modelWhole});
+    const TStockStatement st =
+        StockOnHandStatement(opt.groupBy, {.warehouse = f.warehouse, .model = f.model, .spec = f.guige, .modelWhole = f.modelWhole});
+    RowReader q(st.sql, st.args);
 
     grid.BeginUpdate();
     struct End {
@@ -60,56 +63,76 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     int cSeg[11] = {};
     for (int i = 1; i <= 10; ++i)
         cSeg[i] = GridColumnOf(grid, QStringLiteral("FCQTY%1").arg(i));
-    // Writes a cell of a column the layout has (0: the layout lacks the field).
-    auto put = [&grid](int c, int row, const QString &text, TGridAlign align = TGridAlign::Default, bool bold = false) {
-        if (c <= 0)
-            return;
-        grid.SetCells(c, row, text);
-        if (align != TGridAlign::Default)
-            grid.SetCellAlignment(c, row, align);
-        if (bold) {
-            TGridFont font;
-            font.bold = true;
-            grid.SetCellFont(c, row, font);
-        }
+    // Alignment and bold go by column: name, model and specification bold, the quantity
+    // right, the unit and the segments centred, price and value right.
+    TGridFont bold;
+    bold.bold = true;
+    for (int c : {cName, cModel, cSpec})
+        if (c > 0)
+            grid.SetColFont(c, bold);
+    const auto align = [&grid](int c, TGridAlign a) {
+        if (c > 0)
+            grid.SetColAlignment(c, a);
     };
+    align(cQty, TGridAlign::Right);
+    align(cUnit, TGridAlign::Center);
+    for (int i = 1; i <= 10; ++i)
+        align(cSeg[i], TGridAlign::Center);
 
     // The result's columns looked up once, not by name on every line.
-    const QSqlRecord rec = q.record();
-    const auto at = [&rec](const char *field) { return rec.indexOf(QString::fromLatin1(field)); };
+    const auto at = [&q](const char *field) { return q.FieldIndex(QLatin1String(field)); };
     const int iName = at("fname"), iModel = at("fxinghao"), iSpec = at("fguige"), iColor = at("fcolor"),
               iPack = at("fpack"), iQty = at("fqty"), iUnit = at("funit"), iBatch = at("fbatchno"),
               iStock = at("fstock"), iPlace = at("fstockplace");
     int iSeg[11] = {};
     for (int i = 1; i <= 10; ++i)
-        iSeg[i] = rec.indexOf(QStringLiteral("FCQTY%1").arg(i));
+        iSeg[i] = q.FieldIndex(QStringLiteral("FCQTY%1").arg(i));
+    // A line whose quantity reads as 0 (or is empty) is left out as it is read.
+    const bool dropZero = f.hideZero && cQty > 0;
+    const auto zero = [](const QString &qty) {
+        const QString t = qty.trimmed();
+        const std::optional<double> v = TryCellNumber(t);
+        return t.isEmpty() || (v && *v == 0);
+    };
+    QStringList texts(grid.ColCount());
+    const auto put = [&texts](int c, const QString &text) {
+        if (c > 0)
+            texts[c] = text;
+    };
     int n = 0;
-    while (q.next()) {
+    while (q.Next()) {
+        const QString qty = FormatFloat(SysParas.qtyround, q.Number(iQty));
+        if (dropZero && zero(qty))
+            continue;
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
         ++n;
-        grid.SetCells(0, row, QString::number(n));
-        auto text = [&q](int i) { return VariantToText(q.value(i)); };
-        put(cName, row, text(iName), TGridAlign::Default, true);
-        put(cModel, row, text(iModel), TGridAlign::Default, true);
-        put(cSpec, row, text(iSpec), TGridAlign::Default, true);
+        texts.fill(QString());
+        texts[0] = QString::number(n);
+        put(cName, q.Text(iName));
+        put(cModel, q.Text(iModel));
+        put(cSpec, q.Text(iSpec));
         if (opt.keepsColorPack) {
-            put(cColor, row, text(iColor));
-            put(cPack, row, text(iPack));
+            put(cColor, q.Text(iColor));
+            put(cPack, q.Text(iPack));
         }
         for (int i = 1; i <= 10; ++i) {
-            const double v = q.value(iSeg[i]).toDouble();
+            const double v = q.Number(iSeg[i]);
             if (v != 0)
-                put(cSeg[i], row, FloatToText(v), TGridAlign::Center);
+                put(cSeg[i], FloatToText(v));
         }
-        put(cQty, row, FormatFloat(SysParas.qtyround, q.value(iQty).toDouble()), TGridAlign::Right);
-        put(cUnit, row, text(iUnit), TGridAlign::Center);
+        put(cQty, qty);
+        put(cUnit, q.Text(iUnit));
         if (opt.keepsBatch)
-            put(cBatch, row, text(iBatch));
+            put(cBatch, q.Text(iBatch));
         if (opt.keepsStock) {
-            put(cStock, row, text(iStock));
-            put(cPlace, row, text(iPlace));
+            put(cStock, q.Text(iStock));
+            put(cPlace, q.Text(iPlace));
         }
+        grid.SetRowTexts(row, texts);
     }
+    // No line: the one empty line goes too (its quantity is empty).
+    if (n == 0 && dropZero)
+        grid.RemoveRows(grid.FirstDataRow(), 1);
     // Columns the option leaves out are hidden.
     QList<int> hidden;
     if (!opt.keepsColorPack)
@@ -122,30 +145,25 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         if (c > 0)
             grid.SetColWidth(c, 0);
 
-    q.finish();
-
     if (f.costs) {
+        const auto cell = [&](int c, int row) { return c > 0 ? grid.Cells(c, row).trimmed() : QString(); };
+        QList<std::pair<QString, QString>> pairs;
+        for (int row = grid.FirstDataRow(); row <= grid.LastDataRow(); ++row)
+            pairs.push_back({cell(cModel, row), cell(cSpec, row)});
+        const TStockCostPrices prices(pairs); // one statement for every line
+        align(cPrice, TGridAlign::Right);
+        align(cAmount, TGridAlign::Right);
         for (int row = grid.FirstDataRow(); row <= grid.LastDataRow(); ++row) {
-            const auto cell = [&](int c) { return c > 0 ? grid.Cells(c, row).trimmed() : QString(); };
-            const std::optional<double> price = StockCostPrice(cell(cModel), cell(cSpec));
+            const std::optional<double> price = prices.Price(cell(cModel, row), cell(cSpec, row));
             if (!price)
                 continue;
-            put(cPrice, row, FormatFloat(SysParas.priceround, *price), TGridAlign::Right);
-            const QString qty = cell(cQty);
+            if (cPrice > 0)
+                grid.SetCells(cPrice, row, FormatFloat(SysParas.priceround, *price));
+            const QString qty = cell(cQty, row);
             const std::optional<double> n = TryCellNumber(qty);
-            if (!qty.isEmpty() && n)
-                put(cAmount, row, FormatFloat(SysParas.priceround, *price * *n), TGridAlign::Right);
+            if (!qty.isEmpty() && n && cAmount > 0)
+                grid.SetCells(cAmount, row, FormatFloat(SysParas.priceround, *price * *n));
         }
-    }
-
-    if (f.hideZero && cQty > 0) {
-        for (int row = grid.LastDataRow(); row >= grid.FirstDataRow(); --row) {
-            const QString qty = grid.Cells(cQty, row).trimmed();
-            const std::optional<double> v = TryCellNumber(qty);
-            if (qty.isEmpty() || (v && *v == 0))
-                grid.RemoveRows(row, 1);
-        }
-        grid.Renumber();
     }
 
     grid.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.jineround));

@@ -1,4 +1,5 @@
 #include "reports/core/ReportFamilies.h"
+#include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionAmounts.h"
 #include "core/uniFunctionBalance.h"
@@ -40,6 +41,16 @@ QString cellText(const QVariant &v, TReportFormat f)
     case TReportFormat::Text: return v.isNull() ? QString() : v.toString();
     case TReportFormat::Date: return v.isNull() ? QString() : v.toString().left(10);
     default: return FormatFloat(pattern(f), v.isNull() ? 0.0 : v.toDouble());
+    }
+}
+
+// The same for a value of the row reader.
+QString cellText(const RowReader &r, int i, TReportFormat f)
+{
+    switch (f) {
+    case TReportFormat::Text: return r.Text(i);
+    case TReportFormat::Date: return r.Text(i).left(10);
+    default: return FormatFloat(pattern(f), r.Number(i));
     }
 }
 
@@ -136,20 +147,20 @@ QStringList captionsOf(const QList<TReportColumn> &columns)
 // the first). `each` sees a record's row, the record and its texts before they are written,
 // may change the texts and add rows, and returns the row that takes them. Returns the
 // number of records. Rows are written straight into the grid, one list of texts reused.
-using TRowHook = std::function<int(int row, const QSqlQuery &q, QStringList &texts)>;
+using TRowHook = std::function<int(int row, const RowReader &q, QStringList &texts)>;
 int fillRows(TStringGridPlus &g, const TReportStatement &st, const QList<TReportColumn> &columns, int firstCol,
              const TRowHook &each = {})
 {
-    QSqlQuery q = Data().Exec(st.sql, st.args);
+    RowReader q(st.sql, st.args);
     QStringList texts(firstCol + columns.size());
     int records = 0;
     int row = g.FirstDataRow();
-    while (q.next()) {
+    while (q.Next()) {
         if (records > 0)
             row = g.AddRow();
         ++records;
         for (int i = 0; i < columns.size(); ++i)
-            texts[firstCol + i] = cellText(q.value(i), columns.at(i).format);
+            texts[firstCol + i] = cellText(q, i, columns.at(i).format);
         texts[0] = QString::number(records);
         g.SetRowTexts(each ? each(row, q, texts) : row, texts);
     }
@@ -324,17 +335,17 @@ public:
                 sums[size_t(c)] = 0;
             }
         };
-        fillRows(g, Statement(in), columns, 2, [&](int row, const QSqlQuery &q, QStringList &texts) {
+        fillRows(g, Statement(in), columns, 2, [&](int row, const RowReader &q, QStringList &texts) {
             bool sameGroup = lineNo > 0;
             for (int c = 0; c < groupColumns && sameGroup; ++c)
-                sameGroup = q.value(c).toString() == group.at(c);
+                sameGroup = q.Text(c) == group.at(c);
             if (!sameGroup) {
                 if (lineNo > 0) {
                     subtotal(row); // this row becomes the previous group's subtotal row
                     row = g.AddRow();
                 }
                 for (int c = 0; c < groupColumns; ++c)
-                    group[c] = q.value(c).toString();
+                    group[c] = q.Text(c);
                 marker = group.join(QStringLiteral(" / ")); // hidden: the group, for the eye only
             }
             texts[0] = QString::number(++lineNo);
@@ -428,9 +439,9 @@ public:
         // and bills after the range too), read as distinct values along the partner index.
         QHash<QString, QString> names;
         const TReportStatement st = Statement(in);
-        QSqlQuery q = Data().Exec(st.sql, st.args);
-        while (q.next())
-            names.insert(nocaseKey(q.value(0).toString()), q.value(0).toString());
+        RowReader q(st.sql, st.args);
+        while (q.Next())
+            names.insert(nocaseKey(q.Text(0)), q.Text(0));
         const QString text = in.Box(spec.box).trimmed();
         const QString filter = text.isEmpty() ? QString() : QStringLiteral(" and fcs like ? escape '\\'");
         for (const QString &table : {spec.billTable, spec.moneyTable}) {
@@ -439,12 +450,12 @@ public:
             QVariantList args;
             if (!text.isEmpty())
                 args << ReportContainsPattern(text) << ReportContainsPattern(text);
-            QSqlQuery n = Data().Exec(QStringLiteral("with recursive n(v) as (") + step.arg(QStringLiteral("''")) +
-                                          QStringLiteral(" union all select (") + step.arg(QStringLiteral("n.v")) +
-                                          QStringLiteral(") from n where n.v is not null) select v from n where v is not null"),
-                                      args);
-            while (n.next())
-                names.insert(nocaseKey(n.value(0).toString()), n.value(0).toString());
+            RowReader n(QStringLiteral("with recursive n(v) as (") + step.arg(QStringLiteral("''")) +
+                            QStringLiteral(" union all select (") + step.arg(QStringLiteral("n.v")) +
+                            QStringLiteral(") from n where n.v is not null) select v from n where v is not null"),
+                        args);
+            while (n.Next())
+                names.insert(nocaseKey(n.Text(0)), n.Text(0));
             QSqlQuery empty = Data().Exec(QStringLiteral("select 1 from ") + table + QStringLiteral(" where fcs=''") + filter +
                                               QStringLiteral(" limit 1"),
                                           args.mid(0, 1));
@@ -497,10 +508,8 @@ public:
         const QString account = in.Box(box).trimmed();
         std::vector<QStringList> rows;
         const TReportStatement st = Statement(in);
-        QSqlQuery q = Data().Exec(st.sql, st.args);
-        while (q.next())
-            rows.push_back({QString::number(rows.size() + 1), q.value(0).toString(), q.value(1).toString(),
-                            q.value(2).toString(), QString(), QString()});
+        for (RowReader q(st.sql, st.args); q.Next();)
+            rows.push_back({QString::number(rows.size() + 1), q.Text(0), q.Text(1), q.Text(2), QString(), QString()});
         // Accounts that receipts or payments name and no account row registers, each once.
         QString sql;
         QVariantList args;
@@ -515,9 +524,8 @@ public:
                 args << account;
             }
         }
-        q = Data().Exec(sql + QStringLiteral(" order by 1"), args);
-        while (q.next())
-            rows.push_back({QString::number(rows.size() + 1), QString(), QString(), q.value(0).toString(), QString(), QString()});
+        for (RowReader q(sql + QStringLiteral(" order by 1"), args); q.Next();)
+            rows.push_back({QString::number(rows.size() + 1), QString(), QString(), q.Text(0), QString(), QString()});
         for (QStringList &r : rows)
             if (!r[3].trimmed().isEmpty())
                 r[4] = AccountBalance(r[3]);
@@ -578,12 +586,11 @@ public:
         kinds.push_back(nullptr);
         for (const TLedgerPart &p : spec.parts) {
             const TReportStatement st = partStatement(p, in);
-            QSqlQuery q = Data().Exec(st.sql, st.args);
-            while (q.next()) {
-                const QString money = amount(q.value(4).toDouble());
-                rows.push_back({QString::number(rows.size() + 1), p.type, q.value(0).toString(),
-                                q.value(1).toString().left(10), q.value(2).toString(), q.value(3).toString(),
-                                p.in ? money : QString(), p.in ? QString() : money, QString(), q.value(5).toString()});
+            RowReader q(st.sql, st.args);
+            while (q.Next()) {
+                const QString money = amount(q.Number(4));
+                rows.push_back({QString::number(rows.size() + 1), p.type, q.Text(0), q.Text(1).left(10), q.Text(2),
+                                q.Text(3), p.in ? money : QString(), p.in ? QString() : money, QString(), q.Text(5)});
                 kinds.push_back(&p);
             }
         }
@@ -755,43 +762,37 @@ public:
             bool date;
         };
         const TReportStatement st = Statement(in);
-        QSqlQuery q = Data().Exec(st.sql, st.args);
-        const QSqlRecord rec = q.record();
+        RowReader q(st.sql, st.args);
         std::vector<Shown> shown;
         for (int c = 1; c < g.ColCount(); ++c)
             if (const TCols *cols = g.Cols(c)) {
-                const int f = rec.indexOf(cols->ffieldname);
+                const int f = q.FieldIndex(cols->ffieldname);
                 if (f >= 0)
                     shown.push_back({c, f, statementPattern(cols->ffieldname),
                                      cols->ffieldname.compare(QStringLiteral("FDate"), Qt::CaseInsensitive) == 0});
             }
-        const int typeField = rec.indexOf(QStringLiteral("ftype"));
+        const int typeField = q.FieldIndex(QStringLiteral("ftype"));
 
-        std::vector<QStringList> rows;
-        std::vector<bool> returns;
-        while (q.next()) {
-            QStringList texts;
-            for (int c = 0; c < g.ColCount(); ++c)
-                texts << QString();
-            texts[0] = QString::number(rows.size() + 1);
+        // Each record goes straight into its row: one list of texts, written over each time.
+        g.BeginUpdate();
+        QStringList texts(g.ColCount());
+        int n = 0;
+        while (q.Next()) {
+            const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
+            texts[0] = QString::number(++n);
             for (const Shown &s : shown) {
-                const QVariant v = q.value(s.field);
                 QString text;
-                if (s.pattern.isEmpty())
-                    text = s.date ? v.toString().left(10) : VariantToText(v);
-                else if (v.toDouble() != 0)
-                    text = s.pattern == QLatin1String("*") ? VariantToText(v) : FormatFloat(s.pattern, v.toDouble());
+                if (s.pattern.isEmpty()) {
+                    text = s.date ? q.Text(s.field).left(10) : q.Text(s.field);
+                } else if (const double v = q.Number(s.field); v != 0) {
+                    text = s.pattern == QLatin1String("*") ? q.Text(s.field) : FormatFloat(s.pattern, v);
+                }
                 texts[s.col] = text;
             }
-            rows.push_back(std::move(texts));
-            returns.push_back(q.value(typeField).toInt() == 2);
+            g.SetRowTexts(row, texts);
+            if (q.Integer(typeField) == 2)
+                g.SetRowColor(row, StatementReturnColor());
         }
-
-        g.BeginUpdate();
-        putRows(g, rows);
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (returns[i])
-                g.SetRowColor(g.FirstDataRow() + int(i), StatementReturnColor());
         g.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
         for (const char *f : {"fqty", "famount", "fweight", "FTDQty1", "FTDQty2", "FTDQty3", "FTDQty4", "FZhekouAmount",
                               "FAmountBefore"})
@@ -818,6 +819,7 @@ TReportWhere ReportWhere(const TReportSource &source, const TReportInput &in)
 }
 
 QString ReportCellText(const QVariant &value, TReportFormat format) { return cellText(value, format); }
+QString ReportCellText(const RowReader &row, int field, TReportFormat format) { return cellText(row, field, format); }
 
 void ReportFooter(TStringGridPlus &g, const QList<TReportColumn> &columns, int firstCol, int labelCol,
                   const QString &label)

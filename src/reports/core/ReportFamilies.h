@@ -20,6 +20,7 @@
 // - WorkTableRows: the rows of a work table as they stand, with footer sums.
 // - AbcAnalysis: a work table of delivered, returned and net figures per key, ranked, with
 //   cumulative sums, their shares of the total and the classes A, B and C.
+#include "core/RowReader.h"
 #include "reports/core/ReportDef.h"
 
 namespace norix {
@@ -224,6 +225,8 @@ struct TReportWhere {
 TReportWhere ReportWhere(const TReportSource &source, const TReportInput &in);
 // A value as a column of that format shows it (an empty number as zero).
 QString ReportCellText(const QVariant &value, TReportFormat format);
+// The same for a value of the current row of a row reader.
+QString ReportCellText(const RowReader &row, int field, TReportFormat format);
 // The footer: its precision, the sums of the summed columns (from `firstCol`), the label.
 void ReportFooter(TStringGridPlus &g, const QList<TReportColumn> &columns, int firstCol, int labelCol,
                   const QString &label);

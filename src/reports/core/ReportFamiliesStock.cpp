@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <array>
 #include <map>
+#include <memory>
 
 namespace norix {
 
@@ -55,7 +56,14 @@ void plainInit(TStringGridPlus &g, const QList<TReportColumn> &columns, const QL
 
 // A product line of the stock table, compared field by field.
 using LineKey = std::array<QString, 4>; // name, model, specification, unit
-LineKey lineKey(const QSqlQuery &q) { return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}; }
+LineKey lineKey(const RowReader &q) { return {q.Text(0), q.Text(1), q.Text(2), q.Text(3)}; }
+
+// The stock on hand grouped by the columns, read through the row reader.
+std::unique_ptr<RowReader> stockOnHand(const QStringList &groupBy, const TStockMatch &match)
+{
+    const TStockStatement st = StockOnHandStatement(groupBy, match);
+    return std::make_unique<RowReader>(st.sql, st.args);
+}
 
 // ---- receipt, issue and balance ---------------------------------------------------------
 
@@ -141,39 +149,39 @@ public:
         // the morning of the first day and the movements of the range.
         std::vector<LineKey> order;
         std::map<LineKey, Line> lines;
-        QSqlQuery all = StockOnHandQuery(keys, match);
-        while (all.next()) {
-            const LineKey k = lineKey(all);
+        const auto all = stockOnHand(keys, match);
+        while (all->Next()) {
+            const LineKey k = lineKey(*all);
             if (lines.emplace(k, Line{}).second)
                 order.push_back(k);
         }
         TStockMatch before = match;
         before.before = in.from;
-        QSqlQuery opening = StockOnHandQuery(keys, before);
-        const int amountCol = opening.record().indexOf(QStringLiteral("famount"));
-        while (opening.next()) {
-            auto it = lines.find(lineKey(opening));
+        const auto opening = stockOnHand(keys, before);
+        const int amountCol = opening->FieldIndex(QStringLiteral("famount"));
+        while (opening->Next()) {
+            auto it = lines.find(lineKey(*opening));
             if (it != lines.end()) {
-                it->second.v[0] = opening.value(4).toDouble();
-                it->second.v[1] = opening.value(amountCol).toDouble();
+                it->second.v[0] = opening->Number(4);
+                it->second.v[1] = opening->Number(amountCol);
                 it->second.moved[0] = true;
             }
         }
         const TReportStatement st = Statement(in);
-        QSqlQuery moves = Data().Exec(st.sql, st.args);
-        while (moves.next()) {
+        RowReader moves(st.sql, st.args);
+        while (moves.Next()) {
             auto it = lines.find(lineKey(moves));
             if (it == lines.end())
                 continue;
             Line &l = it->second;
-            l.moved[1] = !moves.value(4).isNull();
-            l.moved[2] = !moves.value(6).isNull();
-            l.v[2] = moves.value(4).toDouble();
-            l.v[3] = moves.value(5).toDouble();
+            l.moved[1] = !moves.IsNull(4);
+            l.moved[2] = !moves.IsNull(6);
+            l.v[2] = moves.Number(4);
+            l.v[3] = moves.Number(5);
             // Issues are stored negated: shown as what left, so that the closing stock is
             // the stock on hand (a positive correction on an issue bill shows negative).
-            l.v[4] = -moves.value(6).toDouble();
-            l.v[5] = -moves.value(7).toDouble();
+            l.v[4] = -moves.Number(6);
+            l.v[5] = -moves.Number(7);
         }
 
         g.BeginUpdate();
@@ -260,21 +268,21 @@ public:
     {
         const bool color = !in.Checked(ignoreColor), stock = !in.Checked(ignoreStock);
         const TReportStatement st = Statement(in);
-        QSqlQuery q = Data().Exec(st.sql, st.args);
+        RowReader q(st.sql, st.args);
         g.BeginUpdate();
         QStringList texts(10);
         int n = 0;
-        while (q.next()) {
+        while (q.Next()) {
             const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
             texts[0] = QString::number(++n);
             for (int i = 0; i < 4; ++i)
-                texts[1 + i] = q.value(i).toString();
+                texts[1 + i] = q.Text(i);
             int c = 6;
-            texts[5] = color ? q.value(c++).toString() : QString();
-            texts[6] = stock ? q.value(c++).toString() : QString();
-            texts[7] = stock ? q.value(c).toString() : QString();
-            texts[8] = ReportCellText(q.value(4), F::Qty);
-            texts[9] = ReportCellText(q.value(5), F::Amount);
+            texts[5] = color ? q.Text(c++) : QString();
+            texts[6] = stock ? q.Text(c++) : QString();
+            texts[7] = stock ? q.Text(c) : QString();
+            texts[8] = ReportCellText(q, 4, F::Qty);
+            texts[9] = ReportCellText(q, 5, F::Amount);
             g.SetRowTexts(row, texts);
         }
         ReportFooter(g, columns, 1, 2, kTotal);
@@ -334,14 +342,13 @@ public:
         // letter case and outer blanks aside: every spelling of one product counts for it.
         using Key = std::pair<QString, QString>;
         std::map<Key, double> stock;
-        QSqlQuery s = StockOnHandQuery({QStringLiteral("fxinghao"), QStringLiteral("fguige")},
-                                       {QString(), in.Box(QStringLiteral("edxinghao")), in.Box(QStringLiteral("edguige"))});
-        while (s.next())
-            stock[{s.value(0).toString().trimmed().toUpper(), s.value(1).toString().trimmed().toUpper()}] +=
-                s.value(2).toDouble();
+        const auto s = stockOnHand({QStringLiteral("fxinghao"), QStringLiteral("fguige")},
+                                   {QString(), in.Box(QStringLiteral("edxinghao")), in.Box(QStringLiteral("edguige"))});
+        while (s->Next())
+            stock[{s->Text(0).trimmed().toUpper(), s->Text(1).trimmed().toUpper()}] += s->Number(2);
 
         const TReportStatement st = Statement(in);
-        QSqlQuery q = Data().Exec(st.sql, st.args);
+        RowReader q(st.sql, st.args);
         g.BeginUpdate();
         QStringList texts(7);
         int n = 0;
@@ -350,14 +357,14 @@ public:
         alarm.italic = true;
         const TGridColor blue = TGridColor::Rgb(0, 0, 255);
         const int levelCol = belowMin ? 4 : 5;
-        while (q.next()) {
+        while (q.Next()) {
             const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
             texts[0] = QString::number(++n);
-            texts[1] = q.value(0).toString();
-            texts[2] = q.value(1).toString();
-            texts[3] = q.value(2).toString();
-            texts[4] = ReportCellText(q.value(3), F::Qty);
-            texts[5] = ReportCellText(q.value(4), F::Qty);
+            texts[1] = q.Text(0);
+            texts[2] = q.Text(1);
+            texts[3] = q.Text(2);
+            texts[4] = ReportCellText(q, 3, F::Qty);
+            texts[5] = ReportCellText(q, 4, F::Qty);
             // The stock goes to the first product of its model and specification.
             const auto it = stock.find({texts[1].trimmed().toUpper(), texts[2].trimmed().toUpper()});
             const double onHand = it == stock.end() ? 0.0 : it->second;

@@ -113,13 +113,12 @@ public:
     {
         const TReportStatement st = Statement(in);
         std::vector<QStringList> rows;
-        QSqlQuery q = Data().Exec(st.sql, st.args);
-        while (q.next()) {
+        RowReader q(st.sql, st.args);
+        while (q.Next()) {
             QStringList texts{QString()};
             for (int i = 0; i < columns.size(); ++i) {
                 const TReportColumn &c = columns.at(i);
-                const QVariant v = q.value(i);
-                texts << (c.emptyWhenZero && numeric(c.format) && v.toDouble() == 0 ? QString() : ReportCellText(v, c.format));
+                texts << (c.emptyWhenZero && numeric(c.format) && q.Number(i) == 0 ? QString() : ReportCellText(q, i, c.format));
             }
             rows.push_back(std::move(texts));
         }
@@ -215,13 +214,13 @@ public:
         const TReportStatement st = Statement(in);
         std::vector<QStringList> rows;
         double runQty = 0, runAmount = 0;
-        QSqlQuery q = Data().Exec(st.sql, st.args);
-        while (q.next()) {
+        RowReader q(st.sql, st.args);
+        while (q.Next()) {
             QStringList texts{QString()};
             for (int i = 0; i < k + 6; ++i)
-                texts << ReportCellText(q.value(i), cols.at(i).format);
-            runQty = RoundTo(runQty + q.value(k + 2).toDouble(), 9);
-            runAmount = RoundTo(runAmount + q.value(k + 5).toDouble(), 9);
+                texts << ReportCellText(q, i, cols.at(i).format);
+            runQty = RoundTo(runQty + q.Number(k + 2), 9);
+            runAmount = RoundTo(runAmount + q.Number(k + 5), 9);
             texts << (isZero(runQty) ? QString() : FormatFloat(SysParas.qtyround, runQty)) << QString()
                   << (isZero(runAmount) ? QString() : FormatFloat(SysParas.jineround, runAmount)) << QString() << QString();
             rows.push_back(std::move(texts));

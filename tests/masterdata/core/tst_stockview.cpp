@@ -155,8 +155,15 @@ void TestStockView::zeroFilterAndFooter()
     const int qty = g.ColumnOfField("FQTY");
     // 2000 + 300 + 50 in "%.<n>f", n the longer pattern's length ("#,##0.00") - 2
     QCOMPARE(g.Cells(qty, g.FooterRow()), QString("2350.000000"));
-    QCOMPARE(g.CellAlignment(qty, 1), TGridAlign::Right);
-    QCOMPARE(g.CellAlignment(g.ColumnOfField("FUNIT"), 1), TGridAlign::Center);
+    // Alignment and bold go by column, not by cell.
+    QCOMPARE(g.ColAlignment(qty), TGridAlign::Right);
+    QCOMPARE(g.ColAlignment(g.ColumnOfField("FUNIT")), TGridAlign::Center);
+    QCOMPARE(g.ColAlignment(g.ColumnOfField("FCQTY1")), TGridAlign::Center);
+    QVERIFY(g.CellFont(g.ColumnOfField("FNAME"), 1).bold);
+    QVERIFY(g.CellFont(g.ColumnOfField("FGUIGE"), 3).bold);
+    QVERIFY(!g.CellFont(g.ColumnOfField("FNAME"), g.FooterRow()).bold);
+    QVERIFY(!g.CellFont(g.ColumnOfField("FNAME"), 0).bold);
+    QVERIFY(!g.CellFont(qty, 1).bold);
     // The segment quantity shows only where it is not 0.
     const int seg = g.ColumnOfField("FCQTY1");
     for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)

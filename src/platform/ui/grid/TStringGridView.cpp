@@ -888,10 +888,19 @@ void TStringGridView::AutoSizeColumns()
     const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
     const QFontMetrics plain(font()); // made once: a report may have a hundred thousand rows
     QHash<QString, int> measured;
+    // The header rows, the first screenful of data rows and the footer: the rows further down
+    // are never measured (a report may have hundreds of thousands).
+    QList<int> rows;
+    const int screenful = std::max(kFitRows, viewport()->height() / std::max(1, rowHeight) + 1);
+    const int lastMeasured = std::min(grid->LastDataRow(), grid->FirstDataRow() + screenful - 1);
+    for (int r = 0; r <= lastMeasured; ++r)
+        rows << r;
+    for (int r = std::max(lastMeasured + 1, grid->LastDataRow() + 1); r < grid->RowCount(); ++r)
+        rows << r;
     for (int c = 0; c < grid->ColCount(); ++c) {
         int w = 0;
         measured.clear();
-        for (int r = 0; r < grid->RowCount(); ++r) {
+        for (int r : std::as_const(rows)) {
             int cs = 1;
             grid->CellSpan(c, r, &cs, nullptr);
             if (cs > 1 || grid->IsCoveredCell(c, r))
@@ -1085,15 +1094,12 @@ void TStringGridView::applySpans()
     clearSpans();
     if (!grid->HasMergedCells())
         return;
-    for (int r = grid->FirstDataRow(); r <= grid->LastDataRow(); ++r) {
-        for (int c = 0; c < grid->ColCount(); ++c) {
-            int cs = 1;
-            int rs = 1;
-            grid->CellSpan(c, r, &cs, &rs);
-            rs = std::min(rs, grid->LastDataRow() - r + 1);
-            if (cs > 1 || rs > 1)
-                setSpan(viewRowOf(r), c, rs, cs);
-        }
+    for (const TStringGridPlus::Span &b : grid->MergedBlocks()) {
+        if (b.row < grid->FirstDataRow() || b.row > grid->LastDataRow())
+            continue;
+        const int rs = std::min(b.rowSpan, grid->LastDataRow() - b.row + 1);
+        if (b.colSpan > 1 || rs > 1)
+            setSpan(viewRowOf(b.row), b.col, rs, b.colSpan);
     }
 }
 

@@ -77,9 +77,11 @@ public:
     TGridCellStyle CellStyleAt(int col, int row) const;
     TGridEditor EditorTypeAt(int col, int row) const;
 
-    // Fits every column to its widest text (captions included), hidden columns too: callers
-    // set the widths of the columns to keep hidden afterwards.
+    // Fits every column to its widest text (captions included) among the header rows, the
+    // first screenful of data rows (at least kFitRows) and the footer, hidden columns too:
+    // callers set the widths of the columns to keep hidden afterwards.
     void AutoSizeColumns();
+    static constexpr int kFitRows = 100;
 
     // Current cell and selection, in grid coordinates.
     int Col() const;

@@ -1,0 +1,243 @@
+#include "core/RowReader.h"
+#include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionQuery.h"
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTime>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace norix {
+
+namespace {
+
+DbError failure(sqlite3 *db, int code, const QString &sql)
+{
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
+    return SqlFailure(QSqlError(QStringLiteral("Unable to fetch row"), text, QSqlError::StatementError,
+                                QString::number(code)),
+                      sql);
+}
+
+// A text bound as UTF-16, as the data module's driver binds it.
+int bindText(sqlite3_stmt *st, int at, const QString &s)
+{
+    return sqlite3_bind_text16(st, at, s.constData(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+bool isNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDate: return !static_cast<const QDate *>(v.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime *>(v.constData())->isValid();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime *>(v.constData())->isValid();
+    default: return false;
+    }
+}
+
+int bindValue(sqlite3_stmt *st, int at, const QVariant &v)
+{
+    if (isNullValue(v))
+        return sqlite3_bind_null(st, at);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, at, v.toInt());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, at, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, at, v.toLongLong());
+    case QMetaType::QDateTime:
+        return bindText(st, at, v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return bindText(st, at, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    case QMetaType::QString:
+        return bindText(st, at, *static_cast<const QString *>(v.constData()));
+    default:
+        return bindText(st, at, v.toString());
+    }
+}
+
+QString utf8(sqlite3_stmt *st, int i)
+{
+    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+    const int n = sqlite3_column_bytes(st, i);
+    if (n == 0)
+        return QStringLiteral(""); // an empty text is not a NULL
+    return QString::fromUtf8(p, n);
+}
+
+bool throughDriver = false;
+
+} // namespace
+
+void RowReader::SetThroughDriver(bool on) { throughDriver = on; }
+
+RowReader::RowReader(const QString &text, const SqlArgs &args, const TfrmData &data) : sql(text)
+{
+    if (throughDriver) {
+        driver = std::make_unique<QSqlQuery>(data.Exec(sql, args));
+        fields = driver->record().count();
+        return;
+    }
+    sqlite3 *db = data.IsOpen() ? SqliteHandle(data.Db()) : nullptr;
+    if (!db)
+        throw SqlFailure(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("the database is not open"),
+                                   QSqlError::ConnectionError),
+                         sql);
+    const QByteArray utf = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, utf.constData(), int(utf.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        const DbError e = failure(db, rc, sql);
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        throw e;
+    }
+    const int params = sqlite3_bind_parameter_count(stmt);
+    if (params != args.size()) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        throw SqlFailure(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError),
+                         sql);
+    }
+    for (int i = 0; i < params; ++i) {
+        rc = bindValue(stmt, i + 1, args.at(i));
+        if (rc != SQLITE_OK) {
+            const DbError e = failure(db, rc, sql);
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+            throw e;
+        }
+    }
+    fields = sqlite3_column_count(stmt);
+}
+
+RowReader::~RowReader() { sqlite3_finalize(stmt); }
+
+bool RowReader::Next()
+{
+    if (driver)
+        return onRow = driver->next();
+    if (!stmt)
+        return false;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        onRow = true;
+        return true;
+    }
+    onRow = false;
+    if (rc == SQLITE_DONE)
+        return false;
+    const DbError e = failure(sqlite3_db_handle(stmt), rc, sql);
+    sqlite3_reset(stmt);
+    throw e;
+}
+
+QString RowReader::FieldName(int i) const
+{
+    if (i < 0 || i >= fields)
+        return {};
+    if (driver)
+        return driver->record().fieldName(i);
+    return QString::fromUtf8(sqlite3_column_name(stmt, i));
+}
+
+int RowReader::FieldIndex(const QString &name) const
+{
+    if (driver)
+        return driver->record().indexOf(name);
+    for (int i = 0; i < fields; ++i)
+        if (QString::fromUtf8(sqlite3_column_name(stmt, i)).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QStringList RowReader::FieldNames() const
+{
+    QStringList out;
+    for (int i = 0; i < fields; ++i)
+        out << FieldName(i);
+    return out;
+}
+
+int RowReader::type(int i) const
+{
+    if (!onRow || i < 0 || i >= fields)
+        return SQLITE_NULL;
+    return sqlite3_column_type(stmt, i);
+}
+
+bool RowReader::IsNull(int i) const { return driver ? driver->value(i).isNull() : type(i) == SQLITE_NULL; }
+
+QString RowReader::Text(int i) const
+{
+    if (driver)
+        return VariantToText(driver->value(i));
+    switch (type(i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT: return FloatToText(sqlite3_column_double(stmt, i));
+    case SQLITE_BLOB: {
+        const char *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
+        return QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
+    }
+    default: return utf8(stmt, i);
+    }
+}
+
+double RowReader::Number(int i) const
+{
+    if (driver)
+        return driver->value(i).toDouble();
+    switch (type(i)) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER: return double(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)).toDouble();
+    default: return utf8(stmt, i).toDouble();
+    }
+}
+
+qint64 RowReader::Integer(int i) const
+{
+    if (driver)
+        return driver->value(i).toLongLong();
+    switch (type(i)) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER: return sqlite3_column_int64(stmt, i);
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(stmt, i);
+        return std::isfinite(d) ? qRound64(d) : 0;
+    }
+    case SQLITE_BLOB: return Value(i).toLongLong();
+    default: return utf8(stmt, i).toLongLong();
+    }
+}
+
+QVariant RowReader::Value(int i) const
+{
+    if (driver)
+        return driver->value(i);
+    switch (type(i)) {
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default: return QVariant(utf8(stmt, i));
+    }
+}
+
+} // namespace norix

@@ -1,0 +1,66 @@
+#pragma once
+// The fast row reader of the grid fills (lists, reports, pickers, the stock query, master
+// lists): a select run straight on SQLite's statement under the program's connection, its
+// values read as stored (UTF-8 text into a QString, doubles as doubles), without a QVariant
+// a value. Everything else goes through the data module's Exec.
+//
+// The texts are those of the values as Qt's driver hands them over: Text(i) is
+// VariantToText of the value, Number(i) its toDouble(), so a grid filled through the reader
+// shows what it showed before, cell for cell.
+#include "core/uniData.h"
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace norix {
+
+class RowReader {
+public:
+    // Prepares the statement on the data module's connection and binds the values the way
+    // the data module binds them (a null text as NULL, numbers as numbers, dates as their
+    // ISO text). Throws DbError (the cause in Chinese; the statement and the driver's text
+    // logged) when it cannot be prepared or bound.
+    explicit RowReader(const QString &sql, const SqlArgs &args = {}, const TfrmData &data = Data());
+    ~RowReader();
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    // The next row; false after the last. Throws DbError when a step fails.
+    bool Next();
+
+    int FieldCount() const { return fields; }
+    // The name of a result column (its "as" name).
+    QString FieldName(int i) const;
+    // The result column of that name, letter case ignored; -1 when there is none.
+    int FieldIndex(const QString &name) const;
+    QStringList FieldNames() const;
+
+    // The values of the current row (an index outside the row reads as NULL).
+    bool IsNull(int i) const;
+    // NULL "", an integer its digits, a real FloatToText, a text as stored.
+    QString Text(int i) const;
+    // The value as a number: NULL 0, a text read as a number (0 when it is none).
+    double Number(int i) const;
+    // The value as a whole number (a real is cut, a text read as a number).
+    qint64 Integer(int i) const;
+    // The value as Qt's driver gives it, for a value handed on as a QVariant.
+    QVariant Value(int i) const;
+
+    // While on, readers made afterwards read through the data module's Exec and Qt's
+    // driver, a QVariant a value: the path the reader replaces, kept to compare the two.
+    static void SetThroughDriver(bool on);
+
+private:
+    int type(int i) const;
+    std::unique_ptr<QSqlQuery> driver;
+    sqlite3_stmt *stmt = nullptr;
+    QString sql;
+    int fields = 0;
+    bool onRow = false;
+};
+
+} // namespace norix
