@@ -98,13 +98,13 @@ public:
 
     // ---- 新增, 保存, 拷贝 and the status actions (bound to the items of these names) -------
     // 新增 (F2): a new bill (StartNewBill) with its lines, its totals and the boxes of
-    // NewBillEmpties() emptied, a new number, today's date, the user as maker, then OnNewBill.
+    // NewBillEmpties() emptied, today's date, the user as maker, OnNewBill, then a new number.
     virtual void spnewbillClick();
-    // 保存 (F3): the checks of the save command (SaveCommandAllowed), SaveBill, view mode,
-    // then a new bill when SysParas.AutoNewBill is "1".
+    // 保存 (F3): the checks of the save command (SaveCommandAllowed), SaveBill, OnSaved, view
+    // mode, then a new bill when SysParas.AutoNewBill is "1".
     virtual void spsavebillClick();
     // 拷贝: the header and the lines shown become a new bill with a new number, today's date
-    // and the user as maker.
+    // and the user as maker, then OnCopy.
     virtual void ncopyClick();
     // 审核, 签回, 反审本单, 作废本单: RunStatusAction.
     void spauditClick() { RunStatusAction(LineAction::Audit); }
@@ -258,6 +258,8 @@ protected:
     // The entries of a drop-down header box: the first column of a statement's rows (an
     // editable box keeps its text).
     void FillBoxList(const QString &name, const QString &sql);
+    // The entries of a drop-down header box, read by the form's core routines.
+    void FillBoxList(const QString &name, const QStringList &entries);
     // The same with the distinct texts of a column of a table, the empty text left out
     // (DistinctTexts: along the column's index where it has one).
     void FillBoxColumn(const QString &name, const QString &table, const QString &column);
@@ -334,6 +336,10 @@ protected:
     // number, date and maker (the default customer ...).
     virtual QStringList NewBillEmpties() const { return {}; }
     virtual void OnNewBill() {}
+    // What the form does after a save by the save command, before view mode (the delivery
+    // note's receipt), and after 拷贝 (the boxes a copy starts anew).
+    virtual void OnSaved() {}
+    virtual void OnCopy() {}
     // A new number of the kind in the box edBillNo.
     virtual void ShowNewNumber();
     // A header box lost the focus (not to a popup).

@@ -53,12 +53,17 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
     const LineSaveCheck check = CheckLineBillSave(kind, interId, header, grid);
     if (!check.refusal.isEmpty())
         return refuse(check.refusal, check.focus, check.icon);
+    if (hooks.check) {
+        const LineSaveCheck own = hooks.check();
+        if (!own.refusal.isEmpty())
+            return refuse(own.refusal, own.focus, own.icon);
+    }
     const PreparedLines prepared = PrepareLines(kind, grid, check.columns);
 
     {
         DbTransaction tx;
         if (isNew) {
-            const TNewBill drawn = DrawNewBill(kind.kind);
+            const TNewBill drawn = DrawNewBill(kind.kind, hooks.numberCode ? hooks.numberCode() : QString());
             r.billNo = FreeBillNumber(kind, drawn.billNo);
             r.interId = drawn.id;
             r.firstSave = true;
@@ -74,8 +79,13 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
             r.interId = interId;
         }
         const qint64 id = r.interId.toLongLong();
-        WriteBillLines(kind, check.columns, HeaderInsertValues(kind, header, id, r.billNo, kStatusNew, QString()),
-                       prepared);
+        if (hooks.makeTime)
+            r.makeTime = hooks.makeTime();
+        WriteBillLines(kind, check.columns, HeaderInsertValues(kind, header, id, r.billNo, kStatusNew, r.makeTime),
+                       prepared, [&](int n) {
+                           if (hooks.eachLine)
+                               hooks.eachLine(n, prepared);
+                       });
         if (kind.priceWriteBack && SysParas.*(kind.priceWriteBack) == QLatin1String("1"))
             WriteBackLinePrices(kind, grid);
         if (kind.generatedKind && kind.generatedMemo && SysParas.*(kind.generateSwitch) == QLatin1String("1"))

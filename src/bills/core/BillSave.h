@@ -16,6 +16,7 @@ struct LineBillSaveResult {
     LineSaveFocus focus = LineSaveFocus::None;
     QString interId; // the bill id (new for a first save)
     QString billNo;  // the number stored (drawn anew for a first save)
+    QString makeTime; // fzhidantime as stored (hooks.makeTime; empty without it)
     bool firstSave = false;
 };
 
@@ -23,10 +24,19 @@ struct LineBillSaveResult {
 // (lower case) with the texts of their boxes. Lines that do not count as filled are removed
 // from the grid first; the other changes to the grid (line numbers, the bill id, a cost taken
 // from the price under GRCBZERO) are made only once the rows are stored.
-// `hooks` (when given) run inside the save's transaction: beforeRewrite(interId) before the
-// stored rows of a saved bill are deleted, afterWrite(id) once the new rows are written.
+// `hooks` (when given) add what only a kind does. check runs after the shared checks and
+// before anything is written (a refusal in its result stops the save). The others run inside
+// the save's transaction: numberCode gives the code a new number is drawn with;
+// beforeRewrite(interId) runs before the stored rows of a saved bill are deleted; makeTime
+// gives the make time the rows store (after beforeRewrite); eachLine(n) after the row of
+// line n (from 0) is written; afterWrite(id) once the rows, the generated stock bill and the
+// log are written.
 struct LineSaveHooks {
+    std::function<LineSaveCheck()> check;
+    std::function<QString()> numberCode;
     std::function<void(const QString &interId)> beforeRewrite;
+    std::function<QString()> makeTime;
+    std::function<void(int n, const PreparedLines &lines)> eachLine;
     std::function<void(qint64 id)> afterWrite;
 };
 LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId, const BillHeader &header,

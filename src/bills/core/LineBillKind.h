@@ -29,7 +29,7 @@ struct LineBillLock {
 };
 
 // The box a refused save puts the focus on.
-enum class LineSaveFocus { None, Customer, Stock, BillNo, OwnNo };
+enum class LineSaveFocus { None, Customer, Stock, BillNo, OwnNo, ReceiptAmount };
 
 // A header box a save requires: the column it holds, the refusal and the box focused.
 struct LineRequiredBox {

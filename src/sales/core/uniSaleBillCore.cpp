@@ -181,4 +181,58 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
     return true;
 }
 
+QStringList CustomerListTexts(const QString &column)
+{
+    QStringList entries;
+    QSqlQuery q = Data().Exec(QStringLiteral("select distinct ") + column +
+                              QStringLiteral(" from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    while (q.next())
+        entries << q.value(0).toString();
+    return entries;
+}
+
+QList<QPair<QString, QStringList>> SaleNoteBoxLists()
+{
+    const auto customers = [](const char *column) { return CustomerListTexts(QString::fromLatin1(column)); };
+    const auto earlier = [](const char *column) {
+        return DistinctTexts(QStringLiteral("cqsalebill"), QString::fromLatin1(column), true);
+    };
+    return {{QStringLiteral("edyewuyuan"), earlier("fyewuyuan")}, {QStringLiteral("edcs"), customers("fname")},
+            {QStringLiteral("edcsbianma"), customers("fbianma")}, {QStringLiteral("edpaystyle"), earlier("fpaystyle")},
+            {QStringLiteral("edsiji"), earlier("fsiji")},         {QStringLiteral("edchepai"), earlier("fchepai")}};
+}
+
+QList<HeaderTitle> SaleNoteHeaderTitles()
+{
+    QList<HeaderTitle> titles;
+    QSqlQuery q = Data().Exec(QStringLiteral("select FColID, fshowname, FFONTSIZE, FFONTSTYLE, FFONTNAME, FFONTCOLOR, FStr1"
+                                             " from picxGridsetting where ftablename='送货单表头文字'"));
+    while (q.next()) {
+        HeaderTitle t;
+        t.label = QStringLiteral("L") + q.value(0).toString();
+        t.text = q.value(1).toString().trimmed();
+        if (t.text.isEmpty())
+            t.text = q.value(6).toString();
+        t.fontSize = q.value(2).toString();
+        t.fontStyle = q.value(3).toString();
+        t.fontName = q.value(4).toString();
+        t.fontColor = q.value(5).toString();
+        titles.append(t);
+    }
+    return titles;
+}
+
+QString StampSaleBillPrinted(const QString &interId, const QString &user)
+{
+    DbTransaction tx;
+    const QString status =
+        LookupField(QStringLiteral("cqsalebill"), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {interId});
+    if (status != kStatusNew && status != kStatusAudited)
+        return {};
+    const QString now = DateTimeText(Now());
+    Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"), {user, now, interId});
+    tx.commit();
+    return now;
+}
+
 } // namespace norix

@@ -1,11 +1,38 @@
 #pragma once
-// What the delivery-note form looks up beside its lines and header: the customer's details
-// for the header, and a receipt taken on the note.
+// What the delivery-note form looks up and writes beside its lines and header: the entries of
+// its header lists, the customer's details for the header, the header titles, the printing
+// stamp and a receipt taken on the note.
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 namespace norix {
+
+// A column (fname, fbianma) of the customers the customer boxes list: shown, not a group.
+QStringList CustomerListTexts(const QString &column);
+
+// The entries of the delivery note's header lists, by box name: salespeople, payment
+// methods, drivers and plates of earlier notes, the names and codes of the shown customers.
+QList<QPair<QString, QStringList>> SaleNoteBoxLists();
+
+// The stored header titles of the delivery note (layout "送货单表头文字"): the label number
+// (L1 .. L24), the text (the custom caption, else the default caption) and the font as stored.
+struct HeaderTitle {
+    QString label;
+    QString text;
+    QString fontSize;
+    QString fontStyle;
+    QString fontName;
+    QString fontColor;
+};
+QList<HeaderTitle> SaleNoteHeaderTitles();
+
+// Printing stamps a note that is not yet signed back or void: fdayin the user, fdayintime
+// now, in one transaction that reads the status again. The time stamped; empty when the
+// note's status leaves it unstamped.
+QString StampSaleBillPrinted(const QString &interId, const QString &user);
 
 // The header details of a customer, by name (leaving the customer box) or by code (leaving
 // the code box), from the source SysParas.CSINFOSOURCE: "客户资料" the customer record and

@@ -18,26 +18,6 @@ namespace norix {
 
 namespace {
 
-SaleBillSaveResult refuse(const QString &text, SaleSaveFocus focus = SaleSaveFocus::None, int icon = MsgInfo)
-{
-    ShowMessage(text, icon);
-    SaleBillSaveResult r;
-    r.focus = focus;
-    return r;
-}
-
-SaleSaveFocus saleFocus(LineSaveFocus f)
-{
-    switch (f) {
-    case LineSaveFocus::Customer: return SaleSaveFocus::Customer;
-    case LineSaveFocus::BillNo: return SaleSaveFocus::BillNo;
-    case LineSaveFocus::OwnNo: return SaleSaveFocus::OwnNo;
-    case LineSaveFocus::Stock: // the delivery note asks for its customer, never its warehouse
-    case LineSaveFocus::None: break;
-    }
-    return SaleSaveFocus::None;
-}
-
 // The order lines the rows of a bill quote.
 QList<QPair<qint64, qint64>> quotedOrderLines(const QString &interId)
 {
@@ -92,97 +72,69 @@ void UpdateOrderQuantities(const QString &orderNoIn, qint64 id)
         d.Exec(QStringLiteral("update cqsalebill set FOrderOutQty=?") + where, u);
 }
 
-SaleBillSaveResult SaveSaleBill(const QString &interIdIn, const BillHeader &header, TStringGridPlus &grid)
+SaleBillSaveResult SaveSaleBill(const QString &interId, const BillHeader &header, TStringGridPlus &grid)
 {
     const LineBillKind &kind = *FindLineBillKind(BillKindId::SaleBill);
     const auto h = [&](const char *col) { return header.value(QString::fromLatin1(col).toLower()).trimmed(); };
-    const QString interId = interIdIn.trimmed().isEmpty() ? QStringLiteral("0") : interIdIn.trimmed();
-    const bool isNew = interId == QLatin1String("0");
-
-    // Checks, in their order; nothing is written before they all pass.
-    const LineSaveCheck check = CheckLineBillSave(kind, interId, header, grid);
-    if (!check.refusal.isEmpty())
-        return refuse(check.refusal, saleFocus(check.focus), check.icon);
-    const QStringList &columns = check.columns;
-    if (!TryCellNumber(h("fselfshoukuanamount")))
-        return refuse(QStringLiteral("【本次收款】不是有效的数字，请检查！"), SaleSaveFocus::ReceiptAmount, MsgWarning);
     const QString customer = h("fcs");
-
-    // The lines as they will be stored.
     const int first = grid.FirstDataRow();
-    const PreparedLines prepared = PrepareLines(kind, grid, columns);
-
-    SaleBillSaveResult r;
-    r.status = kStatusNew;
-    QString storedPrinter, storedPrintTime;
+    bool rewritten = false; // a saved note stored again
+    QString storedMakeTime, storedPrinter, storedPrintTime;
     QList<QPair<qint64, qint64>> orderLines; // the order lines quoted before and after the save
-    {
-        DbTransaction tx;
-        if (isNew) {
-            const QString code = LookupField(QStringLiteral("picuslink"), QStringLiteral("FBianma"),
-                                             QStringLiteral("where FName=?"), {customer});
-            const TNewBill drawn = DrawNewBill(kind.kind, code);
-            // A drawn number that a bill typed by hand (or another program) already holds
-            // would be drawn again at every try: take the next free one instead.
-            r.billNo = FreeBillNumber(kind, drawn.billNo);
-            r.makeTime = DateTimeText(Now());
-            r.interId = drawn.id;
-            r.firstSave = true;
-        } else {
-            r.billNo = h("fbillno");
-            const LineSaveCheck again = RecheckSavedBill(kind, interId, r.billNo);
-            if (!again.refusal.isEmpty())
-                return refuse(again.refusal, saleFocus(again.focus));
-            QSqlQuery stored = Data().Exec(
-                QStringLiteral("select fzhidantime, fdayin, fdayintime from cqsalebill where FInterID=? limit 1"), {interId});
-            if (stored.next()) {
-                r.makeTime = VariantToText(stored.value(0));
-                storedPrinter = VariantToText(stored.value(1));
-                storedPrintTime = VariantToText(stored.value(2));
-            }
-            stored.finish();
-            orderLines = quotedOrderLines(interId);
-            Data().Exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {interId});
-            r.interId = interId;
+    LineSaveHooks hooks;
+    hooks.check = [&] {
+        LineSaveCheck c;
+        if (!TryCellNumber(h("fselfshoukuanamount"))) {
+            c.refusal = QStringLiteral("【本次收款】不是有效的数字，请检查！");
+            c.focus = LineSaveFocus::ReceiptAmount;
+            c.icon = MsgWarning;
         }
-
-        const qint64 id = r.interId.toLongLong();
-        WriteBillLines(kind, columns, HeaderInsertValues(kind, header, id, r.billNo, r.status, r.makeTime), prepared,
-                       [&](int n) {
-                           const int row = first + n;
-                           const auto cell = [&](const char *f) {
-                               return grid.CellByField(QString::fromLatin1(f), row).trimmed();
-                           };
-                           if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
-                               AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"),
-                                               cell("FUNIT"));
-                           if (SysParas.AutoSaveCB == QLatin1String("1") &&
-                               TryCellNumber(prepared.costs.at(n)).value_or(0) != 0)
-                               Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
-                                           {prepared.costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});
-                       });
+        return c;
+    };
+    // A new note's number is drawn with its customer's code.
+    hooks.numberCode = [&] {
+        return LookupField(QStringLiteral("picuslink"), QStringLiteral("FBianma"), QStringLiteral("where FName=?"),
+                           {customer});
+    };
+    hooks.beforeRewrite = [&](const QString &id) {
+        rewritten = true;
+        QSqlQuery stored = Data().Exec(
+            QStringLiteral("select fzhidantime, fdayin, fdayintime from cqsalebill where FInterID=? limit 1"), {id});
+        if (stored.next()) {
+            storedMakeTime = VariantToText(stored.value(0));
+            storedPrinter = VariantToText(stored.value(1));
+            storedPrintTime = VariantToText(stored.value(2));
+        }
+        stored.finish();
+        orderLines = quotedOrderLines(id);
+    };
+    // A saved note keeps its make time, a new one is made now.
+    hooks.makeTime = [&] { return rewritten ? storedMakeTime : DateTimeText(Now()); };
+    // New products and cost prices are recorded line by line.
+    hooks.eachLine = [&](int n, const PreparedLines &prepared) {
+        const int row = first + n;
+        const auto cell = [&](const char *f) { return grid.CellByField(QString::fromLatin1(f), row).trimmed(); };
+        if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
+            AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"), cell("FUNIT"));
+        if (SysParas.AutoSaveCB == QLatin1String("1") && TryCellNumber(prepared.costs.at(n)).value_or(0) != 0)
+            Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
+                        {prepared.costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});
+    };
+    hooks.afterWrite = [&](qint64 id) {
         // A bill saved again keeps its printing stamp.
         if (!storedPrintTime.isEmpty())
             Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
                         {storedPrinter, storedPrintTime, id});
-        if (kind.generateSwitch && SysParas.*kind.generateSwitch == QLatin1String("1"))
-            WriteGeneratedStockBill(kind, id, r.billNo);
         UpdateOrderQuantities(h("forderno"), id);
         // The delivered quantities of the order lines this note draws on, before and after.
-        for (const auto &l : quotedOrderLines(r.interId))
+        for (const auto &l : quotedOrderLines(QString::number(id)))
             if (!orderLines.contains(l))
                 orderLines.append(l);
         RecalcOrderOutQtyOf(orderLines);
         if (SysParas.AUTOSAVECSINFO == QLatin1String("1"))
             SaveCustomerInfo(customer, h("fcsbianma"), h("fcsaddress"), h("fcsphone"), h("fcsfax"), h("fcslinker"));
-        LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
-        tx.commit();
-    }
-
-    // The rows are stored: the grid shows what they hold.
-    r.saved = true;
-    ShowSavedLines(kind, grid, r.interId, prepared);
-    return r;
+    };
+    return SaveLineBill(kind, interId, header, grid, hooks);
 }
 
 } // namespace norix

@@ -1,24 +1,18 @@
 #pragma once
-// Saving a delivery note: the checks in their order, then one transaction that draws the id
-// and the number, writes one cqsalebill row per line and records new products, cost prices
-// and the customer's details. Messages go through platform/Messages.h.
-#include "bills/core/BillStore.h"
+// Saving a delivery note through the line-bill save (SaveLineBill): the shared checks and the
+// receipt amount, then one transaction that draws the id and the number (by the customer's
+// code), writes one cqsalebill row per line, records new products, cost prices and the
+// customer's details, keeps a saved note's make time and printing stamp and counts the order
+// quantities. Messages go through platform/Messages.h.
+#include "bills/core/BillSave.h"
 #include "core/grid/TStringGridPlus.h"
 
 namespace norix {
 
-// The box a refused save puts the focus on.
-enum class SaleSaveFocus { None, Customer, BillNo, OwnNo, ReceiptAmount };
-
-struct SaleBillSaveResult {
-    bool saved = false;
-    SaleSaveFocus focus = SaleSaveFocus::None;
-    QString interId;   // the bill id (new for a first save)
-    QString billNo;    // the number stored (drawn anew for a first save)
-    QString makeTime;  // fzhidantime as stored
-    QString status;    // "未审核"
-    bool firstSave = false;
-};
+// The delivery note's save is the line-bill save (SaveLineBill) with its own steps as hooks.
+// A refusal of the receipt amount focuses ReceiptAmount; the make time is set by the save.
+using SaleSaveFocus = LineSaveFocus;
+using SaleBillSaveResult = LineBillSaveResult;
 
 // Saves the delivery note shown: interId "0" for a new bill; header holds the header
 // columns of the insert (lower case) with the texts of their boxes. Lines that do not count

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "sales/core/uniOrderBillCore.h"
+#include "sales/core/uniSaleBillCore.h"
 #include "sales/core/uniOrderBillSave.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -81,8 +82,7 @@ void TfrmOrderBill::FormShow()
 void TfrmOrderBill::fillLists()
 {
     FillBoxColumn(QStringLiteral("edyewuyuan"), QStringLiteral("cqorderbill"), QStringLiteral("fyewuyuan"));
-    FillBoxList(QStringLiteral("edcs"),
-              QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    FillBoxList(QStringLiteral("edcs"), CustomerListTexts(QStringLiteral("fname")));
     FillBoxColumn(QStringLiteral("edcontractno"), QStringLiteral("cqorderbill"), QStringLiteral("fcontractno"));
 }
 

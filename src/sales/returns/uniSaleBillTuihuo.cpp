@@ -66,8 +66,7 @@ void TfrmSaleBillTuihuo::FormShow()
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
     FillStockList();
     FillBoxColumn(QStringLiteral("edyewuyuan"), QStringLiteral("cqsalebill"), QStringLiteral("fyewuyuan"));
-    FillBoxList(QStringLiteral("edcs"),
-                QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
+    FillBoxList(QStringLiteral("edcs"), CustomerListTexts(QStringLiteral("fname")));
     FillBoxColumn(QStringLiteral("edsiji"), QStringLiteral("cqsalebill"), QStringLiteral("fsiji"));
     apbottom->show();
     ApplyDisplaySettings();

@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -204,15 +203,8 @@ void TfrmSaleBill::FormShow()
 void TfrmSaleBill::fillLists()
 {
     FillStockList();
-    const QString sale = QStringLiteral("cqsalebill");
-    FillBoxColumn(QStringLiteral("edyewuyuan"), sale, QStringLiteral("fyewuyuan"));
-    FillBoxList(QStringLiteral("edcs"),
-                QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    FillBoxList(QStringLiteral("edcsbianma"),
-                QStringLiteral("select distinct fbianma from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    FillBoxColumn(QStringLiteral("edpaystyle"), sale, QStringLiteral("fpaystyle"));
-    FillBoxColumn(QStringLiteral("edsiji"), sale, QStringLiteral("fsiji"));
-    FillBoxColumn(QStringLiteral("edchepai"), sale, QStringLiteral("fchepai"));
+    for (const auto &[box, entries] : SaleNoteBoxLists())
+        FillBoxList(box, entries);
 }
 
 QString TfrmSaleBill::customerCode() const
@@ -222,8 +214,6 @@ QString TfrmSaleBill::customerCode() const
                         : LookupField(QStringLiteral("picuslink"), QStringLiteral("FBianma"), QStringLiteral("where FName=?"),
                                       {cs});
 }
-
-void TfrmSaleBill::newNumber() { SetBoxText(QStringLiteral("edBillNo"), NewBillNo(BillKindId::SaleBill, customerCode())); }
 
 void TfrmSaleBill::GetBillStatus()
 {
@@ -236,7 +226,7 @@ void TfrmSaleBill::GetBillStatus()
         return;
     }
     SetShownKind(saleKind());
-    newNumber();
+    ShowNewNumber();
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
     Box(QStringLiteral("edcs"))->setFocus();
     SetCaptionWord(QStringLiteral("新增"));
@@ -260,82 +250,58 @@ void TfrmSaleBill::ApplyEditMode(bool edit)
         pkuan->setEnabled(edit);
 }
 
-void TfrmSaleBill::spnewbillClick()
+void TfrmSaleBill::ShowNewNumber() { SetBoxText(QStringLiteral("edBillNo"), NewBillNo(BillKindId::SaleBill, customerCode())); }
+
+QStringList TfrmSaleBill::NewBillEmpties() const
 {
-    if (!StartNewBill())
-        return;
+    return {"lzhidantime", "eddayin",    "ldayintime",   "edzbbillno",  "edcsbianma", "edaddress", "edmemo",
+            "edmemo2",     "edmemo3",    "edmemo4",      "edmemo5",     "edyewuyuan", "edcsaddress", "edcsphone",
+            "edcsfax",     "edcslinker", "edorderno",    "edcontractno", "edinvoiceno", "edpaystyle", "edsiji",
+            "edchepai"};
+}
+
+void TfrmSaleBill::OnNewBill()
+{
     Box(QStringLiteral("edcs"))->setFocus();
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-    for (const char *b : {"lzhidantime", "eddayin", "ldayintime"})
-        SetBoxText(QString::fromLatin1(b), QString());
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
-    ClearLines();
-    SetBoxText(QStringLiteral("edzbbillno"), QString());
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
-    SetBoxText(QStringLiteral("edcsbianma"), QString());
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
-    for (const char *b : {"edaddress", "edmemo", "edmemo2", "edmemo3", "edmemo4", "edmemo5", "edyewuyuan", "edcsaddress",
-                          "edcsphone", "edcsfax", "edcslinker", "edorderno", "edcontractno", "edinvoiceno", "edpaystyle",
-                          "edsiji", "edchepai"})
-        SetBoxText(QString::fromLatin1(b), QString());
-    newNumber();
-    ClearTotals();
     edwei->setText(QStringLiteral("0.00"));
     edskdate->setDate(Today());
 }
 
 bool TfrmSaleBill::SaveBill()
 {
-    Box(QStringLiteral("edzbbillno"))->setFocus();
-    QHash<QString, QString> header = HeaderValues();
-    header.insert(QStringLiteral("fbillno"), BoxText(QStringLiteral("edBillNo")).trimmed());
-    const SaleBillSaveResult r = SaveSaleBill(l_InterID, header, Grid());
-    if (!r.saved) {
-        switch (r.focus) {
-        case SaleSaveFocus::Customer: Box(QStringLiteral("edcs"))->setFocus(); break;
-        case SaleSaveFocus::BillNo: Box(QStringLiteral("edBillNo"))->setFocus(); break;
-        case SaleSaveFocus::OwnNo: Box(QStringLiteral("edzbbillno"))->setFocus(); break;
-        case SaleSaveFocus::ReceiptAmount: edwei->setFocus(); break;
-        case SaleSaveFocus::None: break;
-        }
+    SaleBillSaveResult saved;
+    if (!SaveShownBill([&saved](const QString &interId, const BillHeader &header, TStringGridPlus &grid) {
+            return saved = SaveSaleBill(interId, header, grid);
+        }))
         return false;
-    }
-    if (r.firstSave)
-        SetCaptionWord(QStringLiteral("查看"));
-    l_InterID = r.interId;
-    b_IfFirstSave = r.firstSave;
-    SetBoxText(QStringLiteral("edBillNo"), r.billNo);
-    SetBoxText(QStringLiteral("lzhidantime"), r.makeTime);
-    SetBoxText(QStringLiteral("lBillStatus"), r.status);
+    b_IfFirstSave = saved.firstSave;
+    SetBoxText(QStringLiteral("lzhidantime"), saved.makeTime);
+    SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
-    RefreshTotals();
     return true;
 }
 
-void TfrmSaleBill::spsavebillClick()
+void TfrmSaleBill::OnSaved()
 {
-    if (!SaveCommandAllowed() || !SaveBill())
-        return;
     if (edwei->text().isEmpty())
         edwei->setText(QStringLiteral("0.00"));
     const QString mode = SysParas.AUTOHINTSKOUKUAN;
-    if (mode == QLatin1String("1") || mode == QLatin1String("2")) {
-        if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
-            MessageInfo(QStringLiteral("您没有收款的权限，收款失败！"));
-        } else {
-            if (mode == QLatin1String("2"))
-                edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill,
-                                                 DateText(Today())));
-            const QString amount = edwei->text().trimmed();
-            if (!amount.isEmpty() && amount != QLatin1String("0.00") && amount != QLatin1String("0") &&
-                HasPermission(saleKind().Permission(LineAction::MoneyPanel)) && b_IfFirstSave &&
-                AskYesNo(QStringLiteral("本次收款金额【") + amount + QStringLiteral("】，继续吗?")))
-                ReceivePayment();
-        }
+    if (mode != QLatin1String("1") && mode != QLatin1String("2"))
+        return;
+    if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
+        MessageInfo(QStringLiteral("您没有收款的权限，收款失败！"));
+        return;
     }
-    SetEditMode(1);
-    if (on(SysParas.AutoNewBill))
-        spnewbillClick();
+    if (mode == QLatin1String("2"))
+        edwei->setText(
+            ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
+    const QString amount = edwei->text().trimmed();
+    if (!amount.isEmpty() && amount != QLatin1String("0.00") && amount != QLatin1String("0") &&
+        HasPermission(saleKind().Permission(LineAction::MoneyPanel)) && b_IfFirstSave &&
+        AskYesNo(QStringLiteral("本次收款金额【") + amount + QStringLiteral("】，继续吗?")))
+        ReceivePayment();
 }
 
 void TfrmSaleBill::btnshoukuanClick()
@@ -403,35 +369,30 @@ void TfrmSaleBill::N5Click()
 
 void TfrmSaleBill::ShowBillTitle()
 {
-    QSqlQuery q = Data().Exec(QStringLiteral("select FColID, fshowname, FFONTSIZE, FFONTSTYLE, FFONTNAME, FFONTCOLOR, FStr1"
-                                             " from picxGridsetting where ftablename='送货单表头文字'"));
-    while (q.next()) {
-        QString text = q.value(1).toString().trimmed();
-        if (text.isEmpty())
-            text = q.value(6).toString();
-        QLabel *label = HeaderLabel(QStringLiteral("L") + q.value(0).toString());
-        if (!label || text.isEmpty())
+    for (const HeaderTitle &t : SaleNoteHeaderTitles()) {
+        QLabel *label = HeaderLabel(t.label);
+        if (!label || t.text.isEmpty())
             continue;
         QFont f = font();
-        const QString name = q.value(4).toString().trimmed();
+        const QString name = t.fontName.trimmed();
         f.setFamily(name.isEmpty() ? QStringLiteral("Tahoma") : name);
         bool ok = false;
-        int size = q.value(2).toString().trimmed().toInt(&ok);
+        int size = t.fontSize.trimmed().toInt(&ok);
         if (!ok || size < 2)
             size = 8;
         // The stored sizes are points of the old screen; a size of 8 reads as the form's own.
         f.setPointSizeF(std::max<double>(size, font().pointSizeF()));
-        const QString style = QStringLiteral("[") + q.value(3).toString() + QStringLiteral("]");
+        const QString style = QStringLiteral("[") + t.fontStyle + QStringLiteral("]");
         f.setBold(style.contains(QLatin1String("fsBold")));
         f.setItalic(style.contains(QLatin1String("fsItalic")));
         f.setUnderline(style.contains(QLatin1String("fsUnderline")));
-        QString colour = q.value(5).toString().trimmed();
+        QString colour = t.fontColor.trimmed();
         if (colour.isEmpty())
             colour = QStringLiteral("BLACK");
         const QColor c(colour.toLower());
         if (!c.isValid())
             throw NorixError(QStringLiteral("“cl%1”不是有效的颜色。").arg(colour));
-        label->setText(text);
+        label->setText(t.text);
         label->setFont(f);
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, c);
@@ -483,7 +444,7 @@ void TfrmSaleBill::edcsExit()
     if (!b_IfEdit || cs.isEmpty())
         return;
     if (l_InterID == QLatin1String("0"))
-        newNumber();
+        ShowNewNumber();
     showCustomerDetails(CustomerDetailsByName(cs));
 }
 
@@ -531,28 +492,19 @@ QString TfrmSaleBill::FixedPrintTemplate() const { return SysParas.ONLYMODULE.tr
 void TfrmSaleBill::OnPrinted()
 {
     // Printing stamps a note that is not yet signed back or void.
-    const QString status =
-        LookupField(saleKind().Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {l_InterID});
-    if (status == kStatusNew || status == kStatusAudited) {
-        const QString now = DateTimeText(Now());
-        Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
-                    {SysParas.UserName, now, l_InterID});
+    const QString now = StampSaleBillPrinted(l_InterID, SysParas.UserName);
+    if (!now.isEmpty()) {
         SetBoxText(QStringLiteral("eddayin"), SysParas.UserName);
         SetBoxText(QStringLiteral("ldayintime"), now);
     }
 }
 
-void TfrmSaleBill::ncopyClick()
+void TfrmSaleBill::OnCopy()
 {
-    if (!StartNewBill())
-        return;
-    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
     SetBoxText(QStringLiteral("lzhidantime"), DateTimeText(Now()));
     SetBoxText(QStringLiteral("eddayin"), QString());
     SetBoxText(QStringLiteral("ldayintime"), QString());
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
-    newNumber();
 }
 
 void TfrmSaleBill::OnKeyF9()

@@ -26,11 +26,8 @@ public:
     void ShowBillTitle();
     bool SaveBill() override;
 
-    // Commands (the handlers of the buttons and menu items).
-    void spnewbillClick() override;
+    // Commands (the handlers of the buttons and menu items); 新增, 保存 and 拷贝 are the frame's.
     void spImportClick(); // lines from the open-order picker
-    void ncopyClick() override; // the bill shown becomes a new one with the same lines
-    void spsavebillClick() override;
     void mni1Click(); // copy the cell into the next line
     void mni2Click(); // copy the line into the next line
     void N5Click(); // header-text dialog
@@ -57,13 +54,19 @@ protected:
     void OnBoxLeft(const QString &name) override;
     QString FixedPrintTemplate() const override;
     void OnPrinted() override;
+    QStringList NewBillEmpties() const override;
+    void OnNewBill() override;
+    // The number of a new note is drawn with its customer's code.
+    void ShowNewNumber() override;
+    // After the save command: the receipt of the amount typed (SysParas.AUTOHINTSKOUKUAN).
+    void OnSaved() override;
+    void OnCopy() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
     void ReceivePayment();
     void fillLists();
-    void newNumber();
     QString customerCode() const;
     void showCustomerDetails(const CustomerDetails &d);
 };

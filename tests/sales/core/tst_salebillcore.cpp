@@ -163,6 +163,45 @@ private slots:
         QCOMPARE(QueryFirstValue(QStringLiteral("select FModule || '|' || FFunction || '|' || FMemo from piOperation")),
                  QStringLiteral("销售(送货)单|其它|送货单界面收款操作"));
     }
+
+    // Printing stamps a new or audited note with the user and the time; a note signed back
+    // or void, or one not stored, keeps its stamp.
+    void printStamp_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("stamped");
+        QTest::newRow("new") << "未审核" << true;
+        QTest::newRow("audited") << "已审核" << true;
+        QTest::newRow("signed back") << "已签回" << false;
+        QTest::newRow("void") << "已作废" << false;
+    }
+    void printStamp()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, stamped);
+        Data().Exec(QStringLiteral("update cqsalebill set FBillStatus=?, fdayin='甲', fdayintime='2024-01-01 08:00:00'"),
+                    {status});
+        const QString now = StampSaleBillPrinted(QStringLiteral("1"), QStringLiteral("乙"));
+        QCOMPARE(now, stamped ? QStringLiteral("2024-05-07 09:00:00") : QString());
+        QCOMPARE(QueryFirstValue(QStringLiteral("select fdayin || '|' || fdayintime from cqsalebill where FInterID=1")),
+                 stamped ? QStringLiteral("乙|2024-05-07 09:00:00") : QStringLiteral("甲|2024-01-01 08:00:00"));
+        QCOMPARE(StampSaleBillPrinted(QStringLiteral("99"), QStringLiteral("乙")), QString());
+    }
+
+    // A title shows its custom caption, else its default one; the font as stored.
+    void headerTitles()
+    {
+        Data().Exec(QStringLiteral("update picxGridsetting set fshowname=' ', FStr1='默认' where ftablename='送货单表头文字'"
+                                   " and FColID=1"));
+        Data().Exec(QStringLiteral("update picxGridsetting set fshowname='收货单位:', FFONTCOLOR='RED' where"
+                                   " ftablename='送货单表头文字' and FColID=2"));
+        QHash<QString, HeaderTitle> byLabel;
+        for (const HeaderTitle &t : SaleNoteHeaderTitles())
+            byLabel.insert(t.label, t);
+        QCOMPARE(byLabel.value(QStringLiteral("L1")).text, QStringLiteral("默认"));
+        QCOMPARE(byLabel.value(QStringLiteral("L2")).text, QStringLiteral("收货单位:"));
+        QCOMPARE(byLabel.value(QStringLiteral("L2")).fontColor, QStringLiteral("RED"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaleBillCore)

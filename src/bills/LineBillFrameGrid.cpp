@@ -1,0 +1,372 @@
+// The line-bill frame: the grid, its cell lists and editing, the row commands, export and
+// layout, the product picker, the product bar and the barcode box.
+#include "bills/LineBillFrame.h"
+#include "core/uniFunction.h"
+#include "core/uniFunctionGrid.h"
+#include "core/uniFunctionPerm.h"
+#include "core/uniFunctionQuery.h"
+#include "platform/Messages.h"
+#include "masterdata/uniProductSelect.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/grid/unigridsetting.h"
+#include "platform/ui/sheet/uniFunctionGridExport.h"
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace norix {
+
+namespace {
+
+bool on(const QString &sw) { return sw == QLatin1String("1"); }
+
+} // namespace
+
+void TLineBillFrame::BuildGrid(int rowCount, bool gridMenu)
+{
+    advgrid = new TStringGridView(this);
+    advgrid->setObjectName(QStringLiteral("advgrid"));
+    lines = &advgrid->Grid();
+    LoadGridLayout(*lines, kind.Layout(), rowCount);
+    lines->SetColWidth(0, 0);
+    advgrid->SetColumnSizing(true);
+    advgrid->SetColumnMoving(true);
+    advgrid->SetEditing(b_IfEdit);
+    lines->OnCellValidate = [this](int col, int row, QString &value, bool &) {
+        const LineRunResult r = engine.Run(*lines, col, row, value, EditContext());
+        if (r.totals)
+            ShowTotals(r.values);
+    };
+    if (gridMenu) {
+        pmgrid = BuildMenu(QStringLiteral("pmgrid"), {{"N7", "增加行"}, {"N8", "删除当前行"}, {"mni1", "复制上一格"},
+                                                        {"mni2", "复制上一行"}});
+        advgrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(advgrid, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &p) { pmgrid->popup(advgrid->viewport()->mapToGlobal(p)); });
+    }
+    layout()->addWidget(advgrid);
+    buildRecentPrices();
+    bindFrameCommands();
+}
+
+QString TLineBillFrame::CellListSql(const TCols &c, int row, QVariantList &args)
+{
+    const QString f = c.ffieldname.trimmed().toUpper();
+    const QString src = kind.listSwitch ? SysParas.*(kind.listSwitch) : QString();
+    const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
+                          : src == QLatin1String("2") ? kind.Table()
+                                                      : QString();
+    if (f == QLatin1String("FNAME") && !table.isEmpty())
+        return QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
+    if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
+        const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
+        if (!name.isEmpty())
+            args << QStringLiteral("%") + name + QStringLiteral("%");
+        return QStringLiteral("select distinct fxinghao from ") + table +
+               (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) + QStringLiteral(" order by fxinghao");
+    }
+    if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
+        const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+        if (!model.isEmpty())
+            args << model;
+        return QStringLiteral("select distinct fguige from ") + table +
+               (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
+               QStringLiteral(" order by fguige");
+    }
+    if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2"))
+        return QStringLiteral("select FName from cqUnit order by FItemID");
+    if (f == QLatin1String("FCOLOR"))
+        return QStringLiteral("select FName from cqColor order by FItemID");
+    if (f == QLatin1String("FPACK"))
+        return QStringLiteral("select FName from cqPack order by FItemID");
+    if (f == QLatin1String("FCOMPANY"))
+        return QStringLiteral("select distinct fcompany from ") + kind.Table();
+    if (remarkLists && f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO))
+        return QStringLiteral("select distinct ") + c.ffieldname.trimmed() + QStringLiteral(" from ") + kind.Table() +
+               QStringLiteral(" order by 1");
+    return {};
+}
+
+LineEditContext TLineBillFrame::EditContext()
+{
+    LineEditContext ctx;
+    if (Box(QStringLiteral("edcs")))
+        ctx.customer = BoxText(QStringLiteral("edcs")).trimmed();
+    ctx.openProductPicker = [this](const QString &code) { OpenProductPicker(code); };
+    ctx.showRecentPrices = [this](const QString &m, const QString &s, const QString &p) {
+        try {
+            ShowRecentPrices(m, s, p);
+        } catch (const std::exception &) {
+        }
+    };
+    return ctx;
+}
+
+int TLineBillFrame::DefRowCount() const
+{
+    bool ok = false;
+    const int n = SysParas.DefRowCount.trimmed().toInt(&ok);
+    return ok && n >= 2 ? n : 2;
+}
+
+void TLineBillFrame::ClearLines()
+{
+    TStringGridPlus &g = Grid();
+    g.BeginUpdate();
+    g.ClearRows(g.FirstDataRow(), g.DataRowCount());
+    g.SetRowCount(DefRowCount());
+    g.Renumber();
+    g.EndUpdate();
+}
+
+bool TLineBillFrame::GridCommandAllowed()
+{
+    if (!b_IfEdit)
+        return false;
+    return Allowed(LineAction::Edit);
+}
+
+void TLineBillFrame::naddrowClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    Grid().AddRow();
+    Grid().Renumber();
+}
+
+void TLineBillFrame::ndeleterowClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    if (row < g.FirstDataRow() || row > g.LastDataRow())
+        return;
+    g.ClearRows(row, 1);
+    if (g.DataRowCount() > 1) {
+        g.RemoveRows(row, 1);
+        g.Renumber();
+    }
+    RefreshTotals();
+}
+
+void TLineBillFrame::nmoveupClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (top <= Grid().FirstDataRow() || bottom < top)
+        return;
+    Grid().MoveRow(top - 1, bottom);
+    advgrid->SelectRows(top - 1, bottom - 1);
+}
+
+void TLineBillFrame::nmovedownClick()
+{
+    if (!GridCommandAllowed())
+        return;
+    const int top = advgrid->SelectionTop();
+    const int bottom = advgrid->SelectionBottom();
+    if (bottom >= Grid().LastDataRow() || bottom < top || top < Grid().FirstDataRow())
+        return;
+    Grid().MoveRow(bottom + 1, top);
+    advgrid->SelectRows(top + 1, bottom + 1);
+}
+
+void TLineBillFrame::nexcelClick()
+{
+    if (!Allowed(LineAction::Print))
+        return;
+    advgrid->setEnabled(false);
+    struct Enable {
+        QWidget *w;
+        ~Enable() { w->setEnabled(true); }
+    } enable{advgrid};
+    ExportGridToExcel(Grid(), {QString(), kind.Caption()}, this);
+    LogOperation(kind.Caption(), QStringLiteral("导出"), BoxText(QStringLiteral("edBillNo")));
+}
+
+void TLineBillFrame::nsavegridpropertyClick()
+{
+    try {
+        SaveGridLayout(Grid());
+        LogOperation(kind.Caption(), QStringLiteral("其它"), QStringLiteral("保存表格宽度和列顺序"));
+    } catch (const std::exception &) {
+        MessageWarning(QStringLiteral("表格的宽度和列顺序保存失败。"));
+        return;
+    }
+    MessageInfo(QStringLiteral("表格的宽度和列顺序保存成功。"));
+}
+
+void TLineBillFrame::ngripropertysetClick()
+{
+    if (!HasPermission(0)) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    Tfrmgridsetting dlg(this);
+    dlg.setWindowTitle(QStringLiteral("表格设置-") + kind.Caption());
+    dlg.l_tn = kind.Layout();
+    RunModal(&dlg);
+}
+
+void TLineBillFrame::BarcodeSearch(QLineEdit *box, const QString &code)
+{
+    if (SysParas.tiaomastart != QLatin1String("1") || code.isEmpty())
+        return;
+    if (!HasPermission(kind.Permission(LineAction::Edit))) {
+        MessageInfo(kNoPermissionText);
+        return;
+    }
+    bool ok = false;
+    const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
+    if (ok && code.size() < shortest)
+        return;
+    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return;
+    // The product goes in after the box has been emptied, as a posted message would.
+    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
+    QSignalBlocker block(box);
+    box->clear();
+    box->setFocus();
+}
+
+void TLineBillFrame::OpenProductPicker(const QString &searchText)
+{
+    if (QWidget *own = Box(QStringLiteral("edzbbillno")))
+        own->setFocus();
+    advgrid->setFocus();
+    auto *picker = new TfrmProductSelect(this); // frees itself when closed
+    picker->l_Select = true;
+    picker->l_BILLHANDLE = this;
+    picker->l_OnPicked = [this](const TFieldTexts &product) { AddProductLine(product); };
+    picker->l_SQLSTR = searchText;
+    picker->ptitle->setText(QStringLiteral("   产品资料列表 (操作方法:双击某个产品进行选择)"));
+    RunModal(picker);
+}
+
+void TLineBillFrame::AddProductLine(const TFieldTexts &product)
+{
+    if (!product.IsEmpty())
+        engine.AddProductLine(*lines, product, EditContext());
+}
+
+void TLineBillFrame::OfferEarlierRemarks()
+{
+    remarkLists = true;
+    advgrid->OnGetEditorType = [this](int col, int, TGridEditor &e) {
+        const TCols *c = Grid().Cols(col);
+        if (!c || e != TGridEditor::Normal || !on(SysParas.REMSALEMEMO))
+            return;
+        const QString f = c->ffieldname.trimmed().toUpper();
+        if (f == QLatin1String("FDESCRIPTION") || (f.startsWith(QLatin1String("FDESCRIPTION")) &&
+                                                   QStringLiteral("23456789").contains(f.mid(12)) && f.size() == 13))
+            e = TGridEditor::ComboEdit;
+    };
+}
+
+void TLineBillFrame::BuildProductBar(const TProductBar &bar)
+{
+    ptools = new QWidget(this);
+    ptools->setObjectName(QStringLiteral("ptools"));
+    auto *tools = new QHBoxLayout(ptools);
+    tools->setContentsMargins(8, 3, 8, 3);
+    const auto toolButton = [this](const char *name, const char *text, const QString &hint) {
+        auto *b = new QToolButton(ptools);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    spselectproduct = toolButton("spselectproduct", bar.pickText, QStringLiteral("快捷录入产品"));
+    lsearch = new QLabel(QString::fromUtf8(bar.label), ptools);
+    lsearch->setObjectName(QStringLiteral("lsearch"));
+    lsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    edsearch = new QLineEdit(ptools);
+    edsearch->setFixedWidth(bar.boxWidth);
+    edsearch->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    RegisterBox(QStringLiteral("edsearch"), edsearch, QString());
+    sbsearch = toolButton("sbsearch", bar.searchText, QString::fromUtf8(bar.searchText));
+    if (bar.right)
+        tools->addStretch(1);
+    tools->addWidget(spselectproduct);
+    tools->addSpacing(12);
+    for (QWidget *w : {static_cast<QWidget *>(lsearch), static_cast<QWidget *>(edsearch), static_cast<QWidget *>(sbsearch)})
+        tools->addWidget(w);
+    if (!bar.right)
+        tools->addStretch(1);
+    layout()->addWidget(ptools);
+
+    OnClick(spselectproduct, [this] {
+        if (Allowed(LineAction::Edit))
+            OpenProductPicker(QString());
+    });
+    UseBarcodeBox(QStringLiteral("edsearch"));
+    const auto search = [this] { BarcodeSearch(edsearch, edsearch->text().trimmed()); };
+    connect(edsearch, &QLineEdit::returnPressed, this, [search] { RunReported(search); });
+    OnClick(sbsearch, search);
+}
+
+void TLineBillFrame::ShowProductBar()
+{
+    if (on(SysParas.tiaomastart)) {
+        lsearch->setText(QStringLiteral("条码(F9):"));
+        edsearch->setToolTip(QStringLiteral("请录入或扫入条码"));
+    }
+    ptools->setVisible(on(SysParas.tiaomastart));
+}
+
+void TLineBillFrame::UseBarcodeBox(const QString &boxName)
+{
+    auto *box = qobject_cast<QLineEdit *>(Box(boxName));
+    connect(box, &QLineEdit::textChanged, this,
+            [this, box](const QString &t) { RunReported([this, box, t] { BarcodeSearch(box, t.trimmed()); }); });
+}
+
+bool TLineBillFrame::insideGrid(QObject *o) const
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    return w && advgrid && (w == advgrid || advgrid->isAncestorOf(w));
+}
+
+// Enter in the grid: right to the next column at least 5 pixels wide; from the last column
+// to the next line (a new line after the last), at position 4, or 5 when 4 is hidden.
+void TLineBillFrame::gridEnter()
+{
+    TStringGridPlus &g = *lines;
+    advgrid->CommitEditor();
+    int row = advgrid->Row();
+    const int col = advgrid->Col();
+    if (row < 0 || col < 0)
+        return;
+    const QList<int> order = g.ColumnOrder();
+    const int last = int(order.size()) - 1;
+    int pos = g.ColumnPosition(col);
+    if (pos < last) {
+        do
+            ++pos;
+        while (pos < last && g.ColWidth(order.at(pos)) < 5);
+        advgrid->SetCurrentCell(order.at(pos), row);
+        return;
+    }
+    if (row >= g.LastDataRow()) {
+        row = g.AddRow();
+        g.Renumber();
+    } else {
+        ++row;
+    }
+    pos = std::min(4, last);
+    if (g.ColWidth(order.at(pos)) < 5 && pos + 1 <= last)
+        ++pos;
+    advgrid->SetCurrentCell(order.at(pos), row);
+}
+
+} // namespace norix
