@@ -3,6 +3,7 @@
 // boxes left with Tab, grid cells ended with Enter, Chinese characters through the input
 // method, commands by the name of their button or menu item.
 #include "BillFixture.h"
+#include "ui/Typing.h"
 #include "bills/LineBillFrame.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
@@ -51,27 +52,6 @@ inline void TriggerCommand(TLineBillFrame *form, const QString &name)
         a->trigger();
     else
         QFAIL(qPrintable(QStringLiteral("no command ") + name));
-}
-
-inline QLineEdit *LineEditOf(QWidget *w)
-{
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->lineEdit();
-    return qobject_cast<QLineEdit *>(w);
-}
-
-// Plain characters as keys, the others committed through the input method.
-inline void TypeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClick(w, char(ch.unicode()));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(ch));
-            QApplication::sendEvent(w, &commit);
-        }
-    }
 }
 
 // Types into a header box and leaves it with Tab.

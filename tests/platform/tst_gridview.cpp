@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 #include "TestEnv.h"
 #include "ui/Shot.h"
+#include "ui/Typing.h"
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
@@ -159,23 +160,8 @@ private slots:
         QApplication::setActiveWindow(view.get());
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         const int c = GridColumnOf(g(), field);
-        const auto type = [&](QWidget *w, const QString &text) {
-            for (const QChar ch : text) {
-                if (ch.unicode() < 128) {
-                    QTest::keyClick(w, char(ch.unicode()));
-                } else {
-                    QInputMethodEvent commit;
-                    commit.setCommitString(QString(ch));
-                    QApplication::sendEvent(w, &commit);
-                }
-            }
-        };
-        const auto lineOf = [&]() -> QLineEdit * {
-            QWidget *e = view->CurrentEditor();
-            if (auto *cb = qobject_cast<QComboBox *>(e))
-                return cb->lineEdit();
-            return qobject_cast<QLineEdit *>(e);
-        };
+        const auto type = [](QWidget *w, const QString &text) { test::TypeText(w, text); };
+        const auto lineOf = [&] { return test::LineEditOf(view->CurrentEditor()); };
 
         // Typed into the selected cell: its text replaced.
         g().SetCells(c, 1, QStringLiteral("RVV"));
