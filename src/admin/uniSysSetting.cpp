@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "admin/uniPrintEdit.h"
 #include "platform/ui/uniImage.h"
+#include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionParams.h"
 #include "core/uniFunctionPictures.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "printing/core/uniPrintTemplate.h"
 #include "admin/core/adminDefaultLayouts.h"
 #include "core/uniFunctionGrid.h"
 #include <QButtonGroup>
@@ -31,7 +33,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -662,14 +663,13 @@ void TFRMSYSSETTING::LoadBillKinds()
 
 void TFRMSYSSETTING::LoadDeliveryTemplates()
 {
+    const QStringList names = PrintTemplateNames(BillKindId::SaleBill);
     for (Row *r : rows) {
         if (r->spec->kind != Kind::Template)
             continue;
         r->combo->clear();
         r->combo->addItem(QString());
-        QSqlQuery q = Data().Exec(QStringLiteral("select FFileName from pntTemplate where FGongnengID=103 order by FGongnengID, FItemID asc"));
-        while (q.next())
-            r->combo->addItem(VariantToText(q.value(0)));
+        r->combo->addItems(names);
     }
 }
 

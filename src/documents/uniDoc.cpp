@@ -423,7 +423,7 @@ void Tfrmdoc::advgridDblClick()
     if (!d.l_IFOK)
         return;
     LogOperation(kCaption, QStringLiteral("编辑文档"),
-                 LookupField(QStringLiteral("cq_doc_doc"), QStringLiteral("FName"), QStringLiteral("where FItemID=?"), {id}));
+                 ReadDocumentEntry(id).name);
     ShowDocuments(cls);
 }
 

@@ -95,7 +95,7 @@ void TfrmUserPermissionDOC::showEvent(QShowEvent *e)
 
 void TfrmUserPermissionDOC::FormShow()
 {
-    const QString name = LookupField(QStringLiteral("cq_doc_doc_class"), QStringLiteral("FName"), QStringLiteral("where FClassID=?"), {l_ClassID});
+    const QString name = DocClassName(l_ClassID);
     setWindowTitle(QStringLiteral("允许查看该目录的用户  【") + name + QStringLiteral("】"));
     fillGrid(NONPRICEGRID, DocListableUsers());
     fillGrid(ALLEMPLOYEEGRID, ClassViewers(l_ClassID));

@@ -90,8 +90,7 @@ void Tfrmfinancebillmanagement::advgridDblClick()
         form->GetBillStatus();
         ShowOpened(form);
         LogOperation(k.Caption(), QStringLiteral("编辑"),
-                     LookupField(k.Table(), QStringLiteral("FBillNo"), QStringLiteral("where ") + k.IdField() + QStringLiteral("=?"),
-                                 {id}));
+                     MoneyBillNo(k, id));
     });
 }
 

@@ -79,7 +79,7 @@ void TClassRecordListFrame::EditRecord()
     commands.recordDialog(this, false, id, SelectedClass());
     Refresh();
     LogOperation(Config().logModule, commands.editRecordLog,
-                 LookupField(commands.recordTable, QStringLiteral("FName"), QStringLiteral("where FItemID=?"), {id}));
+                 RecordName(commands.recordTable, id));
 }
 
 void TClassRecordListFrame::DeleteRecord()

@@ -177,6 +177,11 @@ void SaveClassViewers(int classId, const QList<int> &userIds)
                 {ids.join(QLatin1Char(',')), classId});
 }
 
+QString DocClassName(int classId)
+{
+    return LookupField(kClassTable, QStringLiteral("FName"), QStringLiteral("where FClassID=?"), {classId});
+}
+
 bool MayViewClass(int classId)
 {
     if (isAdmin())
@@ -260,6 +265,19 @@ void StoreDocumentFile(int itemId, const QString &path)
     const QByteArray bytes = readWholeFile(path);
     Data().Exec(QStringLiteral("update cq_doc_doc set FContent=?, FFileName=? where FItemID=?"),
                 {bytes, QFileInfo(path).fileName(), itemId});
+}
+
+TDocEntry ReadDocumentEntry(int itemId)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select FName, FFileName, FDescription from cq_doc_doc where FItemID=?"), {itemId});
+    TDocEntry e;
+    if (!q.next())
+        return e;
+    e.found = true;
+    e.name = VariantToText(q.value(0));
+    e.fileName = VariantToText(q.value(1));
+    e.description = VariantToText(q.value(2));
+    return e;
 }
 
 TDocFile ReadDocumentFile(int itemId)

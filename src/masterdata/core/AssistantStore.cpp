@@ -66,6 +66,15 @@ QStringList WarehouseNames()
     return out;
 }
 
+QStringList UnitNames()
+{
+    QStringList out;
+    QSqlQuery q = Data().Exec(QStringLiteral("select FName from cqUnit order by FItemID"));
+    while (q.next())
+        out << VariantToText(q.value(0));
+    return out;
+}
+
 TCheckResult SaveAssistant(const QString &table, bool isNew, int itemId, const QString &typed, const QString &extraTyped)
 {
     const TAssistantList &list = listOf(table);

@@ -30,6 +30,8 @@ TMasterListSetup AssistantListSetup(const QString &table);
 QStringList WarehouseKinds();
 // The names of every warehouse, as stored (unsorted).
 QStringList WarehouseNames();
+// The names of every unit, by id.
+QStringList UnitNames();
 
 // Saves an entry of the table (trimmed name; extra = the warehouse kind or the place's
 // warehouse). Refusals, information icon: an empty name ("必须输入【名称】！", focus

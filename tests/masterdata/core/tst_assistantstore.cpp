@@ -16,6 +16,7 @@ private slots:
     void refusals();
     void savesAndDeletes();
     void listSetups();
+    void unitNames();
 };
 
 void TestAssistantStore::refusals_data()
@@ -98,6 +99,15 @@ void TestAssistantStore::listSetups()
     FillMasterGrid(g, AssistantListSetup("cqColor"), MasterClassQuery(AssistantListSetup("cqColor"), 0));
     QCOMPARE(g.DataRowCount(), 1);
     QCOMPARE(g.RowTexts(1).join(""), QString());
+}
+
+// The unit boxes of the product dialog: the units by id, not by name.
+void TestAssistantStore::unitNames()
+{
+    TestEnv env;
+    Data().Exec("delete from cqUnit");
+    Data().Exec("insert into cqUnit (FItemID, FName) values (2, '卷'), (1, '米'), (3, '箱')");
+    QCOMPARE(UnitNames(), (QStringList{"米", "卷", "箱"}));
 }
 
 QTEST_GUILESS_MAIN(TestAssistantStore)
