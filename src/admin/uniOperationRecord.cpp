@@ -3,7 +3,6 @@
 #include "admin/core/UserStore.h"
 #include "core/uniType.h"
 #include "core/uniFunctionNumbers.h"
-#include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/QuickDateMenu.h"
@@ -20,7 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include "core/uniData.h"
 
 namespace norix {
 

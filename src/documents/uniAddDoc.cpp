@@ -1,5 +1,4 @@
 #include "documents/uniAddDoc.h"
-#include "core/uniFunctionQuery.h"
 #include "documents/core/DocumentStore.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"

@@ -1,5 +1,4 @@
 #include "documents/uniUserPermissionDOC.h"
-#include "core/uniFunctionQuery.h"
 #include "documents/core/DocumentStore.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"

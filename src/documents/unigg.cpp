@@ -1,6 +1,5 @@
 #include "documents/unigg.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "documents/core/NoticeStore.h"
 #include "documents/uniggADD.h"
 #include "masterdata/MasterListFrame.h"

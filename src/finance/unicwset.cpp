@@ -1,6 +1,5 @@
 #include "finance/unicwset.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "finance/core/FinanceMaster.h"
 #include "finance/uniaddcwaccount.h"
 #include "finance/uniaddcwszitem.h"

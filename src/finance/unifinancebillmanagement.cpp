@@ -1,6 +1,5 @@
 #include "finance/unifinancebillmanagement.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "finance/FinanceForms.h"
 #include "finance/MoneyBillFrame.h"

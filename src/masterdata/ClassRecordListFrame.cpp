@@ -1,6 +1,5 @@
 #include "masterdata/ClassRecordListFrame.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "platform/Messages.h"
 #include <QShowEvent>
 #include <QToolButton>

@@ -1,7 +1,6 @@
 #include "masterdata/uniAddGuige.h"
 #include "platform/ui/uniImage.h"
 #include "core/uniFunctionIni.h"
-#include "core/uniFunctionQuery.h"
 #include "masterdata/core/AssistantStore.h"
 #include "masterdata/core/ProductStore.h"
 #include "platform/FileDialogs.h"

@@ -1,6 +1,5 @@
 #include "masterdata/uniLinker.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "masterdata/core/ContactStore.h"
 #include "masterdata/uniAddCustomerClass.h"
 #include "platform/FileDialogs.h"

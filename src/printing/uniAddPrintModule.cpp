@@ -1,7 +1,5 @@
 #include "printing/uniAddPrintModule.h"
-#include "core/uniData.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "printing/core/uniPrintTemplate.h"

@@ -5,12 +5,12 @@
 #include "masterdata/core/MasterList.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include <QDir>
 #include <QHash>
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace norix {
 
@@ -310,11 +310,11 @@ QString SafeDocFileName(const QString &stored)
     return clean;
 }
 
-void WriteWholeFile(const QString &path, const QByteArray &bytes)
+void WriteDocumentFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw NorixError(QStringLiteral("文件【%1】无法写入：%2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    QString error;
+    if (!WriteWholeFile(path, bytes, &error))
+        throw NorixError(error);
 }
 
 QString ExtractDocument(int itemId, const QString &folder)
@@ -324,7 +324,7 @@ QString ExtractDocument(int itemId, const QString &folder)
         return {};
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(SafeDocFileName(f.fileName));
-    WriteWholeFile(path, f.content);
+    WriteDocumentFile(path, f.content);
     return path;
 }
 

@@ -104,9 +104,9 @@ TDocFile ReadDocumentFile(int itemId);
 // without control characters; "document" when nothing usable is left ("", ".", "..").
 QString SafeDocFileName(const QString &stored);
 
-// Writes the bytes whole to the path: to a temporary name beside it, then renamed over it.
-// Raises NorixError naming the path when it cannot be written.
-void WriteWholeFile(const QString &path, const QByteArray &bytes);
+// Writes the bytes whole to the path (platform/WholeFile.h). Raises NorixError naming the
+// path when it cannot be written.
+void WriteDocumentFile(const QString &path, const QByteArray &bytes);
 
 // Writes the document's stored file into the folder under its safe file name and returns
 // the path; "" when the document has no row or no stored file. Write failures raise
