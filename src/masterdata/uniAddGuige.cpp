@@ -241,7 +241,7 @@ void TfrmAddGuige::showEvent(QShowEvent *e)
 void TfrmAddGuige::FormShow()
 {
     // The unit lists first, so that a loaded unit stays in the box.
-    const QStringList units = UnitNames();
+    const QStringList units = AssistantNames(QStringLiteral("cqUnit"));
     for (QComboBox *c : {edUnit, edUnit2}) {
         c->clear();
         c->addItems(units);

@@ -16,7 +16,7 @@ private slots:
     void refusals();
     void savesAndDeletes();
     void listSetups();
-    void unitNames();
+    void names();
 };
 
 void TestAssistantStore::refusals_data()
@@ -101,13 +101,17 @@ void TestAssistantStore::listSetups()
     QCOMPARE(g.RowTexts(1).join(""), QString());
 }
 
-// The unit boxes of the product dialog: the units by id, not by name.
-void TestAssistantStore::unitNames()
+// The entries the bill forms offer: in the order of the list, places each name once.
+void TestAssistantStore::names()
 {
     TestEnv env;
-    Data().Exec("delete from cqUnit");
-    Data().Exec("insert into cqUnit (FItemID, FName) values (2, '卷'), (1, '米'), (3, '箱')");
-    QCOMPARE(UnitNames(), (QStringList{"米", "卷", "箱"}));
+    Data().Exec("insert into cqColor (FItemID, FName) values (2, '红'), (1, '蓝'), (3, 'A')");
+    QCOMPARE(AssistantNames("cqcolor"), (QStringList{"蓝", "红", "A"}));
+    QCOMPARE(AssistantNames("cqstock"), (QStringList{"成品仓库", "原材仓库"}));
+    QVERIFY_THROWS_EXCEPTION(DbError, AssistantNames("cqproduct"));
+    Data().Exec("insert into cqstockplace (FItemID, FName, FStock) values (1, 'B-02', '成品仓库'), (2, 'A-01', '成品仓库'),"
+                " (3, 'B-02', '原材仓库')");
+    QCOMPARE(WarehousePlaceNames(), (QStringList{"B-02", "A-01"}));
 }
 
 QTEST_GUILESS_MAIN(TestAssistantStore)
