@@ -99,8 +99,10 @@ static void BM_SearchFilledNoWidget(benchmark::State &state)
 BENCHMARK(BM_SearchFilledNoWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The search shown in the library window by turns with its floor: every statement the
-// search runs on the program's connection (recorded once with their values) replayed
-// through SQLite's C interface. Case 0 the narrow search, case 2 one broad word.
+// search runs on the program's connection (recorded once with their values) and the
+// search's own statement (MasterSearchQuery, which the window answers from the products
+// kept in memory while the database is unchanged) run through SQLite's C interface. Case 0
+// the narrow search, case 2 one broad word.
 static void BM_SearchShownVsFloor(benchmark::State &state)
 {
     db();
@@ -115,7 +117,11 @@ static void BM_SearchShownVsFloor(benchmark::State &state)
     };
     search();
     const bench::RecordedStatements statements = bench::RecordStatements(search);
-    bench::RunRatio(state, search, [&] { benchmark::DoNotOptimize(bench::Floor().Replay(statements)); });
+    const TSqlText q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[state.range(0)]));
+    bench::RunRatio(state, search, [&] {
+        benchmark::DoNotOptimize(bench::Floor().Replay(statements));
+        benchmark::DoNotOptimize(bench::Floor().Run(q.sql, q.args));
+    });
     state.counters["rows"] = w.advgrid->Grid().DataRowCount();
     state.counters["statements"] = double(statements.size());
 }

@@ -7,6 +7,7 @@
 #include "FirmGenerator.h"
 #include "Ratio.h"
 #include "SqliteFloor.h"
+#include "bills/core/BillSave.h"
 #include "bills/core/BillStore.h"
 #include "bills/core/LineEngine.h"
 #include "core/uniFunction.h"
@@ -172,28 +173,83 @@ BENCHMARK(BM_CellEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 // ---- saving -------------------------------------------------------------------------
 
 // A new 200-line note saved (checks, number and id, 200 rows, its stock bill, master
-// records, the log); beside it its floor: the statements one save runs on the program's
-// connection (recorded once with their values) replayed through SQLite's C interface. After
+// records, the log; the note typed into its grid before, untimed); beside it its floor:
+// the statements one save runs on the program's connection (recorded once with their
+// values) replayed through SQLite's C interface. After
 // each turn the rows it added are taken out again (untimed), so every turn saves into the
 // same firm and the replay's ids and numbers are free.
 void BM_Save(benchmark::State &state)
 {
     const Firm &f = firm();
-    const auto save = [&] {
-        TStringGridPlus g;
-        f.fillNote(g);
-        benchmark::DoNotOptimize(SaveSaleBill(QStringLiteral("0"), f.header(), g));
+    // The note is typed (its grid filled) untimed, before each turn: the turn is the save.
+    auto grid = std::make_unique<TStringGridPlus>();
+    const auto type = [&] {
+        grid = std::make_unique<TStringGridPlus>();
+        f.fillNote(*grid);
     };
+    const auto save = [&] { benchmark::DoNotOptimize(SaveSaleBill(QStringLiteral("0"), f.header(), *grid)); };
     bench::AddedRows added;
     added.Mark();
+    type();
     const bench::RecordedStatements statements = bench::RecordStatements(save);
     const int tables = added.Remove();
+    type();
     bench::RunRatio(
-        state, save, [&] { bench::Floor().Replay(statements); }, [&] { added.Remove(); });
+        state, save, [&] { bench::Floor().Replay(statements); },
+        [&] {
+            added.Remove();
+            type();
+        });
     state.counters["statements"] = double(statements.size());
     state.counters["tables"] = tables;
 }
 BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A new 200-line purchase bill saved with its prices written back to the products
+// (AutoSaveJH "1": one update of the products of each line's model and specification) and
+// its material stock-in bill; beside it the recorded statements of one save on the floor.
+void BM_PurchaseSave(benchmark::State &state)
+{
+    const Firm &f = firm();
+    SysParas.AutoSaveJH = QStringLiteral("1");
+    const LineBillKind &kind = *FindLineBillKind(BillKindId::Purchase);
+    BillHeader h;
+    h.insert(QStringLiteral("fbillno"), QStringLiteral("CG-NEW"));
+    h.insert(QStringLiteral("fdate"), QStringLiteral("2024-05-07"));
+    h.insert(QStringLiteral("fcs"), QStringLiteral("供应商甲"));
+    h.insert(QStringLiteral("fstock"), QStringLiteral("原材仓库"));
+    auto grid = std::make_unique<TStringGridPlus>();
+    const auto type = [&] {
+        grid = std::make_unique<TStringGridPlus>();
+        LoadGridLayout(*grid, QStringLiteral("cqcgbill"), kNoteLines + 1);
+        for (int r = 1; r <= kNoteLines; ++r) {
+            const Product &p = f.products.at((r - 1) % f.products.size());
+            grid->SetCellByField(QStringLiteral("FBianma"), r, p.code);
+            grid->SetCellByField(QStringLiteral("FName"), r, p.name);
+            grid->SetCellByField(QStringLiteral("FXinghao"), r, p.model.toLower());
+            grid->SetCellByField(QStringLiteral("FGuige"), r, p.spec);
+            grid->SetCellByField(QStringLiteral("FUnit"), r, p.unit);
+            grid->SetCellByField(QStringLiteral("FQty"), r, QStringLiteral("10.00"));
+            grid->SetCellByField(QStringLiteral("FPrice"), r, QString::number(8 + r % 7) + QStringLiteral(".50"));
+            grid->SetCellByField(QStringLiteral("FAmount"), r, QString::number((8 + r % 7) * 10 + 5) + QStringLiteral(".00"));
+        }
+    };
+    const auto save = [&] { benchmark::DoNotOptimize(SaveLineBill(kind, QStringLiteral("0"), h, *grid)); };
+    bench::AddedRows added;
+    added.Mark();
+    type();
+    const bench::RecordedStatements statements = bench::RecordStatements(save);
+    added.Remove();
+    type();
+    bench::RunRatio(
+        state, save, [&] { bench::Floor().Replay(statements); },
+        [&] {
+            added.Remove();
+            type();
+        });
+    state.counters["statements"] = double(statements.size());
+}
+BENCHMARK(BM_PurchaseSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- opening ------------------------------------------------------------------------
 

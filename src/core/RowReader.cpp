@@ -240,4 +240,54 @@ QVariant RowReader::Value(int i) const
     }
 }
 
+RowWriter::RowWriter(const QString &text, const TfrmData &data) : sql(text)
+{
+    sqlite3 *db = data.IsOpen() ? SqliteHandle(data.Db()) : nullptr;
+    if (!db)
+        throw SqlFailure(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("the database is not open"),
+                                   QSqlError::ConnectionError),
+                         sql);
+    const QByteArray utf = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, utf.constData(), int(utf.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        const DbError e = failure(db, rc, sql);
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        throw e;
+    }
+    params = sqlite3_bind_parameter_count(stmt);
+}
+
+RowWriter::~RowWriter() { sqlite3_finalize(stmt); }
+
+void RowWriter::Bind(int i, const QVariant &value)
+{
+    if (i < 0 || i >= params)
+        throw SqlFailure(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
+    const int rc = bindValue(stmt, i + 1, value);
+    if (rc != SQLITE_OK)
+        throw failure(sqlite3_db_handle(stmt), rc, sql);
+}
+
+void RowWriter::Run()
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        sqlite3_reset(stmt);
+        return;
+    }
+    const DbError e = failure(sqlite3_db_handle(stmt), rc, sql);
+    sqlite3_reset(stmt);
+    throw e;
+}
+
+void RowWriter::Run(const QVariantList &values)
+{
+    if (values.size() != params)
+        throw SqlFailure(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
+    for (int i = 0; i < params; ++i)
+        Bind(i, values.at(i));
+    Run();
+}
+
 } // namespace norix

@@ -63,4 +63,32 @@ private:
     bool onRow = false;
 };
 
+// The rows a save writes (a bill's lines, its generated stock rows): one statement prepared
+// once on SQLite's own statement under the program's connection and run once a row, its
+// values bound as the data module binds them (RowReader's binding), without Qt's driver
+// between. Runs in the caller's transaction; everything else goes through Exec.
+class RowWriter {
+public:
+    // Prepares the statement. Throws DbError (the cause in Chinese; the statement and
+    // SQLite's text logged) when it cannot be prepared.
+    explicit RowWriter(const QString &sql, const TfrmData &data = Data());
+    ~RowWriter();
+    RowWriter(const RowWriter &) = delete;
+    RowWriter &operator=(const RowWriter &) = delete;
+
+    int ParameterCount() const { return params; }
+    // Binds the value of the "?" at position i (from 0) for the next Run.
+    void Bind(int i, const QVariant &value);
+    // Runs the statement with the values bound (every "?" must have been bound since the
+    // last Run), then readies it for the next row. Throws DbError when it fails.
+    void Run();
+    // Binds the values in order and runs.
+    void Run(const QVariantList &values);
+
+private:
+    sqlite3_stmt *stmt = nullptr;
+    QString sql;
+    int params = 0;
+};
+
 } // namespace norix

@@ -1,4 +1,5 @@
 #include "core/uniData.h"
+#include "core/ChangeStamp.h"
 #include "platform/ProgramLog.h"
 #include <QFile>
 #include <QFileInfo>
@@ -433,9 +434,29 @@ std::shared_ptr<TfrmData::Statement> TfrmData::prepared(const QString &sql) cons
     return st;
 }
 
-// A statement still being read stays with its query and goes with it.
+namespace {
+// Counts the closings and restores of the data module's database (DataChangeStamp).
+quint64 generation = 0;
+} // namespace
+
+ChangeStamp DataChangeStamp()
+{
+    ChangeStamp s;
+    s.generation = generation;
+    TfrmData &d = Data();
+    if (sqlite3 *db = d.IsOpen() ? SqliteHandle(d.Db()) : nullptr) {
+        QSqlQuery q = d.Exec(QStringLiteral("PRAGMA data_version"));
+        s.dataVersion = q.next() ? q.value(0).toLongLong() : -1;
+        s.changes = sqlite3_total_changes64(db);
+    }
+    return s;
+}
+
+// A statement still being read stays with its query and goes with it. The statements go
+// when the database is closed or its content replaced: what was read before no longer holds.
 void TfrmData::forgetStatements() const
 {
+    ++generation;
     for (const std::shared_ptr<Statement> &st : std::as_const(statements))
         if (!st->lent)
             st->query.finish();

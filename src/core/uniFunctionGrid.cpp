@@ -198,6 +198,21 @@ QString GridSettingList(const QString &layoutName, const QString &settingsTable,
 void FillGridFromQuery(TStringGridPlus &grid, RowReader &query, const QString &layoutName)
 {
     const int fieldCount = query.FieldCount();
+    FillGridFromRows(
+        grid, fieldCount,
+        [&](QStringList &texts) {
+            if (!query.Next())
+                return false;
+            for (int j = 0; j < fieldCount; ++j)
+                texts[j + 1] = query.Text(j);
+            return true;
+        },
+        layoutName);
+}
+
+void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function<bool(QStringList &texts)> &next,
+                      const QString &layoutName)
+{
     const QString table = QStringLiteral("picxGridsetting");
     const QStringList captions = GridSettingValues(layoutName, table, QStringLiteral("fshowname"));
     const QStringList widthTexts = GridSettingValues(layoutName, table, QStringLiteral("fwidth"));
@@ -240,12 +255,10 @@ void FillGridFromQuery(TStringGridPlus &grid, RowReader &query, const QString &l
     // takes the first.
     QStringList texts(fieldCount + 1);
     int n = 0;
-    while (query.Next()) {
+    while (next(texts)) {
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
         ++n;
         texts[0] = QString::number(n);
-        for (int j = 0; j < fieldCount; ++j)
-            texts[j + 1] = query.Text(j);
         grid.SetRowTexts(row, texts);
     }
 }

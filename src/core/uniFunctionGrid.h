@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace norix {
@@ -45,6 +46,10 @@ QString GridSettingList(const QString &layoutName, const QString &settingsTable,
 // fields than the layout has columns or a width is not a whole number. With the footer
 // shown, a footer row is kept below the records.
 void FillGridFromQuery(TStringGridPlus &grid, RowReader &query, const QString &layoutName);
+// The same with the rows given by `next`: each call fills texts[1..fieldCount] with the
+// texts of one more row and returns true, or returns false after the last.
+void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function<bool(QStringList &texts)> &next,
+                      const QString &layoutName);
 
 // The total of a column over the data rows, formatted by kind: 1 quantity, 2 price,
 // 3 amount, 4 weight pattern of SysParas. "," is removed and an empty cell counts 0; a cell

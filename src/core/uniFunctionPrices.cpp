@@ -2,6 +2,9 @@
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
 
 namespace norix {
 
@@ -195,6 +198,24 @@ bool AddProductIfNew(const QString &code, const QString &name, const QString &mo
         return false;
     t.commit();
     return true;
+}
+
+QSet<int> KnownProductPairs(const QList<QPair<QString, QString>> &pairs)
+{
+    QSet<int> known;
+    if (pairs.isEmpty())
+        return known;
+    QJsonArray list;
+    for (const auto &[model, specification] : pairs)
+        list.append(QJsonArray{model.trimmed(), specification.trimmed()});
+    // Each pair found through the index on (FXinghao, FGuige), compared as its columns compare.
+    QSqlQuery q = Data().Exec(QStringLiteral("select j.key from json_each(?) j where exists (select 1 from cqproduct"
+                                             " where FXinghao=json_extract(j.value, '$[0]')"
+                                             " and FGuige=json_extract(j.value, '$[1]'))"),
+                              {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+    while (q.next())
+        known.insert(q.value(0).toInt());
+    return known;
 }
 
 } // namespace norix

@@ -2,6 +2,7 @@
 // Delivered quantities, price lookups and automatic master records.
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -47,5 +48,10 @@ bool SaveCustomerInfo(const QString &name, const QString &code, const QString &a
 // specification (ignoring case) nor its code is known yet. True when a row was added.
 bool AddProductIfNew(const QString &code, const QString &name, const QString &model, const QString &specification,
                      const QString &unit);
+
+// The positions of the (model, specification) pairs, taken trimmed, that a product already
+// has (compared as the first look-up of AddProductIfNew compares them, through the product
+// index): what a bill's lines need not look up one by one. One statement for the list.
+QSet<int> KnownProductPairs(const QList<QPair<QString, QString>> &pairs);
 
 } // namespace norix

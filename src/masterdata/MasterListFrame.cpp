@@ -206,10 +206,9 @@ void TMasterListFrame::ListClass()
 
 bool TMasterListFrame::Search()
 {
-    const TSqlText q = MasterSearchQuery(current, edsearch->text().trimmed());
-    if (q.IsEmpty())
+    if (!FillMasterSearch(advgrid->Grid(), current, edsearch->text().trimmed()))
         return false;
-    fill(q);
+    advgrid->SetCurrentCell(1, advgrid->Grid().FirstDataRow());
     advgrid->setFocus();
     return true;
 }

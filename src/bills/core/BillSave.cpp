@@ -1,4 +1,5 @@
 #include "bills/core/BillSave.h"
+#include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionNumbers.h"
@@ -17,21 +18,22 @@ namespace {
 
 // The price of each line that is not 0 becomes the price (kind.priceColumn) of the products
 // of the line's model and specification, letter case ignored; a later line of the same
-// product wins.
+// product wins. Compared without case as the product index compares them (ASCII letters),
+// so each line finds its products through the index instead of reading every product.
 void WriteBackLinePrices(const LineBillKind &kind, const TStringGridPlus &grid)
 {
     if (!kind.priceColumn)
         return;
     const QString sql = QStringLiteral("update cqproduct set ") + QString::fromLatin1(kind.priceColumn) +
-                        QStringLiteral("=? where upper(FXinghao)=? and upper(FGuige)=?");
+                        QStringLiteral("=? where FXinghao=? collate nocase and FGuige=? collate nocase");
     for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r) {
         QString price = grid.CellByField(QStringLiteral("FPRICE"), r).trimmed();
         price.remove(QLatin1Char(','));
         const auto v = TryCellNumber(price);
         if (!v || *v == 0)
             continue;
-        Data().Exec(sql, {price, grid.CellByField(QStringLiteral("FXINGHAO"), r).trimmed().toUpper(),
-                          grid.CellByField(QStringLiteral("FGUIGE"), r).trimmed().toUpper()});
+        Data().Exec(sql, {price, grid.CellByField(QStringLiteral("FXINGHAO"), r).trimmed(),
+                          grid.CellByField(QStringLiteral("FGUIGE"), r).trimmed()});
     }
 }
 
@@ -130,9 +132,8 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
     const QString today = DateText(Today());
     const QString memo = QString::fromUtf8(kind.generatedMemo).arg(billNo);
 
-    QSqlQuery rows = d.Exec(QStringLiteral("select * from ") + source +
-                                QStringLiteral(" where FInterID=? order by FEntryID asc"),
-                            {interId});
+    RowReader rows(QStringLiteral("select * from ") + source + QStringLiteral(" where FInterID=? order by FEntryID asc"),
+                   {interId});
     // What each column takes, resolved once for all the lines: a value of the save, or the
     // source line's column at its place in the row (-1: the source has no such column).
     enum class Take { Unwritten, Id, Entry, Type, BillNo, Today, Style, Blank, Negated, Price, Maker, Source, Empty,
@@ -141,8 +142,7 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
         Take take;
         int at;
     };
-    const QSqlRecord record = rows.record();
-    const int entryAt = record.indexOf(QStringLiteral("FEntryID"));
+    const int entryAt = rows.FieldIndex(QStringLiteral("FEntryID"));
     QList<Column> columns;
     for (const QString &c : cols) {
         const QString lc = c.toLower();
@@ -179,47 +179,47 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
             t = Take::Status;
         else if (lc == QLatin1String("fmemo"))
             t = Take::Memo;
-        columns.append({t, t == Take::Entry ? entryAt : int(record.indexOf(c))});
+        columns.append({t, t == Take::Entry ? entryAt : rows.FieldIndex(c)});
     }
     const QString style = QString::fromUtf8(kind.generatedStyle);
     const qint64 newId = drawn.id.toLongLong();
-    QList<QVariantList> inserts;
-    while (rows.next()) {
-        const auto value = [&rows](int at) { return at < 0 ? QVariant() : rows.value(at); };
-        QVariantList v;
-        v.reserve(columns.size());
-        for (const Column &c : columns) {
+    // Each source line read is written at once: the reader and the writer are SQLite's own
+    // statements, so the one reading the bill's lines goes on while the other inserts.
+    RowWriter insert(sql);
+    while (rows.Next()) {
+        const auto value = [&rows](int at) { return at < 0 ? QVariant() : rows.Value(at); };
+        for (int i = 0; i < int(columns.size()); ++i) {
+            const Column &c = columns.at(i);
+            QVariant v;
             switch (c.take) {
-            case Take::Unwritten: v << unwritten; break;
-            case Take::Id: v << newId; break;
-            case Take::Entry: v << value(c.at); break;
-            case Take::Type: v << stock->ftype; break;
-            case Take::BillNo: v << drawn.billNo; break;
-            case Take::Today: v << today; break;
-            case Take::Style: v << style; break;
+            case Take::Unwritten: v = unwritten; break;
+            case Take::Id: v = newId; break;
+            case Take::Entry: v = value(c.at); break;
+            case Take::Type: v = stock->ftype; break;
+            case Take::BillNo: v = drawn.billNo; break;
+            case Take::Today: v = today; break;
+            case Take::Style: v = style; break;
             case Take::Blank: {
-                const QString text = VariantToText(value(c.at)).trimmed();
-                v << (text.isEmpty() ? QStringLiteral(" ") : text);
+                const QString text = rows.Text(c.at).trimmed();
+                v = text.isEmpty() ? QStringLiteral(" ") : text;
                 break;
             }
             case Take::Negated: // empty counts 0
-                v << (kind.generatedKeepsSign ? value(c.at).toDouble() + 0.0 : 0.0 - value(c.at).toDouble());
+                v = kind.generatedKeepsSign ? rows.Number(c.at) + 0.0 : 0.0 - rows.Number(c.at);
                 break;
-            case Take::Price: v << value(c.at).toDouble(); break;
-            case Take::Maker: v << SysParas.UserName; break;
-            case Take::Source: v << interId; break;
-            case Take::Empty: v << QStringLiteral(""); break; // always the empty text: no storage place
-            case Take::Kind: v << kind.kind; break;
-            case Take::Status: v << kStatusAudited; break;
-            case Take::Memo: v << memo; break;
-            case Take::Stored: v << StoredText(VariantToText(value(c.at))); break; // model, specification, unit, warehouse ... as stored
+            case Take::Price: v = rows.Number(c.at); break;
+            case Take::Maker: v = SysParas.UserName; break;
+            case Take::Source: v = interId; break;
+            case Take::Empty: v = QStringLiteral(""); break; // always the empty text: no storage place
+            case Take::Kind: v = kind.kind; break;
+            case Take::Status: v = kStatusAudited; break;
+            case Take::Memo: v = memo; break;
+            case Take::Stored: v = StoredText(rows.Text(c.at)); break; // model, specification, unit, warehouse ... as stored
             }
+            insert.Bind(i, v);
         }
-        inserts << v;
+        insert.Run();
     }
-    rows.finish();
-    for (const QVariantList &v : inserts)
-        d.Exec(sql, v);
 }
 
 } // namespace norix

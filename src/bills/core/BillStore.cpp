@@ -1,4 +1,5 @@
 #include "bills/core/BillStore.h"
+#include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
@@ -381,18 +382,15 @@ void ShowSavedLines(const LineBillKind &kind, TStringGridPlus &grid, const QStri
 }
 
 struct TBillRowWriter::Impl {
-    QSqlQuery query;
-    QString sql;
+    std::unique_ptr<RowWriter> writer;
 };
 
 TBillRowWriter::TBillRowWriter(const LineBillKind &kind, const QStringList &lineColumns) : d(std::make_unique<Impl>())
 {
     const QStringList all = kind.HeaderColumns() + lineColumns;
-    d->sql = QStringLiteral("insert into ") + kind.Table() + QStringLiteral(" (") + all.join(QLatin1Char(',')) +
-             QStringLiteral(") values (") + QStringLiteral("?,").repeated(int(all.size())).chopped(1) + QLatin1Char(')');
-    d->query = QSqlQuery(Data().Db());
-    if (!d->query.prepare(d->sql))
-        throw SqlFailure(d->query.lastError(), d->sql);
+    d->writer = std::make_unique<RowWriter>(QStringLiteral("insert into ") + kind.Table() + QStringLiteral(" (") +
+                                            all.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                                            QStringLiteral("?,").repeated(int(all.size())).chopped(1) + QLatin1Char(')'));
 }
 
 TBillRowWriter::~TBillRowWriter() = default;
@@ -401,11 +399,10 @@ void TBillRowWriter::Write(const QVariantList &headerValues, const QVariantList 
 {
     int i = 0;
     for (const QVariant &v : headerValues)
-        d->query.bindValue(i++, v);
+        d->writer->Bind(i++, v);
     for (const QVariant &v : lineValues)
-        d->query.bindValue(i++, v);
-    if (!d->query.exec())
-        throw SqlFailure(d->query.lastError(), d->sql);
+        d->writer->Bind(i++, v);
+    d->writer->Run();
 }
 
 } // namespace norix

@@ -1,4 +1,5 @@
 #include "masterdata/core/MasterList.h"
+#include "core/ChangeStamp.h"
 #include "core/RowReader.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionQuery.h"
@@ -75,13 +76,27 @@ TSqlText MasterEmptyQuery(const TMasterListSetup &setup)
             {}};
 }
 
+namespace {
+// The order of search results: the setup's, then the key, so rows equal in the setup's
+// order come in one order whichever way the database reads them.
+QString searchOrder(const TMasterListSetup &setup)
+{
+    if (setup.keyField.isEmpty())
+        return setup.searchOrder;
+    for (const QString &part : setup.searchOrder.split(QLatin1Char(',')))
+        if (part.trimmed().section(QLatin1Char(' '), 0, 0).compare(setup.keyField, Qt::CaseInsensitive) == 0)
+            return setup.searchOrder;
+    return setup.searchOrder + QLatin1Char(',') + setup.keyField;
+}
+} // namespace
+
 TSqlText MasterSearchQuery(const TMasterListSetup &setup, const QString &text)
 {
     const TSqlText cond = WordSearchCondition(text, setup.searchColumns);
     if (cond.IsEmpty())
         return {};
     TSqlText q;
-    q.sql = listHead(setup) + QStringLiteral(" and") + cond.sql + QStringLiteral(" order by ") + setup.searchOrder;
+    q.sql = listHead(setup) + QStringLiteral(" and") + cond.sql + QStringLiteral(" order by ") + searchOrder(setup);
     q.args = setup.filterArgs + cond.args;
     return q;
 }
@@ -130,6 +145,139 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const 
         col->ffieldname = q.FieldName(i);
         grid.SetCols(i + 1, std::move(col));
     }
+}
+
+namespace {
+
+// A text as "like" compares it: ASCII capitals as small letters, every other character as
+// it is.
+QString likeFolded(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
+
+// The rows of one list as its search reads them, kept while the database is unchanged.
+struct SearchRows {
+    QString sql; // the statement they were read with (the layout's columns, filter, order)
+    SqlArgs args;
+    ChangeStamp stamp;
+    int fields = 0;                       // the shown fields, before the search columns
+    QStringList fieldNames;               // of the shown fields
+    QList<QStringList> texts;             // per row: the shown texts
+    QList<QList<QString>> searched;       // per row: the search columns folded, null for NULL
+};
+
+SearchRows &keptRows()
+{
+    static SearchRows rows;
+    return rows;
+}
+
+// The kept rows of the setup, read again when the database or the list's statement changed.
+const SearchRows &listRows(const TMasterListSetup &setup, const ChangeStamp &stamp)
+{
+    QString sql = QStringLiteral("select ") + MasterListColumns(setup);
+    for (const QString &c : setup.searchColumns) {
+        if (!IsPlainIdentifier(c))
+            throw DbError(QStringLiteral("not a column name: ") + c);
+        sql += QLatin1Char(',') + c;
+    }
+    sql += QStringLiteral(" from ") + setup.table + QStringLiteral(" where ") + setup.filter + QStringLiteral(" order by ") +
+           searchOrder(setup);
+    SearchRows &kept = keptRows();
+    if (kept.sql == sql && kept.args == setup.filterArgs && kept.stamp == stamp)
+        return kept;
+    kept = SearchRows();
+    RowReader q(sql, setup.filterArgs);
+    SearchRows rows;
+    rows.sql = sql;
+    rows.args = setup.filterArgs;
+    rows.stamp = stamp;
+    rows.fields = q.FieldCount() - int(setup.searchColumns.size());
+    for (int i = 0; i < rows.fields; ++i)
+        rows.fieldNames << q.FieldName(i);
+    while (q.Next()) {
+        QStringList texts;
+        texts.reserve(rows.fields);
+        for (int i = 0; i < rows.fields; ++i)
+            texts << q.Text(i);
+        QList<QString> searched;
+        searched.reserve(q.FieldCount() - rows.fields);
+        for (int i = rows.fields; i < q.FieldCount(); ++i)
+            searched << (q.IsNull(i) ? QString() : likeFolded(q.Text(i)));
+        rows.texts << texts;
+        rows.searched << searched;
+    }
+    kept = std::move(rows);
+    return kept;
+}
+
+} // namespace
+
+bool FillMasterSearch(TStringGridPlus &grid, const TMasterListSetup &setup, const QString &text)
+{
+    QStringList words;
+    for (const QString &w : SplitBySpace(text))
+        if (!w.isEmpty())
+            words << w;
+    if (words.isEmpty() || setup.searchColumns.isEmpty())
+        return false;
+    const bool plain = std::none_of(words.cbegin(), words.cend(), [](const QString &w) {
+        return w.contains(QLatin1Char('%')) || w.contains(QLatin1Char('_'));
+    });
+    if (!plain || setup.layout.isEmpty() || Data().TransactionDepth() > 0) {
+        FillMasterGrid(grid, setup, MasterSearchQuery(setup, text));
+        return true;
+    }
+    const SearchRows &rows = listRows(setup, DataChangeStamp());
+    QStringList folded;
+    for (const QString &w : words)
+        folded << likeFolded(w);
+    // A row is found when each word is in one of its search columns (a NULL holds none).
+    const auto found = [&](int r) {
+        const QList<QString> &columns = rows.searched.at(r);
+        for (const QString &w : std::as_const(folded)) {
+            bool in = false;
+            for (const QString &c : columns)
+                if (!c.isNull() && c.contains(w)) {
+                    in = true;
+                    break;
+                }
+            if (!in)
+                return false;
+        }
+        return true;
+    };
+    struct Bracket {
+        TStringGridPlus &g;
+        explicit Bracket(TStringGridPlus &grid) : g(grid) { g.BeginUpdate(); }
+        ~Bracket() { g.EndUpdate(); }
+    } bracket(grid);
+    int r = 0;
+    FillGridFromRows(
+        grid, rows.fields,
+        [&](QStringList &texts) {
+            while (r < int(rows.texts.size()) && !found(r))
+                ++r;
+            if (r >= int(rows.texts.size()))
+                return false;
+            const QStringList &row = rows.texts.at(r++);
+            for (int j = 0; j < rows.fields; ++j)
+                texts[j + 1] = row.at(j);
+            return true;
+        },
+        setup.layout);
+    for (int i = 0; i < rows.fields && i + 1 < grid.ColCount(); ++i) {
+        auto col = std::make_unique<TCols>();
+        col->FCOLID = i + 1;
+        col->ffieldname = rows.fieldNames.at(i);
+        grid.SetCols(i + 1, std::move(col));
+    }
+    return true;
 }
 
 } // namespace norix

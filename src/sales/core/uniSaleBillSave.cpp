@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include <QRegularExpression>
+#include <optional>
 #include <QSqlQuery>
 
 namespace norix {
@@ -110,12 +111,24 @@ SaleBillSaveResult SaveSaleBill(const QString &interId, const BillHeader &header
     };
     // A saved note keeps its make time, a new one is made now.
     hooks.makeTime = [&] { return rewritten ? storedMakeTime : DateTimeText(Now()); };
-    // New products and cost prices are recorded line by line.
+    // New products and cost prices are recorded line by line. The lines whose product is
+    // known are found at the first line, in one statement for the whole note (the rows
+    // written before do not change the products); only the others are looked up one by one.
+    std::optional<QSet<int>> knownProducts;
     hooks.eachLine = [&](int n, const PreparedLines &prepared) {
         const int row = first + n;
         const auto cell = [&](const char *f) { return grid.CellByField(QString::fromLatin1(f), row).trimmed(); };
-        if (SysParas.AUTOSAVEMODEL == QLatin1String("1"))
-            AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"), cell("FUNIT"));
+        if (SysParas.AUTOSAVEMODEL == QLatin1String("1")) {
+            if (!knownProducts) {
+                QList<QPair<QString, QString>> pairs;
+                for (int i = 0; i < int(prepared.values.size()); ++i)
+                    pairs.append({grid.CellByField(QStringLiteral("FXINGHAO"), first + i),
+                                  grid.CellByField(QStringLiteral("FGUIGE"), first + i)});
+                knownProducts = KnownProductPairs(pairs);
+            }
+            if (!knownProducts->contains(n))
+                AddProductIfNew(cell("FBIANMA"), cell("FNAME"), cell("FXINGHAO"), cell("FGUIGE"), cell("FUNIT"));
+        }
         if (SysParas.AutoSaveCB == QLatin1String("1") && TryCellNumber(prepared.costs.at(n)).value_or(0) != 0)
             Data().Exec(QStringLiteral("update cqproduct set FCBPrice=? where FXinghao=? and FGuige=?"),
                         {prepared.costs.at(n), cell("FXINGHAO"), cell("FGUIGE")});

@@ -348,6 +348,51 @@ private slots:
         QCOMPARE(value(QStringLiteral("select FGRCB from cqsalebill where FInterID=?"), {r.interId}).toDouble(), 10.0);
         QCOMPARE(grid.CellByField(QStringLiteral("FGRCB"), 1), QStringLiteral("10.00"));
     }
+
+    // AutoSaveJH: a purchase line's price goes to the products of its model and
+    // specification, blanks at the ends dropped and ASCII letter case ignored; a model typed
+    // in full-width letters finds the product stored so.
+    void purchasePriceWriteBack_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<int>("product"); // the product whose price becomes 9.5 (0: none)
+        QTest::newRow("as stored") << "BV" << "2.5" << 1;
+        QTest::newRow("lower case, blanks") << " bv " << "2.5 " << 1;
+        QTest::newRow("other specification") << "BV" << "4" << 0;
+        QTest::newRow("prefix only") << "B" << "2.5" << 0;
+        QTest::newRow("full-width letters") << "ｂｖｖ" << "６" << 6;
+        QTest::newRow("full-width against ASCII") << "ＢＶ" << "2.5" << 0;
+    }
+    void purchasePriceWriteBack()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, spec);
+        QFETCH(int, product);
+        Data().Exec(QStringLiteral("insert into cqproduct (FModelID, FClassID, FName, FXinghao, FGuige, FUnit)"
+                                   " values (6, 1, '宽字线', 'ｂｖｖ', '６', '米')"));
+        Data().Exec(QStringLiteral("update cqproduct set FProcurePrice='1'"));
+        SysParas.AutoSaveJH = QStringLiteral("1");
+        SysParas.CRKAUTO = QStringLiteral("0");
+        LoadGridLayout(grid, QStringLiteral("cqcgbill"), 2);
+        grid.SetCellByField(QStringLiteral("FName"), 1, QStringLiteral("铜芯线"));
+        grid.SetCellByField(QStringLiteral("FXinghao"), 1, model);
+        grid.SetCellByField(QStringLiteral("FGuige"), 1, spec);
+        grid.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("2"));
+        grid.SetCellByField(QStringLiteral("FPrice"), 1, QStringLiteral("9.50"));
+        grid.SetCellByField(QStringLiteral("FAmount"), 1, QStringLiteral("19.00"));
+        BillHeader h;
+        h.insert(QStringLiteral("fbillno"), QStringLiteral("CG-1"));
+        h.insert(QStringLiteral("fdate"), QStringLiteral("2024-05-07"));
+        h.insert(QStringLiteral("fcs"), QStringLiteral("丙铜业"));
+        h.insert(QStringLiteral("fstock"), QStringLiteral("原材仓库"));
+        QVERIFY(SaveLineBill(*FindLineBillKind(BillKindId::Purchase), QStringLiteral("0"), h, grid).saved);
+        QSqlQuery q = Data().Exec(QStringLiteral("select FModelID from cqproduct where FProcurePrice='9.50' order by 1"));
+        QList<int> written;
+        while (q.next())
+            written << q.value(0).toInt();
+        QCOMPARE(written, product ? QList<int>{product} : QList<int>{});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBillSave)

@@ -59,6 +59,30 @@ void addProducts()
     Data().Exec("update cqproduct set ftiaoma='6901-YJV' where FModelID=5");
 }
 
+// Every cell of a grid, fixed rows included, one text a row.
+QStringList cells(const TStringGridPlus &g)
+{
+    QStringList out;
+    for (int r = 0; r < g.RowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < g.ColCount(); ++c)
+            row << g.Cells(c, r);
+        out << row.join('|');
+    }
+    return out;
+}
+
+// The search shown from the kept rows beside the statement's own result: the same cells.
+void compareSearch(const TMasterListSetup &setup, const QString &text)
+{
+    TStringGridPlus bySql, kept;
+    FillMasterGrid(bySql, setup, MasterSearchQuery(setup, text));
+    QVERIFY(FillMasterSearch(kept, setup, text));
+    QCOMPARE(cells(kept), cells(bySql));
+    for (int c = 1; c < bySql.ColCount(); ++c)
+        QCOMPARE(kept.Cols(c)->ffieldname, bySql.Cols(c)->ffieldname);
+}
+
 // The keys of the listed rows, read by field name.
 QStringList keys(const TStringGridPlus &g, const QString &field)
 {
@@ -78,6 +102,9 @@ private slots:
     void productsByClassAndWords();
     void customersOnly();
     void layoutNamesAreChecked();
+    void searchFromKeptRows_data();
+    void searchFromKeptRows();
+    void keptRowsFollowWrites();
 };
 
 void TestMasterList::searchCondition()
@@ -118,6 +145,8 @@ void TestMasterList::productsByClassAndWords()
     TStringGridPlus g;
     FillMasterGrid(g, setup, q);
     QCOMPARE(keys(g, "FModelID"), ids);
+    if (!text.startsWith("class "))
+        compareSearch(setup, text);
     // The columns are the layout's, found by field name.
     QCOMPARE(g.ColumnOfField("FModelID"), 1);
     QCOMPARE(g.Cells(g.ColumnOfField("FGuige"), 0), QString("规格"));
@@ -154,6 +183,74 @@ void TestMasterList::layoutNamesAreChecked()
     Data().Exec("update picxGridsetting set ffieldname='FName;drop' where ftablename='cqproduct' and ffieldname='FName'");
     TStringGridPlus g;
     QVERIFY_THROWS_EXCEPTION(DbError, MasterClassQuery(productSetup(), 1));
+}
+
+// Words over products whose texts try the "like" of the statement: letter case of ASCII
+// and of other letters, NULL columns, "%" and "_" in a word, equal models and
+// specifications (their order), hidden rows.
+void TestMasterList::searchFromKeptRows_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *t : {"bv", "BV 2.5", "Ä", "ä", "ｙｊｖ", "ＹＪＶ", "电缆", "缆 3*", "3_4", "%", "1%5", "null", "6901",
+                          "X", "zzz", "铜芯 25", "-"})
+        QTest::newRow(t) << QString::fromUtf8(t);
+}
+
+void TestMasterList::searchFromKeptRows()
+{
+    QFETCH(QString, text);
+    TestEnv env;
+    addProducts();
+    const char *rows[][5] = {
+        // id, name, model, spec, code
+        {"20", "Ärmel线", "ÄBC", "3x4", "C20"},
+        {"21", "ärmel线", "äbc", "3*4", "C21"},
+        {"22", "宽字电缆", "ｙｊｖ", "3*4", "C22"},
+        {"23", "宽字电缆", "ＹＪＶ", "3*4", "C23"},
+        {"24", "同型号", "BV", "2.5", "x24"}, // the same model and spec as product 2
+        {"25", "同型号", "bv", "2.5", "X25"},
+        {"26", "百分线", "BV", "1%5", "C26"},
+    };
+    for (const auto &r : rows)
+        Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FName, FXinghao, FGuige, FBianma) values (?, 1, 1, ?, ?, ?, ?)",
+                    {r[0], QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]), r[4]});
+    Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FName, FXinghao, FGuige, FBianma, ftiaoma)"
+                " values (27, 1, 1, 'null', null, null, null, null)");
+    Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FName, FXinghao, FGuige, FHide) values (28, 1, 1, '电缆', 'BV', 'X', 1)");
+    compareSearch(productSetup(), text);
+    compareSearch(productSetup(), text); // the second time from the kept rows
+}
+
+// The kept rows are read again after a write of this program and of another one (a second
+// connection to the file), and follow a changed layout.
+void TestMasterList::keptRowsFollowWrites()
+{
+    TestEnv env;
+    addProducts();
+    const TMasterListSetup setup = productSetup();
+    TStringGridPlus g;
+    QVERIFY(FillMasterSearch(g, setup, "BV"));
+    QCOMPARE(keys(g, "FModelID"), (QStringList{"1", "2"}));
+    Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FName, FXinghao, FGuige) values (30, 1, 4, '铜芯线', 'BV', '4')");
+    QVERIFY(FillMasterSearch(g, setup, "BV"));
+    QCOMPARE(keys(g, "FModelID"), (QStringList{"1", "2", "30"}));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(env.dbFile());
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec("update cqproduct set FHide=1 where FModelID=1"));
+        QVERIFY(q.exec("update cqproduct set FGuige='0.75' where FModelID=30"));
+    }
+    QSqlDatabase::removeDatabase("other");
+    QVERIFY(FillMasterSearch(g, setup, "BV"));
+    QCOMPARE(keys(g, "FModelID"), (QStringList{"30", "2"}));
+    QCOMPARE(g.CellByField("FGuige", 1), QString("0.75"));
+    Data().Exec("update picxGridsetting set fhide=1 where ftablename='cqproduct' and ffieldname='FBianma'");
+    QVERIFY(FillMasterSearch(g, setup, "BV"));
+    QCOMPARE(g.ColumnOfField("FBianma"), 0);
+    compareSearch(setup, "BV");
+    QVERIFY(!FillMasterSearch(g, setup, "   "));
 }
 
 QTEST_GUILESS_MAIN(TestMasterList)
