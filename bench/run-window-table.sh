@@ -30,7 +30,11 @@ for n in names:
     if not os.path.exists(path):
         print(f"{n:24} (failed)")
         continue
-    runs = {b["name"].split("/")[2]: b for b in json.load(open(path))["benchmarks"]}
+    try:
+        runs = {b["name"].split("/")[2]: b for b in json.load(open(path))["benchmarks"]}
+    except ValueError:  # a window that failed half-way leaves no complete output
+        print(f"{n:24} (failed)")
+        continue
     year, first = runs.get("year_vs_floor", {}), runs.get("first_screen", {})
     peak = max(year.get("peak_MB", 0), first.get("peak_MB", 0))
     print(f"{n:24} {year.get('plain_ms', 0):10.1f} {year.get('real_time', 0):10.1f} {year.get('ratio', 0):6.2f}"

@@ -382,6 +382,34 @@ private slots:
         QVERIFY(g.Cells(1, 1).isNull());
     }
 
+
+    // A row whose texts pass 32,767 characters keeps every cell, by a write of one cell
+    // or of the whole row, and back again when it shrinks.
+    void longRowsKeepTheirCells()
+    {
+        TStringGridPlus g;
+        g.SetColCount(4);
+        g.SetRowCount(2);
+        g.SetRowTexts(1, {"1", "BV", "x", "米"});
+        g.SetCells(2, 1, QStringLiteral("")); // emptied by a write: '' rather than NULL
+        const QString memo(40000, QLatin1Char('m'));
+        g.SetCells(1, 1, memo);
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", memo, "", "米"}));
+        QVERIFY(!g.Cells(2, 1).isNull());
+        g.SetColCount(6);
+        g.SetCells(5, 1, QStringLiteral("尾"));
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", memo, "", "米", "", "尾"}));
+        g.RemoveColumns(2, 1);
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", memo, "米", "", "尾"}));
+        g.SetCells(1, 1, QStringLiteral("BV"));
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "BV", "米", "", "尾"}));
+        g.SetRowTexts(1, {"1", memo, memo, "x", "y"});
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", memo, memo, "x", "y"}));
+        g.SetRowTexts(1, {"1", "YJV"});
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV", "", "", ""}));
+        g.SetColCount(2);
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV"}));
+    }
     void colourValues()
     {
         const TGridColor c = TGridColor::FromBgr(14206708);

@@ -14,25 +14,67 @@ std::optional<double> cellNumber(QStringView text) { return TryCellNumber(text);
 
 // ---- the texts of a row -----------------------------------------------------------------
 
+void *TStringGridPlus::CellRun::allocate(int count, bool wideEnds)
+{
+    if (count <= 0)
+        return nullptr;
+    if (wideEnds)
+        return new quint32[size_t(count)]();
+    return new quint16[size_t(count)]();
+}
+
+void TStringGridPlus::CellRun::release()
+{
+    if (wide)
+        delete[] static_cast<quint32 *>(ends);
+    else
+        delete[] static_cast<quint16 *>(ends);
+    ends = nullptr;
+}
+
+void TStringGridPlus::CellRun::fit(qsizetype length)
+{
+    const bool need = length > kNarrowMax;
+    if (need == wide)
+        return;
+    if (n == 0) { // no ends yet
+        wide = need;
+        return;
+    }
+    void *fresh = allocate(n, need);
+    for (int c = 0; c < n; ++c) {
+        const quint32 m = mark(c);
+        if (need)
+            static_cast<quint32 *>(fresh)[c] = m;
+        else
+            static_cast<quint16 *>(fresh)[c] = quint16((m & ~kNotNull) | ((m & kNotNull) ? kNotNull16 : 0u));
+    }
+    release();
+    ends = fresh;
+    wide = need;
+}
+
 QString TStringGridPlus::CellRun::text(int c) const
 {
     const QStringView v = view(c);
     if (!v.isEmpty())
         return v.toString();
-    return (ends[size_t(c)] & kNotNull) ? QStringLiteral("") : QString();
+    return (mark(c) & kNotNull) ? QStringLiteral("") : QString();
 }
 
 void TStringGridPlus::CellRun::set(int c, const QString &text)
 {
     const qsizetype b = end(c - 1), e = end(c);
     const qsizetype delta = text.size() - (e - b);
+    if (delta > 0)
+        fit(chars.size() + delta);
     chars.replace(b, e - b, text.constData(), text.size());
-    for (int k = c; k < n; ++k)
-        ends[size_t(k)] = quint32(qsizetype(ends[size_t(k)] & ~kNotNull) + delta) | (ends[size_t(k)] & kNotNull);
-    if (text.isEmpty() && !text.isNull())
-        ends[size_t(c)] |= kNotNull;
-    else
-        ends[size_t(c)] &= ~kNotNull;
+    for (int k = c; k < n; ++k) {
+        const quint32 m = mark(k);
+        setMark(k, quint32(qsizetype(m & ~kNotNull) + delta) | (m & kNotNull));
+    }
+    const quint32 m = mark(c);
+    setMark(c, (text.isEmpty() && !text.isNull()) ? (m | kNotNull) : (m & ~kNotNull));
 }
 
 void TStringGridPlus::CellRun::assign(const QStringList &texts)
@@ -41,6 +83,7 @@ void TStringGridPlus::CellRun::assign(const QStringList &texts)
     qsizetype total = 0;
     for (int c = 0; c < m; ++c)
         total += texts.at(c).size();
+    fit(total);
     // One allocation of the exact size: rows filled from a query keep no spare room.
     QString all(total, Qt::Uninitialized);
     QChar *out = all.data();
@@ -52,7 +95,7 @@ void TStringGridPlus::CellRun::assign(const QStringList &texts)
             at += t.size();
         }
         // An empty text read into a cell that had none stays null (as SetCells leaves it).
-        ends[size_t(c)] = quint32(at);
+        setMark(c, quint32(at));
     }
     chars = total > 0 ? std::move(all) : QString();
 }
@@ -61,31 +104,38 @@ void TStringGridPlus::CellRun::resize(int count)
 {
     if (count == n)
         return;
-    auto fresh = std::make_unique<quint32[]>(size_t(count));
     const int kept = std::min(n, count);
-    std::copy_n(ends.get(), kept, fresh.get());
     const quint32 last = kept > 0 ? quint32(end(kept - 1)) : 0;
-    for (int c = kept; c < count; ++c)
-        fresh[size_t(c)] = last;
     if (count < n)
         chars.truncate(last);
-    ends = std::move(fresh);
-    n = count;
+    CellRun fresh;
+    fresh.wide = wide && last > kNarrowMax;
+    fresh.ends = allocate(count, fresh.wide);
+    fresh.n = count;
+    for (int c = 0; c < kept; ++c)
+        fresh.setMark(c, mark(c));
+    for (int c = kept; c < count; ++c)
+        fresh.setMark(c, last);
+    fresh.chars = std::move(chars);
+    *this = std::move(fresh);
 }
 
 void TStringGridPlus::CellRun::remove(int c, int count)
 {
     const qsizetype b = end(c - 1), e = end(c + count - 1);
     chars.remove(b, e - b);
-    for (int k = c + count; k < n; ++k)
-        ends[size_t(k - count)] = quint32(qsizetype(ends[size_t(k)] & ~kNotNull) - (e - b)) | (ends[size_t(k)] & kNotNull);
+    for (int k = c + count; k < n; ++k) {
+        const quint32 m = mark(k);
+        setMark(k - count, quint32(qsizetype(m & ~kNotNull) - (e - b)) | (m & kNotNull));
+    }
     n -= count;
 }
 
 void TStringGridPlus::CellRun::clear()
 {
     chars.clear();
-    std::fill_n(ends.get(), n, 0u);
+    for (int c = 0; c < n; ++c)
+        setMark(c, 0);
 }
 
 TGridAlign GridAlignFromCode(int code)

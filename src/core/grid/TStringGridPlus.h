@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace norix {
@@ -288,14 +289,30 @@ private:
         int rowSpan = 1;
         bool IsEmpty() const;
     };
-    // The texts of one row, one after another in one string, with the end of each: a few
-    // bytes a cell besides its characters. An empty text is null unless it was set as an
-    // empty text that is not null (the high bit of its end marks that).
+    // The texts of one row, one after another in one string, with the end of each: two
+    // bytes a cell besides its characters (four when the row's texts pass 32,767
+    // characters). An empty text is null unless it was set as an empty text that is not
+    // null (the high bit of its end marks that).
     class CellRun {
     public:
         CellRun() = default;
-        CellRun(CellRun &&) noexcept = default;
-        CellRun &operator=(CellRun &&) noexcept = default;
+        CellRun(CellRun &&o) noexcept
+            : chars(std::move(o.chars)), ends(std::exchange(o.ends, nullptr)), n(std::exchange(o.n, 0)),
+              wide(std::exchange(o.wide, false))
+        {
+        }
+        CellRun &operator=(CellRun &&o) noexcept
+        {
+            if (this != &o) {
+                release();
+                chars = std::move(o.chars);
+                ends = std::exchange(o.ends, nullptr);
+                n = std::exchange(o.n, 0);
+                wide = std::exchange(o.wide, false);
+            }
+            return *this;
+        }
+        ~CellRun() { release(); }
         int size() const { return n; }
         QStringView view(int c) const { return QStringView(chars).mid(end(c - 1), end(c) - end(c - 1)); }
         QString text(int c) const;
@@ -307,10 +324,33 @@ private:
 
     private:
         static constexpr quint32 kNotNull = 0x80000000u;
-        qsizetype end(int c) const { return c < 0 ? 0 : qsizetype(ends[size_t(c)] & ~kNotNull); }
+        static constexpr quint16 kNotNull16 = 0x8000u;
+        static constexpr qsizetype kNarrowMax = 0x7FFF; // the longest row of two-byte ends
+        // The end of a cell with its mark, as four bytes whatever the row keeps.
+        quint32 mark(int c) const
+        {
+            if (wide)
+                return static_cast<const quint32 *>(ends)[c];
+            const quint16 v = static_cast<const quint16 *>(ends)[c];
+            return quint32(v & ~kNotNull16) | ((v & kNotNull16) ? kNotNull : 0u);
+        }
+        void setMark(int c, quint32 m)
+        {
+            if (wide)
+                static_cast<quint32 *>(ends)[c] = m;
+            else
+                static_cast<quint16 *>(ends)[c] = quint16((m & ~kNotNull) | ((m & kNotNull) ? kNotNull16 : 0u));
+        }
+        qsizetype end(int c) const { return c < 0 ? 0 : qsizetype(mark(c) & ~kNotNull); }
+        // Fresh ends of count cells, all zero, two or four bytes a cell.
+        static void *allocate(int count, bool wideEnds);
+        void release();
+        // Keeps the ends in the width a row of `length` characters needs.
+        void fit(qsizetype length);
         QString chars;
-        std::unique_ptr<quint32[]> ends;
+        void *ends = nullptr; // quint16[n], or quint32[n] when wide
         int n = 0;
+        bool wide = false;
     };
     // The attributes of a row's cells, by column in ascending order: most rows have none,
     // a marked row one or two, so a short vector costs far less than a hash table.
