@@ -56,13 +56,12 @@ void plainInit(TStringGridPlus &g, const QList<TReportColumn> &columns, const QL
 
 // A product line of the stock table, compared field by field.
 using LineKey = std::array<QString, 4>; // name, model, specification, unit
-LineKey lineKey(const RowReader &q) { return {q.Text(0), q.Text(1), q.Text(2), q.Text(3)}; }
+template <class Rows> LineKey lineKey(const Rows &q) { return {q.Text(0), q.Text(1), q.Text(2), q.Text(3)}; }
 
-// The stock on hand grouped by the columns, read through the row reader.
-std::unique_ptr<RowReader> stockOnHand(const QStringList &groupBy, const TStockMatch &match)
+// The stock on hand grouped by the columns.
+std::unique_ptr<TStockOnHandRows> stockOnHand(const QStringList &groupBy, const TStockMatch &match)
 {
-    const TStockStatement st = StockOnHandStatement(groupBy, match);
-    return std::make_unique<RowReader>(st.sql, st.args);
+    return std::make_unique<TStockOnHandRows>(groupBy, match);
 }
 
 // ---- receipt, issue and balance ---------------------------------------------------------
