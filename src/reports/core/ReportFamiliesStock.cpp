@@ -144,25 +144,22 @@ public:
         const QStringList keys{QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"),
                                QStringLiteral("funit")};
         const TStockMatch match = matchOf(in);
-        // Every product line that ever had a row, in the routine's order; then the stock on
-        // the morning of the first day and the movements of the range.
+        // Every product line that ever had a row, in the routine's order, with its stock on
+        // the morning of the first day (one pass over the stock rows); then the movements of
+        // the range.
         std::vector<LineKey> order;
         std::map<LineKey, Line> lines;
-        const auto all = stockOnHand(keys, match);
-        while (all->Next()) {
-            const LineKey k = lineKey(*all);
-            if (lines.emplace(k, Line{}).second)
-                order.push_back(k);
-        }
-        TStockMatch before = match;
-        before.before = in.from;
-        const auto opening = stockOnHand(keys, before);
-        const int amountCol = opening->FieldIndex(QStringLiteral("famount"));
-        while (opening->Next()) {
-            auto it = lines.find(lineKey(*opening));
-            if (it != lines.end()) {
-                it->second.v[0] = opening->Number(4);
-                it->second.v[1] = opening->Number(amountCol);
+        TStockOnHandRows all(keys, match, in.from);
+        const int qtyCol = all.FieldIndex(QStringLiteral("fqty")), amountCol = all.FieldIndex(QStringLiteral("famount"));
+        while (all.Next()) {
+            const LineKey k = lineKey(all);
+            const auto [it, added] = lines.emplace(k, Line{});
+            if (!added)
+                continue;
+            order.push_back(k);
+            if (all.HasOpening()) {
+                it->second.v[0] = all.Opening(qtyCol);
+                it->second.v[1] = all.Opening(amountCol);
                 it->second.moved[0] = true;
             }
         }

@@ -62,9 +62,25 @@ bool sameText(const QString &a, const QString &b)
     return true;
 }
 
+// Two texts ordered as the text columns order them: ASCII letters folded, then by code unit.
+int nocaseCompare(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x < 128)
+            x = QChar::toLower(x);
+        if (y < 128)
+            y = QChar::toLower(y);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 } // namespace
 
-TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch &m)
+TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch &m, const QDate &openingDay)
 {
     for (const QString &c : groupBy)
         if (!IsPlainIdentifier(c))
@@ -97,7 +113,10 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
         args << DateText(m.before);
     }
     const QStringList order = groupOrder(groupBy);
+    if (openingDay.isValid())
+        this->openingDay = DateText(openingDay);
     lines = std::make_unique<RowReader>(QStringLiteral("select ") + names.join(QLatin1Char(',')) +
+                                            (openingDay.isValid() ? QStringLiteral(",FDate") : QString()) +
                                             QStringLiteral(" from cqstockbill") + where +
                                             (order.isEmpty() ? QString() : QStringLiteral(" order by ") + order.join(QLatin1Char(','))),
                                         args);
@@ -105,6 +124,7 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
     nulls.resize(keys);
     sums.resize(names.size() - keys);
     summed.resize(names.size() - keys);
+    openingSums.resize(names.size() - keys);
 }
 
 TStockOnHandRows::~TStockOnHandRows() = default;
@@ -132,11 +152,21 @@ bool TStockOnHandRows::Next()
     }
     sums.fill(0);
     summed.fill(false);
-    const auto count = [this] {
+    openingSums.fill(0);
+    opened = false;
+    const int dateColumn = int(names.size());
+    const auto count = [this, dateColumn] {
+        // Dated before the opening day as the column compares its texts: a NULL date never is.
+        const bool before = !openingDay.isEmpty() && !lines->IsNull(dateColumn) &&
+                            nocaseCompare(lines->Text(dateColumn), openingDay) < 0;
+        opened |= before;
         for (int i = 0; i < sums.size(); ++i)
             if (!lines->IsNull(keys + i)) {
-                sums[i] += lines->Number(keys + i);
+                const double v = lines->Number(keys + i);
+                sums[i] += v;
                 summed[i] = true;
+                if (before)
+                    openingSums[i] += v;
             }
     };
     count();
@@ -154,6 +184,11 @@ bool TStockOnHandRows::Next()
     }
     done = true;
     return true;
+}
+
+double TStockOnHandRows::Opening(int i) const
+{
+    return i >= keys && i < names.size() ? openingSums.at(i - keys) : 0;
 }
 
 int TStockOnHandRows::FieldIndex(const QString &name) const

@@ -37,7 +37,9 @@ struct TStockMatch {
 // propagate.
 class TStockOnHandRows {
 public:
-    explicit TStockOnHandRows(const QStringList &groupBy, const TStockMatch &match = {});
+    // With an opening day, each group also sums its rows dated before that day apart (the
+    // stock on that morning), read in the same pass.
+    explicit TStockOnHandRows(const QStringList &groupBy, const TStockMatch &match = {}, const QDate &openingDay = {});
     ~TStockOnHandRows();
     TStockOnHandRows(const TStockOnHandRows &) = delete;
     TStockOnHandRows &operator=(const TStockOnHandRows &) = delete;
@@ -51,6 +53,10 @@ public:
     bool IsNull(int i) const;
     QString Text(int i) const;
     double Number(int i) const;
+    // The group's rows dated before the opening day: whether it has any, and a sum of them
+    // (fqty ... famount, by the index FieldIndex gives; 0 where NULL).
+    bool HasOpening() const { return opened; }
+    double Opening(int i) const;
 
 private:
     std::unique_ptr<RowReader> lines;
@@ -63,6 +69,9 @@ private:
     QList<bool> nulls;   // the group's NULL columns
     QList<double> sums;
     QList<bool> summed;  // a sum has a value that is not NULL
+    QString openingDay;  // "" : none
+    bool opened = false;
+    QList<double> openingSums;
 };
 
 // The cost price of a model and specification (both matched whole) as the system parameter
