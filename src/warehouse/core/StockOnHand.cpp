@@ -62,6 +62,20 @@ bool sameText(const QString &a, const QString &b)
     return true;
 }
 
+// The same for the stored UTF-8 bytes (the letters of other scripts are bytes of 128 and
+// above, compared as they are).
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const uchar x = uchar(a[i]), y = uchar(b[i]);
+        if (x != y && (x >= 128 || y >= 128 || QChar::toLower(char16_t(x)) != QChar::toLower(char16_t(y))))
+            return false;
+    }
+    return true;
+}
+
 // Two texts ordered as the text columns order them: ASCII letters folded, then by code unit.
 int nocaseCompare(const QString &a, const QString &b)
 {
@@ -121,6 +135,7 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
                                             (order.isEmpty() ? QString() : QStringLiteral(" order by ") + order.join(QLatin1Char(','))),
                                         args);
     texts.resize(keys);
+    bytes.resize(keys);
     nulls.resize(keys);
     sums.resize(names.size() - keys);
     summed.resize(names.size() - keys);
@@ -149,6 +164,8 @@ bool TStockOnHandRows::Next()
     for (int i = 0; i < keys; ++i) {
         nulls[i] = lines->IsNull(i);
         texts[i] = lines->Text(i);
+        const QByteArrayView stored = lines->Utf8View(i);
+        bytes[i] = stored.isNull() ? QByteArray() : stored.toByteArray();
     }
     sums.fill(0);
     summed.fill(false);
@@ -173,6 +190,12 @@ bool TStockOnHandRows::Next()
     while (lines->Next()) {
         bool same = true;
         for (int i = 0; i < keys && same; ++i) {
+            // Texts compare as stored, without a QString a line; other values by their text.
+            const QByteArrayView stored = lines->Utf8View(i);
+            if (!stored.isNull() && !bytes.at(i).isNull()) {
+                same = sameBytes(stored, bytes.at(i));
+                continue;
+            }
             const bool null = lines->IsNull(i);
             same = null == nulls.at(i) && (null || sameText(lines->Text(i), texts.at(i)));
         }

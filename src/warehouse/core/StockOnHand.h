@@ -66,6 +66,7 @@ private:
     bool done = false;
     bool started = false; // a group was given
     QStringList texts;   // the group's texts
+    QList<QByteArray> bytes; // the group's texts as stored, where they are texts
     QList<bool> nulls;   // the group's NULL columns
     QList<double> sums;
     QList<bool> summed;  // a sum has a value that is not NULL
