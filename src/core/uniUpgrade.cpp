@@ -196,7 +196,7 @@ const StepList &Steps()
         s.BillIdMarks();
         s.Begin(22); // the indexes of the specification lists and of the bill-number draw
         indexes(22);
-        s.Begin(23); // covering indexes of the stock on hand and the account balances, the stock form's and the alarm's lists
+        s.Begin(23); // covering indexes of the stock on hand and the account balances, the alarm's list
         indexes(23);
         return s;
     }();
@@ -393,9 +393,6 @@ const QList<UpgradeIndex> &UpgradeIndexes()
          QStringLiteral("faccount, fdate, FBillStatus, famount"), QStringLiteral("ix_cqcgfukuan_account"), 23},
         {QStringLiteral("ix_piperfinance_account_sums"), QStringLiteral("piperfinance"),
          QStringLiteral("faccount, fdate, ftype, FBillStatus, famount"), QStringLiteral("ix_piperfinance_account"), 23},
-        // the stock form's lists of handlers and uses
-        {QStringLiteral("ix_cqstockbill_fjingshou"), QStringLiteral("cqstockbill"), QStringLiteral("fjingshou"), {}, 23},
-        {QStringLiteral("ix_cqstockbill_fuse"), QStringLiteral("cqstockbill"), QStringLiteral("fuse"), {}, 23},
         // the specifications of the products (the stock alarm's list)
         {QStringLiteral("ix_cqproduct_fguige"), QStringLiteral("cqproduct"), QStringLiteral("FGuige"), {}, 23},
     };

@@ -38,9 +38,6 @@ void CreateWarehouseTables()
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_stock"), t, QStringLiteral("fxinghao, fguige, fstock"));
     // the specification lists of the stock reports
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_fguige"), t, QStringLiteral("fguige"));
-    // the handlers and uses of the stock form's lists
-    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_fjingshou"), t, QStringLiteral("fjingshou"));
-    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_fuse"), t, QStringLiteral("fuse"));
     // stock on hand: every column its rows read (the date too, for the stock on a morning),
     // the fullest display options' groups first, so that they come in group order
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_stockonhand"), t,
