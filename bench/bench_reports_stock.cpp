@@ -46,10 +46,11 @@ void report(benchmark::State &state, const QString &cls, bool stockLines)
     bench::RecordedStatements stock;
     if (stockLines)
         stock = bench::RecordStatements([&] {
-            StockOnHandQuery(keys);
             TStockMatch before;
             before.before = in.from;
-            StockOnHandQuery(keys, before);
+            for (const TStockMatch &m : {TStockMatch{}, before})
+                for (TStockOnHandRows rows(keys, m); rows.Next();) {
+                }
         });
     int rows = 0;
     bench::RunRatio(

@@ -98,7 +98,11 @@ static void BM_StockQuery(benchmark::State &state)
     int lines = 0;
     // The stock-on-hand statement as the warehouse runs it, with its values.
     const bench::RecordedStatements statement =
-        bench::RecordStatements([&] { StockOnHandQuery(StockViewOptions().at(f.option).groupBy, {f.warehouse, f.model, f.guige}); });
+        bench::RecordStatements([&] {
+            TStockOnHandRows rows(StockViewOptions().at(f.option).groupBy, {f.warehouse, f.model, f.guige});
+            while (rows.Next()) {
+            }
+        });
     bench::RunRatio(
         state,
         [&] {

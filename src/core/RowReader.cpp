@@ -197,6 +197,14 @@ QString RowReader::Text(int i) const
     }
 }
 
+QByteArrayView RowReader::Utf8View(int i) const
+{
+    if (driver || type(i) != SQLITE_TEXT)
+        return {};
+    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+    return QByteArrayView(p, sqlite3_column_bytes(stmt, i));
+}
+
 double RowReader::Number(int i) const
 {
     if (driver)

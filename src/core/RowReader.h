@@ -8,6 +8,7 @@
 // VariantToText of the value, Number(i) its toDouble(), so a grid filled through the reader
 // shows what it showed before, cell for cell.
 #include "core/uniData.h"
+#include <QByteArrayView>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,10 @@ public:
     bool IsNull(int i) const;
     // NULL "", an integer its digits, a real FloatToText, a text as stored.
     QString Text(int i) const;
+    // The bytes of a text value as stored (UTF-8), valid until the next row, for a reader
+    // that compares texts without making a QString of each; a null view for any other
+    // value, and through the driver (then Text reads it).
+    QByteArrayView Utf8View(int i) const;
     // The value as a number: NULL 0, a text read as a number (0 when it is none).
     double Number(int i) const;
     // The value as a whole number (a real is cut, a text read as a number).

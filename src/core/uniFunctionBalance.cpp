@@ -122,7 +122,9 @@ QList<PartnerBalance> balances(const QString &bills, const QString &money, int m
     if (mode != BalanceByPartner && mode != BalanceByPartnerToDate)
         return {};
     const bool toDate = mode == BalanceByPartnerToDate;
-    const QString cond = kNotVoid + QStringLiteral(" fcs<>''") + (toDate ? QStringLiteral(" and fdate<?") : QString());
+    // A name is any text but the empty one: "fcs>''" says it as a range the index reads from
+    // its start, where "<>" would have it skip along every name for the dates.
+    const QString cond = kNotVoid + QStringLiteral(" fcs>''") + (toDate ? QStringLiteral(" and fdate<?") : QString());
     const QString sql = QStringLiteral("select fcs, sum(a) from (select fcs, sum(FAmount) as a from ") + bills +
                         QStringLiteral(" where") + cond + QStringLiteral(" group by fcs union all select fcs, -sum(FAmount) from ") +
                         money + QStringLiteral(" where") + cond + QStringLiteral(" group by fcs) group by fcs order by fcs");

@@ -99,7 +99,10 @@ QStringList DistinctTexts(const QString &table, const QString &column, bool with
     QSqlQuery plan = Data().Exec(QStringLiteral("explain query plan ") + next, {QString()});
     while (plan.next()) {
         const QString detail = plan.value(3).toString();
-        seeks |= detail.startsWith(QLatin1String("SEARCH")) && detail.contains(QLatin1String("INDEX"));
+        // A skip-scan ("ANY(...)": an index that begins with another column) reads along
+        // the whole index at every step: no seek.
+        seeks |= detail.startsWith(QLatin1String("SEARCH")) && detail.contains(QLatin1String("INDEX")) &&
+                 !detail.contains(QLatin1String("ANY("));
     }
     plan.finish();
     if (!seeks) {

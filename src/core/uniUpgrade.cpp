@@ -187,7 +187,7 @@ const StepList &Steps()
         s.ModuleParent(1702, 10);
         s.Begin(18); // the indexes the delivery note reads: a product's lines, its pick lists
         indexes(18);
-        s.Begin(19); // the index the stock on hand reads
+        s.Begin(19); // the index the stock on hand reads (replaced by step 23's)
         indexes(19);
         s.Begin(20); // empty text cells of the line bills stored as '' (before: NULL when untouched)
         for (const char *t : {"cqsalebill", "cqorderbill", "cqstockbill", "cqcgbill"})
@@ -196,6 +196,8 @@ const StepList &Steps()
         s.BillIdMarks();
         s.Begin(22); // the indexes of the specification lists and of the bill-number draw
         indexes(22);
+        s.Begin(23); // covering indexes of the stock on hand and the account balances, the alarm's list
+        indexes(23);
         return s;
     }();
     return steps;
@@ -342,7 +344,6 @@ const QList<UpgradeIndex> &UpgradeIndexes()
         {QStringLiteral("ix_cqsaleshoukuan_bill"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("foutstockno"), {}},
         {QStringLiteral("ix_cqsaleshoukuan_contract"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fcontractno, fdate"), {}},
         {QStringLiteral("ix_cqsaleshoukuan_invoice"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("FInvoiceNo"), {}},
-        {QStringLiteral("ix_cqsaleshoukuan_account"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("faccount, fdate"), {}},
         // supplier balances
         {QStringLiteral("ix_cqcgbill_cs_date"), QStringLiteral("cqcgbill"), QStringLiteral("FCS, FDate, FBillStatus, FAmount"),
          QStringLiteral("ix_cqcgbill_cs")},
@@ -351,9 +352,6 @@ const QList<UpgradeIndex> &UpgradeIndexes()
          QStringLiteral("fcs, fdate, ftype, FBillStatus, famount"), QStringLiteral("ix_cqcgfukuan_cs")},
         {QStringLiteral("ix_cqcgfukuan_bill"), QStringLiteral("cqcgfukuan"), QStringLiteral("finstockno"), {}},
         {QStringLiteral("ix_cqcgfukuan_invoice"), QStringLiteral("cqcgfukuan"), QStringLiteral("FInvoiceNo"), {}},
-        {QStringLiteral("ix_cqcgfukuan_account"), QStringLiteral("cqcgfukuan"), QStringLiteral("faccount, fdate"), {}},
-        // account balances
-        {QStringLiteral("ix_piperfinance_account"), QStringLiteral("piperfinance"), QStringLiteral("faccount, fdate"), {}},
         // stock of a product in a warehouse
         {QStringLiteral("ix_cqstockbill_stock"), QStringLiteral("cqstockbill"), QStringLiteral("fxinghao, fguige, fstock"),
          QStringLiteral("ix_cqstockbill_product")},
@@ -363,12 +361,6 @@ const QList<UpgradeIndex> &UpgradeIndexes()
         {QStringLiteral("ix_cqsalebill_fpaystyle"), QStringLiteral("cqsalebill"), QStringLiteral("fpaystyle"), {}, 18},
         {QStringLiteral("ix_cqsalebill_fsiji"), QStringLiteral("cqsalebill"), QStringLiteral("fsiji"), {}, 18},
         {QStringLiteral("ix_cqsalebill_fchepai"), QStringLiteral("cqsalebill"), QStringLiteral("fchepai"), {}, 18},
-        // stock on hand (the stock query and the stock view)
-        {QStringLiteral("ix_cqstockbill_onhand"), QStringLiteral("cqstockbill"),
-         QStringLiteral("fxinghao, fguige, fname, funit, fbatchno, fstock, fstockplace, fcolor, fpack,"
-                        " FBillStatus, fqty, FCQTY1, FCQTY2, FCQTY3, FCQTY4, FCQTY5, FCQTY6, FCQTY7,"
-                        " FCQTY8, FCQTY9, FCQTY10"),
-         {}, 19},
         // the distinct specifications of the sale lines (the reports' specification boxes)
         {QStringLiteral("ix_cqsalebill_fguige"), QStringLiteral("cqsalebill"), QStringLiteral("fguige"), {}, 22},
         // the same of the stock rows and of the order lines, the order lines' models and the
@@ -388,6 +380,21 @@ const QList<UpgradeIndex> &UpgradeIndexes()
          QStringLiteral("ix_cqstockbill_billno"), 22},
         {QStringLiteral("ix_cqcgbill_number"), QStringLiteral("cqcgbill"), QStringLiteral("FBillNo, ftype, FInterID"),
          QStringLiteral("ix_cqcgbill_billno"), 22},
+        // the stock on hand read along one index, the date and the amount included
+        {QStringLiteral("ix_cqstockbill_stockonhand"), QStringLiteral("cqstockbill"),
+         QStringLiteral("fxinghao, fguige, fname, funit, fbatchno, fstock, fstockplace, fcolor, fpack,"
+                        " FBillStatus, FDate, fqty, FCQTY1, FCQTY2, FCQTY3, FCQTY4, FCQTY5, FCQTY6, FCQTY7,"
+                        " FCQTY8, FCQTY9, FCQTY10, famount"),
+         QStringLiteral("ix_cqstockbill_onhand"), 23},
+        // an account's balance sums read from the index alone
+        {QStringLiteral("ix_cqsaleshoukuan_account_sums"), QStringLiteral("cqsaleshoukuan"),
+         QStringLiteral("faccount, fdate, FBillStatus, famount"), QStringLiteral("ix_cqsaleshoukuan_account"), 23},
+        {QStringLiteral("ix_cqcgfukuan_account_sums"), QStringLiteral("cqcgfukuan"),
+         QStringLiteral("faccount, fdate, FBillStatus, famount"), QStringLiteral("ix_cqcgfukuan_account"), 23},
+        {QStringLiteral("ix_piperfinance_account_sums"), QStringLiteral("piperfinance"),
+         QStringLiteral("faccount, fdate, ftype, FBillStatus, famount"), QStringLiteral("ix_piperfinance_account"), 23},
+        // the specifications of the products (the stock alarm's list)
+        {QStringLiteral("ix_cqproduct_fguige"), QStringLiteral("cqproduct"), QStringLiteral("FGuige"), {}, 23},
     };
     return rows;
 }

@@ -29,12 +29,12 @@ std::unique_ptr<Form> ShownForm(std::unique_ptr<Form> f)
 // Stock on hand of a product in a warehouse (the sum of the non-void rows).
 inline double StockOf(const QString &model, const QString &spec, const QString &warehouse)
 {
-    QSqlQuery q = StockOnHandQuery({QStringLiteral("fxinghao"), QStringLiteral("fguige"), QStringLiteral("fstock")},
-                                   {warehouse, model, spec});
+    TStockOnHandRows q({QStringLiteral("fxinghao"), QStringLiteral("fguige"), QStringLiteral("fstock")},
+                       {warehouse, model, spec});
     double sum = 0;
-    while (q.next())
-        if (q.value(0).toString() == model && q.value(1).toString() == spec && q.value(2).toString() == warehouse)
-            sum += q.value(3).toDouble();
+    while (q.Next())
+        if (q.Text(0) == model && q.Text(1) == spec && q.Text(2) == warehouse)
+            sum += q.Number(3);
     return sum;
 }
 

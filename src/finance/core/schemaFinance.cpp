@@ -24,8 +24,9 @@ void CreateFinanceTables()
     CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_contract"), QStringLiteral("cqsaleshoukuan"),
                       QStringLiteral("fcontractno, fdate"));
     CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_invoice"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("FInvoiceNo"));
-    CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_account"), QStringLiteral("cqsaleshoukuan"),
-                      QStringLiteral("faccount, fdate"));
+    // an account's receipts by date, with every column its balance sums read
+    CreateSchemaIndex(QStringLiteral("ix_cqsaleshoukuan_account_sums"), QStringLiteral("cqsaleshoukuan"),
+                      QStringLiteral("faccount, fdate, FBillStatus, famount"));
 
     // Payments to suppliers (ftype 1) and opening payables (ftype 2, amount negated).
     SchemaTable(QStringLiteral("cqcgfukuan"))
@@ -42,7 +43,8 @@ void CreateFinanceTables()
                       QStringLiteral("fcs, fdate, ftype, FBillStatus, famount"));
     CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_bill"), QStringLiteral("cqcgfukuan"), QStringLiteral("finstockno"));
     CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_invoice"), QStringLiteral("cqcgfukuan"), QStringLiteral("FInvoiceNo"));
-    CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_account"), QStringLiteral("cqcgfukuan"), QStringLiteral("faccount, fdate"));
+    CreateSchemaIndex(QStringLiteral("ix_cqcgfukuan_account_sums"), QStringLiteral("cqcgfukuan"),
+                      QStringLiteral("faccount, fdate, FBillStatus, famount"));
 
     // Income bills (ftype 1) and expense bills (ftype 2, amount negated).
     SchemaTable(QStringLiteral("piperfinance"))
@@ -54,7 +56,8 @@ void CreateFinanceTables()
         .Create();
     CreateSchemaIndex(QStringLiteral("ix_piperfinance_billno"), QStringLiteral("piperfinance"), QStringLiteral("fbillno"));
     CreateSchemaIndex(QStringLiteral("ix_piperfinance_date"), QStringLiteral("piperfinance"), QStringLiteral("fdate"));
-    CreateSchemaIndex(QStringLiteral("ix_piperfinance_account"), QStringLiteral("piperfinance"), QStringLiteral("faccount, fdate"));
+    CreateSchemaIndex(QStringLiteral("ix_piperfinance_account_sums"), QStringLiteral("piperfinance"),
+                      QStringLiteral("faccount, fdate, ftype, FBillStatus, famount"));
 
     // Finance accounts; bills name an account by its number FACCOUNT.
     SchemaTable(QStringLiteral("cqcwaccount"))

@@ -23,6 +23,8 @@ void CreateMasterdataTables()
         .Create();
     CreateSchemaIndex(QStringLiteral("ix_cqproduct_class"), QStringLiteral("cqproduct"), QStringLiteral("FClassID, FIndex"));
     CreateSchemaIndex(QStringLiteral("ix_cqproduct_model"), QStringLiteral("cqproduct"), QStringLiteral("FXinghao, FGuige"));
+    // the specification list of the stock alarm
+    CreateSchemaIndex(QStringLiteral("ix_cqproduct_fguige"), QStringLiteral("cqproduct"), QStringLiteral("FGuige"));
     CreateSchemaIndex(QStringLiteral("ix_cqproduct_bianma"), QStringLiteral("cqproduct"), QStringLiteral("FBianma"));
     CreateSchemaIndex(QStringLiteral("ix_cqproduct_tiaoma"), QStringLiteral("cqproduct"), QStringLiteral("ftiaoma"));
 

@@ -516,8 +516,10 @@ public:
         for (const char *table : {"cqsaleshoukuan", "cqcgfukuan"}) {
             if (!sql.isEmpty())
                 sql += QStringLiteral(" union ");
-            sql += QStringLiteral("select faccount from %1 b where %2 and faccount<>''"
-                                  " and not exists (select 1 from cqcwaccount a where a.faccount=b.faccount)")
+            // The registered numbers are read once (not once a bill), and the bills' numbers
+            // along the account index from its start.
+            sql += QStringLiteral("select faccount from %1 b where %2 and faccount>''"
+                                  " and faccount not in (select faccount from cqcwaccount where faccount is not null)")
                        .arg(QString::fromLatin1(table), kNotVoid);
             if (!account.isEmpty()) {
                 sql += QStringLiteral(" and faccount=?");

@@ -56,13 +56,12 @@ void plainInit(TStringGridPlus &g, const QList<TReportColumn> &columns, const QL
 
 // A product line of the stock table, compared field by field.
 using LineKey = std::array<QString, 4>; // name, model, specification, unit
-LineKey lineKey(const RowReader &q) { return {q.Text(0), q.Text(1), q.Text(2), q.Text(3)}; }
+template <class Rows> LineKey lineKey(const Rows &q) { return {q.Text(0), q.Text(1), q.Text(2), q.Text(3)}; }
 
-// The stock on hand grouped by the columns, read through the row reader.
-std::unique_ptr<RowReader> stockOnHand(const QStringList &groupBy, const TStockMatch &match)
+// The stock on hand grouped by the columns.
+std::unique_ptr<TStockOnHandRows> stockOnHand(const QStringList &groupBy, const TStockMatch &match)
 {
-    const TStockStatement st = StockOnHandStatement(groupBy, match);
-    return std::make_unique<RowReader>(st.sql, st.args);
+    return std::make_unique<TStockOnHandRows>(groupBy, match);
 }
 
 // ---- receipt, issue and balance ---------------------------------------------------------
@@ -145,25 +144,22 @@ public:
         const QStringList keys{QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"),
                                QStringLiteral("funit")};
         const TStockMatch match = matchOf(in);
-        // Every product line that ever had a row, in the routine's order; then the stock on
-        // the morning of the first day and the movements of the range.
+        // Every product line that ever had a row, in the routine's order, with its stock on
+        // the morning of the first day (one pass over the stock rows); then the movements of
+        // the range.
         std::vector<LineKey> order;
         std::map<LineKey, Line> lines;
-        const auto all = stockOnHand(keys, match);
-        while (all->Next()) {
-            const LineKey k = lineKey(*all);
-            if (lines.emplace(k, Line{}).second)
-                order.push_back(k);
-        }
-        TStockMatch before = match;
-        before.before = in.from;
-        const auto opening = stockOnHand(keys, before);
-        const int amountCol = opening->FieldIndex(QStringLiteral("famount"));
-        while (opening->Next()) {
-            auto it = lines.find(lineKey(*opening));
-            if (it != lines.end()) {
-                it->second.v[0] = opening->Number(4);
-                it->second.v[1] = opening->Number(amountCol);
+        TStockOnHandRows all(keys, match, in.from);
+        const int qtyCol = all.FieldIndex(QStringLiteral("fqty")), amountCol = all.FieldIndex(QStringLiteral("famount"));
+        while (all.Next()) {
+            const LineKey k = lineKey(all);
+            const auto [it, added] = lines.emplace(k, Line{});
+            if (!added)
+                continue;
+            order.push_back(k);
+            if (all.HasOpening()) {
+                it->second.v[0] = all.Opening(qtyCol);
+                it->second.v[1] = all.Opening(amountCol);
                 it->second.moved[0] = true;
             }
         }

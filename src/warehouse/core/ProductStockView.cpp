@@ -43,9 +43,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     const QList<TStockViewOption> &options = StockViewOptions();
     const TStockViewOption &opt = options.at(f.option >= 0 && f.option < options.size() ? f.option : DefaultStockViewOption());
 
-    const TStockStatement st =
-        StockOnHandStatement(opt.groupBy, {.warehouse = f.warehouse, .model = f.model, .spec = f.guige, .modelWhole = f.modelWhole});
-    RowReader q(st.sql, st.args);
+    TStockOnHandRows q(opt.groupBy, {.warehouse = f.warehouse, .model = f.model, .spec = f.guige, .modelWhole = f.modelWhole});
 
     grid.BeginUpdate();
     struct End {

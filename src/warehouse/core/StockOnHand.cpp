@@ -10,22 +10,101 @@
 
 namespace norix {
 
-QSqlQuery StockOnHandQuery(const QStringList &groupBy, const TStockMatch &m)
+namespace {
+
+// The columns of the stock-on-hand index in its order: groups of these come along it.
+const QStringList &indexColumns()
 {
-    const TStockStatement st = StockOnHandStatement(groupBy, m);
-    return Data().Exec(st.sql, st.args);
+    static const QStringList columns = QString::fromLatin1("fxinghao fguige fname funit fbatchno fstock fstockplace fcolor fpack")
+                                           .split(QLatin1Char(' '));
+    return columns;
 }
 
-TStockStatement StockOnHandStatement(const QStringList &groupBy, const TStockMatch &m)
+bool keeps(const QStringList &columns, const QString &c) { return columns.contains(c, Qt::CaseInsensitive); }
+
+// The order the groups come in, as the grouping statement gave it: model and specification
+// (else the first group column), then, where every group column lies on a start of the
+// index, the index's order, else the caller's.
+QStringList groupOrder(const QStringList &groupBy)
+{
+    QStringList order;
+    const auto add = [&order](const QString &c) {
+        if (!keeps(order, c))
+            order << c;
+    };
+    if (keeps(groupBy, QStringLiteral("fxinghao")) && keeps(groupBy, QStringLiteral("fguige"))) {
+        add(QStringLiteral("fxinghao"));
+        add(QStringLiteral("fguige"));
+    } else if (!groupBy.isEmpty()) {
+        add(groupBy.first());
+    }
+    int start = 0;
+    while (start < indexColumns().size() && keeps(groupBy, indexColumns().at(start)))
+        ++start;
+    bool alongIndex = true;
+    for (const QString &c : groupBy)
+        alongIndex &= indexColumns().mid(0, start).contains(c, Qt::CaseInsensitive);
+    for (const QString &c : alongIndex ? indexColumns().mid(0, start) : groupBy)
+        add(c);
+    return order;
+}
+
+// Two texts equal as the text columns compare them ("nocase": ASCII letters folded).
+bool sameText(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x != y && (x >= 128 || y >= 128 || QChar::toLower(x) != QChar::toLower(y)))
+            return false;
+    }
+    return true;
+}
+
+// The same for the stored UTF-8 bytes (the letters of other scripts are bytes of 128 and
+// above, compared as they are).
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const uchar x = uchar(a[i]), y = uchar(b[i]);
+        if (x != y && (x >= 128 || y >= 128 || QChar::toLower(char16_t(x)) != QChar::toLower(char16_t(y))))
+            return false;
+    }
+    return true;
+}
+
+// Two texts ordered as the text columns order them: ASCII letters folded, then by code unit.
+int nocaseCompare(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x < 128)
+            x = QChar::toLower(x);
+        if (y < 128)
+            y = QChar::toLower(y);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
+TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch &m, const QDate &openingDay)
 {
     for (const QString &c : groupBy)
         if (!IsPlainIdentifier(c))
             throw DbError(QStringLiteral("列名无效：") + c);
-    QString sums = QStringLiteral("sum(fqty) as fqty");
+    names = groupBy;
+    keys = int(groupBy.size());
+    names << QStringLiteral("fqty");
     for (int i = 1; i <= 10; ++i)
-        sums += QStringLiteral(",sum(FCQTY%1) as FCQTY%1").arg(i);
-    sums += QStringLiteral(",sum(famount) as famount");
-    const QString group = groupBy.join(QLatin1Char(','));
+        names << QStringLiteral("FCQTY%1").arg(i);
+    names << QStringLiteral("famount");
     // Only the filters given: an empty one matches every row, so it costs the scan nothing.
     QString where = QStringLiteral(" where FBillStatus<>'已作废'");
     SqlArgs args;
@@ -47,13 +126,121 @@ TStockStatement StockOnHandStatement(const QStringList &groupBy, const TStockMat
         where += QStringLiteral(" and FDate<?");
         args << DateText(m.before);
     }
-    return {QStringLiteral("select ") + (group.isEmpty() ? QString() : group + QLatin1Char(',')) + sums +
-                QStringLiteral(" from cqstockbill") + where +
-                (group.isEmpty() ? QString() : QStringLiteral(" group by ") + group) + QStringLiteral(" order by ") +
-                (groupBy.contains(QStringLiteral("fxinghao")) && groupBy.contains(QStringLiteral("fguige"))
-                     ? QStringLiteral("fxinghao asc,fguige asc")
-                     : QStringLiteral("1")),
-            args};
+    const QStringList order = groupOrder(groupBy);
+    if (openingDay.isValid())
+        this->openingDay = DateText(openingDay);
+    lines = std::make_unique<RowReader>(QStringLiteral("select ") + names.join(QLatin1Char(',')) +
+                                            (openingDay.isValid() ? QStringLiteral(",FDate") : QString()) +
+                                            QStringLiteral(" from cqstockbill") + where +
+                                            (order.isEmpty() ? QString() : QStringLiteral(" order by ") + order.join(QLatin1Char(','))),
+                                        args);
+    texts.resize(keys);
+    bytes.resize(keys);
+    nulls.resize(keys);
+    sums.resize(names.size() - keys);
+    summed.resize(names.size() - keys);
+    openingSums.resize(names.size() - keys);
+}
+
+TStockOnHandRows::~TStockOnHandRows() = default;
+
+bool TStockOnHandRows::Next()
+{
+    if (done)
+        return false;
+    if (!onLine && !lines->Next()) {
+        done = true;
+        // Without group columns there is one row, over no line too.
+        if (keys == 0 && !started) {
+            started = true;
+            sums.fill(0);
+            summed.fill(false);
+            return true;
+        }
+        return false;
+    }
+    started = true;
+    onLine = false;
+    for (int i = 0; i < keys; ++i) {
+        nulls[i] = lines->IsNull(i);
+        texts[i] = lines->Text(i);
+        const QByteArrayView stored = lines->Utf8View(i);
+        bytes[i] = stored.isNull() ? QByteArray() : stored.toByteArray();
+    }
+    sums.fill(0);
+    summed.fill(false);
+    openingSums.fill(0);
+    opened = false;
+    const int dateColumn = int(names.size());
+    const auto count = [this, dateColumn] {
+        // Dated before the opening day as the column compares its texts: a NULL date never is.
+        const bool before = !openingDay.isEmpty() && !lines->IsNull(dateColumn) &&
+                            nocaseCompare(lines->Text(dateColumn), openingDay) < 0;
+        opened |= before;
+        for (int i = 0; i < sums.size(); ++i)
+            if (!lines->IsNull(keys + i)) {
+                const double v = lines->Number(keys + i);
+                sums[i] += v;
+                summed[i] = true;
+                if (before)
+                    openingSums[i] += v;
+            }
+    };
+    count();
+    while (lines->Next()) {
+        bool same = true;
+        for (int i = 0; i < keys && same; ++i) {
+            // Texts compare as stored, without a QString a line; other values by their text.
+            const QByteArrayView stored = lines->Utf8View(i);
+            if (!stored.isNull() && !bytes.at(i).isNull()) {
+                same = sameBytes(stored, bytes.at(i));
+                continue;
+            }
+            const bool null = lines->IsNull(i);
+            same = null == nulls.at(i) && (null || sameText(lines->Text(i), texts.at(i)));
+        }
+        if (!same) {
+            onLine = true;
+            return true;
+        }
+        count();
+    }
+    done = true;
+    return true;
+}
+
+double TStockOnHandRows::Opening(int i) const
+{
+    return i >= keys && i < names.size() ? openingSums.at(i - keys) : 0;
+}
+
+int TStockOnHandRows::FieldIndex(const QString &name) const
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool TStockOnHandRows::IsNull(int i) const
+{
+    if (i < 0 || i >= names.size())
+        return true;
+    return i < keys ? nulls.at(i) : !summed.at(i - keys);
+}
+
+QString TStockOnHandRows::Text(int i) const
+{
+    if (IsNull(i))
+        return {};
+    return i < keys ? texts.at(i) : FloatToText(sums.at(i - keys));
+}
+
+double TStockOnHandRows::Number(int i) const
+{
+    if (IsNull(i))
+        return 0;
+    return i < keys ? texts.at(i).toDouble() : sums.at(i - keys);
 }
 
 std::optional<double> StockCostPrice(const QString &model, const QString &spec)

@@ -7,12 +7,14 @@
 #include <QHash>
 #include <QList>
 #include <utility>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace norix {
+
+class RowReader;
 
 // What the rows must match, each as a part of its column ("" matches every row); the model
 // may be asked for whole instead (then "" matches only an empty model).
@@ -24,18 +26,54 @@ struct TStockMatch {
     bool modelWhole = false;
 };
 
-// A select and its bound values.
-struct TStockStatement {
-    QString sql;
-    QVariantList args;
-};
+// The stock on hand, one row per group: the groupBy columns, then fqty, FCQTY1..FCQTY10 and
+// famount (sums, NULL where every row of the group holds NULL), ordered by model and
+// specification (by the first group column when the two are not both kept). The groups
+// and their texts are those a "group by" of the columns gives: the columns compare with
+// their collation (ASCII letter case aside), NULL only with NULL, and a group shows the
+// texts of its first row along the stock-on-hand index. The rows are read once, in group
+// order along that index, and summed as they come: no grouping statement runs. The group
+// columns must be plain column names of cqstockbill (DbError otherwise); database errors
+// propagate.
+class TStockOnHandRows {
+public:
+    // With an opening day, each group also sums its rows dated before that day apart (the
+    // stock on that morning), read in the same pass.
+    explicit TStockOnHandRows(const QStringList &groupBy, const TStockMatch &match = {}, const QDate &openingDay = {});
+    ~TStockOnHandRows();
+    TStockOnHandRows(const TStockOnHandRows &) = delete;
+    TStockOnHandRows &operator=(const TStockOnHandRows &) = delete;
 
-// One row per group: the groupBy columns, then fqty, FCQTY1..FCQTY10 and famount (sums), ordered by
-// model and specification. The group columns must be plain column names of cqstockbill
-// (DbError otherwise); database errors propagate.
-QSqlQuery StockOnHandQuery(const QStringList &groupBy, const TStockMatch &match = {});
-// The statement of StockOnHandQuery, for a grid that reads it through the row reader.
-TStockStatement StockOnHandStatement(const QStringList &groupBy, const TStockMatch &match = {});
+    // The next group; false after the last.
+    bool Next();
+    // The column of that name (a group column, fqty, FCQTY1..FCQTY10, famount), letter case
+    // ignored; -1 when there is none.
+    int FieldIndex(const QString &name) const;
+    // The values of the current group, as the row reader gives them.
+    bool IsNull(int i) const;
+    QString Text(int i) const;
+    double Number(int i) const;
+    // The group's rows dated before the opening day: whether it has any, and a sum of them
+    // (fqty ... famount, by the index FieldIndex gives; 0 where NULL).
+    bool HasOpening() const { return opened; }
+    double Opening(int i) const;
+
+private:
+    std::unique_ptr<RowReader> lines;
+    QStringList names;
+    int keys = 0;
+    bool onLine = false; // the reader stands on a line not yet counted
+    bool done = false;
+    bool started = false; // a group was given
+    QStringList texts;   // the group's texts
+    QList<QByteArray> bytes; // the group's texts as stored, where they are texts
+    QList<bool> nulls;   // the group's NULL columns
+    QList<double> sums;
+    QList<bool> summed;  // a sum has a value that is not NULL
+    QString openingDay;  // "" : none
+    bool opened = false;
+    QList<double> openingSums;
+};
 
 // The cost price of a model and specification (both matched whole) as the system parameter
 // STOCKPRICEFROM says: "0" the stock price kept with the product, "1" the average price of

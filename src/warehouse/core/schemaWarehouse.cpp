@@ -38,12 +38,12 @@ void CreateWarehouseTables()
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_stock"), t, QStringLiteral("fxinghao, fguige, fstock"));
     // the specification lists of the stock reports
     CreateSchemaIndex(QStringLiteral("ix_cqstockbill_fguige"), t, QStringLiteral("fguige"));
-    // stock on hand: every column its sums read, the fullest display options' groups first,
-    // so that the sums run along the index without a sort
-    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_onhand"), t,
+    // stock on hand: every column its rows read (the date too, for the stock on a morning),
+    // the fullest display options' groups first, so that they come in group order
+    CreateSchemaIndex(QStringLiteral("ix_cqstockbill_stockonhand"), t,
                       QStringLiteral("fxinghao, fguige, fname, funit, fbatchno, fstock, fstockplace, fcolor, fpack,"
-                                     " FBillStatus, fqty, FCQTY1, FCQTY2, FCQTY3, FCQTY4, FCQTY5, FCQTY6, FCQTY7,"
-                                     " FCQTY8, FCQTY9, FCQTY10"));
+                                     " FBillStatus, FDate, fqty, FCQTY1, FCQTY2, FCQTY3, FCQTY4, FCQTY5, FCQTY6, FCQTY7,"
+                                     " FCQTY8, FCQTY9, FCQTY10, famount"));
 }
 
 } // namespace norix

@@ -282,12 +282,11 @@ private slots:
         };
         QVERIFY(stockBill(BillKindId::ProductIn, "10", "50", false));
         QVERIFY(stockBill(BillKindId::ProductOut, "4", "20", true));
-        QSqlQuery q = StockOnHandQuery(ExpandColumnNames(QStringLiteral(
-            "fxinghao fguige fname funit fbatchno fstock fstockplace fcolor fpack")));
+        TStockOnHandRows q(ExpandColumnNames(QStringLiteral("fxinghao fguige fname funit fbatchno fstock fstockplace fcolor fpack")));
         QStringList lines;
-        while (q.next())
-            lines << q.value(QStringLiteral("fstock")).toString() + QLatin1Char(' ') +
-                         FormatFloat(QStringLiteral("#0.00"), q.value(QStringLiteral("fqty")).toDouble());
+        while (q.Next())
+            lines << q.Text(q.FieldIndex(QStringLiteral("fstock"))) + QLatin1Char(' ') +
+                         FormatFloat(QStringLiteral("#0.00"), q.Number(q.FieldIndex(QStringLiteral("fqty"))));
         QCOMPARE(lines, QStringList{QStringLiteral("成品仓库 6.00")});
         QCOMPARE(StockCostPrice(QStringLiteral("BV"), QString()), std::optional<double>(5.0));
 

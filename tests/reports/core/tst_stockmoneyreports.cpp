@@ -124,6 +124,18 @@ private slots:
                               "|合计|||10.000|1000.000|5.000|500.000|0.000|0.000|15.000|1500.000"}));
     }
 
+    // A line spelled in two letter cases is one line, its opening counted whichever spelling
+    // its rows before the first day carry (here not the one the line shows).
+    void balanceOpeningOfAnotherSpelling()
+    {
+        Data().Exec("delete from cqstockbill");
+        stock(1, 1, "2024-02-10", "bv", "2.5", 10, 1000, "已审核", "B仓");
+        stock(2, 1, "2024-03-10", "BV", "2.5", 5, 500, "已审核", "A仓");
+        QCOMPARE(run("TfrmRptCKCP01", march()),
+                 (QStringList{"铜芯线|BV|2.5|卷|10.00|1,000.00|5.00|500.00|||15.00|1,500.00",
+                              "|合计|||10.000|1000.000|5.000|500.000|0.000|0.000|15.000|1500.000"}));
+    }
+
     // One kind only, void rows left out; split by colour and warehouse unless ignored;
     // stock-out figures positive.
     void kindStatistics_data()

@@ -1,0 +1,132 @@
+// The stock on hand read once along its index and summed as the rows come gives the rows a
+// grouping statement gives: the same groups, texts, sums (NULL ones too) and order, for
+// every display option's columns and the filters, over letter-case variants, NULL and empty
+// texts, void and status-less rows, NULL segment quantities and the stock on a morning.
+#include "TestEnv.h"
+#include "core/RowReader.h"
+#include "core/uniData.h"
+#include "warehouse/core/ProductStockView.h"
+#include "warehouse/core/StockOnHand.h"
+#include <QtTest>
+
+using namespace norix;
+using norix::test::TestEnv;
+
+namespace {
+
+// The grouping statement the stock on hand was read with before: the reference.
+QString groupingStatement(const QStringList &groupBy, const QString &where)
+{
+    QString sums = QStringLiteral("sum(fqty)");
+    for (int i = 1; i <= 10; ++i)
+        sums += QStringLiteral(",sum(FCQTY%1)").arg(i);
+    sums += QStringLiteral(",sum(famount)");
+    const QString group = groupBy.join(QLatin1Char(','));
+    const bool modelSpec = groupBy.contains(QStringLiteral("fxinghao")) && groupBy.contains(QStringLiteral("fguige"));
+    const QString from = QStringLiteral(" from cqstockbill where FBillStatus<>'已作废'") + where;
+    if (groupBy.isEmpty())
+        return QStringLiteral("select ") + sums + from;
+    return QStringLiteral("select ") + group + QLatin1Char(',') + sums + from + QStringLiteral(" group by ") + group +
+           (modelSpec ? QStringLiteral(" order by fxinghao asc,fguige asc") : QStringLiteral(" order by 1"));
+}
+
+// Every value of a row as "text" or "NULL".
+QString cell(bool null, const QString &text) { return null ? QStringLiteral("NULL") : text; }
+
+} // namespace
+
+class TestStockOnHand : public QObject {
+    Q_OBJECT
+private slots:
+    void sameRowsAsGrouping_data()
+    {
+        QTest::addColumn<QStringList>("groupBy");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("modelWhole");
+        QTest::addColumn<QDate>("before");
+        QTest::addColumn<QString>("where"); // the same filters in the reference statement
+        for (int i = 0; i < StockViewOptions().size(); ++i)
+            QTest::addRow("option %d", i) << StockViewOptions().at(i).groupBy << QString() << QString() << false << QDate() << QString();
+        const QStringList product{QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"), QStringLiteral("funit")};
+        QTest::newRow("morning") << product << QString() << QString() << false << QDate(2024, 3, 1)
+                                 << QStringLiteral(" and FDate<'2024-03-01'");
+        QTest::newRow("warehouse part") << StockViewOptions().at(2).groupBy << QStringLiteral("仓") << QString() << false << QDate()
+                                        << QStringLiteral(" and fstock like '%仓%'");
+        QTest::newRow("model whole") << StockViewOptions().at(0).groupBy << QString() << QStringLiteral("yjv") << true << QDate()
+                                     << QStringLiteral(" and fxinghao='yjv'");
+        QTest::newRow("model and spec") << QStringList{QStringLiteral("fxinghao"), QStringLiteral("fguige")} << QString()
+                                        << QString() << false << QDate() << QString();
+        QTest::newRow("warehouse first") << QStringList{QStringLiteral("fstock"), QStringLiteral("fxinghao")} << QString()
+                                         << QString() << false << QDate() << QString();
+        QTest::newRow("no group") << QStringList{} << QString() << QString() << false << QDate() << QString();
+    }
+
+    void sameRowsAsGrouping()
+    {
+        QFETCH(QStringList, groupBy);
+        QFETCH(QString, warehouse);
+        QFETCH(QString, model);
+        QFETCH(bool, modelWhole);
+        QFETCH(QDate, before);
+        QFETCH(QString, where);
+        TestEnv env;
+        // name, model, spec, unit, batch, warehouse, place, colour, pack, status, date, qty, segment 1, amount
+        const QVariant null;
+        const QList<QVariantList> rows = {
+            {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "红", "盘", "已审核", "2024-01-05", 10.5, 1.0, 100.0},
+            {"电缆", "yjv", "3*4", "米", "b1", "成品仓", "a1", "红", "盘", "已审核", "2024-02-05", -2.25, null, -20.0},
+            {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "蓝", "盘", "", "2024-03-05", 0.1, 2.0, 1.0},
+            {"电缆", "YJV", "3*4", "米", "", "成品仓", "A1", "红", "盘", "已审核", "2024-01-06", 4.0, null, 40.0},
+            {"电缆", "YJV", "3*4", "米", null, "成品仓", "A1", "红", "盘", "已审核", "2024-01-07", 3.0, null, null},
+            {"电缆", "YJV", "3*4", "米", "B1", "材料仓", "A1", "红", "箱", "已审核", "2024-04-05", 7.0, null, 70.0},
+            {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "红", "盘", "已作废", "2024-01-05", 1000.0, 5.0, 5.0},
+            {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "红", "盘", null, "2024-01-05", 2000.0, 5.0, 5.0},
+            {"电线", "BV", "2.5", "卷", "B2", "成品仓", "", "", "", "已审核", "2024-01-01", 5.0, null, 50.0},
+            {"电线", "BV", "2.5", "卷", "B2", "成品仓", "", "", "", "已审核", "2024-05-01", -5.0, null, -50.0},
+            {"电线", "BV", "", "卷", "B2", "成品仓", "", "", "", "已审核", "2024-01-01", 1.0, null, 9.0},
+            {"电线", "BV", null, "卷", "B2", "成品仓", "", "", "", "已审核", "2024-01-01", 2.0, null, 8.0},
+            {"Wire", "bv", "2.5", "ROLL", "B2", "成品仓", "", "", "", "已审核", "2024-01-02", 1.5, null, 15.0},
+            {"wire", "BV", "2.5", "roll", "B2", "成品仓", "", "", "", "已审核", "2024-01-03", 0.5, 3.0, 5.0},
+            {null, null, null, null, null, null, null, null, null, "已审核", "2024-01-04", 1.0, null, null},
+            {"电缆", "RVV", "2*1", "米", "B3", "成品仓", "A2", "黑", "盘", "已审核", null, 9.0, null, 90.0},
+        };
+        int id = 0;
+        for (const QVariantList &r : rows) {
+            ++id;
+            QVariantList args{id};
+            args << r;
+            Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, fname, fxinghao, fguige, funit,"
+                                       " fbatchno, fstock, fstockplace, fcolor, fpack, FBillStatus, FDate, fqty, FCQTY1, famount)"
+                                       " values (?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        args);
+        }
+
+        QStringList expected;
+        for (RowReader q(groupingStatement(groupBy, where)); q.Next();) {
+            QStringList line;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                line << cell(q.IsNull(i), q.Text(i));
+            expected << line.join(QLatin1Char('|'));
+        }
+        QStringList actual;
+        TStockMatch match{.warehouse = warehouse, .model = model, .spec = {}, .before = before, .modelWhole = modelWhole};
+        for (TStockOnHandRows q(groupBy, match); q.Next();) {
+            QStringList line;
+            for (int i = 0; i < groupBy.size() + 12; ++i)
+                line << cell(q.IsNull(i), q.Text(i));
+            actual << line.join(QLatin1Char('|'));
+        }
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(actual, expected);
+    }
+
+    void refusesAColumnThatIsNoName()
+    {
+        TestEnv env;
+        QVERIFY_THROWS_EXCEPTION(DbError, TStockOnHandRows({QStringLiteral("fname;drop table cqstockbill")}));
+    }
+};
+
+QTEST_MAIN(TestStockOnHand)
+#include "tst_stockonhand.moc"
