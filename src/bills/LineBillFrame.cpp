@@ -3,6 +3,7 @@
 // the grid commands, the money panel and printing are in LineBillFrameHeader.cpp,
 // LineBillFrameGrid.cpp, LineBillFrameMoney.cpp and LineBillFramePrint.cpp.
 #include "bills/LineBillFrame.h"
+#include "bills/core/LineFormStore.h"
 #include "bills/core/LineStatusActions.h"
 #include "core/uniData.h"
 #include "core/uniFunction.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,11 +113,7 @@ void TLineBillFrame::bindFrameCommands()
     connect(advgrid, &TStringGridView::cellDblClicked, this, [this](int, int row) {
         try {
             if (row < Grid().FirstDataRow()) {
-                if (!HasPermission(0)) {
-                    MessageInfo(kNoPermissionText);
-                    return;
-                }
-                ngripropertysetClick();
+                ngripropertysetClick(); // administrators only
                 return;
             }
             ShowLineStock(this, Grid().CellByField(QStringLiteral("FXINGHAO"), row),
@@ -142,13 +138,7 @@ void TLineBillFrame::bindFrameCommands()
             const TCols *c = Grid().Cols(col);
             if (!c)
                 return;
-            QVariantList args;
-            const QString sql = CellListSql(*c, row, args);
-            if (sql.isEmpty())
-                return;
-            QSqlQuery q = Data().Exec(sql, args);
-            while (q.next())
-                items << q.value(0).toString();
+            items << CellList(*c, row);
         } catch (const std::exception &) {
             // The editor shows what was filled.
         }
@@ -161,13 +151,7 @@ void TLineBillFrame::SetCaptionWord(const QString &word)
     pResult->setText(QStringLiteral(" ") + shownKind->Caption() + QStringLiteral(" - ") + word);
 }
 
-bool TLineBillFrame::Allowed(int action)
-{
-    if (HasPermission(kind.Permission(action)))
-        return true;
-    MessageInfo(kNoPermissionText);
-    return false;
-}
+bool TLineBillFrame::Allowed(int action) { return CheckPermission(kind.Permission(action)); }
 
 bool TLineBillFrame::RefuseOtherKind()
 {
@@ -184,10 +168,7 @@ bool TLineBillFrame::SetEditMode(int mode)
     if (edit && l_InterID != QLatin1String("0")) {
         if (RefuseOtherKind())
             return false;
-        const QString status = LookupField(kind.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"),
-                                           {l_InterID})
-                                   .trimmed();
-        const QString refusal = kind.EditRefusal(status);
+        const QString refusal = StoredEditRefusal(kind, l_InterID);
         if (!refusal.isEmpty()) {
             MessageInfo(refusal);
             return false;

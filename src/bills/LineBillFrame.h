@@ -255,14 +255,9 @@ protected:
     // A box (and its label) the form shows or hides whatever the tier.
     void SetBoxShown(const QString &name, bool shown);
 
-    // The entries of a drop-down header box: the first column of a statement's rows (an
-    // editable box keeps its text).
-    void FillBoxList(const QString &name, const QString &sql);
-    // The entries of a drop-down header box, read by the form's core routines.
+    // The entries of a drop-down header box, read by the form's core routines (an editable
+    // box keeps its text).
     void FillBoxList(const QString &name, const QStringList &entries);
-    // The same with the distinct texts of a column of a table, the empty text left out
-    // (DistinctTexts: along the column's index where it has one).
-    void FillBoxColumn(const QString &name, const QString &table, const QString &column);
     // A handler of a button or of the menu item of that name, run with RunReported.
     void OnClick(QAbstractButton *button, const std::function<void()> &handler);
     void OnMenu(const QString &item, const std::function<void()> &handler);
@@ -315,10 +310,9 @@ protected:
     // Row commands: edit mode and the edit permission.
     bool GridCommandAllowed();
 
-    // The statement of a drop-down list of a cell (empty: none): the product columns from the
-    // products or this kind's earlier bills (the kind's list switch "1" or "2"), units, colours, packings,
-    // the companies of this kind's bills.
-    virtual QString CellListSql(const TCols &column, int row, QVariantList &args);
+    // The entries of a drop-down list of a cell (empty: none): LineCellList of the kind
+    // (bills/core/LineFormStore.h) for the column on its line.
+    virtual QStringList CellList(const TCols &column, int row);
     // The warehouse list: every warehouse, then the one remembered for the kind in
     // setting.ini [STOCKSELECTED] selected (the kind's default warehouse when none is
     // remembered; no choice when the remembered one is not in the list; the first when the

@@ -4,7 +4,8 @@
 #include "core/uniFunction.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
+#include "bills/core/LineFormStore.h"
+#include "masterdata/core/ProductStore.h"
 #include "platform/Messages.h"
 #include "masterdata/uniProductSelect.h"
 #include "platform/ui/ModalRun.h"
@@ -53,42 +54,14 @@ void TLineBillFrame::BuildGrid(int rowCount, bool gridMenu)
     bindFrameCommands();
 }
 
-QString TLineBillFrame::CellListSql(const TCols &c, int row, QVariantList &args)
+QStringList TLineBillFrame::CellList(const TCols &c, int row)
 {
-    const QString f = c.ffieldname.trimmed().toUpper();
-    const QString src = kind.listSwitch ? SysParas.*(kind.listSwitch) : QString();
-    const QString table = src == QLatin1String("1")   ? QStringLiteral("cqproduct")
-                          : src == QLatin1String("2") ? kind.Table()
-                                                      : QString();
-    if (f == QLatin1String("FNAME") && !table.isEmpty())
-        return QStringLiteral("select distinct fname from ") + table + QStringLiteral(" order by fname");
-    if (f == QLatin1String("FXINGHAO") && !table.isEmpty()) {
-        const QString name = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
-        if (!name.isEmpty())
-            args << QStringLiteral("%") + name + QStringLiteral("%");
-        return QStringLiteral("select distinct fxinghao from ") + table +
-               (name.isEmpty() ? QString() : QStringLiteral(" where FName like ?")) + QStringLiteral(" order by fxinghao");
-    }
-    if (f == QLatin1String("FGUIGE") && !table.isEmpty()) {
-        const QString model = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
-        if (!model.isEmpty())
-            args << model;
-        return QStringLiteral("select distinct fguige from ") + table +
-               (model.isEmpty() ? QString() : QStringLiteral(" where upper(fxinghao)=upper(?)")) +
-               QStringLiteral(" order by fguige");
-    }
-    if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2"))
-        return QStringLiteral("select FName from cqUnit order by FItemID");
-    if (f == QLatin1String("FCOLOR"))
-        return QStringLiteral("select FName from cqColor order by FItemID");
-    if (f == QLatin1String("FPACK"))
-        return QStringLiteral("select FName from cqPack order by FItemID");
-    if (f == QLatin1String("FCOMPANY"))
-        return QStringLiteral("select distinct fcompany from ") + kind.Table();
-    if (remarkLists && f.startsWith(QLatin1String("FDESCRIPTION")) && on(SysParas.REMSALEMEMO))
-        return QStringLiteral("select distinct ") + c.ffieldname.trimmed() + QStringLiteral(" from ") + kind.Table() +
-               QStringLiteral(" order by 1");
-    return {};
+    LineCellAsk ask;
+    ask.field = c.ffieldname;
+    ask.lineName = Grid().CellByField(QStringLiteral("FNAME"), row).trimmed();
+    ask.lineModel = Grid().CellByField(QStringLiteral("FXINGHAO"), row).trimmed();
+    ask.remarks = remarkLists;
+    return LineCellList(kind, ask);
 }
 
 LineEditContext TLineBillFrame::EditContext()
@@ -205,10 +178,8 @@ void TLineBillFrame::nsavegridpropertyClick()
 
 void TLineBillFrame::ngripropertysetClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     Tfrmgridsetting dlg(this);
     dlg.setWindowTitle(QStringLiteral("表格设置-") + kind.Caption());
     dlg.l_tn = kind.Layout();
@@ -219,19 +190,17 @@ void TLineBillFrame::BarcodeSearch(QLineEdit *box, const QString &code)
 {
     if (SysParas.tiaomastart != QLatin1String("1") || code.isEmpty())
         return;
-    if (!HasPermission(kind.Permission(LineAction::Edit))) {
-        MessageInfo(kNoPermissionText);
+    if (!Allowed(LineAction::Edit))
         return;
-    }
     bool ok = false;
     const int shortest = SysParas.tiaomaweishu.trimmed().toInt(&ok);
     if (ok && code.size() < shortest)
         return;
-    const QString id = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {code});
-    if (id.isEmpty() || id == QLatin1String("0"))
+    const int id = ProductIdByBarcode(code);
+    if (id == 0)
         return;
     // The product goes in after the box has been emptied, as a posted message would.
-    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id.toInt());
+    PostProductPicked(this, [this](const TFieldTexts &product) { AddProductLine(product); }, id);
     QSignalBlocker block(box);
     box->clear();
     box->setFocus();

@@ -1,10 +1,10 @@
 // The line-bill frame: the title bar and its menu, the header boxes and their tiers, the
 // texts of the boxes, their lists and the title picture.
 #include "bills/LineBillFrame.h"
-#include "core/uniData.h"
 #include "core/uniFunction.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionPerm.h"
+#include "masterdata/core/AssistantStore.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/ProgramFolder.h"
@@ -12,7 +12,6 @@
 #include "platform/ui/TitlePicture.h"
 #include <QAction>
 #include <algorithm>
-#include <QSqlQuery>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -246,23 +245,6 @@ void TLineBillFrame::SetBoxShown(const QString &name, bool shown)
     ShowHeaderTier(tier);
 }
 
-void TLineBillFrame::FillBoxList(const QString &name, const QString &sql)
-{
-    if (!qobject_cast<QComboBox *>(Box(name)))
-        return;
-    QStringList entries;
-    QSqlQuery q = Data().Exec(sql);
-    while (q.next())
-        entries << q.value(0).toString();
-    FillBoxList(name, entries);
-}
-
-void TLineBillFrame::FillBoxColumn(const QString &name, const QString &table, const QString &column)
-{
-    if (qobject_cast<QComboBox *>(Box(name)))
-        FillBoxList(name, DistinctTexts(table, column, true));
-}
-
 void TLineBillFrame::FillBoxList(const QString &name, const QStringList &entries)
 {
     auto *c = qobject_cast<QComboBox *>(Box(name));
@@ -357,7 +339,7 @@ void TLineBillFrame::FillStockList()
     auto *stock = qobject_cast<QComboBox *>(Box(QStringLiteral("edstock")));
     if (!stock)
         return;
-    FillBoxList(QStringLiteral("edstock"), QStringLiteral("select fname from cqstock"));
+    FillBoxList(QStringLiteral("edstock"), WarehouseNames());
     stock->setCurrentIndex(stock->count() ? 0 : -1);
     const QString remembered = ReadIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
                                             QString::fromUtf8(kind.defaultStock))

@@ -1,7 +1,7 @@
 // The line-bill frame: preview and print of the saved bill.
 #include "bills/LineBillFrame.h"
+#include "bills/core/LineFormStore.h"
 #include "core/uniFunction.h"
-#include "core/uniFunctionAmounts.h"
 #include "core/uniFunctionPerm.h"
 #include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
@@ -23,10 +23,7 @@ void TLineBillFrame::PrintBill(bool preview)
     if (fixed.isEmpty()) {
         // The dialog frees itself when it closes; one the modal run left open goes here.
         QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
-        dlg->l_DATASQL = kind.Base().print.view
-                             ? QString()
-                             : QStringLiteral("select ") + PrintParamColumns() + QStringLiteral(" * from ") + kind.Table() +
-                                   QStringLiteral(" where FInterID=") + QString::number(l_InterID.toLongLong());
+        dlg->l_DATASQL = LineBillPrintQuery(kind, l_InterID);
         dlg->l_InterID = l_InterID;
         dlg->l_GongnengID = kind.kind;
         dlg->l_IfPreview = preview ? 1 : 0;

@@ -1,5 +1,5 @@
 #include "bills/OpenLinePickerDialog.h"
-#include "core/uniData.h"
+#include "masterdata/core/CustomerStore.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/QuickDateMenu.h"
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace norix {
@@ -139,11 +138,9 @@ void TOpenLinePicker::showEvent(QShowEvent *e)
     if (width() < kMinWidth)
         resize(kMinWidth, height());
     RunReported([this] {
-        QSqlQuery q = Data().Exec(QStringLiteral("select distinct fname from picuslink where FTYPE='客户' and"
-                                                 " FParentID<>0 and FHide=0"));
+        const QStringList customers = ShownPartnerTexts(kCustomerKind, QStringLiteral("fname"));
         edsearchcontent->clear();
-        while (q.next())
-            edsearchcontent->addItem(q.value(0).toString());
+        edsearchcontent->addItems(customers);
         edsearchcontent->setEditText(QString());
         if (QAction *month = pm->findChild<QAction *>(QStringLiteral("ntomonth")))
             month->trigger();

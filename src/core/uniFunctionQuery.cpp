@@ -69,6 +69,15 @@ QString QueryFirstValue(const QString &sql, const SqlArgs &args)
     return VariantToText(q.value(0));
 }
 
+QStringList QueryTexts(const QString &sql, const SqlArgs &args)
+{
+    QStringList out;
+    QSqlQuery q = Data().Exec(sql, args);
+    while (q.next())
+        out << VariantToText(q.value(0));
+    return out;
+}
+
 int CountRows(const QString &table, const QString &field, const QString &where, const SqlArgs &args)
 {
     QSqlQuery q = Data().Exec(QStringLiteral("select count(") + field + QStringLiteral(") as ") + field +

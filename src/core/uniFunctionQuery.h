@@ -27,6 +27,8 @@ QString NextId(const QString &table, const QString &field, const QString &where 
 QString LookupField(const QString &table, const QString &field, const QString &where = {}, const SqlArgs &args = {});
 // The first column of the first row of a select as text; "" when there is no row.
 QString QueryFirstValue(const QString &sql, const SqlArgs &args = {});
+// The first column of every row of a select as texts, in order.
+QStringList QueryTexts(const QString &sql, const SqlArgs &args = {});
 // The number of selected rows whose field is not NULL.
 int CountRows(const QString &table, const QString &field, const QString &where = {}, const SqlArgs &args = {});
 // The distinct values of a column of a table as texts, ascending by the column's collation,

@@ -5,6 +5,7 @@
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QuickDates.h"
 #include "platform/ui/EnterKeys.h"
 #include "platform/ui/FormRegistry.h"
@@ -208,7 +209,7 @@ TMoneyBillFrame::TMoneyBillFrame(int kindId, QWidget *parent)
     buildList();
 
     // Title picture of the title bar and its buttons.
-    const QString top = SysParas.ExePath + QStringLiteral("resource/billtop.jpg");
+    const QString top = ProgramFolder() + QStringLiteral("resource/billtop.jpg");
     if (QFile::exists(top)) {
         const QString css = QStringLiteral("background-image: url(\"%1\");").arg(top);
         aptitle->setStyleSheet(aptitle->styleSheet() + QStringLiteral("#aptitle, #aptitlechild {") + css + QLatin1Char('}'));
@@ -683,14 +684,7 @@ bool TMoneyBillFrame::SaveBill()
 
 // ---- status actions, printing, export --------------------------------------------------------
 
-bool TMoneyBillFrame::allowed(int action) const
-{
-    bool ok = false;
-    RunReported([&] { ok = HasPermission(kind.Permission(action)); });
-    if (!ok)
-        MessageInfo(kNoPermissionText);
-    return ok;
-}
+bool TMoneyBillFrame::allowed(int action) const { return CheckPermission(kind.Permission(action)); }
 
 void TMoneyBillFrame::statusAction(int action)
 {

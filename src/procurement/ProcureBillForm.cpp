@@ -1,5 +1,6 @@
 #include "procurement/ProcureBillForm.h"
 #include "core/BillKind.h"
+#include "procurement/core/PurchaseBillCore.h"
 #include <stdexcept>
 
 namespace norix {
@@ -30,9 +31,7 @@ TStockFormSpec procureSpec(int kind, QStringList totals)
             {"edcs", "edstock", "eddate", "edjingshou", "edyewuyuan"},
             {"edzbbillno", "edmemo", "edsearch", "edInvoiceno", "edcheck"},
             {"edzbbillno", "edInvoiceno", "edcheck", "edcs", "edmemo", "edjingshou", "edwei"},
-            {{"edjingshou", "select distinct fjingshou from cqcgbill where fjingshou<>''"},
-             {"edyewuyuan", "select distinct fyewuyuan from cqcgbill where fyewuyuan<>''"},
-             {"edcs", "select distinct fname from picuslink where FTYPE='供应商' and FParentID<>0 and FHide=0"}},
+            PurchaseBillBoxLists,
             nullptr,
             {},
             std::move(totals),

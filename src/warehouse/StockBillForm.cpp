@@ -6,7 +6,9 @@
 #include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "masterdata/core/AssistantStore.h"
 #include "warehouse/core/SaleLineImport.h"
+#include "warehouse/core/StockBillCore.h"
 #include "warehouse/uniImportSale.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSqlQuery>
 #include <QToolButton>
 
 namespace norix {
@@ -46,9 +47,7 @@ TStockFormSpec stockSpec(int kind, const char *styleLabel, std::vector<const cha
             {"eddepartment", "edstock", "eddate", "edjingshou", "eduse", "cbstyle"},
             {"edzbbillno", "edmemo", "edsearch"},
             {"edzbbillno", "eduse", "eddepartment", "edmemo", "edjingshou"},
-            {{"eddepartment", "select FName from cqdepartment"},
-             {"edjingshou", "select distinct fjingshou from cqstockbill where fjingshou<>''"},
-             {"eduse", "select distinct fuse from cqstockbill where fuse<>''"}},
+            StockBillBoxLists,
             styleLabel,
             std::move(styles)};
     spec.importFocus = importFocus;
@@ -155,8 +154,8 @@ void TStockBillForm::FormShow()
 void TStockBillForm::fillLists()
 {
     FillStockList();
-    for (const auto &[box, sql] : spec.lists)
-        FillBoxList(QString::fromLatin1(box), QString::fromUtf8(sql));
+    for (const auto &[box, entries] : spec.lists())
+        FillBoxList(box, entries);
 }
 
 void TStockBillForm::ApplyEditMode(bool edit) { SetBoxesEditable(spec.disabledInView, spec.readOnlyInView, edit); }
@@ -186,11 +185,11 @@ void TStockBillForm::spImportClick()
     SetEditMode(0);
 }
 
-QString TStockBillForm::CellListSql(const TCols &c, int row, QVariantList &args)
+QStringList TStockBillForm::CellList(const TCols &c, int row)
 {
     if (c.ffieldname.trimmed().toUpper() == QLatin1String("FSTOCKPLACE"))
-        return spec.placeList ? QStringLiteral("select distinct fname from cqstockplace") : QString();
-    return TLineBillFrame::CellListSql(c, row, args);
+        return spec.placeList ? WarehousePlaceNames() : QStringList();
+    return TLineBillFrame::CellList(c, row);
 }
 
 } // namespace norix

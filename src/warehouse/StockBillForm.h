@@ -18,9 +18,9 @@ struct TStockFormSpec {
     QStringList disabledInView;     // the boxes view mode disables
     QStringList readOnlyInView;     // and those it makes read-only
     QStringList clearedByNew;       // the boxes 新增 empties
-    // The list boxes besides the warehouse (FillStockList), each filled from the first
-    // column of its select.
-    std::vector<std::pair<const char *, const char *>> lists;
+    // The entries of the list boxes besides the warehouse (FillStockList), by box name: the
+    // kind's core routine.
+    QList<QPair<QString, QStringList>> (*lists)();
     // The movement kind beside the totals with maker and handler (stock bills): its label
     // and entries; null: none (maker and handler are header boxes).
     const char *styleLabel = nullptr;
@@ -47,7 +47,7 @@ protected:
 
     void ApplyEditMode(bool edit) override;
     QStringList NewBillEmpties() const override;
-    QString CellListSql(const TCols &column, int row, QVariantList &args) override;
+    QStringList CellList(const TCols &column, int row) override;
 
 private:
     const TStockFormSpec &spec;

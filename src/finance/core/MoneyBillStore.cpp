@@ -297,15 +297,6 @@ void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDa
 
 // ---- what the form offers --------------------------------------------------------------------
 
-QStringList QueryTexts(const QString &sql, const SqlArgs &args)
-{
-    QStringList out;
-    QSqlQuery q = Data().Exec(sql, args);
-    while (q.next())
-        out << VariantToText(q.value(0));
-    return out;
-}
-
 QStringList MoneyBillHandlers(const TMoneyBillKind &k)
 {
     return QueryTexts(QStringLiteral("select distinct fjingshou from ") + k.Table() +

@@ -5,6 +5,7 @@
 #include "core/StatusActions.h"
 #include "core/grid/TStringGridPlus.h"
 #include "core/uniData.h"
+#include "core/uniFunctionQuery.h"
 #include "finance/core/MoneyBillKind.h"
 #include <QDate>
 #include <optional>
@@ -96,8 +97,6 @@ void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDa
 
 // ---- what the form offers --------------------------------------------------------------------
 
-// The texts of the first column of a select, in order.
-QStringList QueryTexts(const QString &sql, const SqlArgs &args = {});
 // Distinct non-empty handlers (fjingshou) and salespersons (fyewuyuan) of the kind's table.
 QStringList MoneyBillHandlers(const TMoneyBillKind &k);
 QStringList MoneyBillSalespersons(const TMoneyBillKind &k);

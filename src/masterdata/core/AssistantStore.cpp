@@ -57,14 +57,14 @@ TMasterListSetup AssistantListSetup(const QString &table)
 
 QStringList WarehouseKinds() { return {QStringLiteral("产品类型"), QStringLiteral("材料类型")}; }
 
-QStringList WarehouseNames()
+QStringList AssistantNames(const QString &table)
 {
-    QStringList out;
-    QSqlQuery q = Data().Exec(QStringLiteral("select FName from cqstock"));
-    while (q.next())
-        out << VariantToText(q.value(0));
-    return out;
+    return QueryTexts(QStringLiteral("select FName from ") + listOf(table).table + QStringLiteral(" order by FItemID"));
 }
+
+QStringList WarehouseNames() { return AssistantNames(QStringLiteral("cqstock")); }
+
+QStringList WarehousePlaceNames() { return QueryTexts(QStringLiteral("select distinct fname from cqstockplace")); }
 
 TCheckResult SaveAssistant(const QString &table, bool isNew, int itemId, const QString &typed, const QString &extraTyped)
 {

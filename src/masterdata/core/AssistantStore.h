@@ -28,8 +28,14 @@ TMasterListSetup AssistantListSetup(const QString &table);
 
 // The warehouse kinds a warehouse may have.
 QStringList WarehouseKinds();
-// The names of every warehouse, as stored (unsorted).
+// The names of an auxiliary list (cqUnit, cqColor, cqPack, cqdepartment, cqstock) in
+// FItemID order: the entries of the bill forms' choice boxes and cell lists. Throws DbError
+// for a table that is no auxiliary list.
+QStringList AssistantNames(const QString &table);
+// The names of every warehouse, in FItemID order.
 QStringList WarehouseNames();
+// The names of the warehouse places, each once, in the order of the places.
+QStringList WarehousePlaceNames();
 
 // Saves an entry of the table (trimmed name; extra = the warehouse kind or the place's
 // warehouse). Refusals, information icon: an empty name ("必须输入【名称】！", focus

@@ -163,4 +163,13 @@ QStringList CustomerGroups()
     return out;
 }
 
+QStringList ShownPartnerTexts(const QString &partnerKind, const QString &column)
+{
+    if (!IsPlainIdentifier(column))
+        throw DbError(QStringLiteral("not a partner column: ") + column);
+    return QueryTexts(QStringLiteral("select distinct ") + column +
+                          QStringLiteral(" from picuslink where FTYPE=? and FParentID<>0 and FHide=0"),
+                      {partnerKind});
+}
+
 } // namespace norix

@@ -43,6 +43,10 @@ void DeleteCustomer(int itemId);
 // The partner row as texts; empty when there is none.
 TFieldTexts ReadCustomerRecord(int itemId);
 
+// A column (fname, fbianma) of the shown partners of a kind (kCustomerKind, kSupplierKind),
+// each text once: the entries of the partner boxes. The column is program text.
+QStringList ShownPartnerTexts(const QString &partnerKind, const QString &column);
+
 // The distinct groups of the shown rows (class rows included, so "" may be among them).
 QStringList CustomerGroups();
 

@@ -195,6 +195,11 @@ int SetClassProductsName(int classId, const QString &name)
 
 TFieldTexts ReadProductRecord(int modelId) { return ReadRecordTexts(kTable, QStringLiteral("FModelID"), modelId); }
 
+int ProductIdByBarcode(const QString &barcode)
+{
+    return LookupField(kTable, QStringLiteral("FModelID"), QStringLiteral("where ftiaoma=?"), {barcode}).toInt();
+}
+
 QString ProductLogName(int modelId)
 {
     return LookupField(kTable, QStringLiteral("ifnull(FName,'')||' '||ifnull(FXinghao,'')||' '||ifnull(FGuige,'')"),

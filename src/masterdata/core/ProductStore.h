@@ -37,6 +37,9 @@ int SetClassProductsName(int classId, const QString &name);
 // is no such product. This is what the product picker hands to a bill.
 TFieldTexts ReadProductRecord(int modelId);
 
+// The id of the (first) product with the barcode ftiaoma; 0 when none has it.
+int ProductIdByBarcode(const QString &barcode);
+
 // "FName FXinghao FGuige" of the product, joined by single blanks (the edit log's memo).
 QString ProductLogName(int modelId);
 

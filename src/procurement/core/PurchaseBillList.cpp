@@ -2,6 +2,7 @@
 #include "core/BillKind.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include "masterdata/core/CustomerStore.h"
 
 namespace norix {
 
@@ -61,15 +62,6 @@ void FillPurchaseBillList(TStringGridPlus &grid, const BillListKind &k, bool per
     FillBillList(grid, perBill ? k.bills : k.lines, k.Layout(perBill), k.Bill().ftype, s);
 }
 
-QStringList PurchaseSupplierNames()
-{
-    QSqlQuery q = Data().Exec(QStringLiteral("select distinct(fname) as fname from picuslink where FTYPE=? and "
-                                             "FParentID<>0 and FHide=0"),
-                              {QStringLiteral("供应商")});
-    QStringList out;
-    while (q.next())
-        out.push_back(VariantToText(q.value(0)));
-    return out;
-}
+QStringList PurchaseSupplierNames() { return ShownPartnerTexts(kSupplierKind, QStringLiteral("fname")); }
 
 } // namespace norix

@@ -18,7 +18,8 @@ BillListStatement BuildPurchaseListStatement(const BillListKind &k, bool perBill
                                              const QStringList &shownFields = {});
 void FillPurchaseBillList(TStringGridPlus &grid, const BillListKind &k, bool perBill, const BillListSearch &s);
 
-// Every supplier name, each once (the search box's list).
+// The names of the shown suppliers, each once: the search box's list and the purchase forms'
+// supplier box.
 QStringList PurchaseSupplierNames();
 
 } // namespace norix

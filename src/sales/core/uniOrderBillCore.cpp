@@ -4,9 +4,20 @@
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include "masterdata/core/CustomerStore.h"
 #include <QSqlQuery>
 
 namespace norix {
+
+QList<QPair<QString, QStringList>> OrderBoxLists()
+{
+    const auto earlier = [](const char *column) {
+        return DistinctTexts(QStringLiteral("cqorderbill"), QString::fromLatin1(column), true);
+    };
+    return {{QStringLiteral("edyewuyuan"), earlier("fyewuyuan")},
+            {QStringLiteral("edcs"), ShownPartnerTexts(kCustomerKind, QStringLiteral("fname"))},
+            {QStringLiteral("edcontractno"), earlier("fcontractno")}};
+}
 
 QHash<QString, QString> OrderCustomerDetails(const QString &nameIn)
 {

@@ -8,6 +8,7 @@
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include "masterdata/core/CustomerStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include <QSqlQuery>
@@ -181,25 +182,25 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
     return true;
 }
 
-QStringList CustomerListTexts(const QString &column)
-{
-    QStringList entries;
-    QSqlQuery q = Data().Exec(QStringLiteral("select distinct ") + column +
-                              QStringLiteral(" from picuslink where FTYPE='客户' and FParentID<>0 and FHide=0"));
-    while (q.next())
-        entries << q.value(0).toString();
-    return entries;
-}
-
 QList<QPair<QString, QStringList>> SaleNoteBoxLists()
 {
-    const auto customers = [](const char *column) { return CustomerListTexts(QString::fromLatin1(column)); };
+    const auto customers = [](const char *column) { return ShownPartnerTexts(kCustomerKind, QString::fromLatin1(column)); };
     const auto earlier = [](const char *column) {
         return DistinctTexts(QStringLiteral("cqsalebill"), QString::fromLatin1(column), true);
     };
     return {{QStringLiteral("edyewuyuan"), earlier("fyewuyuan")}, {QStringLiteral("edcs"), customers("fname")},
             {QStringLiteral("edcsbianma"), customers("fbianma")}, {QStringLiteral("edpaystyle"), earlier("fpaystyle")},
             {QStringLiteral("edsiji"), earlier("fsiji")},         {QStringLiteral("edchepai"), earlier("fchepai")}};
+}
+
+QList<QPair<QString, QStringList>> ReturnBoxLists()
+{
+    const auto earlier = [](const char *column) {
+        return DistinctTexts(QStringLiteral("cqsalebill"), QString::fromLatin1(column), true);
+    };
+    return {{QStringLiteral("edyewuyuan"), earlier("fyewuyuan")},
+            {QStringLiteral("edcs"), ShownPartnerTexts(kCustomerKind, QStringLiteral("fname"))},
+            {QStringLiteral("edsiji"), earlier("fsiji")}};
 }
 
 QList<HeaderTitle> SaleNoteHeaderTitles()

@@ -10,9 +10,6 @@
 
 namespace norix {
 
-// A column (fname, fbianma) of the customers the customer boxes list: shown, not a group.
-QStringList CustomerListTexts(const QString &column);
-
 // The entries of the delivery note's header lists, by box name: salespeople, payment
 // methods, drivers and plates of earlier notes, the names and codes of the shown customers.
 QList<QPair<QString, QStringList>> SaleNoteBoxLists();
@@ -44,6 +41,10 @@ struct CustomerDetails {
 };
 CustomerDetails CustomerDetailsByName(const QString &name);
 CustomerDetails CustomerDetailsByCode(const QString &code);
+
+// The entries of the sales return's header lists, by box name: the salespeople and drivers
+// of earlier delivery notes and returns, the names of the shown customers.
+QList<QPair<QString, QStringList>> ReturnBoxLists();
 
 // The header details of a sales return's customer (header column in lower case -> text):
 // the salesperson of the customer record, and by CSINFOSOURCE phone, fax and address from

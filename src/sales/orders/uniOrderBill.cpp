@@ -6,7 +6,6 @@
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "sales/core/uniOrderBillCore.h"
-#include "sales/core/uniSaleBillCore.h"
 #include "sales/core/uniOrderBillSave.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -14,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,9 +79,8 @@ void TfrmOrderBill::FormShow()
 
 void TfrmOrderBill::fillLists()
 {
-    FillBoxColumn(QStringLiteral("edyewuyuan"), QStringLiteral("cqorderbill"), QStringLiteral("fyewuyuan"));
-    FillBoxList(QStringLiteral("edcs"), CustomerListTexts(QStringLiteral("fname")));
-    FillBoxColumn(QStringLiteral("edcontractno"), QStringLiteral("cqorderbill"), QStringLiteral("fcontractno"));
+    for (const auto &[box, entries] : OrderBoxLists())
+        FillBoxList(box, entries);
 }
 
 void TfrmOrderBill::ApplyEditMode(bool edit)

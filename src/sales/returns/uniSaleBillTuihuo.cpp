@@ -65,9 +65,8 @@ void TfrmSaleBillTuihuo::FormShow()
 {
     SetBoxText(QStringLiteral("eddate"), DateText(Today()));
     FillStockList();
-    FillBoxColumn(QStringLiteral("edyewuyuan"), QStringLiteral("cqsalebill"), QStringLiteral("fyewuyuan"));
-    FillBoxList(QStringLiteral("edcs"), CustomerListTexts(QStringLiteral("fname")));
-    FillBoxColumn(QStringLiteral("edsiji"), QStringLiteral("cqsalebill"), QStringLiteral("fsiji"));
+    for (const auto &[box, entries] : ReturnBoxLists())
+        FillBoxList(box, entries);
     apbottom->show();
     ApplyDisplaySettings();
     ShowProductBar();

@@ -306,10 +306,8 @@ void TfrmSaleBill::OnSaved()
 
 void TfrmSaleBill::btnshoukuanClick()
 {
-    if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit)))
         return;
-    }
     ReceivePayment();
 }
 
@@ -356,10 +354,8 @@ void TfrmSaleBill::mni2Click()
 
 void TfrmSaleBill::N5Click()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     Tfrmtitlesetting dlg(this);
     dlg.setWindowTitle(QStringLiteral("单据标题文字设置-") + saleKind().Caption());
     dlg.l_tn = QStringLiteral("送货单表头文字");

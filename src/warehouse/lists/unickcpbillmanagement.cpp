@@ -1,26 +1,12 @@
 #include "warehouse/lists/unickcpbillmanagement.h"
-#include "core/uniFunctionQuery.h"
+#include "masterdata/core/AssistantStore.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 
 namespace norix {
-
-namespace {
-
-QStringList names(const char *sql)
-{
-    QSqlQuery q = Data().Exec(QLatin1String(sql));
-    QStringList out;
-    while (q.next())
-        out.push_back(VariantToText(q.value(0)));
-    return out;
-}
-
-} // namespace
 
 Tfrmckcpbillmanagement::Tfrmckcpbillmanagement(QWidget *parent)
     : TKindBillList({.windowCaption = QStringLiteral("查找历史单据"),
@@ -52,8 +38,8 @@ Tfrmckcpbillmanagement::Tfrmckcpbillmanagement(QWidget *parent)
 
 void Tfrmckcpbillmanagement::FillLists()
 {
-    edstock->addItems(names("select fname from cqstock order by FItemID ASC"));
-    eddepartment->addItems(names("select fname from cqdepartment"));
+    edstock->addItems(WarehouseNames());
+    eddepartment->addItems(AssistantNames(QStringLiteral("cqdepartment")));
     edstock->setCurrentIndex(-1);
     eddepartment->setCurrentIndex(-1);
 }

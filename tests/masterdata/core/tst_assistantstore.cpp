@@ -16,6 +16,7 @@ private slots:
     void refusals();
     void savesAndDeletes();
     void listSetups();
+    void names();
 };
 
 void TestAssistantStore::refusals_data()
@@ -98,6 +99,19 @@ void TestAssistantStore::listSetups()
     FillMasterGrid(g, AssistantListSetup("cqColor"), MasterClassQuery(AssistantListSetup("cqColor"), 0));
     QCOMPARE(g.DataRowCount(), 1);
     QCOMPARE(g.RowTexts(1).join(""), QString());
+}
+
+// The entries the bill forms offer: in the order of the list, places each name once.
+void TestAssistantStore::names()
+{
+    TestEnv env;
+    Data().Exec("insert into cqColor (FItemID, FName) values (2, '红'), (1, '蓝'), (3, 'A')");
+    QCOMPARE(AssistantNames("cqcolor"), (QStringList{"蓝", "红", "A"}));
+    QCOMPARE(AssistantNames("cqstock"), (QStringList{"成品仓库", "原材仓库"}));
+    QVERIFY_THROWS_EXCEPTION(DbError, AssistantNames("cqproduct"));
+    Data().Exec("insert into cqstockplace (FItemID, FName, FStock) values (1, 'B-02', '成品仓库'), (2, 'A-01', '成品仓库'),"
+                " (3, 'B-02', '原材仓库')");
+    QCOMPARE(WarehousePlaceNames(), (QStringList{"B-02", "A-01"}));
 }
 
 QTEST_GUILESS_MAIN(TestAssistantStore)

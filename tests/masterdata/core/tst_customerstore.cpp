@@ -52,6 +52,7 @@ private slots:
     void recordChecks();
     void newAndEditedRecord();
     void classDeleteRefusals();
+    void shownPartnerTexts();
 };
 
 void TestCustomerStore::classes()
@@ -207,6 +208,24 @@ void TestCustomerStore::classDeleteRefusals()
     QCOMPARE(env.messages.texts(),
              (QStringList{"确实要删除商户分类【供应商】吗？", "商户分类必须至少有一个，不能删除最后一个商户分类！"}));
     QCOMPARE(CountRows("picuslink", "FItemID"), 1);
+}
+
+// The partner boxes list the shown partners of their kind: no class row, no hidden partner.
+void TestCustomerStore::shownPartnerTexts()
+{
+    TestEnv env;
+    Data().Exec("delete from picuslink");
+    Data().Exec("insert into picuslink (FItemID, FParentID, FName, FBianma, FTYPE, FHide) values"
+                " (1, 0, '客户类', '', '客户', 0), (2, 1, '乙公司', 'YI', '客户', 0), (3, 1, '甲公司', 'JIA', '客户', 0),"
+                " (4, 1, '旧客户', 'OLD', '客户', 1), (5, 1, '丙铜业', 'BING', '供应商', 0), (6, 1, '丁公司', 'JIA', '客户', 0)");
+    QStringList names = ShownPartnerTexts(kCustomerKind, "fname");
+    names.sort();
+    QCOMPARE(names, (QStringList{"丁公司", "乙公司", "甲公司"}));
+    QStringList codes = ShownPartnerTexts(kCustomerKind, "fbianma");
+    codes.sort();
+    QCOMPARE(codes, (QStringList{"JIA", "YI"}));
+    QCOMPARE(ShownPartnerTexts(kSupplierKind, "fname"), QStringList{"丙铜业"});
+    QVERIFY_THROWS_EXCEPTION(DbError, ShownPartnerTexts(kCustomerKind, "fname from picuslink; --"));
 }
 
 QTEST_GUILESS_MAIN(TestCustomerStore)

@@ -71,6 +71,7 @@ private slots:
     void classNumbering();
     void classNames();
     void classDeleteRefusals();
+    void byBarcode();
 };
 
 void TestProductStore::newProductDefaults()
@@ -377,6 +378,14 @@ void TestProductStore::classDeleteRefusals()
     QVERIFY(DeleteProductClass(last, PickerClassDeleteTexts()));
     QCOMPARE(env.messages.texts(), QStringList{"确实要删除产品大类【电缆】吗？"});
     QCOMPARE(CountRows("cqproductclass", "FClassID"), 0);
+}
+
+void TestProductStore::byBarcode()
+{
+    TestEnv env;
+    Data().Exec("insert into cqproduct (FModelID, FClassID, FName, ftiaoma) values (7, 1, '铜芯线', '6901234'), (8, 1, '护套线', '')");
+    QCOMPARE(ProductIdByBarcode("6901234"), 7);
+    QCOMPARE(ProductIdByBarcode("690"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProductStore)

@@ -6,6 +6,7 @@
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "sales/core/uniOrderBillCore.h"
 #include "sales/core/uniSaleBillCore.h"
 #include <QtTest>
 
@@ -201,6 +202,29 @@ private slots:
         QCOMPARE(byLabel.value(QStringLiteral("L1")).text, QStringLiteral("默认"));
         QCOMPARE(byLabel.value(QStringLiteral("L2")).text, QStringLiteral("收货单位:"));
         QCOMPARE(byLabel.value(QStringLiteral("L2")).fontColor, QStringLiteral("RED"));
+    }
+
+    // The header lists of the delivery note, the return and the order, by box: the texts of
+    // earlier bills sorted without the empty one, the shown customers.
+    void boxLists()
+    {
+        Data().Exec(QStringLiteral("update cqsalebill set fyewuyuan='小王' where FInterID=2"));
+        Data().Exec(QStringLiteral("insert into cqorderbill (FInterID, FEntryID, fyewuyuan, fcontractno) values"
+                                   " (1, 1, '小李', 'HT-1'), (2, 1, '', 'HT-0')"));
+        const auto byBox = [](const QList<QPair<QString, QStringList>> &lists) {
+            QStringList out;
+            for (auto [box, entries] : lists) {
+                if (box == QLatin1String("edcs") || box == QLatin1String("edcsbianma"))
+                    entries.sort(); // the customers in no particular order
+                out << box + QLatin1Char('=') + entries.join(QLatin1Char(','));
+            }
+            return out;
+        };
+        QCOMPARE(byBox(SaleNoteBoxLists()),
+                 (QStringList{"edyewuyuan=小王", "edcs=乙公司,甲公司", "edcsbianma=JIA,YI", "edpaystyle=月结,现金",
+                              "edsiji=司机", "edchepai="}));
+        QCOMPARE(byBox(ReturnBoxLists()), (QStringList{"edyewuyuan=小王", "edcs=乙公司,甲公司", "edsiji=司机"}));
+        QCOMPARE(byBox(OrderBoxLists()), (QStringList{"edyewuyuan=小李", "edcs=乙公司,甲公司", "edcontractno=HT-0,HT-1"}));
     }
 };
 
