@@ -1,8 +1,8 @@
 #include "admin/uniOperationRecord.h"
 #include "admin/core/OperationLogStore.h"
+#include "admin/core/UserStore.h"
 #include "core/uniType.h"
 #include "core/uniFunctionNumbers.h"
-#include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/QuickDateMenu.h"
@@ -18,9 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
-#include "core/uniData.h"
 
 namespace norix {
 
@@ -116,9 +114,7 @@ void TfrmOperationRecord::showEvent(QShowEvent *e)
 void TfrmOperationRecord::FormShow()
 {
     edusername->clear();
-    QSqlQuery q = Data().Exec(QStringLiteral("select distinct FUserName from cq_user order by FUserName"));
-    while (q.next())
-        edusername->addItem(VariantToText(q.value(0)));
+    edusername->addItems(UserNames());
     edusername->setCurrentText(QString());
     dtpfrom->setDate(Today().addDays(-WholeNumber(SysParas.AutoSearchDay)));
     dtpend->setDate(Today());

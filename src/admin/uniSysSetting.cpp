@@ -3,17 +3,17 @@
 #include "platform/ProgramFolder.h"
 #include "admin/uniPrintEdit.h"
 #include "platform/ui/uniImage.h"
-#include "core/uniData.h"
+#include "core/BillKind.h"
 #include "core/uniFunctionParams.h"
 #include "core/uniFunctionPictures.h"
 #include "core/uniType.h"
-#include "core/uniFunctionQuery.h"
 #include "core/uniUpgrade.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "printing/core/uniPrintTemplate.h"
 #include "admin/core/adminDefaultLayouts.h"
 #include "core/uniFunctionGrid.h"
 #include <QButtonGroup>
@@ -31,7 +31,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -662,14 +661,13 @@ void TFRMSYSSETTING::LoadBillKinds()
 
 void TFRMSYSSETTING::LoadDeliveryTemplates()
 {
+    const QStringList names = PrintTemplateNames(BillKindId::SaleBill);
     for (Row *r : rows) {
         if (r->spec->kind != Kind::Template)
             continue;
         r->combo->clear();
         r->combo->addItem(QString());
-        QSqlQuery q = Data().Exec(QStringLiteral("select FFileName from pntTemplate where FGongnengID=103 order by FGongnengID, FItemID asc"));
-        while (q.next())
-            r->combo->addItem(VariantToText(q.value(0)));
+        r->combo->addItems(names);
     }
 }
 

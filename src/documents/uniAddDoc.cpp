@@ -1,5 +1,4 @@
 #include "documents/uniAddDoc.h"
-#include "core/uniFunctionQuery.h"
 #include "documents/core/DocumentStore.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -11,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,11 +78,11 @@ void Tfrmadddoc::FormShow()
     if (l_IFNEW) {
         setWindowTitle(kCaption + QStringLiteral(" - 新增"));
     } else {
-        QSqlQuery q = Data().Exec(QStringLiteral("select FName, FFileName, FDescription from cq_doc_doc where FItemID=?"), {l_ItemID});
-        if (q.next()) {
-            edname->setText(VariantToText(q.value(0)));
-            edfilename->setText(VariantToText(q.value(1)));
-            eddescription->setText(VariantToText(q.value(2)));
+        const TDocEntry doc = ReadDocumentEntry(l_ItemID);
+        if (doc.found) {
+            edname->setText(doc.name);
+            edfilename->setText(doc.fileName);
+            eddescription->setText(doc.description);
         }
         setWindowTitle(kCaption + QStringLiteral(" - 编辑"));
         edfilename->setReadOnly(true);

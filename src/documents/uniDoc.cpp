@@ -2,7 +2,6 @@
 #include "platform/ProgramFolder.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "documents/core/DocumentStore.h"
 #include "documents/uniAddDOCClass.h"
@@ -423,7 +422,7 @@ void Tfrmdoc::advgridDblClick()
     if (!d.l_IFOK)
         return;
     LogOperation(kCaption, QStringLiteral("编辑文档"),
-                 LookupField(QStringLiteral("cq_doc_doc"), QStringLiteral("FName"), QStringLiteral("where FItemID=?"), {id}));
+                 ReadDocumentEntry(id).name);
     ShowDocuments(cls);
 }
 
@@ -514,7 +513,7 @@ void Tfrmdoc::sbdownloadClick()
         struct Cursor {
             ~Cursor() { QApplication::restoreOverrideCursor(); }
         } cursor;
-        WriteWholeFile(path, f.content);
+        WriteDocumentFile(path, f.content);
     } catch (const NorixError &e) {
         MessageInfo(QStringLiteral("下载失败，请检查文件是否正式使用！\n") + e.message());
         return;

@@ -1,5 +1,4 @@
 #include "documents/uniUserPermissionDOC.h"
-#include "core/uniFunctionQuery.h"
 #include "documents/core/DocumentStore.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
@@ -95,7 +94,7 @@ void TfrmUserPermissionDOC::showEvent(QShowEvent *e)
 
 void TfrmUserPermissionDOC::FormShow()
 {
-    const QString name = LookupField(QStringLiteral("cq_doc_doc_class"), QStringLiteral("FName"), QStringLiteral("where FClassID=?"), {l_ClassID});
+    const QString name = DocClassName(l_ClassID);
     setWindowTitle(QStringLiteral("允许查看该目录的用户  【") + name + QStringLiteral("】"));
     fillGrid(NONPRICEGRID, DocListableUsers());
     fillGrid(ALLEMPLOYEEGRID, ClassViewers(l_ClassID));

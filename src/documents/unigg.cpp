@@ -1,6 +1,5 @@
 #include "documents/unigg.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "documents/core/NoticeStore.h"
 #include "documents/uniggADD.h"
 #include "masterdata/MasterListFrame.h"
@@ -24,11 +23,6 @@ constexpr int kOpen = 101010;
 constexpr int kNewEdit = 101011;
 constexpr int kDelete = 101012;
 constexpr int kRowHeight = 60;
-
-QString noticeCaption(int id)
-{
-    return LookupField(QStringLiteral("cq_gg"), QStringLiteral("FCaption"), QStringLiteral("where FItemID=?"), {id});
-}
 
 } // namespace
 
@@ -166,7 +160,7 @@ void Tfrmgg::advgridDblClick(int row)
     if (!d.l_IFOK)
         return;
     LoadNotices();
-    LogOperation(kCaption, QStringLiteral("编辑公告"), noticeCaption(id.toInt()));
+    LogOperation(kCaption, QStringLiteral("编辑公告"), NoticeCaption(id.toInt()));
 }
 
 void Tfrmgg::sbdeleteGuigeClick()
@@ -180,7 +174,7 @@ void Tfrmgg::sbdeleteGuigeClick()
     const int id = g.Cells(1, row).trimmed().toInt();
     if (id == 0)
         return;
-    const QString caption = noticeCaption(id);
+    const QString caption = NoticeCaption(id);
     if (!AskYesNo(QStringLiteral("确实要删除公告【%1】吗？").arg(caption)))
         return;
     DeleteNotice(id);

@@ -78,8 +78,7 @@ void TOpeningDialog::FormShow()
     setWindowTitle(caption() + (l_IFNEW ? QStringLiteral(" 【新增】") : QStringLiteral(" 【编辑】")));
     RunReported([this] {
         const TMoneyPartner partner = side == TOpeningSide::Payable ? TMoneyPartner::Supplier : TMoneyPartner::Customer;
-        edyewuyuan->addItems(QueryTexts(QStringLiteral("select distinct fyewuyuan from ") + OpeningTable(side) +
-                                        QStringLiteral(" where ifnull(fyewuyuan,'')<>''")));
+        edyewuyuan->addItems(OpeningSalespersons(side));
         edcs->addItems(PartnerNames(partner));
         edcs->setEditText(QString());
         edyewuyuan->setEditText(QString());

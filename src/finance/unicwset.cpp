@@ -1,6 +1,5 @@
 #include "finance/unicwset.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "finance/core/FinanceMaster.h"
 #include "finance/uniaddcwaccount.h"
 #include "finance/uniaddcwszitem.h"
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlRecord>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -131,18 +129,15 @@ void Tfrmcwset::loadRows(TFinanceTable table)
 {
     InitGrid(table);
     TStringGridPlus &g = advgrid->Grid();
-    const QString sql = table == TFinanceTable::Accounts
-                            ? QStringLiteral("select FItemID, FName, FBANK, FACCOUNT, FBALANCE from cqcwaccount order by FItemID asc")
-                            : QStringLiteral("select FItemID, FName, FType from cqcwszitem order by FItemID asc");
-    QSqlQuery q = Data().Exec(sql);
+    const QList<QStringList> rows = FinanceRows(table);
     g.BeginUpdate();
     int n = 0;
-    while (q.next()) {
+    for (const QStringList &cells : rows) {
         const int row = n == 0 ? 1 : g.AddRow();
         ++n;
         g.SetCells(0, row, QString::number(n));
-        for (int c = 0; c < q.record().count(); ++c)
-            g.SetCells(c + 1, row, VariantToText(q.value(c)));
+        for (int c = 0; c < cells.size(); ++c)
+            g.SetCells(c + 1, row, cells.at(c));
     }
     g.EndUpdate();
 }

@@ -1,6 +1,5 @@
 #include "finance/unifinancebillmanagement.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "finance/FinanceForms.h"
 #include "finance/MoneyBillFrame.h"
@@ -90,8 +89,7 @@ void Tfrmfinancebillmanagement::advgridDblClick()
         form->GetBillStatus();
         ShowOpened(form);
         LogOperation(k.Caption(), QStringLiteral("编辑"),
-                     LookupField(k.Table(), QStringLiteral("FBillNo"), QStringLiteral("where ") + k.IdField() + QStringLiteral("=?"),
-                                 {id}));
+                     MoneyBillNo(k, id));
     });
 }
 

@@ -1,6 +1,5 @@
 #include "masterdata/ClassRecordListFrame.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "platform/Messages.h"
 #include <QShowEvent>
 #include <QToolButton>
@@ -79,7 +78,7 @@ void TClassRecordListFrame::EditRecord()
     commands.recordDialog(this, false, id, SelectedClass());
     Refresh();
     LogOperation(Config().logModule, commands.editRecordLog,
-                 LookupField(commands.recordTable, QStringLiteral("FName"), QStringLiteral("where FItemID=?"), {id}));
+                 RecordName(commands.recordTable, id));
 }
 
 void TClassRecordListFrame::DeleteRecord()

@@ -1,7 +1,7 @@
 #include "masterdata/uniAddGuige.h"
 #include "platform/ui/uniImage.h"
 #include "core/uniFunctionIni.h"
-#include "core/uniFunctionQuery.h"
+#include "masterdata/core/AssistantStore.h"
 #include "masterdata/core/ProductStore.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -241,10 +241,7 @@ void TfrmAddGuige::showEvent(QShowEvent *e)
 void TfrmAddGuige::FormShow()
 {
     // The unit lists first, so that a loaded unit stays in the box.
-    QStringList units;
-    QSqlQuery q = Data().Exec(QStringLiteral("select FName from cqUnit order by FItemID"));
-    while (q.next())
-        units << VariantToText(q.value(0));
+    const QStringList units = AssistantNames(QStringLiteral("cqUnit"));
     for (QComboBox *c : {edUnit, edUnit2}) {
         c->clear();
         c->addItems(units);

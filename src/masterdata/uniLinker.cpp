@@ -1,6 +1,5 @@
 #include "masterdata/uniLinker.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "masterdata/core/ContactStore.h"
 #include "masterdata/uniAddCustomerClass.h"
 #include "platform/FileDialogs.h"
@@ -217,14 +216,12 @@ void TfrmModLinker::FormShow()
 void TfrmModLinker::LoadStaffPhoto()
 {
     // A contact without a photo leaves the cache file alone.
-    if (QueryFirstValue(QStringLiteral("select count(*) from piperlink where FItemID=? and FPhoto is not null"),
-                        {l_ItemID.toInt()})
-            .toInt() == 0) {
+    if (!ContactHasPhoto(l_ItemID.toInt())) {
         imgphoto->clear();
         return;
     }
     const QString cache = ContactPhotoCacheFile();
-    if (ExtractPicture(QStringLiteral("piperlink"), QStringLiteral("FItemID"), l_ItemID.toInt(), cache)) {
+    if (ExtractContactPhoto(l_ItemID.toInt(), cache)) {
         QPixmap p(cache);
         if (!p.isNull())
             imgphoto->setPixmap(p);
@@ -256,7 +253,7 @@ void TfrmModLinker::btnaddphotoClick()
     QPixmap p(file);
     if (!p.isNull())
         imgphoto->setPixmap(p);
-    StorePicture(QStringLiteral("piperlink"), QStringLiteral("FItemID"), l_ItemID.toInt(), file);
+    StoreContactPhoto(l_ItemID.toInt(), file);
 }
 
 void TfrmModLinker::btnclearphotoClick()
@@ -266,7 +263,7 @@ void TfrmModLinker::btnclearphotoClick()
         return;
     }
     imgphoto->clear();
-    ClearPicture(QStringLiteral("piperlink"), QStringLiteral("FItemID"), l_ItemID.toInt());
+    ClearContactPhoto(l_ItemID.toInt());
 }
 
 // ---- the window ----------------------------------------------------------------------

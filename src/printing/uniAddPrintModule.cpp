@@ -1,7 +1,5 @@
 #include "printing/uniAddPrintModule.h"
-#include "core/uniData.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionQuery.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "printing/core/uniPrintTemplate.h"
@@ -74,9 +72,7 @@ void TfrmAddPrintModule::showEvent(QShowEvent *e)
 void TfrmAddPrintModule::FormShow()
 {
     cbgongneng->clear();
-    QSqlQuery q = Data().Exec(QStringLiteral("select FIndex, fname from cqStockBillType where FHide=0 order by FIndex"));
-    while (q.next())
-        cbgongneng->addItem(VariantToText(q.value(1)));
+    cbgongneng->addItems(PrintKindNames());
     if (cbgongneng->count() > 0)
         cbgongneng->setCurrentIndex(0);
     // A kind name that is not in the list leaves no kind selected.
@@ -153,8 +149,7 @@ void TfrmAddPrintModule::btnokClick()
         edname->setFocus();
         return;
     }
-    const QString kind = LookupField(QStringLiteral("cqStockBillType"), QStringLiteral("FTypeID"), QStringLiteral("where FName=?"),
-                                     {cbgongneng->currentText()});
+    const QString kind = PrintKindId(cbgongneng->currentText());
     const QString description = eddescription->text().trimmed();
     if (!SavePrintTemplateRecord({name, kind.toInt(), description}, l_IFNEW, l_ItemID, withFile ? path : QString())) {
         MessageWarning(QStringLiteral("模板文件上传失败，打印模板没有保存！"));

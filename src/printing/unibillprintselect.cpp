@@ -249,19 +249,14 @@ void Tfrmbillprintselect::showEvent(QShowEvent *e)
 void Tfrmbillprintselect::LoadTemplateList()
 {
     advgrid->setRowCount(0);
-    const QString filter = l_GongnengID == 0 ? QStringLiteral(" where 1=1 ") : QStringLiteral(" where FGongnengID=? ");
-    const SqlArgs args = l_GongnengID == 0 ? SqlArgs{} : SqlArgs{l_GongnengID};
-    QSqlQuery q = Data().Exec(QStringLiteral("select * from pntTemplate") + filter +
-                                  QStringLiteral(" order by FGongnengID,FIndex,FItemID ASC"),
-                              args);
     int row = 0;
-    while (q.next()) {
+    for (const PrintTemplateRow &t : PrintTemplateRows(l_GongnengID)) {
         advgrid->insertRow(row);
         advgrid->setItem(row, ColNo, new QTableWidgetItem(QString::number(row + 1)));
-        advgrid->setItem(row, ColItemID, new QTableWidgetItem(VariantToText(q.value(QStringLiteral("FItemID")))));
-        advgrid->setItem(row, ColGongneng, new QTableWidgetItem(VariantToText(q.value(QStringLiteral("FGongnengID")))));
-        advgrid->setItem(row, ColName, new QTableWidgetItem(VariantToText(q.value(QStringLiteral("FFileName")))));
-        advgrid->setItem(row, ColDescription, new QTableWidgetItem(VariantToText(q.value(QStringLiteral("FDescription")))));
+        advgrid->setItem(row, ColItemID, new QTableWidgetItem(t.itemId));
+        advgrid->setItem(row, ColGongneng, new QTableWidgetItem(t.kind));
+        advgrid->setItem(row, ColName, new QTableWidgetItem(t.name));
+        advgrid->setItem(row, ColDescription, new QTableWidgetItem(t.description));
         ++row;
     }
     if (row > 0)
@@ -467,8 +462,7 @@ void Tfrmbillprintselect::nnewClick()
     dlg.l_IFNEW = true;
     dlg.l_ItemID = QStringLiteral("0");
     try {
-        dlg.l_GongnengName = LookupField(QStringLiteral("cqStockBillType"), QStringLiteral("FName"), QStringLiteral("where FTypeID=?"),
-                                         {l_GongnengID});
+        dlg.l_GongnengName = PrintKindName(l_GongnengID);
     } catch (const DbError &) {
         // the kind's name only preselects the list
     }
@@ -493,10 +487,8 @@ void Tfrmbillprintselect::neditClick()
     dlg.l_IFNEW = false;
     dlg.l_ItemID = itemId;
     dlg.l_ModuleName = name;
-    dlg.l_GongnengName = LookupField(QStringLiteral("cqStockBillType"), QStringLiteral("FName"), QStringLiteral("where FTypeID=?"),
-                                     {SelectedKind()});
-    dlg.l_Description = LookupField(QStringLiteral("cq_doc_template"), QStringLiteral("FDescription"),
-                                    QStringLiteral("where FItemID=?"), {itemId});
+    dlg.l_GongnengName = PrintKindName(SelectedKind());
+    dlg.l_Description = PrintTemplateDescription(itemId);
     RunModal(&dlg);
     if (dlg.l_IFOK && l_GongnengID != 0) {
         LoadTemplateList();
@@ -520,7 +512,7 @@ void Tfrmbillprintselect::ndeleteClick()
     }
     if (!AskYesNo(QStringLiteral("确实要删除打印模板【") + SelectedName() + QStringLiteral("】吗？")))
         return;
-    Data().Exec(QStringLiteral("delete from cq_doc_template where FItemID=?"), {itemId});
+    DeletePrintTemplate(itemId);
     if (l_GongnengID != 0)
         LoadTemplateList();
 }

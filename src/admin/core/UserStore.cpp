@@ -54,6 +54,15 @@ QList<TUserRow> LoadUsers()
     return out;
 }
 
+QStringList UserNames()
+{
+    QStringList out;
+    QSqlQuery q = Data().Exec(QStringLiteral("select distinct FUserName from cq_user order by FUserName"));
+    while (q.next())
+        out << Text(q.value(0));
+    return out;
+}
+
 TAdminCheck AddUser(const QString &code, const QString &name, const QString &password1, const QString &password2,
                     const QString &typeText, const QString &description, bool valid)
 {

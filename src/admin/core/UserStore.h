@@ -24,6 +24,8 @@ struct TUserRow {
 
 // Every user, by id.
 QList<TUserRow> LoadUsers();
+// The names of every user, each once, ascending.
+QStringList UserNames();
 
 // The outcome of a checked entry: ok, or the control whose input was refused.
 struct TAdminCheck {

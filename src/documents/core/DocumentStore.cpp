@@ -5,12 +5,12 @@
 #include "masterdata/core/MasterList.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include <QDir>
 #include <QHash>
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace norix {
 
@@ -177,6 +177,11 @@ void SaveClassViewers(int classId, const QList<int> &userIds)
                 {ids.join(QLatin1Char(',')), classId});
 }
 
+QString DocClassName(int classId)
+{
+    return LookupField(kClassTable, QStringLiteral("FName"), QStringLiteral("where FClassID=?"), {classId});
+}
+
 bool MayViewClass(int classId)
 {
     if (isAdmin())
@@ -262,6 +267,19 @@ void StoreDocumentFile(int itemId, const QString &path)
                 {bytes, QFileInfo(path).fileName(), itemId});
 }
 
+TDocEntry ReadDocumentEntry(int itemId)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select FName, FFileName, FDescription from cq_doc_doc where FItemID=?"), {itemId});
+    TDocEntry e;
+    if (!q.next())
+        return e;
+    e.found = true;
+    e.name = VariantToText(q.value(0));
+    e.fileName = VariantToText(q.value(1));
+    e.description = VariantToText(q.value(2));
+    return e;
+}
+
 TDocFile ReadDocumentFile(int itemId)
 {
     QSqlQuery q = Data().Exec(QStringLiteral("select FName, FFileName, FContent from cq_doc_doc where FItemID=?"), {itemId});
@@ -292,11 +310,11 @@ QString SafeDocFileName(const QString &stored)
     return clean;
 }
 
-void WriteWholeFile(const QString &path, const QByteArray &bytes)
+void WriteDocumentFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw NorixError(QStringLiteral("文件【%1】无法写入：%2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    QString error;
+    if (!WriteWholeFile(path, bytes, &error))
+        throw NorixError(error);
 }
 
 QString ExtractDocument(int itemId, const QString &folder)
@@ -306,7 +324,7 @@ QString ExtractDocument(int itemId, const QString &folder)
         return {};
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(SafeDocFileName(f.fileName));
-    WriteWholeFile(path, f.content);
+    WriteDocumentFile(path, f.content);
     return path;
 }
 

@@ -43,6 +43,8 @@ QList<TDocUser> DocListableUsers();
 QList<TDocUser> ClassViewers(int classId);
 // Writes the ids joined by "," into FPermission (no ids: the empty text, open to all).
 void SaveClassViewers(int classId, const QList<int> &userIds);
+// The class's name ("" when there is no such class).
+QString DocClassName(int classId);
 // True when the signed-in user may view the class's documents: administrators always,
 // others when the class's list is empty or holds their id as a whole piece.
 bool MayViewClass(int classId);
@@ -73,6 +75,15 @@ QList<TDocRow> SearchDocuments(const QString &text);
 TCheckResult SaveDocument(bool isNew, int itemId, int parentId, const QString &name, const QString &filePath,
                           const QString &description, int *newId = nullptr);
 
+// A document as its dialog edits it; found is false when there is no such row.
+struct TDocEntry {
+    bool found = false;
+    QString name;        // FName
+    QString fileName;    // FFileName
+    QString description; // FDescription
+};
+TDocEntry ReadDocumentEntry(int itemId);
+
 // Deletes the document row.
 void DeleteDocument(int itemId);
 
@@ -93,9 +104,9 @@ TDocFile ReadDocumentFile(int itemId);
 // without control characters; "document" when nothing usable is left ("", ".", "..").
 QString SafeDocFileName(const QString &stored);
 
-// Writes the bytes whole to the path: to a temporary name beside it, then renamed over it.
-// Raises NorixError naming the path when it cannot be written.
-void WriteWholeFile(const QString &path, const QByteArray &bytes);
+// Writes the bytes whole to the path (platform/WholeFile.h). Raises NorixError naming the
+// path when it cannot be written.
+void WriteDocumentFile(const QString &path, const QByteArray &bytes);
 
 // Writes the document's stored file into the folder under its safe file name and returns
 // the path; "" when the document has no row or no stored file. Write failures raise

@@ -62,6 +62,11 @@ TNotice ReadNotice(int itemId)
     return n;
 }
 
+QString NoticeCaption(int itemId)
+{
+    return LookupField(QStringLiteral("cq_gg"), QStringLiteral("FCaption"), QStringLiteral("where FItemID=?"), {itemId});
+}
+
 QList<TNoticeUser> NoticeUsers()
 {
     QSqlQuery q = Data().Exec(QStringLiteral("select FUserID, FUserName from cq_user where FValid=1 order by FUserID"));

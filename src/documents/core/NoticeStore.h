@@ -40,6 +40,8 @@ struct TNotice {
     QList<int> addressees; // in the database's order; {0} for every user
 };
 TNotice ReadNotice(int itemId);
+// The notice's title ("" when there is no such notice).
+QString NoticeCaption(int itemId);
 
 // The users a notice can be addressed to: valid users by FUserID.
 struct TNoticeUser {

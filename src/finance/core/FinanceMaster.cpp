@@ -119,6 +119,23 @@ std::optional<TFinanceItem> LoadFinanceItem(const QString &id)
     return TFinanceItem{VariantToText(q.value(0)), VariantToText(q.value(1))};
 }
 
+QList<QStringList> FinanceRows(TFinanceTable t)
+{
+    const QString sql = t == TFinanceTable::Accounts
+                            ? QStringLiteral("select FItemID, FName, FBANK, FACCOUNT, FBALANCE from cqcwaccount order by FItemID asc")
+                            : QStringLiteral("select FItemID, FName, FType from cqcwszitem order by FItemID asc");
+    const int columns = t == TFinanceTable::Accounts ? 5 : 3;
+    QList<QStringList> rows;
+    QSqlQuery q = Data().Exec(sql);
+    while (q.next()) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << VariantToText(q.value(c));
+        rows << cells;
+    }
+    return rows;
+}
+
 void DeleteFinanceRow(TFinanceTable t, const QString &id, const QString &name)
 {
     DbTransaction tr;

@@ -50,6 +50,10 @@ std::optional<TRefusal> SaveFinanceItem(const TFinanceItem &i, const QString &ed
 std::optional<TFinanceAccount> LoadFinanceAccount(const QString &id);
 std::optional<TFinanceItem> LoadFinanceItem(const QString &id);
 
+// The rows of the settings window's grid, by FItemID, each as the texts of its columns:
+// accounts FItemID, FName, FBANK, FACCOUNT, FBALANCE; items FItemID, FName, FType.
+QList<QStringList> FinanceRows(TFinanceTable t);
+
 // Deletes a row and logs "删除财务资料" (node text + " " + name) in one transaction. Bills
 // that name the account or item keep their texts.
 void DeleteFinanceRow(TFinanceTable t, const QString &id, const QString &name);

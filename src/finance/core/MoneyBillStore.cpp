@@ -74,6 +74,8 @@ std::optional<double> TryPlainNumber(const QString &text)
 
 QString StoredBillStatus(const TMoneyBillKind &k, const QString &id) { return statusOf(k, id); }
 
+QString MoneyBillNo(const TMoneyBillKind &k, const QString &id) { return billNoOf(k, id); }
+
 std::optional<QString> LockedBillRefusal(const TMoneyBillKind &k, const QString &id)
 {
     if (id.trimmed() == QLatin1String("0") || id.trimmed().isEmpty())

@@ -34,6 +34,8 @@ std::optional<double> TryPlainNumber(const QString &text);
 
 // The stored status of a bill, trimmed ("" when the bill has none or no row).
 QString StoredBillStatus(const TMoneyBillKind &k, const QString &id);
+// The stored number of a bill ("" when there is no row).
+QString MoneyBillNo(const TMoneyBillKind &k, const QString &id);
 
 // Why a stored bill may not be saved again in its stored status; none for a new bill ("0")
 // and for an open one.

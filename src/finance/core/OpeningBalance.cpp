@@ -59,6 +59,12 @@ std::optional<TOpeningEntry> LoadOpening(TOpeningSide side, const QString &id)
                          VariantToText(q.value(4))};
 }
 
+QStringList OpeningSalespersons(TOpeningSide side)
+{
+    return QueryTexts(QStringLiteral("select distinct fyewuyuan from ") + OpeningTable(side) +
+                      QStringLiteral(" where ifnull(fyewuyuan,'')<>''"));
+}
+
 QList<TOpeningListRow> OpeningRows(TOpeningSide side)
 {
     QList<TOpeningListRow> rows;

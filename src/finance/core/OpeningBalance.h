@@ -57,6 +57,10 @@ TOpeningSave SaveOpening(TOpeningSide side, const QString &id, const TOpeningEnt
 // none when there is no opening row with that id.
 std::optional<TOpeningEntry> LoadOpening(TOpeningSide side, const QString &id);
 
+// The salespersons the side's rows name (not the empty one), each once, in the order the
+// rows give them.
+QStringList OpeningSalespersons(TOpeningSide side);
+
 // Every opening row of the side, in id order.
 QList<TOpeningListRow> OpeningRows(TOpeningSide side);
 

@@ -80,4 +80,22 @@ TFieldTexts ReadContactRecord(int itemId) { return ReadRecordTexts(kTable, QStri
 
 QString ContactPhotoCacheFile() { return ProgramFolder() + QStringLiteral("gif/tmp_zhiyuan.jpg"); }
 
+bool ContactHasPhoto(int itemId)
+{
+    return QueryFirstValue(QStringLiteral("select count(*) from piperlink where FItemID=? and FPhoto is not null"), {itemId})
+               .toInt() != 0;
+}
+
+bool ExtractContactPhoto(int itemId, const QString &cacheFile)
+{
+    return ExtractPicture(QStringLiteral("piperlink"), QStringLiteral("FItemID"), itemId, cacheFile);
+}
+
+bool StoreContactPhoto(int itemId, const QString &file)
+{
+    return StorePicture(QStringLiteral("piperlink"), QStringLiteral("FItemID"), itemId, file);
+}
+
+void ClearContactPhoto(int itemId) { ClearPicture(QStringLiteral("piperlink"), QStringLiteral("FItemID"), itemId); }
+
 } // namespace norix

@@ -29,5 +29,13 @@ TFieldTexts ReadContactRecord(int itemId);
 
 // The photo's cache file: <program folder>gif/tmp_zhiyuan.jpg.
 QString ContactPhotoCacheFile();
+// True when the contact has a photo stored.
+bool ContactHasPhoto(int itemId);
+// The photo written to the cache file; false when there is none (the cache file removed) or
+// it cannot be written.
+bool ExtractContactPhoto(int itemId, const QString &cacheFile);
+// Stores the file as the contact's photo; false when it cannot be read or stored.
+bool StoreContactPhoto(int itemId, const QString &file);
+void ClearContactPhoto(int itemId);
 
 } // namespace norix

@@ -58,6 +58,11 @@ bool IsDecimalText(const QString &text)
     return re.match(text).hasMatch();
 }
 
+QString RecordName(const QString &table, qint64 id)
+{
+    return LookupField(table, QStringLiteral("FName"), QStringLiteral("where FItemID=?"), {id});
+}
+
 bool ExtractPicture(const QString &table, const QString &keyField, qint64 id, const QString &cacheFile)
 {
     try {

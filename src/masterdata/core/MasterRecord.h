@@ -31,6 +31,10 @@ private:
 // text. Database errors propagate as DbError.
 TFieldTexts ReadRecordTexts(const QString &table, const QString &keyField, qint64 id);
 
+// The name (FName) of the row whose FItemID is the id; "" when there is none. Table is
+// program text.
+QString RecordName(const QString &table, qint64 id);
+
 // The picture (FPhoto) of a row: written to a cache file for showing (false, and no file,
 // when the row has none or on any error), stored from a file at once (false on any error,
 // the stored picture then unchanged), or removed. The first two never throw.

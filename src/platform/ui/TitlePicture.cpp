@@ -3,6 +3,7 @@
 #include "core/uniFunctionPerm.h"
 #include "platform/FileDialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFile.h"
 #include <QDir>
 #include <QFile>
 
@@ -18,12 +19,18 @@ bool ReplaceTitlePicture(const QString &name)
     const QString folder = ProgramFolder() + QStringLiteral("resource/");
     QDir().mkpath(folder);
     const QString target = folder + name;
-    if (QFile::exists(target)) {
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        QFile::remove(target);
-    }
-    if (!QFile::copy(file, target))
-        throw NorixError(QStringLiteral("无法复制图片到 ") + target);
+    // The old picture stays until the new one is whole in its place.
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw NorixError(QStringLiteral("无法读取图片 ") + QDir::toNativeSeparators(file) + QStringLiteral("：") +
+                         in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw NorixError(QStringLiteral("无法读取图片 ") + QDir::toNativeSeparators(file) + QStringLiteral("：") +
+                         in.errorString());
+    QString error;
+    if (!WriteWholeFile(target, bytes, &error))
+        throw NorixError(error);
     return true;
 }
 

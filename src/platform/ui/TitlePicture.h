@@ -5,9 +5,10 @@
 
 namespace norix {
 
-// The refusal for anyone but an administrator, then the choice of a JPEG file, which is
-// copied over resource/<name>. True when the picture was replaced; false when refused or
-// nothing was chosen. A failed copy throws NorixError.
+// The refusal for anyone but an administrator, then the choice of a JPEG file, which
+// replaces resource/<name> whole (the old picture stays until the new one is in place).
+// True when the picture was replaced; false when refused or nothing was chosen. A file that
+// cannot be read or written throws NorixError, and the old picture is as it was.
 bool ReplaceTitlePicture(const QString &name);
 
 } // namespace norix

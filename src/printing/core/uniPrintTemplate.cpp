@@ -1,5 +1,6 @@
 #include "printing/core/uniPrintTemplate.h"
 #include "core/uniData.h"
+#include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WholeFile.h"
@@ -86,6 +87,61 @@ bool SavePrintTemplateRecord(const PrintTemplateRecord &record, bool isNew, cons
         return false; // rolled back: no record without its file
     t.commit();
     return true;
+}
+
+QList<PrintTemplateRow> PrintTemplateRows(int kind)
+{
+    const QString filter = kind == 0 ? QStringLiteral(" where 1=1 ") : QStringLiteral(" where FGongnengID=? ");
+    const SqlArgs args = kind == 0 ? SqlArgs{} : SqlArgs{kind};
+    QSqlQuery q = Data().Exec(QStringLiteral("select FItemID, FGongnengID, FFileName, FDescription from pntTemplate") + filter +
+                                  QStringLiteral(" order by FGongnengID,FIndex,FItemID ASC"),
+                              args);
+    QList<PrintTemplateRow> rows;
+    while (q.next())
+        rows.append({VariantToText(q.value(0)), VariantToText(q.value(1)), VariantToText(q.value(2)), VariantToText(q.value(3))});
+    return rows;
+}
+
+QStringList PrintTemplateNames(int kind)
+{
+    QStringList names;
+    QSqlQuery q = Data().Exec(
+        QStringLiteral("select FFileName from pntTemplate where FGongnengID=? order by FGongnengID, FItemID asc"), {kind});
+    while (q.next())
+        names << VariantToText(q.value(0));
+    return names;
+}
+
+QString PrintTemplateDescription(const QString &itemId)
+{
+    return LookupField(QStringLiteral("cq_doc_template"), QStringLiteral("FDescription"), QStringLiteral("where FItemID=?"),
+                       {itemId});
+}
+
+void DeletePrintTemplate(const QString &itemId)
+{
+    DbTransaction t;
+    Data().Exec(QStringLiteral("delete from cq_doc_template where FItemID=?"), {itemId});
+    t.commit();
+}
+
+QStringList PrintKindNames()
+{
+    QStringList names;
+    QSqlQuery q = Data().Exec(QStringLiteral("select fname from cqStockBillType where FHide=0 order by FIndex"));
+    while (q.next())
+        names << VariantToText(q.value(0));
+    return names;
+}
+
+QString PrintKindName(int kind)
+{
+    return LookupField(QStringLiteral("cqStockBillType"), QStringLiteral("FName"), QStringLiteral("where FTypeID=?"), {kind});
+}
+
+QString PrintKindId(const QString &name)
+{
+    return LookupField(QStringLiteral("cqStockBillType"), QStringLiteral("FTypeID"), QStringLiteral("where FName=?"), {name});
 }
 
 bool TemplateNameHasBadChars(const QString &name)

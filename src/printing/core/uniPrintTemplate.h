@@ -2,7 +2,9 @@
 // The print template store: templates live in cq_doc_template (one row per template, the
 // template file's bytes in FContent) and are extracted to working files under template/ of
 // the program folder before use, then stored back after a design or an upload.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace norix {
 
@@ -38,6 +40,29 @@ struct PrintTemplateRecord {
 // stored; a database error propagates and stores nothing either.
 bool SavePrintTemplateRecord(const PrintTemplateRecord &record, bool isNew, const QString &itemId,
                              const QString &filePath);
+
+// One row of the template chooser's list (the view pntTemplate).
+struct PrintTemplateRow {
+    QString itemId;      // FItemID
+    QString kind;        // FGongnengID: the FTypeID of its bill kind
+    QString name;        // FFileName
+    QString description; // FDescription
+};
+// The templates of a bill kind (0: of every kind), by kind, order and id.
+QList<PrintTemplateRow> PrintTemplateRows(int kind);
+// The names of a bill kind's templates, by id (the order they were added).
+QStringList PrintTemplateNames(int kind);
+// The stored description of a template record ("" when there is none).
+QString PrintTemplateDescription(const QString &itemId);
+// Deletes a template record (its working file stays), in one transaction.
+void DeletePrintTemplate(const QString &itemId);
+
+// The bill kinds a template may belong to (cqStockBillType, FHide 0), by FIndex: their names.
+QStringList PrintKindNames();
+// The name of a bill kind, "" when there is none; and the FTypeID of a kind by its name, ""
+// when there is none.
+QString PrintKindName(int kind);
+QString PrintKindId(const QString &name);
 
 // Characters a template name may not hold (it names the working file): \ / : * ? " < > |
 bool TemplateNameHasBadChars(const QString &name);

@@ -119,6 +119,20 @@ private slots:
         QVERIFY(!FindLoginUser(QStringLiteral("张三"), QStringLiteral("abcdef")));
     }
 
+    // The operation log's user list: every user's name once, ascending (letter case ignored).
+    void userNames()
+    {
+        for (const char *name : {"zhao", "Qian", "孙"})
+            QVERIFY(AddUser({}, QString::fromUtf8(name), QStringLiteral("abcdef"), QStringLiteral("abcdef"), kUserTypeText, {}, true)
+                        .ok);
+        QStringList expected;
+        for (const TUserRow &u : LoadUsers())
+            expected << u.FUserName;
+        expected.sort(Qt::CaseInsensitive); // the column compares without letter case
+        QVERIFY(expected.contains(QStringLiteral("孙")));
+        QCOMPARE(UserNames(), expected);
+    }
+
     // A digest of the older kind still signs in, on half the password as ever, but nothing
     // typed at that sign-in is stored: the user must set a new password first. An older
     // strong form (PBKDF2) proves the whole password and gives way to today's form.

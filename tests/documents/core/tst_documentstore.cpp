@@ -71,6 +71,7 @@ private slots:
     void safeFileNames_data();
     void safeFileNames();
     void writeFailureReported();
+    void dialogReads();
 };
 
 void TestDocumentStore::classNames()
@@ -340,6 +341,22 @@ void TestDocumentStore::writeFailureReported()
     QVERIFY_THROWS_EXCEPTION(NorixError, ExtractDocument(id, ro));
     QCOMPARE(readFile(old), QByteArray("old"));
     QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// What the document dialog and the viewing-list dialog show: a document's name, file name and
+// remark, a class's name; nothing for rows that are not there.
+void TestDocumentStore::dialogReads()
+{
+    TestEnv env;
+    signIn(1, true);
+    QVERIFY(SaveDocTopClass(true, 0, "合同").ok);
+    const int id = addDocument("合同A", classId("合同"), writeFile(env.folder() + "a.txt", "x"));
+    const TDocEntry e = ReadDocumentEntry(id);
+    QVERIFY(e.found);
+    QCOMPARE(QStringList({e.name, e.fileName, e.description}), QStringList({"合同A", "a.txt", "说明"}));
+    QVERIFY(!ReadDocumentEntry(id + 1).found);
+    QCOMPARE(DocClassName(classId("合同")), QString("合同"));
+    QCOMPARE(DocClassName(999), QString());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentStore)

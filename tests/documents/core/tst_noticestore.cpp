@@ -44,6 +44,7 @@ private slots:
     void listModes();
     void failedEditLeavesNoticeWhole();
     void board();
+    void caption();
 };
 
 void TestNoticeStore::newAndEdited()
@@ -175,6 +176,15 @@ void TestNoticeStore::board()
     QCOMPARE(NextBoardNotice(li, 7).caption, QString("标题4"));
     QCOMPARE(NextBoardNotice(wang, 0).itemId, 9);
     QCOMPARE(NextBoardNotice(wang, 9).itemId, 8);
+}
+
+// The title the notice window logs.
+void TestNoticeStore::caption()
+{
+    TestEnv env;
+    const int id = save("停电通知");
+    QCOMPARE(NoticeCaption(id), QString("停电通知"));
+    QCOMPARE(NoticeCaption(id + 1), QString());
 }
 
 QTEST_GUILESS_MAIN(TestNoticeStore)

@@ -115,6 +115,16 @@ private slots:
                  QStringLiteral("财务资料设置|删除财务资料|银行账户 澄犀电线"));
         QCOMPARE(AccountOpeningBalance("6222-0001", "2024-06-01"), QStringLiteral("10.00"));
     }
+
+    // The settings window's grid rows: the table's columns as texts, by id.
+    void rowsOfTheSettingsGrid()
+    {
+        Data().Exec("insert into cqcwszitem (FItemID, FNAME, FTYPE) values (0, '利息', null)");
+        QCOMPARE(FinanceRows(TFinanceTable::Accounts),
+                 (QList<QStringList>{{"1", "澄犀电线", "工商银行", "6222-0001", "500"}, {"2", "澄犀电线", "农业银行", "ABC-77", "0"}}));
+        QCOMPARE(FinanceRows(TFinanceTable::Items),
+                 (QList<QStringList>{{"0", "利息", ""}, {"1", "废料收入", "收入"}, {"2", "水电费", "支出"}}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFinanceMaster)

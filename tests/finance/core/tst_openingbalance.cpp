@@ -147,6 +147,16 @@ private slots:
         QCOMPARE(PayableBalance("江西铜业", BalanceByPartner, "2024-05-20"), QStringLiteral("2000.00"));
         QCOMPARE(SupplierOpeningBalance("江西铜业", "2024-05-20"), QStringLiteral("2000.00"));
     }
+
+    // The dialog's salesperson list: the names of the side's rows, once each, no empty one.
+    void salespersons()
+    {
+        for (const char *person : {"王强", "", "李明", "王强"})
+            SaveOpening(TOpeningSide::Receivable, "0", {"甲", QString::fromUtf8(person), "1", "2024-01-01", {}});
+        SaveOpening(TOpeningSide::Payable, "0", {"乙", "赵六", "1", "2024-01-01", {}});
+        QCOMPARE(OpeningSalespersons(TOpeningSide::Receivable), (QStringList{"王强", "李明"}));
+        QCOMPARE(OpeningSalespersons(TOpeningSide::Payable), QStringList{"赵六"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOpeningBalance)

@@ -118,6 +118,40 @@ private slots:
         QCOMPARE(allRecords(), before);
         QCOMPARE(Data().TransactionDepth(), 0);
     }
+
+    // What the template chooser and the record dialog list: the templates of a kind (or of
+    // every kind) in their order, a kind's names, a description; the kinds by name and id.
+    void chooserLists()
+    {
+        TestEnv env;
+        Data().Exec(QStringLiteral("delete from cq_doc_template"));
+        QVERIFY(SavePrintTemplateRecord({QStringLiteral("乙"), 105, QStringLiteral("对账")}, true, {}, {}));
+        QVERIFY(SavePrintTemplateRecord({QStringLiteral("甲"), 103, QStringLiteral("送货")}, true, {}, {}));
+        QVERIFY(SavePrintTemplateRecord({QStringLiteral("丙"), 103, {}}, true, {}, {}));
+        const auto listed = [](int kind) {
+            QStringList out;
+            for (const PrintTemplateRow &r : PrintTemplateRows(kind))
+                out << r.kind + QLatin1Char(':') + r.name + QLatin1Char(':') + r.description;
+            return out;
+        };
+        QCOMPARE(listed(0), (QStringList{"103:甲:送货", "103:丙:", "105:乙:对账"}));
+        QCOMPARE(listed(103), (QStringList{"103:甲:送货", "103:丙:"}));
+        QCOMPARE(PrintTemplateRows(103).first().itemId, idOf(QStringLiteral("甲")));
+        QCOMPARE(PrintTemplateNames(103), (QStringList{"甲", "丙"}));
+        QVERIFY(PrintTemplateNames(104).isEmpty());
+        QCOMPARE(PrintTemplateDescription(idOf(QStringLiteral("乙"))), QStringLiteral("对账"));
+
+        DeletePrintTemplate(idOf(QStringLiteral("甲")));
+        QCOMPARE(listed(0), (QStringList{"103:丙:", "105:乙:对账"}));
+
+        const QStringList kinds = PrintKindNames();
+        QVERIFY(!kinds.isEmpty());
+        QCOMPARE(kinds.size(), QueryFirstValue(QStringLiteral("select count(*) from cqStockBillType where FHide=0")).toInt());
+        QCOMPARE(PrintKindId(PrintKindName(103)), QStringLiteral("103"));
+        QVERIFY(kinds.contains(PrintKindName(103)));
+        QCOMPARE(PrintKindName(99999), QString());
+        QCOMPARE(PrintKindId(QStringLiteral("没有的单据")), QString());
+    }
 };
 
 QTEST_MAIN(TestPrintTemplateRecord)
