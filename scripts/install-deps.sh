@@ -2,7 +2,7 @@
 # Installs every Debian package the project needs to build, run and test.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libqt6opengl6-dev qt6-translations-l10n
   libgl-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev
