@@ -9,8 +9,8 @@ namespace norix {
 bool CheckPermission(int permissionId)
 {
     bool ok = false;
-    RunReported([&] { ok = HasPermission(permissionId); });
-    if (!ok)
+    // A check that could not be made shows its database error only: it is no refusal.
+    if (RunReported([&] { ok = HasPermission(permissionId); }) && !ok)
         MessageInfo(kNoPermissionText);
     return ok;
 }

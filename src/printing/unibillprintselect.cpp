@@ -434,10 +434,8 @@ void Tfrmbillprintselect::btnyesClick()
 
 void Tfrmbillprintselect::sbeditClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     QString name, file;
     if (!extractSelected(name, file, QStringLiteral("此打印模板不存在，请检查！")))
         return;
@@ -454,10 +452,8 @@ void Tfrmbillprintselect::sbeditClick()
 
 void Tfrmbillprintselect::nnewClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     TfrmAddPrintModule dlg(this);
     dlg.l_IFNEW = true;
     dlg.l_ItemID = QStringLiteral("0");
@@ -473,10 +469,8 @@ void Tfrmbillprintselect::nnewClick()
 
 void Tfrmbillprintselect::neditClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     const QString itemId = SelectedItemID().trimmed();
     if (itemId.isEmpty()) {
         MessageWarning(QStringLiteral("请选中一个打印模板，再使用编辑功能！"));
@@ -501,10 +495,8 @@ void Tfrmbillprintselect::neditClick()
 
 void Tfrmbillprintselect::ndeleteClick()
 {
-    if (!HasPermission(0)) {
-        MessageInfo(kNoPermissionText);
+    if (!CheckPermission(0))
         return;
-    }
     const QString itemId = SelectedItemID().trimmed();
     if (itemId.isEmpty()) {
         MessageWarning(QStringLiteral("请选中一个打印模板，再使用删除功能！"));

@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 #include "core/uniFunction.h"
+#include "platform/Messages.h"
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -49,6 +50,27 @@ private slots:
         QVERIFY(!HasPermission(110211));
         signInAs("7 or 1=1", "0");
         QVERIFY(!HasPermission(110211));
+    }
+
+    // The handler's check: a refusal says so; a check the database could not answer shows
+    // its error alone, never a refusal as well.
+    void checkForAHandler()
+    {
+        test::TestEnv env;
+        Data().Exec("delete from cq_UserPermission");
+        Data().Exec("insert into cq_UserPermission (FUserID, FPermissionID) values (7, 110210)");
+        signInAs("7", "0");
+        QVERIFY(CheckPermission(110210));
+        QVERIFY(env.messages.all.isEmpty());
+        QVERIFY(!CheckPermission(110211));
+        QCOMPARE(env.messages.texts(), QStringList{kNoPermissionText});
+
+        env.messages.all.clear();
+        Data().Exec("drop table cq_UserPermission");
+        QVERIFY(!CheckPermission(110210));
+        QCOMPARE(env.messages.all.size(), 1);
+        QVERIFY(env.messages.last() != kNoPermissionText);
+        QCOMPARE(env.messages.all.last().icon, int(MsgError));
     }
 
     void logRows()
