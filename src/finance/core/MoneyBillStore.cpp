@@ -235,7 +235,7 @@ StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAct
 {
     const QString key = id.trimmed();
     const QString billNo = key == QLatin1String("0") ? QString() : billNoOf(k, key);
-    return RunStatusAction(StatusBill{k.Table(), k.IdField(), k.Caption()}, action, key, billNo, question);
+    return RunStatusAction(StatusBill{k.Table(), k.IdField(), k.Caption(), QString(), 0}, action, key, billNo, question);
 }
 
 QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id)
