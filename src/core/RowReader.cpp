@@ -81,6 +81,26 @@ QString utf8(sqlite3_stmt *st, int i)
 
 bool throughDriver = false;
 
+// The statement prepared on the data module's own connection; a closed database or a
+// statement SQLite refuses raises the data module's error.
+sqlite3_stmt *prepared(const TfrmData &data, const QString &sql)
+{
+    sqlite3 *db = data.IsOpen() ? SqliteHandle(data.Db()) : nullptr;
+    if (!db)
+        throw SqlFailure(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("the database is not open"),
+                                   QSqlError::ConnectionError),
+                         sql);
+    const QByteArray utf = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf.constData(), int(utf.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        const DbError e = failure(db, rc, sql);
+        sqlite3_finalize(stmt);
+        throw e;
+    }
+    return stmt;
+}
+
 } // namespace
 
 void RowReader::SetThroughDriver(bool on) { throughDriver = on; }
@@ -92,19 +112,7 @@ RowReader::RowReader(const QString &text, const SqlArgs &args, const TfrmData &d
         fields = driver->record().count();
         return;
     }
-    sqlite3 *db = data.IsOpen() ? SqliteHandle(data.Db()) : nullptr;
-    if (!db)
-        throw SqlFailure(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("the database is not open"),
-                                   QSqlError::ConnectionError),
-                         sql);
-    const QByteArray utf = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db, utf.constData(), int(utf.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK || !stmt) {
-        const DbError e = failure(db, rc, sql);
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        throw e;
-    }
+    stmt = prepared(data, sql);
     const int params = sqlite3_bind_parameter_count(stmt);
     if (params != args.size()) {
         sqlite3_finalize(stmt);
@@ -113,9 +121,9 @@ RowReader::RowReader(const QString &text, const SqlArgs &args, const TfrmData &d
                          sql);
     }
     for (int i = 0; i < params; ++i) {
-        rc = bindValue(stmt, i + 1, args.at(i));
+        const int rc = bindValue(stmt, i + 1, args.at(i));
         if (rc != SQLITE_OK) {
-            const DbError e = failure(db, rc, sql);
+            const DbError e = failure(sqlite3_db_handle(stmt), rc, sql);
             sqlite3_finalize(stmt);
             stmt = nullptr;
             throw e;
@@ -250,19 +258,7 @@ QVariant RowReader::Value(int i) const
 
 RowWriter::RowWriter(const QString &text, const TfrmData &data) : sql(text)
 {
-    sqlite3 *db = data.IsOpen() ? SqliteHandle(data.Db()) : nullptr;
-    if (!db)
-        throw SqlFailure(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("the database is not open"),
-                                   QSqlError::ConnectionError),
-                         sql);
-    const QByteArray utf = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db, utf.constData(), int(utf.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK || !stmt) {
-        const DbError e = failure(db, rc, sql);
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        throw e;
-    }
+    stmt = prepared(data, sql);
     params = sqlite3_bind_parameter_count(stmt);
 }
 
