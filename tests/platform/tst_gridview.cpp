@@ -4,6 +4,7 @@
 #include "ui/Typing.h"
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
+#include "platform/ui/grid/GridParts.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyleFactory>
 #include <QToolButton>
 #include <QtTest>
 
@@ -452,6 +454,96 @@ private slots:
         QVERIFY(grid.ColWidth(2) >= view->fontMetrics().horizontalAdvance(QStringLiteral("点击查看")) + 16);
         grid.SetColWidth(6, 0);
         QVERIFY(view->isColumnHidden(6));
+    }
+
+    // A text cell is painted as the style's own item painting paints it, pixel for pixel:
+    // alignments, colours, fonts, elided texts, merged cells, selection and the current
+    // cell, in each style and under a style sheet.
+    void cellsPaintAsTheStylePaintsThem_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("fusion") << QStringLiteral("Fusion") << QString();
+        QTest::newRow("windows") << QStringLiteral("Windows") << QString();
+        QTest::newRow("style sheet") << QStringLiteral("Fusion")
+                                     << QStringLiteral("QTableView { background-color: #ffffff; color: #1f2328; "
+                                                       "gridline-color: #b9c0c8; selection-background-color: #c9d3de; "
+                                                       "selection-color: #1f2328; } QMenu::item { padding: 4px; }");
+    }
+    void cellsPaintAsTheStylePaintsThem()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, sheet);
+        std::unique_ptr<QStyle> st(QStyleFactory::create(style));
+        QVERIFY(st);
+        view = std::make_unique<TStringGridView>();
+        view->setStyle(st.get());
+        view->setStyleSheet(sheet);
+        view->resize(760, 330);
+        TStringGridPlus &grid = g();
+        grid.SetColCount(7);
+        grid.SetFooterVisible(true);
+        grid.SetRowCount(1 + 9 + 1);
+        const QStringList caption = {"", "日期", "客户名称", "数量", "金额", "状态", "备注"};
+        const QList<QStringList> lines = {
+            {"2024-03-01", "电力电缆有限公司", "100", "1,250.00", "已审核", ""},
+            {"2024-03-02", "一个名字相当长而放不下的客户名称有限公司", "3.5", "12,345,678.90", "未审核", "加急 "},
+            {"2024-03-02", "Cable & Wire Co.", "-20", "640.00", "作废", "  前后空格  "},
+            {"", "", "", "", "", ""},
+            {"2024-03-05", "橡套电缆", "1234567890123", "404.00", "已审核", "tab\there"},
+            {"2024-03-06", "两行\n文字", "7", "8.00", "", "第二行"},
+            {"2024-03-07", "粗体红字", "8", "9.00", "已审核", "斜体下划线"},
+            {"2024-03-08", "大字", "9", "10.00", "", "合并的两格"},
+            {"2024-03-09", "选中的行", "10", "11.00", "已审核", ""},
+        };
+        for (int c = 0; c < caption.size(); ++c)
+            grid.SetCells(c, 0, caption[c]);
+        for (int r = 0; r < lines.size(); ++r)
+            for (int i = 0; i < lines[r].size(); ++i)
+                grid.SetCells(i + 1, r + 1, lines[r][i]);
+        grid.Renumber();
+        const QList<int> widths = {30, 90, 170, 80, 90, 60, 110};
+        for (int c = 0; c < widths.size(); ++c)
+            grid.SetColWidth(c, widths[c]);
+        grid.SetColAlignment(3, TGridAlign::Right);
+        grid.SetColAlignment(4, TGridAlign::Right);
+        grid.SetColAlignment(5, TGridAlign::Center);
+        grid.SetCellAlignment(6, 3, TGridAlign::Right);
+        grid.SetRowColor(4, TGridColor::FromBgr(0xFF80FF));
+        grid.SetCellColor(5, 1, TGridColor::Rgb(0xC0, 0xFF, 0xC0));
+        grid.SetCellFont(2, 7, TGridFont{QString(), 0, true, false, false});
+        grid.SetCellFontColor(2, 7, TGridColor::Rgb(0xC0, 0, 0));
+        grid.SetCellFont(6, 7, TGridFont{QString(), 0, false, true, true});
+        grid.SetCellFont(2, 8, TGridFont{QString(), 20, false, false, false});
+        grid.MergeCells(5, 8, 2, 1);
+        grid.SetCells(5, 8, QStringLiteral("合并的两格"));
+        grid.SetCells(1, grid.FooterRow(), QStringLiteral("合计"));
+        grid.SetCells(4, grid.FooterRow(), QStringLiteral("12,347,984.90"));
+        view->OnGetCellColor = [](int col, int row, TGridCellStyle &s) {
+            if (col == 4 && row == 2)
+                s.fontColor = TGridColor::Rgb(0, 0, 0xC0);
+        };
+        view->SetRowSelect(true);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->setFocus();
+        view->SelectRows(9, 9);
+        view->SetCurrentCell(3, 9);
+        QCoreApplication::processEvents();
+
+        auto *delegate = qobject_cast<GridDelegate *>(view->itemDelegate());
+        QVERIFY(delegate);
+        delegate->SetStyledOnly(true);
+        const QImage styled = view->grab().toImage();
+        delegate->SetStyledOnly(false);
+        const QImage quick = view->grab().toImage();
+        if (styled != quick) {
+            styled.save(QDir::temp().filePath(QStringLiteral("grid-styled.png")));
+            quick.save(QDir::temp().filePath(QStringLiteral("grid-quick.png")));
+        }
+        QVERIFY2(styled == quick, "the quick painting differs: see grid-styled.png and grid-quick.png in the temporary folder");
+        QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-painted-") + style));
+        view.reset();
     }
 
     void shippedDeliveryNoteLayout()

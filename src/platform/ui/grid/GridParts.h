@@ -88,12 +88,31 @@ public:
     // The text an editor holds, as it goes into the cell.
     static QString EditorText(QWidget *editor);
 
+    // Reads what every cell of one paint shares (the style's grid line colour and text
+    // margin, whether the style sheet styles items); the view calls it as a paint begins.
+    void BeginPaint();
+    // Cells painted through the style's whole item painting only (what the quick painting
+    // of a plain text cell must look like; for comparing the two).
+    void SetStyledOnly(bool on) { styledOnly = on; }
+
 private:
     void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    bool paintPlainText(QPainter *painter, const QStyleOptionViewItem &option, int col, int row) const;
+    const QFont &cellFont(const QFont &base, const TGridFont &f) const;
     TStringGridView *view;
     mutable QPointer<QWidget> openEditor;
     int pressedCol = -1;
     int pressedRow = -1;
+    bool styledOnly = false;
+    // Read by BeginPaint (or at the first cell painted without it).
+    mutable bool ready = false;
+    mutable bool plainAllowed = true;
+    mutable int textMargin = 3;
+    mutable QColor gridLine;
+    // The last cell font made (cells of a column or a row share theirs).
+    mutable TGridFont lastFontKey;
+    mutable QFont lastFontBase;
+    mutable QFont lastFont;
 };
 
 } // namespace norix

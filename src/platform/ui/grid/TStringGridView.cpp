@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -606,21 +607,144 @@ void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) cons
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
+namespace {
+
+// Whether a style sheet has rules of its own for the items of a view (a menu's items aside):
+// those cells are painted by the style sheet's item painting alone.
+bool styleSheetStylesItems(const QString &sheet)
+{
+    for (qsizetype at = sheet.indexOf(QLatin1String("::item")); at >= 0;
+         at = sheet.indexOf(QLatin1String("::item"), at + 6)) {
+        qsizetype start = at;
+        while (start > 0 && (sheet.at(start - 1).isLetterOrNumber() || sheet.at(start - 1) == QLatin1Char('_')))
+            --start;
+        const QStringView owner = QStringView(sheet).mid(start, at - start);
+        if (owner != QLatin1String("QMenu") && owner != QLatin1String("QMenuBar"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void GridDelegate::BeginPaint()
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(view);
+    QStyle *st = view->style();
+    gridLine = QColor::fromRgba(quint32(st->styleHint(QStyle::SH_Table_GridLineColor, &opt, view)));
+    if (!gridLine.isValid())
+        gridLine = opt.palette.color(QPalette::Mid);
+    textMargin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    plainAllowed = true;
+    if (st->inherits("QStyleSheetStyle")) {
+        for (const QWidget *w = view; w && plainAllowed; w = w->parentWidget())
+            plainAllowed = !styleSheetStylesItems(w->styleSheet());
+        if (plainAllowed)
+            plainAllowed = !styleSheetStylesItems(qApp->styleSheet());
+    }
+    ready = true;
+}
+
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     auto *m = static_cast<const GridItemModel *>(index.model());
     if (m->IsSpacerRow(index.row()))
         return;
-    paintCell(painter, option, index);
-    // Grid lines are drawn per cell, so the empty row under the footer bar shows none.
-    const QColor line = QColor::fromRgba(
-        quint32(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+    if (!ready)
+        const_cast<GridDelegate *>(this)->BeginPaint();
+    const int col = index.column();
+    const int row = view->gridRowOf(index.row());
     painter->save();
-    painter->setPen(line.isValid() ? line : option.palette.color(QPalette::Mid));
+    if (!paintPlainText(painter, option, col, row))
+        paintCell(painter, option, index);
+    // Grid lines are drawn per cell, so the empty row under the footer bar shows none.
+    painter->setPen(gridLine);
     const QRect r = option.rect;
     painter->drawLine(r.topRight(), r.bottomRight());
     painter->drawLine(r.bottomLeft(), r.bottomRight());
     painter->restore();
+}
+
+const QFont &GridDelegate::cellFont(const QFont &base, const TGridFont &f) const
+{
+    if (!(f == lastFontKey) || base != lastFontBase) {
+        lastFontKey = f;
+        lastFontBase = base;
+        lastFont = toQFont(view->font(), f).resolve(base);
+    }
+    return lastFont;
+}
+
+// A cell of text alone, neither selected, current nor being edited, painted as the style's
+// item painting paints it (its background panel, then its text on one line, elided, in the
+// item's text margins), with the text laid out once instead of three times and the cell's
+// style looked up once. Anything else goes the style's whole way; false then.
+bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem &option, int col, int row) const
+{
+    if (styledOnly || !plainAllowed ||
+        (option.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing)) ||
+        (option.features & QStyleOptionViewItem::WrapText) || option.direction != Qt::LeftToRight)
+        return false;
+    const TStringGridPlus &g = view->Grid();
+    if (g.HasButton(col, row) || g.HasCheckBox(col, row))
+        return false;
+    const QString text = g.Cells(col, row);
+    for (const QChar c : text)
+        if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar(0x9c) || c == QChar::ParagraphSeparator)
+            return false;
+    const TGridCellStyle s = view->CellStyleAt(col, row);
+    QStyle *st = view->style();
+    if (s.background.IsSet()) {
+        QStyleOptionViewItem panel = option;
+        panel.backgroundBrush = QBrush(toQColor(s.background));
+        st->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, view);
+    } else {
+        st->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, view);
+    }
+    if (text.isEmpty())
+        return true;
+
+    const QFont &font = s.font.IsSet() ? cellFont(option.font, s.font) : option.font;
+    const Qt::Alignment align = toQtAlign(view->CellAlignmentAt(col, row));
+    const QRect textRect = option.rect.adjusted(textMargin, 0, -textMargin, 0);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(option.direction);
+    textOption.setAlignment(QStyle::visualAlignment(option.direction, align));
+    QTextLayout layout(text, font);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(textRect.width());
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    const QRect placed =
+        QStyle::alignedRect(Qt::LayoutDirectionAuto, align, layout.boundingRect().size().toSize(), textRect);
+    const QPointF at(textRect.x(), placed.top());
+
+    QPalette::ColorGroup cg = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (cg == QPalette::Normal && !(option.state & QStyle::State_Active))
+        cg = QPalette::Inactive;
+    painter->setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : option.palette.color(cg, QPalette::Text));
+    painter->setClipRect(option.rect);
+    if (line.isValid() && line.naturalTextWidth() > textRect.width()) {
+        QTextLayout elided(QFontMetrics(font).elidedText(text, option.textElideMode, textRect.width()), font);
+        elided.setTextOption(textOption);
+        elided.beginLayout();
+        QTextLine e = elided.createLine();
+        if (e.isValid()) {
+            e.setLineWidth(textRect.width());
+            e.setPosition(QPointF(0, 0));
+        }
+        elided.endLayout();
+        elided.draw(painter, at);
+    } else {
+        layout.draw(painter, at);
+    }
+    return true;
 }
 
 void GridDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -1141,6 +1265,12 @@ void TStringGridView::updateGeometries()
     QTableView::updateGeometries();
     if (footer)
         placeFooter();
+}
+
+void TStringGridView::paintEvent(QPaintEvent *event)
+{
+    delegate->BeginPaint();
+    QTableView::paintEvent(event);
 }
 
 bool TStringGridView::viewportEvent(QEvent *event)

@@ -114,6 +114,7 @@ signals:
 protected:
     void updateGeometries() override;
     bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // A character typed into a selected cell replaces its text, in every kind of text
     // editor; F2, Enter and a double click edit the text in place, the cursor at its end.
     using QTableView::edit;
