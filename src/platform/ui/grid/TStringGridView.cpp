@@ -274,12 +274,9 @@ GridHeaderView::GridHeaderView(TStringGridView *v) : QHeaderView(Qt::Horizontal,
     setMinimumSectionSize(4);
 }
 
-QSize GridHeaderView::sizeHint() const
-{
-    QSize s = QHeaderView::sizeHint();
-    s.setHeight(view->Grid().FixedRows() * view->rowHeight);
-    return s;
-}
+// The grid's header rows make its height; the view reads nothing else of it (the base class
+// would measure the captions of up to two hundred sections at every change of the columns).
+QSize GridHeaderView::sizeHint() const { return QSize(length(), view->Grid().FixedRows() * view->rowHeight); }
 
 int GridHeaderView::rowAt(int y) const
 {
@@ -659,8 +656,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     if (!paintPlainText(painter, option, col, row))
         paintCell(painter, option, index);
     // Grid lines are drawn per cell, so the empty row under the footer bar shows none.
-    painter->setPen(gridLine);
     const QRect r = option.rect;
+    painter->setPen(gridLine);
     painter->drawLine(r.topRight(), r.bottomRight());
     painter->drawLine(r.bottomLeft(), r.bottomRight());
     painter->restore();
@@ -714,6 +711,7 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
     textOption.setAlignment(QStyle::visualAlignment(option.direction, align));
     QTextLayout layout(text, font);
     layout.setTextOption(textOption);
+    layout.setCacheEnabled(true); // the glyphs shaped for the line are the ones drawn
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid()) {
@@ -733,6 +731,7 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
     if (line.isValid() && line.naturalTextWidth() > textRect.width()) {
         QTextLayout elided(QFontMetrics(font).elidedText(text, option.textElideMode, textRect.width()), font);
         elided.setTextOption(textOption);
+        elided.setCacheEnabled(true);
         elided.beginLayout();
         QTextLine e = elided.createLine();
         if (e.isValid()) {
