@@ -1,10 +1,13 @@
 // The grid with 100,000 lines of 20 columns of 9-character texts: filling the cell model from
 // a query under a layout against reading the same query alone on the floor (SQLite's C
 // interface), with the bytes a cell takes;
-// filling by cells, with the grid widget showing it, summing a column, sorting.
+// filling by cells, with the grid widget showing it, summing a column, sorting; one screen
+// of a bill list painted.
 #include "core/uniFunction.h"
+#include "platform/ui/grid/GridParts.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
+#include <QFontDatabase>
 #include "BenchDatabase.h"
 #include "Ratio.h"
 #include "SqliteFloor.h"
@@ -187,6 +190,87 @@ static void BM_Sort(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Sort)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// One screen of a bill list repainted (190 lines of 16 columns, dates, numbers, names and
+// states in Chinese, a total row): its cells painted through the style's whole item
+// painting (0), by the grid's own painting (1: the texts laid out at an earlier paint, as
+// when scrolling back or searching again; 2: every text new at each turn, changed untimed
+// before it), and by a delegate that paints nothing (3: what one repaint of the view costs
+// before any cell).
+static void BM_PaintScreen(benchmark::State &state)
+{
+    for (const char *name : {"Noto Sans CJK SC", "Noto Sans SC"})
+        if (QFontDatabase::families().contains(QString::fromLatin1(name))) {
+            QFont font{QString::fromLatin1(name)};
+            font.setPointSize(10);
+            QApplication::setFont(font);
+            break;
+        }
+    struct NoCells : QAbstractItemDelegate {
+        void paint(QPainter *, const QStyleOptionViewItem &, const QModelIndex &) const override {}
+        QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {}; }
+    };
+    TStringGridView view;
+    view.resize(1350, 583);
+    TStringGridPlus &g = view.Grid();
+    const QStringList kinds = {"收款单", "付款单", "费用单"};
+    const QStringList states = {"已审核", "未审核", "作废"};
+    const QStringList people = {"张三", "李四", "王五", "赵六"};
+    g.SetColCount(17);
+    g.SetRowCount(1 + 190 + 1);
+    g.SetFooterVisible(true);
+    for (int c = 1; c < 17; ++c)
+        g.SetCells(c, 0, QStringLiteral("列%1").arg(c));
+    const auto fill = [&](int turn) {
+    for (int r = 1; r <= 190; ++r) {
+        const QStringList line = {QStringLiteral("2024-%1-%2").arg(r % 12 + 1, 2, 10, QLatin1Char('0')).arg(r % 28 + 1, 2, 10, QLatin1Char('0')),
+                                  QStringLiteral("SK%1").arg(turn * 1000 + r, 10, 10, QLatin1Char('0')),
+                                  kinds[r % 3],
+                                  QStringLiteral("第%1电线电缆经营部").arg(r % 40),
+                                  QStringLiteral("%L1").arg(r * 137.5 + turn, 0, 'f', 2),
+                                  states[r % 3],
+                                  people[r % 4],
+                                  people[(r + 1) % 4],
+                                  QStringLiteral("现金"),
+                                  QStringLiteral("6222 %1").arg(turn * 1000 + r, 9, 10, QLatin1Char('0')),
+                                  QStringLiteral("工商银行"),
+                                  QStringLiteral("%1").arg(r % 7 * 100 + turn),
+                                  QStringLiteral("货款"),
+                                  QStringLiteral("2024-12-31 17:00"),
+                                  QStringLiteral("admin"),
+                                  r % 5 ? QString() : QStringLiteral("备注文字较长的一行说明")};
+        for (int c = 1; c < 17; ++c)
+            g.SetCells(c, r, line[c - 1]);
+    }
+    };
+    fill(0);
+    g.Renumber();
+    for (int c = 1; c < 17; ++c) {
+        g.SetColWidth(c, 80);
+        if (c == 5 || c == 12)
+            g.SetColAlignment(c, TGridAlign::Right);
+    }
+    g.SetCells(5, g.FooterRow(), QStringLiteral("2,489,562.50"));
+    auto *own = qobject_cast<GridDelegate *>(view.itemDelegate());
+    NoCells none;
+    if (state.range(0) == 0)
+        own->SetStyledOnly(true);
+    if (state.range(0) == 3)
+        view.setItemDelegate(&none);
+    view.show();
+    QApplication::processEvents();
+    int turn = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 2) {
+            state.PauseTiming();
+            fill(++turn);
+            state.ResumeTiming();
+        }
+        view.viewport()->repaint();
+    }
+    view.setItemDelegate(own);
+}
+BENCHMARK(BM_PaintScreen)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

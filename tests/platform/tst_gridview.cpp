@@ -458,7 +458,7 @@ private slots:
 
     // A text cell is painted as the style's own item painting paints it, pixel for pixel:
     // alignments, colours, fonts, elided texts, merged cells, selection and the current
-    // cell, in each style and under a style sheet.
+    // cell, in each style and under a style sheet, the first time and again.
     void cellsPaintAsTheStylePaintsThem_data()
     {
         QTest::addColumn<QString>("style");
@@ -542,6 +542,8 @@ private slots:
             quick.save(QDir::temp().filePath(QStringLiteral("grid-quick.png")));
         }
         QVERIFY2(styled == quick, "the quick painting differs: see grid-styled.png and grid-quick.png in the temporary folder");
+        // Painted again, from the texts laid out before.
+        QVERIFY(view->grab().toImage() == styled);
         QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-painted-") + style));
         view.reset();
     }

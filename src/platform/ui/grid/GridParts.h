@@ -3,6 +3,8 @@
 // header rows, the footer bar and the cell delegate with the editors.
 #include "platform/ui/grid/TStringGridView.h"
 #include <QAbstractTableModel>
+#include <QCache>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -99,6 +101,24 @@ private:
     void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     bool paintPlainText(QPainter *painter, const QStyleOptionViewItem &option, int col, int row) const;
     const QFont &cellFont(const QFont &base, const TGridFont &f) const;
+
+public:
+    // A cell text as it was laid out for its width and alignment (elided where it did not
+    // fit): its glyphs placed on the line, and the height its placing in the cell takes.
+    struct ShapedKey {
+        QString text;
+        int font = 0; // index in shapedFonts
+        int align = 0;
+        int width = 0;
+        bool operator==(const ShapedKey &o) const = default;
+    };
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        int height = 0;
+    };
+
+private:
+    const Shaped *shapedText(const QString &text, const QFont &font, Qt::Alignment align, int width) const;
     TStringGridView *view;
     mutable QPointer<QWidget> openEditor;
     int pressedCol = -1;
@@ -113,6 +133,16 @@ private:
     mutable TGridFont lastFontKey;
     mutable QFont lastFontBase;
     mutable QFont lastFont;
+    // Texts laid out before, by text, font, alignment and width: a repaint of texts seen
+    // before (scrolling, a search run again, a date or a name down a column) draws their
+    // glyphs without laying them out again.
+    mutable QCache<ShapedKey, Shaped> shaped{2000};
+    mutable QList<QFont> shapedFonts;
 };
+
+inline size_t qHash(const GridDelegate::ShapedKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font, k.align, k.width);
+}
 
 } // namespace norix

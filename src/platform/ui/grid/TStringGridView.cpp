@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QTextLayout>
+#include <QGlyphRun>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -673,6 +674,55 @@ const QFont &GridDelegate::cellFont(const QFont &base, const TGridFont &f) const
     return lastFont;
 }
 
+const GridDelegate::Shaped *GridDelegate::shapedText(const QString &text, const QFont &font, Qt::Alignment align,
+                                                     int width) const
+{
+    int fontIndex = 0;
+    while (fontIndex < shapedFonts.size() && shapedFonts.at(fontIndex) != font)
+        ++fontIndex;
+    if (fontIndex == shapedFonts.size()) {
+        if (shapedFonts.size() >= 32) { // fonts come and go (a font chosen for a column): start over
+            shaped.clear();
+            shapedFonts.clear();
+            fontIndex = 0;
+        }
+        shapedFonts << font;
+    }
+    const ShapedKey key{text, fontIndex, int(align), width};
+    if (const Shaped *known = shaped.object(key))
+        return known;
+
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(Qt::LeftToRight);
+    textOption.setAlignment(QStyle::visualAlignment(Qt::LeftToRight, align));
+    auto layOut = [&](QTextLayout &layout) {
+        layout.setTextOption(textOption);
+        layout.setCacheEnabled(true); // the glyphs shaped for the line are the ones kept
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        return line;
+    };
+    QTextLayout layout(text, font);
+    const QTextLine line = layOut(layout);
+    auto *out = new Shaped;
+    out->height = layout.boundingRect().size().toSize().height();
+    if (line.isValid() && line.naturalTextWidth() > width) {
+        QTextLayout elided(QFontMetrics(font).elidedText(text, Qt::ElideRight, width), font);
+        layOut(elided);
+        out->runs = elided.glyphRuns();
+    } else {
+        out->runs = layout.glyphRuns();
+    }
+    shaped.insert(key, out, 1);
+    return shaped.object(key);
+}
+
 // A cell of text alone, neither selected, current nor being edited, painted as the style's
 // item painting paints it (its background panel, then its text on one line, elided, in the
 // item's text margins), with the text laid out once instead of three times and the cell's
@@ -681,16 +731,28 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
 {
     if (styledOnly || !plainAllowed ||
         (option.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing)) ||
-        (option.features & QStyleOptionViewItem::WrapText) || option.direction != Qt::LeftToRight)
+        (option.features & QStyleOptionViewItem::WrapText) || option.direction != Qt::LeftToRight ||
+        option.textElideMode != Qt::ElideRight)
         return false;
     const TStringGridPlus &g = view->Grid();
     if (g.HasButton(col, row) || g.HasCheckBox(col, row))
         return false;
     const QString text = g.Cells(col, row);
-    for (const QChar c : text)
-        if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar(0x9c) || c == QChar::ParagraphSeparator)
+    // Line breaks, tabs and other control characters, and right-to-left text, go the style's way.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
             return false;
+        if (u >= 0x0590 && u < 0x0900)
+            return false;
+        if (u >= 0x200e && u <= 0x202e)
+            return false;
+    }
     const TGridCellStyle s = view->CellStyleAt(col, row);
+    const QFont &font = s.font.IsSet() ? cellFont(option.font, s.font) : option.font;
+    if (font.underline() || font.strikeOut() || font.overline())
+        return false; // the style draws those lines its own way
     QStyle *st = view->style();
     if (s.background.IsSet()) {
         QStyleOptionViewItem panel = option;
@@ -702,47 +764,18 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
     if (text.isEmpty())
         return true;
 
-    const QFont &font = s.font.IsSet() ? cellFont(option.font, s.font) : option.font;
     const Qt::Alignment align = toQtAlign(view->CellAlignmentAt(col, row));
     const QRect textRect = option.rect.adjusted(textMargin, 0, -textMargin, 0);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(option.direction);
-    textOption.setAlignment(QStyle::visualAlignment(option.direction, align));
-    QTextLayout layout(text, font);
-    layout.setTextOption(textOption);
-    layout.setCacheEnabled(true); // the glyphs shaped for the line are the ones drawn
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(textRect.width());
-        line.setPosition(QPointF(0, 0));
-    }
-    layout.endLayout();
-    const QRect placed =
-        QStyle::alignedRect(Qt::LayoutDirectionAuto, align, layout.boundingRect().size().toSize(), textRect);
+    const Shaped *laid = shapedText(text, font, align, textRect.width());
+    const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, align, QSize(textRect.width(), laid->height), textRect);
     const QPointF at(textRect.x(), placed.top());
-
     QPalette::ColorGroup cg = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (cg == QPalette::Normal && !(option.state & QStyle::State_Active))
         cg = QPalette::Inactive;
     painter->setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : option.palette.color(cg, QPalette::Text));
     painter->setClipRect(option.rect);
-    if (line.isValid() && line.naturalTextWidth() > textRect.width()) {
-        QTextLayout elided(QFontMetrics(font).elidedText(text, option.textElideMode, textRect.width()), font);
-        elided.setTextOption(textOption);
-        elided.setCacheEnabled(true);
-        elided.beginLayout();
-        QTextLine e = elided.createLine();
-        if (e.isValid()) {
-            e.setLineWidth(textRect.width());
-            e.setPosition(QPointF(0, 0));
-        }
-        elided.endLayout();
-        elided.draw(painter, at);
-    } else {
-        layout.draw(painter, at);
-    }
+    for (const QGlyphRun &run : laid->runs)
+        painter->drawGlyphRun(at, run);
     return true;
 }
 
