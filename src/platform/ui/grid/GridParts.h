@@ -115,6 +115,7 @@ public:
     struct Shaped {
         QList<QGlyphRun> runs;
         int height = 0;
+        QRectF ink; // what the glyphs cover, from where the text is drawn
     };
 
 private:
@@ -127,6 +128,7 @@ private:
     // Read by BeginPaint (or at the first cell painted without it).
     mutable bool ready = false;
     mutable bool plainAllowed = true;
+    mutable bool panelEmpty = false; // the style paints nothing under a plain unselected item
     mutable int textMargin = 3;
     mutable QColor gridLine;
     // The last cell font made (cells of a column or a row share theirs).

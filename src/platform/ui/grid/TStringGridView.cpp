@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTextLayout>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -635,6 +636,10 @@ void GridDelegate::BeginPaint()
         gridLine = opt.palette.color(QPalette::Mid);
     textMargin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     plainAllowed = true;
+    // Qt's own common styles (not a style made from them) paint an item's panel only for a
+    // background, a selection or a hover.
+    const char *styleClass = st->metaObject()->className();
+    panelEmpty = qstrcmp(styleClass, "QFusionStyle") == 0 || qstrcmp(styleClass, "QWindowsStyle") == 0;
     if (st->inherits("QStyleSheetStyle")) {
         for (const QWidget *w = view; w && plainAllowed; w = w->parentWidget())
             plainAllowed = !styleSheetStylesItems(w->styleSheet());
@@ -719,6 +724,15 @@ const GridDelegate::Shaped *GridDelegate::shapedText(const QString &text, const 
     } else {
         out->runs = layout.glyphRuns();
     }
+    // The glyphs' own boxes, a pixel more for their edges' shading and the rounding of their places.
+    for (const QGlyphRun &run : std::as_const(out->runs)) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+            out->ink |= font.boundingRect(glyphs.at(i)).translated(places.at(i));
+    }
+    out->ink.adjust(-2, -2, 2, 2);
     shaped.insert(key, out, 1);
     return shaped.object(key);
 }
@@ -758,7 +772,8 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
         QStyleOptionViewItem panel = option;
         panel.backgroundBrush = QBrush(toQColor(s.background));
         st->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, view);
-    } else {
+    } else if (!panelEmpty || (option.state & QStyle::State_MouseOver) ||
+               option.backgroundBrush.style() != Qt::NoBrush) {
         st->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, view);
     }
     if (text.isEmpty())
@@ -773,7 +788,8 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
     if (cg == QPalette::Normal && !(option.state & QStyle::State_Active))
         cg = QPalette::Inactive;
     painter->setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : option.palette.color(cg, QPalette::Text));
-    painter->setClipRect(option.rect);
+    if (!QRectF(option.rect).contains(laid->ink.translated(at)))
+        painter->setClipRect(option.rect);
     for (const QGlyphRun &run : laid->runs)
         painter->drawGlyphRun(at, run);
     return true;
