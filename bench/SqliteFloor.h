@@ -392,7 +392,7 @@ private:
         return r;
     }
 
-    static int opened(sqlite3 *other, const char **, const void *)
+    static int opened(sqlite3 *other, char **, const sqlite3_api_routines *)
     {
         if (StatementRecorder *r = current())
             sqlite3_trace_v2(other, SQLITE_TRACE_STMT, &StatementRecorder::traceOther, r);
