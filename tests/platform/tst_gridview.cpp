@@ -458,22 +458,27 @@ private slots:
 
     // A text cell is painted as the style's own item painting paints it, pixel for pixel:
     // alignments, colours, fonts, elided texts, merged cells, selection and the current
-    // cell, in each style and under a style sheet, the first time and again.
+    // cell, in each style, under a style sheet and on denser devices, the first time and again.
     void cellsPaintAsTheStylePaintsThem_data()
     {
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("sheet");
-        QTest::newRow("fusion") << QStringLiteral("Fusion") << QString();
-        QTest::newRow("windows") << QStringLiteral("Windows") << QString();
+        QTest::addColumn<qreal>("scale"); // pixels a point of the picture painted
+        QTest::newRow("fusion") << QStringLiteral("Fusion") << QString() << 1.0;
+        QTest::newRow("fusion, twice as dense") << QStringLiteral("Fusion") << QString() << 2.0;
+        QTest::newRow("fusion, one and a half") << QStringLiteral("Fusion") << QString() << 1.5;
+        QTest::newRow("windows") << QStringLiteral("Windows") << QString() << 1.0;
         QTest::newRow("style sheet") << QStringLiteral("Fusion")
                                      << QStringLiteral("QTableView { background-color: #ffffff; color: #1f2328; "
                                                        "gridline-color: #b9c0c8; selection-background-color: #c9d3de; "
-                                                       "selection-color: #1f2328; } QMenu::item { padding: 4px; }");
+                                                       "selection-color: #1f2328; } QMenu::item { padding: 4px; }")
+                                     << 1.0;
     }
     void cellsPaintAsTheStylePaintsThem()
     {
         QFETCH(QString, style);
         QFETCH(QString, sheet);
+        QFETCH(qreal, scale);
         std::unique_ptr<QStyle> st(QStyleFactory::create(style));
         QVERIFY(st);
         view = std::make_unique<TStringGridView>();
@@ -533,17 +538,24 @@ private slots:
 
         auto *delegate = qobject_cast<GridDelegate *>(view->itemDelegate());
         QVERIFY(delegate);
+        const auto picture = [&] {
+            QPixmap pm(view->size() * scale);
+            pm.setDevicePixelRatio(scale);
+            pm.fill(Qt::white);
+            view->render(&pm);
+            return pm.toImage();
+        };
         delegate->SetStyledOnly(true);
-        const QImage styled = view->grab().toImage();
+        const QImage styled = picture();
         delegate->SetStyledOnly(false);
-        const QImage quick = view->grab().toImage();
+        const QImage quick = picture();
         if (styled != quick) {
             styled.save(QDir::temp().filePath(QStringLiteral("grid-styled.png")));
             quick.save(QDir::temp().filePath(QStringLiteral("grid-quick.png")));
         }
         QVERIFY2(styled == quick, "the quick painting differs: see grid-styled.png and grid-quick.png in the temporary folder");
         // Painted again, from the texts laid out before.
-        QVERIFY(view->grab().toImage() == styled);
+        QVERIFY(picture() == styled);
         QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-painted-") + style));
         view.reset();
     }

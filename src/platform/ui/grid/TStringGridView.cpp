@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QTextLayout>
+#include <memory>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QToolButton>
@@ -658,11 +659,11 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         const_cast<GridDelegate *>(this)->BeginPaint();
     const int col = index.column();
     const int row = view->gridRowOf(index.row());
-    painter->save();
     if (!paintPlainText(painter, option, col, row))
         paintCell(painter, option, index);
     // Grid lines are drawn per cell, so the empty row under the footer bar shows none.
     const QRect r = option.rect;
+    painter->save();
     painter->setPen(gridLine);
     painter->drawLine(r.topRight(), r.bottomRight());
     painter->drawLine(r.bottomLeft(), r.bottomRight());
@@ -678,6 +679,41 @@ const QFont &GridDelegate::cellFont(const QFont &base, const TGridFont &f) const
     }
     return lastFont;
 }
+
+namespace {
+
+// A cell text on one line as the style lays it out for drawing: elided (the style's elision)
+// where it does not fit the width, placed by the height of the whole text's line.
+std::unique_ptr<QTextLayout> layOutCellText(const QString &text, const QFont &font, Qt::Alignment align, int width,
+                                            int *height)
+{
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(Qt::LeftToRight);
+    textOption.setAlignment(QStyle::visualAlignment(Qt::LeftToRight, align));
+    auto layOut = [&](QTextLayout &layout) {
+        layout.setTextOption(textOption);
+        layout.setCacheEnabled(true); // the glyphs shaped for the line are the ones drawn
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        return line;
+    };
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    const QTextLine line = layOut(*layout);
+    *height = layout->boundingRect().size().toSize().height();
+    if (line.isValid() && line.naturalTextWidth() > width) {
+        layout = std::make_unique<QTextLayout>(QFontMetrics(font).elidedText(text, Qt::ElideRight, width), font);
+        layOut(*layout);
+    }
+    return layout;
+}
+
+} // namespace
 
 const GridDelegate::Shaped *GridDelegate::shapedText(const QString &text, const QFont &font, Qt::Alignment align,
                                                      int width) const
@@ -697,33 +733,9 @@ const GridDelegate::Shaped *GridDelegate::shapedText(const QString &text, const 
     if (const Shaped *known = shaped.object(key))
         return known;
 
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(Qt::LeftToRight);
-    textOption.setAlignment(QStyle::visualAlignment(Qt::LeftToRight, align));
-    auto layOut = [&](QTextLayout &layout) {
-        layout.setTextOption(textOption);
-        layout.setCacheEnabled(true); // the glyphs shaped for the line are the ones kept
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, 0));
-        }
-        layout.endLayout();
-        return line;
-    };
-    QTextLayout layout(text, font);
-    const QTextLine line = layOut(layout);
     auto *out = new Shaped;
-    out->height = layout.boundingRect().size().toSize().height();
-    if (line.isValid() && line.naturalTextWidth() > width) {
-        QTextLayout elided(QFontMetrics(font).elidedText(text, Qt::ElideRight, width), font);
-        layOut(elided);
-        out->runs = elided.glyphRuns();
-    } else {
-        out->runs = layout.glyphRuns();
-    }
+    const std::unique_ptr<QTextLayout> drawn = layOutCellText(text, font, align, width, &out->height);
+    out->runs = drawn->glyphRuns();
     // The glyphs' own boxes, a pixel more for their edges' shading and the rounding of their places.
     for (const QGlyphRun &run : std::as_const(out->runs)) {
         const QRawFont font = run.rawFont();
@@ -781,17 +793,36 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
 
     const Qt::Alignment align = toQtAlign(view->CellAlignmentAt(col, row));
     const QRect textRect = option.rect.adjusted(textMargin, 0, -textMargin, 0);
-    const Shaped *laid = shapedText(text, font, align, textRect.width());
-    const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, align, QSize(textRect.width(), laid->height), textRect);
-    const QPointF at(textRect.x(), placed.top());
     QPalette::ColorGroup cg = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (cg == QPalette::Normal && !(option.state & QStyle::State_Active))
         cg = QPalette::Inactive;
     painter->setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : option.palette.color(cg, QPalette::Text));
-    if (!QRectF(option.rect).contains(laid->ink.translated(at)))
+    const auto placedAt = [&](int height) {
+        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, align, QSize(textRect.width(), height), textRect);
+        return QPointF(textRect.x(), placed.top());
+    };
+    // Glyphs kept are drawn where a pixel is a pixel; on a scaled device (a screen of high
+    // density, a print) the text is laid out and drawn as the style draws it.
+    if (painter->deviceTransform().type() > QTransform::TxTranslate) {
+        int height = 0;
+        const std::unique_ptr<QTextLayout> drawn = layOutCellText(text, font, align, textRect.width(), &height);
+        painter->save();
         painter->setClipRect(option.rect);
+        drawn->draw(painter, placedAt(height));
+        painter->restore();
+        return true;
+    }
+    const Shaped *laid = shapedText(text, font, align, textRect.width());
+    const QPointF at = placedAt(laid->height);
+    const bool clip = !QRectF(option.rect).contains(laid->ink.translated(at));
+    if (clip) {
+        painter->save();
+        painter->setClipRect(option.rect);
+    }
     for (const QGlyphRun &run : laid->runs)
         painter->drawGlyphRun(at, run);
+    if (clip)
+        painter->restore();
     return true;
 }
 
