@@ -27,7 +27,7 @@
 namespace norix::bench {
 
 // A connection of its own to a database file through SQLite's C interface, SQLite's
-// defaults (the command-line client's) but the program's busy time.
+// defaults (the command-line client's) but the program's busy time and journal settings.
 class FloorConnection {
 public:
     explicit FloorConnection(const QString &file)
@@ -37,6 +37,10 @@ public:
             std::exit(1);
         }
         sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);
+        // The program's journal settings: every commit synced, no checkpoint inside a commit
+        // (the program copies the log back when idle, after the timed work).
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_wal_autocheckpoint(db, 0);
     }
     ~FloorConnection()
     {
