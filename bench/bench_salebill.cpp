@@ -180,7 +180,8 @@ BENCHMARK(BM_CellEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 // each turn the rows it added are taken out again (untimed), so every turn saves into the
 // same firm and the replay's ids and numbers are free. Both sides commit as the program
 // does: the log synced at the commit, copied back into the database file afterwards
-// (when the event loop is idle, between the turns; idle_ms).
+// (when the event loop is idle, between the turns: idle_ms, the log of one save), so
+// that each turn starts from a log copied back.
 void BM_Save(benchmark::State &state)
 {
     const Firm &f = firm();
@@ -208,6 +209,7 @@ void BM_Save(benchmark::State &state)
             QCoreApplication::processEvents();
             idleNs += idle.nsecsElapsed();
             added.Remove();
+            Data().Checkpoint(); // every turn starts from a log copied back
             type();
         });
     state.counters["statements"] = double(statements.size());
@@ -257,6 +259,7 @@ void BM_PurchaseSave(benchmark::State &state)
         [&] {
             QCoreApplication::processEvents(); // the log copied back when idle
             added.Remove();
+            Data().Checkpoint();
             type();
         });
     state.counters["statements"] = double(statements.size());
