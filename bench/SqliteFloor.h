@@ -29,7 +29,7 @@
 namespace norix::bench {
 
 // A connection of its own to a database file through SQLite's C interface, SQLite's
-// defaults (the command-line client's) but the program's busy time.
+// defaults (the command-line client's) but the program's busy time and journal settings.
 class FloorConnection {
 public:
     explicit FloorConnection(const QString &file)
@@ -39,6 +39,10 @@ public:
             std::exit(1);
         }
         sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);
+        // The program's journal settings: every commit synced, no checkpoint inside a commit
+        // (the program copies the log back when idle, after the timed work).
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_wal_autocheckpoint(db, 0);
     }
     ~FloorConnection()
     {
@@ -459,17 +463,18 @@ RecordedStatements RecordStatements(Action action)
 }
 
 // Puts back the rows a write added: Mark notes the largest rowid of every table of the
-// database, Remove deletes the rows above it (through the floor connection, in one
-// transaction), so that a save can run again on the same firm, even with the same ids and
-// numbers.
+// database, Remove deletes the rows above it (in one transaction), so that a save can run
+// again on the same firm, even with the same ids and numbers. It writes through a
+// connection of its own: after it, the program's connection and the floor's both find
+// the database changed by another and read their pages afresh, alike.
 class AddedRows {
 public:
     void Mark()
     {
+        own = std::make_unique<FloorConnection>(Data().FileName());
         marks.clear();
-        const FloorConnection &floor = Floor();
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(floor.Handle(), "select name from sqlite_master where type='table' and name not like 'sqlite_%'", -1,
+        sqlite3_prepare_v2(own->Handle(), "select name from sqlite_master where type='table' and name not like 'sqlite_%'", -1,
                            &st, nullptr);
         QStringList tables;
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -482,28 +487,29 @@ public:
     int Remove() const
     {
         int grown = 0;
-        Floor().Run(QByteArrayLiteral("begin immediate"));
+        own->Run(QByteArrayLiteral("begin immediate"));
         for (auto it = marks.cbegin(); it != marks.cend(); ++it)
             if (largestRowid(it.key()) > it.value()) {
-                Floor().Run(QStringLiteral("delete from \"%1\" where rowid>?").arg(it.key()), {it.value()});
+                own->Run(QStringLiteral("delete from \"%1\" where rowid>?").arg(it.key()), {it.value()});
                 ++grown;
             }
-        Floor().Run(QByteArrayLiteral("commit"));
+        own->Run(QByteArrayLiteral("commit"));
         return grown;
     }
 
 private:
-    static qint64 largestRowid(const QString &table)
+    qint64 largestRowid(const QString &table) const
     {
         sqlite3_stmt *st = nullptr;
         const QByteArray sql = QStringLiteral("select ifnull(max(rowid),0) from \"%1\"").arg(table).toUtf8();
-        if (sqlite3_prepare_v2(Floor().Handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(own->Handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
             return 0; // a table without rowid: nothing to put back
         const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
         sqlite3_finalize(st);
         return n;
     }
 
+    std::unique_ptr<FloorConnection> own;
     QHash<QString, qint64> marks;
 };
 

@@ -18,6 +18,7 @@
 #include "sales/core/uniSaleBillSave.h"
 #include "sales/salebill/uniSaleBill.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -177,7 +178,10 @@ BENCHMARK(BM_CellEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 // the statements one save runs on the program's connection (recorded once with their
 // values) replayed through SQLite's C interface. After
 // each turn the rows it added are taken out again (untimed), so every turn saves into the
-// same firm and the replay's ids and numbers are free.
+// same firm and the replay's ids and numbers are free. Both sides commit as the program
+// does: the log synced at the commit, copied back into the database file afterwards
+// (when the event loop is idle, between the turns: idle_ms, the log of one save), so
+// that each turn starts from a log copied back.
 void BM_Save(benchmark::State &state)
 {
     const Firm &f = firm();
@@ -194,14 +198,23 @@ void BM_Save(benchmark::State &state)
     const bench::RecordedStatements statements = bench::RecordStatements(save);
     const int tables = added.Remove();
     type();
+    // What the program does once the save has returned and the event loop is idle (the
+    // log copied back into the database file), timed apart.
+    QElapsedTimer idle;
+    qint64 idleNs = 0;
     bench::RunRatio(
         state, save, [&] { bench::Floor().Replay(statements); },
         [&] {
+            idle.start();
+            QCoreApplication::processEvents();
+            idleNs += idle.nsecsElapsed();
             added.Remove();
+            Data().Checkpoint(); // every turn starts from a log copied back
             type();
         });
     state.counters["statements"] = double(statements.size());
     state.counters["tables"] = tables;
+    state.counters["idle_ms"] = double(idleNs) / 1e6 / double(state.iterations());
 }
 BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -244,7 +257,9 @@ void BM_PurchaseSave(benchmark::State &state)
     bench::RunRatio(
         state, save, [&] { bench::Floor().Replay(statements); },
         [&] {
+            QCoreApplication::processEvents(); // the log copied back when idle
             added.Remove();
+            Data().Checkpoint();
             type();
         });
     state.counters["statements"] = double(statements.size());

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QTime>
 #include <cmath>
 #include <sqlite3.h>
@@ -21,10 +22,17 @@ DbError failure(sqlite3 *db, int code, const QString &sql)
                       sql);
 }
 
-// A text bound as UTF-16, as the data module's driver binds it.
+// A text bound in the database's own encoding (UTF-8): the same value the driver's UTF-16
+// binding gives, converted once by Qt into a buffer SQLite takes over, instead of SQLite
+// converting it character by character into a copy of its own.
 int bindText(sqlite3_stmt *st, int at, const QString &s)
 {
-    return sqlite3_bind_text16(st, at, s.constData(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    char *text = static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(s.size()) * 3 + 1));
+    if (!text)
+        return SQLITE_NOMEM;
+    QStringEncoder utf8(QStringConverter::Utf8);
+    const char *end = utf8.appendToBuffer(text, s);
+    return sqlite3_bind_text64(st, at, text, sqlite3_uint64(end - text), sqlite3_free, SQLITE_UTF8);
 }
 
 bool isNullValue(const QVariant &v)

@@ -82,10 +82,11 @@ public:
     RowWriter &operator=(const RowWriter &) = delete;
 
     int ParameterCount() const { return params; }
-    // Binds the value of the "?" at position i (from 0) for the next Run.
+    // Binds the value of the "?" at position i (from 0) for the next Runs: a value stays
+    // bound until it is bound again, so a value every row shares is bound once.
     void Bind(int i, const QVariant &value);
-    // Runs the statement with the values bound (every "?" must have been bound since the
-    // last Run), then readies it for the next row. Throws DbError when it fails.
+    // Runs the statement with the values bound (every "?" must have been bound once), then
+    // readies it for the next row. Throws DbError when it fails.
     void Run();
     // Binds the values in order and runs.
     void Run(const QVariantList &values);

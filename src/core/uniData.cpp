@@ -1,8 +1,10 @@
 #include "core/uniData.h"
 #include "core/ChangeStamp.h"
 #include "platform/ProgramLog.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QSqlError>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -123,10 +125,66 @@ void TfrmData::Close()
         return;
     {
         QSqlDatabase db = Db();
-        if (db.isOpen())
+        if (db.isOpen()) {
+            // The last connection to close copies the log back by itself; another running
+            // copy of the program may still have the file open.
+            if (depth == 0)
+                Checkpoint();
             db.close();
+        }
     }
     depth = 0;
+    logPages = 0;
+}
+
+int TfrmData::committed(void *self, sqlite3 *db, const char *name, int pages)
+{
+    // Called by SQLite after each commit of the connection, the write lock released.
+    auto *data = static_cast<TfrmData *>(self);
+    data->logPages = pages;
+    if (pages >= 4 * kCheckpointPages) {
+        // No idle moment came since the log passed its length: copy it back now, as SQLite
+        // would by itself.
+        int logged = 0, copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+        if (rc == SQLITE_OK && logged == copied)
+            data->logPages = 0;
+    } else if (pages >= kCheckpointPages) {
+        data->checkpointWhenIdle();
+    }
+    return SQLITE_OK;
+}
+
+void TfrmData::checkpointWhenIdle()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (checkpointQueued || !app)
+        return;
+    checkpointQueued = true;
+    // The data module lives as long as the process.
+    QTimer::singleShot(0, app, [this] {
+        checkpointQueued = false;
+        if (depth == 0) // else the transaction's commit asks again
+            Checkpoint();
+    });
+}
+
+void TfrmData::Checkpoint()
+{
+    sqlite3 *h = IsOpen() ? SqliteHandle(Db()) : nullptr;
+    if (!h || depth > 0 || IsReadOnly())
+        return;
+    int logged = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    if (rc != SQLITE_OK) {
+        LogProgramLine(QStringLiteral("数据库日志没有写回 [%1] %2 -- %3")
+                           .arg(sqlite3_extended_errcode(h))
+                           .arg(QString::fromUtf8(sqlite3_errmsg(h)), fileName));
+        return;
+    }
+    // A reader of an older state keeps the pages it needs in the log: the next commit asks
+    // again.
+    logPages = logged < 0 || logged == copied ? 0 : logged;
 }
 
 bool TfrmData::Open(const QString &file, QString *error) { return openImpl(file, false, error); }
@@ -292,6 +350,10 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
                                .arg(q.value(0).toString(), q.lastError().text(), file));
         q.finish();
         q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        // The log is copied back into the file after a save, not inside its commit
+        // (Checkpoint).
+        if (sqlite3 *h = SqliteHandle(db))
+            sqlite3_wal_hook(h, &TfrmData::committed, this);
     }
     q.finish();
     return true;
@@ -334,8 +396,11 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
             text = QString::fromUtf8(sqlite3_errmsg(to));
         }
     }
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        // The whole content went through the log.
+        checkpointWhenIdle();
         return true;
+    }
     LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- copy of %3 into %4").arg(rc).arg(text, file, fileName));
     return fail(causeOf(rc, text));
 }

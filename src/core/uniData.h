@@ -88,7 +88,19 @@ public:
     void Rollback();
     int TransactionDepth() const { return depth; }
 
+    // Copies the pages the write-ahead log holds into the database file, as far as no
+    // reader still needs them (SQLite's PASSIVE checkpoint), so that the log stays short.
+    // A commit never does it: after a write has committed, it runs when the event loop is
+    // next idle, once the log has grown past kCheckpointPages, and when the database
+    // closes. Without an event loop (a batch of writes in one call) a commit does it once
+    // the log has grown past four times that. Failure only goes to the program's log: what
+    // was committed stays in the log, read as part of the database.
+    void Checkpoint();
+    // The log's length, in pages, after the last commit of this connection.
+    int LogPages() const { return logPages; }
+
     static constexpr int kBusyTimeoutMs = 5000;
+    static constexpr int kCheckpointPages = 1000;
 
     struct Statement;
 
@@ -96,10 +108,14 @@ private:
     bool openImpl(const QString &file, bool create, QString *error);
     std::shared_ptr<Statement> prepared(const QString &sql) const;
     void forgetStatements() const;
+    static int committed(void *self, sqlite3 *db, const char *name, int pages);
+    void checkpointWhenIdle();
     mutable QHash<QString, std::shared_ptr<Statement>> statements;
     QString connName;
     QString fileName;
     int depth = 0;
+    int logPages = 0;
+    bool checkpointQueued = false;
 };
 
 // The one data module of the program.

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlError>
+#include <QUrl>
 #include <QtTest>
 
 using namespace norix;
@@ -450,6 +451,70 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 0);
         q.finish();
         t.commit();
+    }
+
+    // The log is copied back into the database file after a save, not inside its commit:
+    // when the event loop is next idle once the log has grown, at once when it has grown far
+    // and no idle moment came, and when the program closes the database while another
+    // running copy keeps it open. Another connection reads every saved row throughout, and
+    // the database opened again holds them.
+    void logCopiedBackAfterTheSave_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("inFileAtCommit");
+        QTest::addColumn<bool>("inFileWhenIdle");
+        const int length = TfrmData::kCheckpointPages;
+        QTest::newRow("a short log") << 20 << false << false;
+        QTest::newRow("past the log's length") << length + 100 << false << true;
+        QTest::newRow("past four times it") << 4 * length + 100 << true << true;
+    }
+    void logCopiedBackAfterTheSave()
+    {
+        QFETCH(int, pages);
+        QFETCH(bool, inFileAtCommit);
+        QFETCH(bool, inFileWhenIdle);
+        QCoreApplication::processEvents(); // what earlier work left to do when idle
+        Data().Exec("create table pages (b)");
+        Data().Checkpoint();
+        // The database file alone, without its log.
+        const auto inFile = [this] {
+            int n = -1;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "file alone");
+                db.setDatabaseName(QUrl::fromLocalFile(env->dbFile()).toString() + "?immutable=1");
+                db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+                QSqlQuery q(db);
+                if (db.open() && q.exec("select count(*) from pages") && q.next())
+                    n = q.value(0).toInt();
+            }
+            QSqlDatabase::removeDatabase("file alone");
+            return n;
+        };
+        ReadOnlyConnection other(env->dbFile());
+        QVERIFY(other.Open());
+        const auto inOther = [&] {
+            QSqlQuery q(other.Db());
+            return q.exec("select count(*) from pages") && q.next() ? q.value(0).toInt() : -1;
+        };
+        QCOMPARE(inOther(), 0);
+        {
+            DbTransaction t; // a row of about a page each
+            Data().Exec("insert into pages select zeroblob(3900) from (with recursive c(n) as"
+                        " (select 1 union all select n+1 from c where n<?) select n from c)",
+                        {pages});
+            t.commit();
+        }
+        QCOMPARE(inOther(), pages);
+        QCOMPARE(inFile(), inFileAtCommit ? pages : 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(inFile(), inFileWhenIdle ? pages : 0);
+        QCOMPARE(inOther(), pages);
+        Data().Close();
+        QCOMPARE(inFile(), pages);
+        QString why;
+        QVERIFY2(Data().Open(env->dbFile(), &why), qPrintable(why));
+        QCOMPARE(QueryFirstValue("select count(*) from pages").toInt(), pages);
+        QCOMPARE(inOther(), pages);
     }
 
     // A backup of a firm of a million sale lines, whose copy takes longer than the busy

@@ -186,19 +186,33 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
     // Each source line read is written at once: the reader and the writer are SQLite's own
     // statements, so the one reading the bill's lines goes on while the other inserts.
     RowWriter insert(sql);
+    // The values of the save are the same for every row: bound once, they stay bound.
+    for (int i = 0; i < int(columns.size()); ++i) {
+        QVariant v;
+        switch (columns.at(i).take) {
+        case Take::Unwritten: v = unwritten; break;
+        case Take::Id: v = newId; break;
+        case Take::Type: v = stock->ftype; break;
+        case Take::BillNo: v = drawn.billNo; break;
+        case Take::Today: v = today; break;
+        case Take::Style: v = style; break;
+        case Take::Maker: v = SysParas.UserName; break;
+        case Take::Source: v = interId; break;
+        case Take::Empty: v = QStringLiteral(""); break; // always the empty text: no storage place
+        case Take::Kind: v = kind.kind; break;
+        case Take::Status: v = kStatusAudited; break;
+        case Take::Memo: v = memo; break;
+        default: continue; // a value of the source line
+        }
+        insert.Bind(i, v);
+    }
     while (rows.Next()) {
         const auto value = [&rows](int at) { return at < 0 ? QVariant() : rows.Value(at); };
         for (int i = 0; i < int(columns.size()); ++i) {
             const Column &c = columns.at(i);
             QVariant v;
             switch (c.take) {
-            case Take::Unwritten: v = unwritten; break;
-            case Take::Id: v = newId; break;
             case Take::Entry: v = value(c.at); break;
-            case Take::Type: v = stock->ftype; break;
-            case Take::BillNo: v = drawn.billNo; break;
-            case Take::Today: v = today; break;
-            case Take::Style: v = style; break;
             case Take::Blank: {
                 const QString text = rows.Text(c.at).trimmed();
                 v = text.isEmpty() ? QStringLiteral(" ") : text;
@@ -208,13 +222,8 @@ void WriteGeneratedStockBill(const LineBillKind &kind, qint64 interId, const QSt
                 v = kind.generatedKeepsSign ? rows.Number(c.at) + 0.0 : 0.0 - rows.Number(c.at);
                 break;
             case Take::Price: v = rows.Number(c.at); break;
-            case Take::Maker: v = SysParas.UserName; break;
-            case Take::Source: v = interId; break;
-            case Take::Empty: v = QStringLiteral(""); break; // always the empty text: no storage place
-            case Take::Kind: v = kind.kind; break;
-            case Take::Status: v = kStatusAudited; break;
-            case Take::Memo: v = memo; break;
             case Take::Stored: v = StoredText(rows.Text(c.at)); break; // model, specification, unit, warehouse ... as stored
+            default: continue; // bound once above
             }
             insert.Bind(i, v);
         }

@@ -383,6 +383,7 @@ void ShowSavedLines(const LineBillKind &kind, TStringGridPlus &grid, const QStri
 
 struct TBillRowWriter::Impl {
     std::unique_ptr<RowWriter> writer;
+    QVariantList header; // the header values bound
 };
 
 TBillRowWriter::TBillRowWriter(const LineBillKind &kind, const QStringList &lineColumns) : d(std::make_unique<Impl>())
@@ -397,9 +398,17 @@ TBillRowWriter::~TBillRowWriter() = default;
 
 void TBillRowWriter::Write(const QVariantList &headerValues, const QVariantList &lineValues)
 {
+    // The header values every line shares stay bound from the line before; only those that
+    // changed (the line number) are bound again.
+    const bool same = d->header.size() == headerValues.size();
     int i = 0;
-    for (const QVariant &v : headerValues)
-        d->writer->Bind(i++, v);
+    for (const QVariant &v : headerValues) {
+        if (!same || !v.isNull() != !d->header.at(i).isNull() || v.typeId() != d->header.at(i).typeId() ||
+            v != d->header.at(i))
+            d->writer->Bind(i, v);
+        ++i;
+    }
+    d->header = headerValues;
     for (const QVariant &v : lineValues)
         d->writer->Bind(i++, v);
     d->writer->Run();

@@ -10,6 +10,7 @@
 #include "core/uniSchemaTable.h"
 #include "warehouse/core/StockOnHand.h"
 #include "platform/ProgramLog.h"
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace norix;
@@ -186,6 +187,55 @@ private slots:
         const LineBillSaveResult other = save();
         QVERIFY(other.saved);
         QCOMPARE(count(QStringLiteral("select count(*) ") + rows, {other.interId}), 0);
+    }
+
+    // A bill of several lines: each row carries its own line's values and the values the
+    // lines share (header, numbers, the stock bill's own), the same in every row, of the same
+    // types, in the bill and in its generated stock bill.
+    void everyRowWhole()
+    {
+        const QStringList models{QStringLiteral("BV"), QStringLiteral("RVV"), QStringLiteral("YJV")};
+        for (int r = 2; r <= 3; ++r) {
+            grid.AddRow();
+            grid.SetCellByField(QStringLiteral("FName"), r, QStringLiteral("铜芯线"));
+            grid.SetCellByField(QStringLiteral("FXinghao"), r, models.at(r - 1));
+            grid.SetCellByField(QStringLiteral("FQty"), r, QString::number(r));
+            grid.SetCellByField(QStringLiteral("FAmount"), r, QString::number(r * 10));
+        }
+        const LineBillSaveResult r = save();
+        QVERIFY(r.saved);
+        const auto rows = [](const QString &sql, const SqlArgs &args) {
+            QStringList out;
+            QSqlQuery q = Data().Exec(sql, args);
+            while (q.next()) {
+                QStringList v;
+                for (int i = 0; i < q.record().count(); ++i)
+                    v << q.value(i).toString();
+                out << v.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        const QString shared = QStringLiteral("fbillno||'|'||fdate||'|'||fcs||'|'||typeof(fcs)||'|'||fmemo||'|'||ftype");
+        QCOMPARE(rows(QStringLiteral("select fentryid, fxinghao, typeof(fxinghao), fqty, famount, ") + shared +
+                          QStringLiteral(" from cqsalebill where FInterID=? order by fentryid"),
+                      {r.interId}),
+                 (QStringList{QStringLiteral("1|BV|text|-5|-50|") + r.billNo + QStringLiteral("|2024-05-07|甲公司|text|O'Brien 退回|2"),
+                              QStringLiteral("2|RVV|text|-2|-20|") + r.billNo + QStringLiteral("|2024-05-07|甲公司|text|O'Brien 退回|2"),
+                              QStringLiteral("3|YJV|text|-3|-30|") + r.billNo + QStringLiteral("|2024-05-07|甲公司|text|O'Brien 退回|2")}));
+        const QStringList stock = rows(QStringLiteral("select fentryid, fxinghao, typeof(fxinghao), fqty, famount, "
+                                                      "typeof(FStockPlace), fbillno, fdate, fmemo, FBillStatus, fzhidan,"
+                                                      " fautoid, fautotypeid, finterid from cqstockbill where fautoid=?"
+                                                      " order by fentryid"),
+                                       {r.interId});
+        QCOMPARE(stock.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QStringList v = stock.at(i).split(QLatin1Char('|'));
+            QCOMPARE(v.mid(0, 6), (QStringList{QString::number(i + 1), models.at(i), QStringLiteral("text"),
+                                               QString::number(i ? i + 1 : 5), QString::number(i ? (i + 1) * 10 : 50),
+                                               QStringLiteral("text")}));
+            QCOMPARE(v.mid(6), stock.first().split(QLatin1Char('|')).mid(6)); // the values every row shares
+        }
+        QCOMPARE(stock.first().section(QLatin1Char('|'), 9, 11), kStatusAudited + QStringLiteral("|admin|") + r.interId);
     }
 
     // A freshly drawn number that another bill holds (a delivery note typed by hand) gives
