@@ -201,8 +201,32 @@ QString RowReader::Text(int i) const
         const char *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
         return QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
     }
-    default: return utf8(stmt, i);
+    default: return keptText(i);
     }
+}
+
+QString RowReader::keptText(int i) const
+{
+    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+    const int n = sqlite3_column_bytes(stmt, i);
+    if (n == 0)
+        return QStringLiteral(""); // an empty text is not a NULL
+    if (n > kKeptLength) // a long text (a memo) seldom repeats
+        return QString::fromUtf8(p, n);
+    if (kept.empty())
+        kept.resize(size_t(fields));
+    std::unique_ptr<KeptText[]> &column = kept[size_t(i)];
+    if (!column)
+        column = std::make_unique<KeptText[]>(kKeptSlots);
+    // The slot by the length and a few of the bytes: enough to part the values of a column.
+    const auto u8 = [p](int at) { return unsigned(static_cast<unsigned char>(p[at])); };
+    const unsigned h = unsigned(n) * 31u + u8(0) * 7u + u8(n / 2) * 13u + u8(n - 1) + u8(n - 1 - n / 4) * 5u;
+    KeptText &k = column[h % kKeptSlots];
+    if (std::string_view(k.bytes) != std::string_view(p, size_t(n))) {
+        k.bytes.assign(p, size_t(n));
+        k.text = QString::fromUtf8(p, n);
+    }
+    return k.text;
 }
 
 QByteArrayView RowReader::Utf8View(int i) const

@@ -19,10 +19,37 @@ struct Decimal {
     char digits[20]; // significant digits (15, 17 next to the largest double), no leading or trailing zeros
 };
 
+// The quick way for the values of the trade (quantities, prices, amounts): when the value
+// times 10^k (k up to 6) is a whole number N under 10^15, the value lies within half a unit in
+// the last place of N / 10^k, far closer than half a unit of its 15th digit, so N's digits are
+// its 15 significant digits. False for any other value.
+bool wholeScaled(double v, Decimal &d)
+{
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double a = std::fabs(v);
+    for (int k = 0; k < int(std::size(kPowers)); ++k) {
+        const double y = a * kPowers[k];
+        if (!(y < 1e15)) // also NaN and infinity
+            return false;
+        if (y == std::floor(y)) {
+            if (y < 1)
+                return false;
+            const auto r = std::to_chars(d.digits, d.digits + sizeof d.digits, quint64(y)); // 15 digits at most
+            d.negative = v < 0;
+            d.n = int(r.ptr - d.digits);
+            d.exp = d.n - 1 - k;
+            while (d.n > 0 && d.digits[d.n - 1] == '0')
+                --d.n;
+            return true;
+        }
+    }
+    return false;
+}
+
 Decimal toDecimal(double v)
 {
     Decimal d;
-    if (v == 0)
+    if (v == 0 || wholeScaled(v, d))
         return d;
     // d.dddddddddddddde[+-]x: the value correctly rounded to 15 significant digits.
     char buf[40];
