@@ -293,6 +293,7 @@ std::optional<double> TryCellNumber(QStringView text)
     while (end > start && d[end - 1].isSpace())
         --end;
     int intDigits = 0, fracDigits = 0, expDigits = 0;
+    quint64 whole = 0; // the digits before any exponent, as one whole number
     enum { Sign, Int, Frac, ExpSign, Exp } part = Sign;
     for (int i = start; i < end; ++i) {
         const char16_t ch = d[i].unicode();
@@ -312,6 +313,7 @@ std::optional<double> TryCellNumber(QStringView text)
         case Int:
             if (digit) {
                 ++intDigits;
+                whole = whole * 10 + (ch - u'0');
             } else if (ch == u'.') {
                 part = Frac;
             } else if ((ch == u'e' || ch == u'E') && intDigits > 0) {
@@ -323,6 +325,7 @@ std::optional<double> TryCellNumber(QStringView text)
         case Frac:
             if (digit) {
                 ++fracDigits;
+                whole = whole * 10 + (ch - u'0');
             } else if ((ch == u'e' || ch == u'E') && intDigits + fracDigits > 0) {
                 part = ExpSign;
             } else {
@@ -346,6 +349,13 @@ std::optional<double> TryCellNumber(QStringView text)
         return 0.0;
     if (intDigits + fracDigits == 0 || ((part == ExpSign || part == Exp) && expDigits == 0))
         return std::nullopt;
+    if ((part == Int || part == Frac) && intDigits + fracDigits <= 15) {
+        // Fifteen digits at most: the whole number and 10^fracDigits are both exact doubles,
+        // so their quotient is the decimal correctly rounded, as from_chars reads it.
+        static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double v = double(whole) / kPowers[fracDigits];
+        return buf[0] == '-' ? -v : v;
+    }
     double v = 0;
     const auto r = std::from_chars(buf, buf + n, v);
     if (r.ec != std::errc() || r.ptr != buf + n || !std::isfinite(v))

@@ -35,8 +35,9 @@ private slots:
     }
     // Every text starts from the value's fifteen significant digits, correctly rounded: the
     // values of the trade (whole, cents, thousandths, their products) and their neighbours a
-    // unit in the last place away read back as those digits.
-    void fifteenDigitsOfTradeValues()
+    // unit in the last place away show those digits, and a shown text reads back as its
+    // decimal correctly rounded.
+    void tradeValuesShownAndReadBack()
     {
         quint64 seed = 88172645463325252ull;
         const auto next = [&seed] {
@@ -57,6 +58,15 @@ private slots:
                 if (shown.toDouble() != reference.toDouble())
                     QFAIL(qPrintable(QStringLiteral("%1 shown as %2, its fifteen digits are %3")
                                          .arg(QString::number(v, 'g', 17), shown, reference)));
+                // A cell's text reads back as the decimal it shows, correctly rounded.
+                for (const QString &text : {shown, FormatFloat(QStringLiteral("#,##0.00"), v)}) {
+                    const QByteArray plain = text.toLatin1().replace(',', "");
+                    double expected = 0;
+                    std::from_chars(plain.constData(), plain.constData() + plain.size(), expected);
+                    const std::optional<double> read = TryCellNumber(text);
+                    if (!read || *read != expected)
+                        QFAIL(qPrintable(text + QStringLiteral(" read back as ") + QString::number(read.value_or(-1), 'g', 17)));
+                }
             }
         }
         QCOMPARE(FormatFloat(QStringLiteral("#0.00"), 1.005), QStringLiteral("1.01")); // 1.00499999999999989...
