@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTime>
+#include <charconv>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -195,24 +196,31 @@ QString RowReader::Text(int i) const
         return VariantToText(driver->value(i));
     switch (type(i)) {
     case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(stmt, i));
+    case SQLITE_INTEGER: { // its digits, kept like a text (a bill's id on each of its lines)
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_column_int64(stmt, i)));
+        return keptText(i, digits, int(r.ptr - digits));
+    }
     case SQLITE_FLOAT: return FloatToText(sqlite3_column_double(stmt, i));
     case SQLITE_BLOB: {
         const char *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
         return QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
     }
-    default: return keptText(i);
+    default: {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        const int n = sqlite3_column_bytes(stmt, i);
+        if (n == 0)
+            return QStringLiteral(""); // an empty text is not a NULL
+        if (n > kKeptLength) // a long text (a memo) seldom repeats
+            return QString::fromUtf8(p, n);
+        return keptText(i, p, n);
+    }
     }
 }
 
-QString RowReader::keptText(int i) const
+const QString &RowReader::keptText(int i, const char *p, int n) const
 {
-    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-    const int n = sqlite3_column_bytes(stmt, i);
-    if (n == 0)
-        return QStringLiteral(""); // an empty text is not a NULL
-    if (n > kKeptLength) // a long text (a memo) seldom repeats
-        return QString::fromUtf8(p, n);
+    // p holds the column's text of 1 to kKeptLength bytes.
     if (kept.empty())
         kept.resize(size_t(fields));
     std::unique_ptr<KeptText[]> &column = kept[size_t(i)];

@@ -63,7 +63,7 @@ public:
 
 private:
     int type(int i) const;
-    QString keptText(int i) const;
+    const QString &keptText(int i, const char *p, int n) const;
     std::unique_ptr<QSqlQuery> driver;
     sqlite3_stmt *stmt = nullptr;
     QString sql;
