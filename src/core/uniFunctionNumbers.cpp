@@ -24,6 +24,21 @@ Decimal toDecimal(double v)
     Decimal d;
     if (v == 0)
         return d;
+    // A whole number of at most 15 digits is its own digits (most quantities and counts).
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        d.negative = v < 0;
+        qint64 x = qint64(std::fabs(v));
+        char rev[16];
+        int k = 0;
+        for (; x > 0; x /= 10)
+            rev[k++] = char('0' + x % 10);
+        d.exp = k - 1;
+        for (int i = k - 1; i >= 0; --i)
+            d.digits[d.n++] = rev[i];
+        while (d.n > 0 && d.digits[d.n - 1] == '0')
+            --d.n;
+        return d;
+    }
     // d.dddddddddddddde[+-]x: the value correctly rounded to 15 significant digits.
     char buf[40];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
