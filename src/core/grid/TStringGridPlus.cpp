@@ -658,7 +658,9 @@ double TStringGridPlus::ColumnSum(int col, bool *ok) const
     return sum;
 }
 
-QString TStringGridPlus::CalcFooterSum(int col)
+QString TStringGridPlus::CalcFooterSum(int col) { return ShowFooterSum(col, ColumnSum(col)); }
+
+QString TStringGridPlus::ShowFooterSum(int col, double sum)
 {
     static const QRegularExpression re(QStringLiteral("^%\\.(\\d+)f$"));
     const QRegularExpressionMatch m = re.match(footerFormat);
@@ -666,7 +668,7 @@ QString TStringGridPlus::CalcFooterSum(int col)
     QString pattern = QStringLiteral("#0");
     if (decimals > 0)
         pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    const QString text = FormatFloat(pattern, ColumnSum(col));
+    const QString text = FormatFloat(pattern, sum);
     if (footerVisible)
         SetCells(col, FooterRow(), text);
     return text;

@@ -182,6 +182,8 @@ public:
     double ColumnSum(int col, bool *ok = nullptr) const;
     // Writes ColumnSum in the footer format into the footer cell of the column and returns it.
     QString CalcFooterSum(int col);
+    // The same for a sum the caller made as it filled the column (ColumnSum's value).
+    QString ShowFooterSum(int col, double sum);
 
     // ---- sorting ----------------------------------------------------------------------
     // Sorts the data rows by a column (numbers by value, then texts); the header rows, the

@@ -121,6 +121,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
             texts[c] = text;
     };
     int n = 0;
+    double qtySum = 0; // the footer's sum, as the column sums its texts
     while (q.Next()) {
         const QString qty = FormatFloat(SysParas.qtyround, q.Number(iQty));
         const bool qtyBlank = qty.trimmed().isEmpty();
@@ -144,6 +145,8 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
                 put(cSeg[i], FloatToText(v));
         }
         put(cQty, qty);
+        if (cQty > 0 && qtyNumber)
+            qtySum += *qtyNumber;
         put(cUnit, q.Text(iUnit));
         if (opt.keepsBatch)
             put(cBatch, q.Text(iBatch));
@@ -206,7 +209,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
 
     grid.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.jineround));
     if (cQty > 0) {
-        grid.CalcFooterSum(cQty);
+        grid.ShowFooterSum(cQty, qtySum);
         grid.SetCellAlignment(cQty, grid.FooterRow(), TGridAlign::Right);
     }
     if (f.valueFooter && cAmount > 0) {

@@ -169,12 +169,17 @@ void TStockOnHandRows::takeKeys(int read)
     for (int i = 0; i < keys; ++i) {
         Key &k = group[size_t(i)];
         const QByteArrayView stored = i < read ? seen[size_t(i)] : lines->Utf8View(i);
-        k.made = false;
         if (!stored.isNull()) {
+            // Neighbouring groups mostly share a name, unit or warehouse: the same bytes keep
+            // the text made for the group before (one string for all of them).
+            if (k.kind == Kind::Text && QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size())) == stored)
+                continue;
             k.kind = Kind::Text;
             k.bytes.assign(stored.data(), size_t(stored.size()));
+            k.made = false;
         } else if (lines->IsNull(i)) {
             k.kind = Kind::Null;
+            k.made = false;
         } else {
             k.kind = Kind::Other;
             k.text = lines->Text(i);
