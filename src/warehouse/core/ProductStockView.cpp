@@ -115,10 +115,10 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     bool priced = false;
     std::optional<double> price;
     QString priceText;
-    QStringList texts(grid.ColCount());
+    TGridRowTexts texts;
     const auto put = [&texts](int c, const QString &text) {
         if (c > 0)
-            texts[c] = text;
+            texts.Set(c, text);
     };
     int n = 0;
     double qtySum = 0; // the footer's sum, as the column sums its texts
@@ -130,8 +130,8 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
             continue;
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
         ++n;
-        texts.fill(QString());
-        texts[0] = QString::number(n);
+        texts.Reset(grid.ColCount());
+        texts.Set(0, QString::number(n));
         put(cName, q.Text(iName));
         put(cModel, q.Text(iModel));
         put(cSpec, q.Text(iSpec));
