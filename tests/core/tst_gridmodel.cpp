@@ -413,8 +413,11 @@ private slots:
         QCOMPARE(g.RowTexts(1), (QStringList{"", memo, "", "", memo}));
         t.Reset(5);
         t.Set(2, u"x");
+        t.Set(3, QLatin1StringView("3*4"));
+        t.Set(4, QLatin1StringView(""));
         g.SetRowTexts(1, t);
-        QCOMPARE(g.RowTexts(1), (QStringList{"", "", "x", "", ""}));
+        QCOMPARE(g.RowTexts(1), (QStringList{"", "", "x", "3*4", ""}));
+        QVERIFY(g.Cells(4, 1).isNull());
     }
 
     // A row whose texts pass 32,767 characters keeps every cell, by a write of one cell

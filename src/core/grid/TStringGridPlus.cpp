@@ -419,6 +419,15 @@ void TGridRowTexts::Set(int col, QStringView text)
     chars.append(text.utf16(), size_t(text.size()));
 }
 
+void TGridRowTexts::Set(int col, QLatin1StringView text)
+{
+    if (col < 0 || col >= int(cells.size()))
+        return;
+    cells[size_t(col)] = {qsizetype(chars.size()), text.size()};
+    for (const char c : text)
+        chars.push_back(char16_t(uchar(c)));
+}
+
 int TStringGridPlus::ColumnOfField(const QString &fieldName) const
 {
     const QString key = fieldName.trimmed().toUpper();

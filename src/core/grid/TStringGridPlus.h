@@ -96,6 +96,8 @@ public:
     void Reset(int count);
     // A column outside the row is left out; a column set twice keeps the later text.
     void Set(int col, QStringView text);
+    // A text of Latin-1 characters (ASCII read from a database, a number text).
+    void Set(int col, QLatin1StringView text);
 
 private:
     friend class TStringGridPlus;

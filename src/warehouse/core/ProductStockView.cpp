@@ -6,6 +6,7 @@
 #include "core/uniType.h"
 #include "warehouse/core/StockOnHand.h"
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace norix {
 
@@ -120,6 +121,17 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         if (c > 0)
             texts.Set(c, text);
     };
+    // A group column's text: ASCII as stored, without a string made for it; else the text
+    // the group keeps (neighbouring groups share it).
+    const auto putKey = [&](int c, int i) {
+        if (c <= 0)
+            return;
+        const QByteArrayView v = q.Utf8(i);
+        if (!v.isNull() && std::all_of(v.begin(), v.end(), [](char ch) { return uchar(ch) < 0x80; }))
+            texts.Set(c, QLatin1StringView(v.data(), v.size()));
+        else
+            texts.Set(c, q.Text(i));
+    };
     int n = 0;
     double qtySum = 0; // the footer's sum, as the column sums its texts
     while (q.Next()) {
@@ -132,12 +144,12 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         ++n;
         texts.Reset(grid.ColCount());
         texts.Set(0, QString::number(n));
-        put(cName, q.Text(iName));
-        put(cModel, q.Text(iModel));
-        put(cSpec, q.Text(iSpec));
+        putKey(cName, iName);
+        putKey(cModel, iModel);
+        putKey(cSpec, iSpec);
         if (opt.keepsColorPack) {
-            put(cColor, q.Text(iColor));
-            put(cPack, q.Text(iPack));
+            putKey(cColor, iColor);
+            putKey(cPack, iPack);
         }
         for (int i = 1; i <= 10; ++i) {
             const double v = q.Number(iSeg[i]);
@@ -147,12 +159,12 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         put(cQty, qty);
         if (cQty > 0 && qtyNumber)
             qtySum += *qtyNumber;
-        put(cUnit, q.Text(iUnit));
+        putKey(cUnit, iUnit);
         if (opt.keepsBatch)
-            put(cBatch, q.Text(iBatch));
+            putKey(cBatch, iBatch);
         if (opt.keepsStock) {
-            put(cStock, q.Text(iStock));
-            put(cPlace, q.Text(iPlace));
+            putKey(cStock, iStock);
+            putKey(cPlace, iPlace);
         }
         if (prices) {
             // The lines come by model and specification: a pair's price is looked up and
