@@ -7,6 +7,7 @@
 #include "warehouse/core/StockOnHand.h"
 #include <QSqlRecord>
 #include <algorithm>
+#include <charconv>
 
 namespace norix {
 
@@ -143,7 +144,8 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
         ++n;
         texts.Reset(grid.ColCount());
-        texts.Set(0, QString::number(n));
+        char number[16];
+        texts.Set(0, QLatin1StringView(number, std::to_chars(number, number + sizeof number, n).ptr));
         putKey(cName, iName);
         putKey(cModel, iModel);
         putKey(cSpec, iSpec);
