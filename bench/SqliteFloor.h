@@ -21,7 +21,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace norix::bench {
@@ -276,8 +278,21 @@ public:
     StatementRecorder(const StatementRecorder &) = delete;
     StatementRecorder &operator=(const StatementRecorder &) = delete;
 
-    void Start() { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementRecorder::trace, this); }
-    void Stop() { sqlite3_trace_v2(db, 0, nullptr, nullptr); }
+    // Connections the program opens while recording (a routine that reads in parts on
+    // connections of its own, on threads of their own) are recorded too, their reads only
+    // (their transactions are their own); what one of them runs after the recorder stopped is not recorded.
+    void Start()
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementRecorder::trace, this);
+        current() = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StatementRecorder::opened));
+    }
+    void Stop()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StatementRecorder::opened));
+        current() = nullptr;
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    }
 
     const RecordedStatements &Statements() const { return statements; }
     // How many of the statements read rows (the others write or manage transactions).
@@ -371,6 +386,30 @@ private:
         return ok;
     }
 
+    static std::atomic<StatementRecorder *> &current()
+    {
+        static std::atomic<StatementRecorder *> r{nullptr};
+        return r;
+    }
+
+    static int opened(sqlite3 *other, char **, const sqlite3_api_routines *)
+    {
+        if (StatementRecorder *r = current())
+            sqlite3_trace_v2(other, SQLITE_TRACE_STMT, &StatementRecorder::traceOther, r);
+        return SQLITE_OK;
+    }
+
+    // A connection that outlives the recording keeps the hook: it records nothing then.
+    static int traceOther(unsigned type, void *self, void *p, void *x)
+    {
+        if (current() != self)
+            return 0;
+        auto *st = static_cast<sqlite3_stmt *>(p);
+        if (type != SQLITE_TRACE_STMT || !sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0)
+            return 0;
+        return trace(type, self, p, x);
+    }
+
     static int trace(unsigned type, void *self, void *p, void *x)
     {
         if (type != SQLITE_TRACE_STMT)
@@ -380,6 +419,7 @@ private:
             return 0; // a trigger's program
         auto *r = static_cast<StatementRecorder *>(self);
         auto *st = static_cast<sqlite3_stmt *>(p);
+        const std::lock_guard<std::mutex> hold(r->lock);
         FloorConnection::Recorded rec;
         rec.sql = QByteArray(sqlite3_sql(st));
         if (sqlite3_bind_parameter_count(st) > 0) {
@@ -399,6 +439,7 @@ private:
     }
 
     sqlite3 *db;
+    std::mutex lock; // the other connections' statements come from their threads
     RecordedStatements statements;
     int reads = 0;
 

@@ -1,11 +1,23 @@
 #include "core/uniFunctionBalance.h"
+#include "core/ChangeStamp.h"
+#include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
+#include "platform/ProgramLog.h"
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <latch>
+#include <map>
 #include <optional>
+#include <sqlite3.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace norix {
 
@@ -113,26 +125,240 @@ QString openingBalance(const QString &bills, const QString &money, const QString
     return amountText(billed - paid - opening);
 }
 
-// The balances of every partner in one statement: per table one grouped sum (bills plus,
-// money bills minus) over the rows that count, then the two added up per partner. The
-// partner index (partner, date, status, amount) gives each sum in partner order.
+// The rows of a table that count for the balances: not void, a name that is any text but
+// the empty one ("fcs>''" says it as a range the index reads from its start, where "<>"
+// would have it skip along every name for the dates), up to the day when one is given.
+// With a first name the range starts there instead (a name that is not empty): the index is
+// read from that name, not from its start.
+// The status and the date compare byte by byte, as the void status and a day's text (no
+// letter in either) compare under the columns' own rule too, without the letter folding a
+// row.
+QString countingRows(bool toDate, bool fromName = false)
+{
+    return QStringLiteral(" FBillStatus is not '已作废' collate binary and") +
+           (fromName ? QStringLiteral(" fcs>=?") : QStringLiteral(" fcs>''")) +
+           (toDate ? QStringLiteral(" and fdate<? collate binary") : QString());
+}
+
+// The grouped sum of a table per partner: bills plus, money bills minus. The partner index
+// (partner, date, status, amount) gives it in partner order.
+QString partnerSums(const QString &table, bool minus, const QString &cond)
+{
+    return QStringLiteral("select fcs, ") + (minus ? QStringLiteral("-") : QString()) + QStringLiteral("sum(FAmount) as a from ") +
+           table + QStringLiteral(" where") + cond + QStringLiteral(" group by fcs");
+}
+
+// ---- the balances in parts ----
+// The sums run over every bill line of every partner, so the partners are cut into ranges
+// of names, each summed on a connection of its own on a thread of its own. A partner lies
+// in one range, so each of its sums is the grouped sum of the same rows in the same order as
+// one statement over the whole table gives it. The parts are one state of the database:
+// each holds one read transaction over both tables, and they are used only when no commit
+// of another connection came between the start of the first and that of the last.
+
+// A partner's name as the name column compares it (SQLite's "nocase": the ASCII letters
+// folded): byte order of this is the column's order.
+QByteArray nameKey(QByteArrayView stored)
+{
+    QByteArray k(stored.data(), stored.size());
+    for (char &c : k)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return k;
+}
+
+struct GroupSum {
+    QByteArray name;    // as stored (UTF-8)
+    bool null = true;   // the sum is NULL (every amount of the group is)
+    double sum = 0;
+};
+
+struct PartResult {
+    std::vector<GroupSum> sums[2]; // bills, money bills
+    QString failure;               // SQLite's text when the part could not be read
+};
+
+// One range of names [from, to) ("" : open at that end) of both tables on a connection of
+// its own. Arrives at `begun` once its read transaction holds (or it failed).
+void sumPart(const QByteArray &file, const QByteArray (&sql)[2], const QByteArray &day, const QByteArray &from,
+             const QByteArray &to, std::latch &begun, PartResult &out)
+{
+    bool arrived = false;
+    const auto arrive = [&] {
+        if (!arrived) {
+            arrived = true;
+            begun.count_down();
+        }
+    };
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *st = nullptr;
+    const auto fail = [&](const char *what) {
+        out.failure = QString::fromLatin1(what) + QStringLiteral(": ") +
+                      (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection"));
+    };
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        fail("open");
+    } else {
+        sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);
+        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail("begin");
+    }
+    for (int t = 0; t < 2 && out.failure.isEmpty(); ++t) {
+        if (sqlite3_prepare_v2(db, sql[t].constData(), int(sql[t].size()), &st, nullptr) != SQLITE_OK) {
+            fail("prepare");
+            break;
+        }
+        int at = 0;
+        for (const QByteArray *v : {&from, &day, &to})
+            if (!v->isEmpty())
+                sqlite3_bind_text(st, ++at, v->constData(), int(v->size()), SQLITE_STATIC);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            arrive(); // the first step began the read transaction
+            if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
+                out.failure = QStringLiteral("a name that is not a text"); // groups apart from texts
+                break;
+            }
+            GroupSum g;
+            g.name = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+            g.null = sqlite3_column_type(st, 1) == SQLITE_NULL;
+            g.sum = g.null ? 0 : sqlite3_column_double(st, 1);
+            out.sums[t].push_back(std::move(g));
+        }
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            fail("step");
+        arrive();
+        sqlite3_finalize(st);
+        st = nullptr;
+    }
+    arrive();
+    if (db) {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+
+// The balances of every partner summed in parts; nothing when they cannot be (no database
+// file, a transaction open on the program's connection, a single name, a part that failed,
+// a commit of another connection between the parts' starts): the caller then runs one
+// statement.
+std::optional<std::map<QByteArray, GroupSum>> sumInParts(const QString &bills, const QString &money, bool toDate,
+                                                         const QString &dayText)
+{
+    TfrmData &d = Data();
+    const QString file = d.FileName();
+    if (d.TransactionDepth() > 0 || file.isEmpty() || !QFileInfo(file).isFile())
+        return std::nullopt;
+    const int threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads < 2)
+        return std::nullopt;
+    // The names of the bills, one step a name along the partner index; the parts cut them
+    // into equal counts.
+    std::vector<QByteArray> names;
+    for (RowReader n(QStringLiteral("with recursive n(v) as (select min(fcs) from ") + bills +
+                     QStringLiteral(" where fcs>'' union all select (select min(fcs) from ") + bills +
+                     QStringLiteral(" where fcs>n.v) from n where n.v is not null) select v from n where v is not null"));
+         n.Next();) {
+        const QByteArrayView v = n.Utf8View(0);
+        if (v.isNull())
+            return std::nullopt; // a name that is not a text: left to the one statement
+        names.emplace_back(v.data(), v.size());
+    }
+    const int parts = std::min(threads, int(names.size()));
+    if (parts < 2)
+        return std::nullopt;
+    const auto rangeSql = [&](const QString &table, bool minus, bool hasFrom, bool hasTo) {
+        QString c = countingRows(toDate, hasFrom);
+        if (hasTo)
+            c += QStringLiteral(" and fcs<?");
+        return partnerSums(table, minus, c).toUtf8();
+    };
+    const QByteArray day = toDate ? dayText.toUtf8() : QByteArray();
+    std::vector<QByteArray> cuts(size_t(parts) + 1); // "" at both ends
+    for (int i = 1; i < parts; ++i)
+        cuts[size_t(i)] = names[size_t(i) * names.size() / size_t(parts)];
+    std::vector<PartResult> results(static_cast<size_t>(parts));
+    const QByteArray fileName = QFile::encodeName(file);
+    std::latch begun(parts);
+    const ChangeStamp before = DataChangeStamp();
+    bool oneState = false;
+    QString notStarted;
+    {
+        // Every thread started is joined, whatever happens here.
+        struct Joined {
+            std::vector<std::thread> threads;
+            ~Joined()
+            {
+                for (std::thread &t : threads)
+                    t.join();
+            }
+        } workers;
+        try {
+            for (int i = 0; i < parts; ++i) {
+                const QByteArray &from = cuts[size_t(i)], &to = cuts[size_t(i) + 1];
+                const QByteArray sql[2] = {rangeSql(bills, false, !from.isEmpty(), !to.isEmpty()),
+                                           rangeSql(money, true, !from.isEmpty(), !to.isEmpty())};
+                workers.threads.emplace_back([&, i, sql0 = sql[0], sql1 = sql[1]] {
+                    const QByteArray both[2] = {sql0, sql1};
+                    sumPart(fileName, both, day, cuts[size_t(i)], cuts[size_t(i) + 1], begun, results[size_t(i)]);
+                });
+            }
+        } catch (const std::system_error &e) { // no thread to be had: the parts not started never arrive
+            begun.count_down(parts - std::ptrdiff_t(workers.threads.size()));
+            notStarted = QString::fromLocal8Bit(e.what());
+        }
+        begun.wait();
+        oneState = DataChangeStamp() == before;
+    }
+    if (!notStarted.isEmpty())
+        results.front().failure = notStarted;
+    for (const PartResult &r : results)
+        if (!r.failure.isEmpty()) {
+            LogProgramLine(QStringLiteral("余额分段统计失败，改为整体统计：") + r.failure + QStringLiteral(" -- ") + file);
+            return std::nullopt;
+        }
+    if (!oneState)
+        return std::nullopt;
+    // Per partner, as the grouped sum of the two sums adds them: from 0, the values that
+    // are not NULL; NULL when neither is.
+    std::map<QByteArray, GroupSum> out;
+    for (const PartResult &r : results)
+        for (const auto &sums : r.sums)
+            for (const GroupSum &g : sums) {
+                auto [it, added] = out.try_emplace(nameKey(g.name));
+                if (added)
+                    it->second.name = g.name;
+                if (!g.null) {
+                    it->second.sum = (it->second.null ? 0.0 : it->second.sum) + g.sum;
+                    it->second.null = false;
+                }
+            }
+    return out;
+}
+
+// The balances of every partner: per table one grouped sum over the rows that count, then
+// the two added up per partner, in name order.
 QList<PartnerBalance> balances(const QString &bills, const QString &money, int mode, const QString &date)
 {
     const QDate day = dateArg(date);
     if (mode != BalanceByPartner && mode != BalanceByPartnerToDate)
         return {};
     const bool toDate = mode == BalanceByPartnerToDate;
-    // A name is any text but the empty one: "fcs>''" says it as a range the index reads from
-    // its start, where "<>" would have it skip along every name for the dates.
-    const QString cond = kNotVoid + QStringLiteral(" fcs>''") + (toDate ? QStringLiteral(" and fdate<?") : QString());
-    const QString sql = QStringLiteral("select fcs, sum(a) from (select fcs, sum(FAmount) as a from ") + bills +
-                        QStringLiteral(" where") + cond + QStringLiteral(" group by fcs union all select fcs, -sum(FAmount) from ") +
-                        money + QStringLiteral(" where") + cond + QStringLiteral(" group by fcs) group by fcs order by fcs");
+    QList<PartnerBalance> out;
+    if (const auto parts = sumInParts(bills, money, toDate, DayAfterText(day))) {
+        out.reserve(qsizetype(parts->size()));
+        for (const auto &[key, g] : *parts)
+            out.append({QString::fromUtf8(g.name), amountText(g.null ? 0.0 : g.sum)});
+        return out;
+    }
+    const QString cond = countingRows(toDate);
+    const QString sql = QStringLiteral("select fcs, sum(a) from (") + partnerSums(bills, false, cond) +
+                        QStringLiteral(" union all ") + partnerSums(money, true, cond) +
+                        QStringLiteral(") group by fcs order by fcs");
     SqlArgs args;
     if (toDate)
         args = {DayAfterText(day), DayAfterText(day)};
     QSqlQuery q = Data().Exec(sql, args);
-    QList<PartnerBalance> out;
     while (q.next())
         out.append({q.value(0).toString(), amountText(q.value(1).toDouble())});
     return out;

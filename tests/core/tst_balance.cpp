@@ -1,5 +1,7 @@
 #include "TestEnv.h"
+#include "core/uniData.h"
 #include "core/uniFunction.h"
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace norix;
@@ -274,6 +276,83 @@ private slots:
 
         QVERIFY(ReceivableBalances(BalanceByContract, date).isEmpty());
         QVERIFY_THROWS_EXCEPTION(DateTextError, ReceivableBalances(mode, QStringLiteral("x")));
+    }
+
+    // The balances of many partners (read in parts on connections of their own) are the
+    // rows the one grouped statement gives: the same partners in the same order, the same
+    // figures to the last digit shown, for receivables and payables.
+    void balancesAsOneStatement_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("all bills") << 1 << "2013-05-10";
+        QTest::newRow("up to a day") << 11 << "2013-05-10";
+        QTest::newRow("up to a later day") << 11 << "2014-01-01";
+    }
+    void balancesAsOneStatement()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, date);
+        SysParas.jineround = QStringLiteral("#0.0000000");
+        const QStringList status{QStringLiteral("已审核"), QStringLiteral("未审核"), kVoid, QString()};
+        for (int i = 0; i < 60; ++i) {
+            // Names in several scripts and letter cases, some only on money bills.
+            const QString name = (i % 3 == 0 ? QStringLiteral("Cust%1") : i % 3 == 1 ? QStringLiteral("cust%1") : QStringLiteral("客户%1"))
+                                     .arg(i % 25);
+            const QString day = QStringLiteral("2013-05-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            if (i % 7 != 6) {
+                sale(1, QStringLiteral("XS-%1").arg(i), day, name, 0.1 * i + 1e-7, status.at(i % 4));
+                sale(2, QStringLiteral("TH-%1").arg(i), day + QStringLiteral(" 10:00:00"), name, -0.3 * i);
+            }
+            receipt(1, day, name, 0.7 * i, i % 5 == 0 ? QVariant() : QVariant(status.at(i % 4)));
+            purchase(1, QStringLiteral("CG-%1").arg(i), day, name, 1.1 * i, status.at(i % 4));
+            payment(1, day, name, 0.2 * i, QVariant());
+        }
+        sale(1, QStringLiteral("XS-N"), QStringLiteral("2013-05-01"), QString(), 5);       // no customer
+        receipt(2, QStringLiteral("2013-04-01"), QStringLiteral("客户99"), -300, QVariant()); // an opening only
+        Data().Exec(QStringLiteral("update cqsalebill set FAmount=NULL where fbillno='XS-3'"));
+
+        const auto oneStatement = [&](const QString &bills, const QString &money) {
+            const QString cond = QStringLiteral(" ifnull(FBillStatus,'')<>'已作废' and fcs>''") +
+                                 (mode == 11 ? QStringLiteral(" and fdate<?") : QString());
+            const QString day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+            QSqlQuery q = Data().Exec(QStringLiteral("select fcs, sum(a) from (select fcs, sum(FAmount) as a from ") + bills +
+                                          QStringLiteral(" where") + cond + QStringLiteral(" group by fcs union all select fcs, -sum(FAmount) from ") +
+                                          money + QStringLiteral(" where") + cond +
+                                          QStringLiteral(" group by fcs) group by fcs order by fcs"),
+                                      mode == 11 ? SqlArgs{day, day} : SqlArgs{});
+            QStringList out;
+            while (q.next())
+                out << q.value(0).toString().toLower() + QLatin1Char('=') + FormatFloat(SysParas.jineround, q.value(1).toDouble());
+            return out;
+        };
+        const auto lines = [](const QList<PartnerBalance> &all) {
+            QStringList out;
+            for (const PartnerBalance &p : all)
+                out << p.partner.toLower() + QLatin1Char('=') + p.balance;
+            return out;
+        };
+        const QStringList receivables = oneStatement(QStringLiteral("cqsalebill"), QStringLiteral("cqsaleshoukuan"));
+        QVERIFY(receivables.size() > 10);
+        QCOMPARE(lines(ReceivableBalances(mode, date)), receivables);
+        QCOMPARE(lines(PayableBalances(mode, date)), oneStatement(QStringLiteral("cqcgbill"), QStringLiteral("cqcgfukuan")));
+    }
+
+    // Rows written in a transaction not yet committed count for the balances read inside it.
+    void balancesInsideATransaction()
+    {
+        for (int i = 0; i < 20; ++i)
+            sale(1, QStringLiteral("XS-%1").arg(i), QStringLiteral("2013-05-01"), QStringLiteral("客户%1").arg(i), 10);
+        DbTransaction t;
+        sale(1, QStringLiteral("XS-T"), QStringLiteral("2013-05-02"), QStringLiteral("客户5"), 2.5);
+        receipt(1, QStringLiteral("2013-05-02"), QStringLiteral("新客户"), 4, QStringLiteral("已审核"));
+        const QList<PartnerBalance> all = ReceivableBalances(BalanceByPartnerToDate, kDay);
+        QCOMPARE(all.size(), 21);
+        for (const PartnerBalance &p : all)
+            if (p.partner == QStringLiteral("客户5"))
+                QCOMPARE(p.balance, QStringLiteral("12.50"));
+            else if (p.partner == QStringLiteral("新客户"))
+                QCOMPARE(p.balance, QStringLiteral("-4.00"));
     }
 
     void datesPatternsAndQuotes()

@@ -353,7 +353,7 @@ private:
         QString price;
         if (!v.isEmpty())
             price = LookupField(QStringLiteral("cqproduct"), QString::fromLatin1(kind.priceColumn),
-                                QStringLiteral("where upper(FXinghao)=upper(?) and upper(FGuige)=upper(?)"), {model, spec});
+                                QStringLiteral("where FXinghao=? collate nocase and FGuige=? collate nocase"), {model, spec});
         set(QStringLiteral("FPRICE"), price);
         CalcLineAmounts();
     }

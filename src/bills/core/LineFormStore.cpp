@@ -30,7 +30,7 @@ QStringList LineCellList(const LineBillKind &kind, const LineCellAsk &ask)
         if (ask.lineModel.isEmpty())
             return DistinctTexts(table, QStringLiteral("fguige"));
         return QueryTexts(QStringLiteral("select distinct fguige from ") + table +
-                              QStringLiteral(" where upper(fxinghao)=upper(?) order by fguige"),
+                              QStringLiteral(" where fxinghao=? collate nocase order by fguige"),
                           {ask.lineModel});
     }
     if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2"))

@@ -149,7 +149,7 @@ public:
         // the range.
         std::vector<LineKey> order;
         std::map<LineKey, Line> lines;
-        TStockOnHandRows all(keys, match, in.from);
+        TStockOnHandRows all(keys, match, in.from, {QStringLiteral("fqty"), QStringLiteral("famount")});
         const int qtyCol = all.FieldIndex(QStringLiteral("fqty")), amountCol = all.FieldIndex(QStringLiteral("famount"));
         while (all.Next()) {
             const LineKey k = lineKey(all);

@@ -92,36 +92,53 @@ int nocaseCompare(const QString &a, const QString &b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// A stored text (UTF-8) ordered before a day's text ("yyyy-MM-dd", ASCII) as nocaseCompare
-// orders them: against ASCII, UTF-8 bytes order as the UTF-16 code units do.
-bool lessThanDay(QByteArrayView text, QByteArrayView day)
+// The same order for the stored UTF-8 bytes of a text beside an ASCII text (a date): the
+// first difference falls on a character of the ASCII text, where the bytes order as the
+// code units do.
+int nocaseCompareAscii(QByteArrayView a, QByteArrayView ascii)
 {
-    const qsizetype n = std::min(text.size(), day.size());
+    const qsizetype n = std::min(a.size(), ascii.size());
     for (qsizetype i = 0; i < n; ++i) {
-        uchar x = uchar(text[i]), y = uchar(day[i]);
+        uchar x = uchar(a[i]), y = uchar(ascii[i]);
         if (x >= 'A' && x <= 'Z')
             x = uchar(x - 'A' + 'a');
         if (y >= 'A' && y <= 'Z')
             y = uchar(y - 'A' + 'a');
         if (x != y)
-            return x < y;
+            return x < y ? -1 : 1;
     }
-    return text.size() < day.size();
+    return a.size() == ascii.size() ? 0 : (a.size() < ascii.size() ? -1 : 1);
+}
+
+const QStringList &allSumColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c{QStringLiteral("fqty")};
+        for (int i = 1; i <= 10; ++i)
+            c << QStringLiteral("FCQTY%1").arg(i);
+        c << QStringLiteral("famount");
+        return c;
+    }();
+    return columns;
 }
 
 } // namespace
 
-TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch &m, const QDate &openingDay)
+TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch &m, const QDate &openingDay,
+                                   const QStringList &sumOnly)
 {
     for (const QString &c : groupBy)
         if (!IsPlainIdentifier(c))
             throw DbError(QStringLiteral("列名无效：") + c);
+    for (const QString &c : sumOnly)
+        if (!keeps(allSumColumns(), c))
+            throw DbError(QStringLiteral("列名无效：") + c);
     names = groupBy;
     keys = int(groupBy.size());
-    names << QStringLiteral("fqty");
-    for (int i = 1; i <= 10; ++i)
-        names << QStringLiteral("FCQTY%1").arg(i);
-    names << QStringLiteral("famount");
+    // The sums in their fixed order, those asked for only.
+    for (const QString &c : allSumColumns())
+        if (sumOnly.isEmpty() || keeps(sumOnly, c))
+            names << c;
     // Only the filters given: an empty one matches every row, so it costs the scan nothing.
     QString where = QStringLiteral(" where FBillStatus<>'已作废'");
     SqlArgs args;
@@ -146,7 +163,7 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
     const QStringList order = groupOrder(groupBy);
     if (openingDay.isValid()) {
         this->openingDay = DateText(openingDay);
-        openingDayBytes = this->openingDay.toLatin1();
+        openingBytes = this->openingDay.toUtf8();
     }
     lines = std::make_unique<RowReader>(QStringLiteral("select ") + names.join(QLatin1Char(',')) +
                                             (openingDay.isValid() ? QStringLiteral(",FDate") : QString()) +
@@ -222,7 +239,7 @@ void TStockOnHandRows::count()
     if (!openingDay.isEmpty()) {
         const QByteArrayView stored = lines->Utf8View(dateColumn);
         if (!stored.isNull())
-            before = lessThanDay(stored, openingDayBytes);
+            before = nocaseCompareAscii(stored, openingBytes) < 0;
         else
             before = !lines->IsNull(dateColumn) && nocaseCompare(lines->Text(dateColumn), openingDay) < 0;
     }

@@ -31,19 +31,21 @@ struct TStockMatch {
 };
 
 // The stock on hand, one row per group: the groupBy columns, then fqty, FCQTY1..FCQTY10 and
-// famount (sums, NULL where every row of the group holds NULL), ordered by model and
-// specification (by the first group column when the two are not both kept). The groups
-// and their texts are those a "group by" of the columns gives: the columns compare with
-// their collation (ASCII letter case aside), NULL only with NULL, and a group shows the
-// texts of its first row along the stock-on-hand index. The rows are read once, in group
-// order along that index, and summed as they come: no grouping statement runs. The group
-// columns must be plain column names of cqstockbill (DbError otherwise); database errors
-// propagate.
+// famount, or those of them asked for (sums, NULL where every row of the group holds NULL),
+// ordered by model and specification (by the first group column when the two are not both
+// kept). The groups and their texts are those a "group by" of the columns gives: the
+// columns compare with their collation (ASCII letter case aside), NULL only with NULL, and a
+// group shows the texts of its first row along the stock-on-hand index. The rows are read
+// once, in group order along that index, and summed as they come: no grouping statement
+// runs. The group columns must be plain column names of cqstockbill (DbError otherwise);
+// database errors propagate.
 class TStockOnHandRows {
 public:
     // With an opening day, each group also sums its rows dated before that day apart (the
-    // stock on that morning), read in the same pass.
-    explicit TStockOnHandRows(const QStringList &groupBy, const TStockMatch &match = {}, const QDate &openingDay = {});
+    // stock on that morning), read in the same pass. sumOnly names the sums a caller needs
+    // (of fqty, FCQTY1..FCQTY10, famount; empty: all), so that no other is read.
+    explicit TStockOnHandRows(const QStringList &groupBy, const TStockMatch &match = {}, const QDate &openingDay = {},
+                              const QStringList &sumOnly = {});
     ~TStockOnHandRows();
     TStockOnHandRows(const TStockOnHandRows &) = delete;
     TStockOnHandRows &operator=(const TStockOnHandRows &) = delete;
@@ -90,7 +92,7 @@ private:
     QList<double> sums;
     QList<bool> summed;  // a sum has a value that is not NULL
     QString openingDay;  // "" : none
-    QByteArray openingDayBytes;
+    QByteArray openingBytes;
     bool opened = false;
     QList<double> openingSums;
 };

@@ -72,6 +72,8 @@ private slots:
             << "1" << "FGUIGE" << "" << "bvr" << false << "0" << "1.5|2.5";
         QTest::newRow("specifications of earlier notes' model") << "2" << "FGUIGE" << "" << "YJV" << false << "0"
                                                                 << "3*4|3*6";
+        QTest::newRow("specifications of earlier notes' model, letter case ignored")
+            << "2" << "FGUIGE" << "" << "yjv" << false << "0" << "3*4|3*6";
         QTest::newRow("units in their order, whatever the source") << "0" << "FUNIT2" << "" << "" << false << "0"
                                                                    << "米|M|KM|公里|千米|扎";
         QTest::newRow("companies as stored") << "0" << "fcompany" << "" << "" << false << "0" << "乙厂||甲厂";

@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 #include "core/RowReader.h"
 #include "core/uniData.h"
+#include "core/uniFunctionNumbers.h"
 #include "warehouse/core/ProductStockView.h"
 #include "warehouse/core/StockOnHand.h"
 #include <QtTest>
@@ -28,6 +29,44 @@ QString groupingStatement(const QStringList &groupBy, const QString &where)
         return QStringLiteral("select ") + sums + from;
     return QStringLiteral("select ") + group + QLatin1Char(',') + sums + from + QStringLiteral(" group by ") + group +
            (modelSpec ? QStringLiteral(" order by fxinghao asc,fguige asc") : QStringLiteral(" order by 1"));
+}
+
+// The stock rows of the tests: letter-case variants, NULL and empty texts, void and
+// status-less rows, NULL segment quantities and amounts, dates around a morning.
+void fillRows()
+{
+    // name, model, spec, unit, batch, warehouse, place, colour, pack, status, date, qty, segment 1, amount
+    const QVariant null;
+    const QList<QVariantList> rows = {
+        {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "红", "盘", "已审核", "2024-01-05", 10.5, 1.0, 100.0},
+        {"电缆", "yjv", "3*4", "米", "b1", "成品仓", "a1", "红", "盘", "已审核", "2024-02-05", -2.25, null, -20.0},
+        {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "蓝", "盘", "", "2024-03-05", 0.1, 2.0, 1.0},
+        {"电缆", "YJV", "3*4", "米", "", "成品仓", "A1", "红", "盘", "已审核", "2024-01-06", 4.0, null, 40.0},
+        {"电缆", "YJV", "3*4", "米", null, "成品仓", "A1", "红", "盘", "已审核", "2024-01-07", 3.0, null, null},
+        {"电缆", "YJV", "3*4", "米", "B1", "材料仓", "A1", "红", "箱", "已审核", "2024-04-05", 7.0, null, 70.0},
+        {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "红", "盘", "已作废", "2024-01-05", 1000.0, 5.0, 5.0},
+        {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "红", "盘", null, "2024-01-05", 2000.0, 5.0, 5.0},
+        {"电线", "BV", "2.5", "卷", "B2", "成品仓", "", "", "", "已审核", "2024-01-01", 5.0, null, 50.0},
+        {"电线", "BV", "2.5", "卷", "B2", "成品仓", "", "", "", "已审核", "2024-05-01", -5.0, null, -50.0},
+        {"电线", "BV", "", "卷", "B2", "成品仓", "", "", "", "已审核", "2024-01-01", 1.0, null, 9.0},
+        {"电线", "BV", null, "卷", "B2", "成品仓", "", "", "", "已审核", "2024-01-01", 2.0, null, 8.0},
+        {"Wire", "bv", "2.5", "ROLL", "B2", "成品仓", "", "", "", "已审核", "2024-01-02", 1.5, null, 15.0},
+        {"wire", "BV", "2.5", "roll", "B2", "成品仓", "", "", "", "已审核", "2024-01-03", 0.5, 3.0, 5.0},
+        {null, null, null, null, null, null, null, null, null, "已审核", "2024-01-04", 1.0, null, null},
+        {"电缆", "RVV", "2*1", "米", "B3", "成品仓", "A2", "黑", "盘", "已审核", null, 9.0, null, 90.0},
+        {"电缆", "RVV", "2*1", "米", "B3", "成品仓", "A2", "黑", "盘", "已审核", "2024-03-01 08:00:00", 4.0, null, 44.0},
+        {"电缆", "RVV", "2*1", "米", "B3", "成品仓", "A2", "黑", "盘", "已审核", "2024-02-29 23:00:00", 2.0, null, 22.0},
+    };
+    int id = 0;
+    for (const QVariantList &r : rows) {
+        ++id;
+        QVariantList args{id};
+        args << r;
+        Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, fname, fxinghao, fguige, funit,"
+                                   " fbatchno, fstock, fstockplace, fcolor, fpack, FBillStatus, FDate, fqty, FCQTY1, famount)"
+                                   " values (?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    args);
+    }
 }
 
 // Every value of a row as "text" or "NULL".
@@ -71,36 +110,7 @@ private slots:
         QFETCH(QDate, before);
         QFETCH(QString, where);
         TestEnv env;
-        // name, model, spec, unit, batch, warehouse, place, colour, pack, status, date, qty, segment 1, amount
-        const QVariant null;
-        const QList<QVariantList> rows = {
-            {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "红", "盘", "已审核", "2024-01-05", 10.5, 1.0, 100.0},
-            {"电缆", "yjv", "3*4", "米", "b1", "成品仓", "a1", "红", "盘", "已审核", "2024-02-05", -2.25, null, -20.0},
-            {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "蓝", "盘", "", "2024-03-05", 0.1, 2.0, 1.0},
-            {"电缆", "YJV", "3*4", "米", "", "成品仓", "A1", "红", "盘", "已审核", "2024-01-06", 4.0, null, 40.0},
-            {"电缆", "YJV", "3*4", "米", null, "成品仓", "A1", "红", "盘", "已审核", "2024-01-07", 3.0, null, null},
-            {"电缆", "YJV", "3*4", "米", "B1", "材料仓", "A1", "红", "箱", "已审核", "2024-04-05", 7.0, null, 70.0},
-            {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "红", "盘", "已作废", "2024-01-05", 1000.0, 5.0, 5.0},
-            {"电缆", "YJV", "3*4", "米", "B1", "成品仓", "A1", "红", "盘", null, "2024-01-05", 2000.0, 5.0, 5.0},
-            {"电线", "BV", "2.5", "卷", "B2", "成品仓", "", "", "", "已审核", "2024-01-01", 5.0, null, 50.0},
-            {"电线", "BV", "2.5", "卷", "B2", "成品仓", "", "", "", "已审核", "2024-05-01", -5.0, null, -50.0},
-            {"电线", "BV", "", "卷", "B2", "成品仓", "", "", "", "已审核", "2024-01-01", 1.0, null, 9.0},
-            {"电线", "BV", null, "卷", "B2", "成品仓", "", "", "", "已审核", "2024-01-01", 2.0, null, 8.0},
-            {"Wire", "bv", "2.5", "ROLL", "B2", "成品仓", "", "", "", "已审核", "2024-01-02", 1.5, null, 15.0},
-            {"wire", "BV", "2.5", "roll", "B2", "成品仓", "", "", "", "已审核", "2024-01-03", 0.5, 3.0, 5.0},
-            {null, null, null, null, null, null, null, null, null, "已审核", "2024-01-04", 1.0, null, null},
-            {"电缆", "RVV", "2*1", "米", "B3", "成品仓", "A2", "黑", "盘", "已审核", null, 9.0, null, 90.0},
-        };
-        int id = 0;
-        for (const QVariantList &r : rows) {
-            ++id;
-            QVariantList args{id};
-            args << r;
-            Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, fname, fxinghao, fguige, funit,"
-                                       " fbatchno, fstock, fstockplace, fcolor, fpack, FBillStatus, FDate, fqty, FCQTY1, famount)"
-                                       " values (?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        args);
-        }
+        fillRows();
 
         QStringList expected;
         for (RowReader q(groupingStatement(groupBy, where)); q.Next();) {
@@ -121,10 +131,64 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // Only the sums asked for are read; they and the stock on a morning are those the
+    // grouping statements give.
+    void sumsAskedForAndTheMorning_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("a month in") << QDate(2024, 3, 1);
+        QTest::newRow("before the first row") << QDate(2023, 12, 31);
+        QTest::newRow("after the last row") << QDate(2024, 6, 1);
+    }
+    void sumsAskedForAndTheMorning()
+    {
+        QFETCH(QDate, day);
+        TestEnv env;
+        fillRows();
+        const QStringList product{QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"), QStringLiteral("funit")};
+        const auto read = [](const QString &sql) {
+            QStringList out;
+            for (RowReader q(sql); q.Next();)
+                out << QStringList{q.Text(0), q.Text(1), q.Text(2), q.Text(3), cell(q.IsNull(4), q.Text(4)),
+                                   cell(q.IsNull(15), q.Text(15))}
+                           .join(QLatin1Char('|'));
+            return out;
+        };
+        const QStringList expected = read(groupingStatement(product, {}));
+        QStringList morning;
+        for (RowReader q(QStringLiteral("select fname,fxinghao,fguige,funit,total(fqty),total(famount) from cqstockbill"
+                                        " where FBillStatus<>'已作废' and FDate<? group by fname,fxinghao,fguige,funit"
+                                        " order by fxinghao,fguige,fname,funit"),
+                         {day.toString(QStringLiteral("yyyy-MM-dd"))});
+             q.Next();)
+            morning << QStringList{q.Text(0).toLower(), q.Text(1).toLower(), q.Text(2).toLower(), q.Text(3).toLower(),
+                                   q.Text(4), q.Text(5)}
+                           .join(QLatin1Char('|'));
+
+        TStockOnHandRows q(product, {}, day, {QStringLiteral("famount"), QStringLiteral("fqty")});
+        QCOMPARE(q.FieldIndex(QStringLiteral("FCQTY1")), -1);
+        const int qty = q.FieldIndex(QStringLiteral("fqty")), amount = q.FieldIndex(QStringLiteral("famount"));
+        QCOMPARE(qty, 4);
+        QCOMPARE(amount, 5);
+        QStringList actual, actualMorning;
+        while (q.Next()) {
+            const QStringList key{q.Text(0), q.Text(1), q.Text(2), q.Text(3)};
+            actual << (key + QStringList{cell(q.IsNull(qty), q.Text(qty)), cell(q.IsNull(amount), q.Text(amount))})
+                          .join(QLatin1Char('|'));
+            if (q.HasOpening()) // the group's texts may be another spelling of the morning's
+                actualMorning << QStringList{key[0].toLower(), key[1].toLower(), key[2].toLower(), key[3].toLower(),
+                                             FloatToText(q.Opening(qty)), FloatToText(q.Opening(amount))}
+                                     .join(QLatin1Char('|'));
+        }
+        QCOMPARE(actual, expected);
+        QCOMPARE(actualMorning, morning);
+    }
+
     void refusesAColumnThatIsNoName()
     {
         TestEnv env;
         QVERIFY_THROWS_EXCEPTION(DbError, TStockOnHandRows({QStringLiteral("fname;drop table cqstockbill")}));
+        QVERIFY_THROWS_EXCEPTION(DbError, TStockOnHandRows({}, {}, {}, {QStringLiteral("fprice")}));
     }
 };
 
