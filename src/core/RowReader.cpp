@@ -266,6 +266,20 @@ double RowReader::Number(int i) const
     }
 }
 
+std::optional<double> RowReader::NumberOrNull(int i) const
+{
+    if (driver) {
+        const QVariant v = driver->value(i);
+        return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    }
+    switch (type(i)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return double(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    default: return Number(i);
+    }
+}
+
 qint64 RowReader::Integer(int i) const
 {
     if (driver)

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     QByteArrayView Utf8View(int i) const;
     // The value as a number: NULL 0, a text read as a number (0 when it is none).
     double Number(int i) const;
+    // The same number with one look at the value: no value for NULL.
+    std::optional<double> NumberOrNull(int i) const;
     // The value as a whole number (a real is cut, a text read as a number).
     qint64 Integer(int i) const;
     // The value as Qt's driver gives it, for a value handed on as a QVariant.

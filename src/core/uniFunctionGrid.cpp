@@ -164,6 +164,9 @@ void LoadGridLayout(TStringGridPlus &grid, const QString &layoutName, int rowCou
         cols.push_back(colsFromRow(q, fields));
 
     UpdateBracket bracket(grid);
+    // The rows of the last fill go before the rest is emptied: the rows kept are the same,
+    // and only those are emptied.
+    grid.SetRowCount(rowCount);
     grid.Clear();
     grid.SetColCount(int(cols.size()) + 1);
     grid.SetColumnOrder(identityOrder(grid.ColCount()));

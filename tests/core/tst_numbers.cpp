@@ -26,6 +26,10 @@ private slots:
         QTest::newRow("large") << 123456789012345.0 << "123456789012345";
         QTest::newRow("huge") << 1.5e15 << "1.5E15";
         QTest::newRow("1/3") << 1.0 / 3.0 << "0.333333333333333";
+        QTest::newRow("whole negative") << -1500.0 << "-1500";
+        QTest::newRow("whole with zeros") << 1000000.0 << "1000000";
+        QTest::newRow("fifteen nines") << 999999999999999.0 << "999999999999999";
+        QTest::newRow("one") << 1.0 << "1";
     }
     void floatToText()
     {
@@ -135,6 +139,9 @@ private slots:
         QTest::newRow("optional decimals") << "#0.##" << 1.5 << "1.5";
         QTest::newRow("carry") << "#0.00" << 9.995 << "10.00";
         QTest::newRow("empty pattern") << "" << 6.65 << "6.65";
+        QTest::newRow("whole thousands negative") << "#,##0.00" << -1234567.0 << "-1,234,567.00";
+        QTest::newRow("whole optional decimals") << "#0.##" << 40.0 << "40";
+        QTest::newRow("whole fifteen digits") << "#,##0" << 100000000000000.0 << "100,000,000,000,000";
     }
     void formatFloat()
     {

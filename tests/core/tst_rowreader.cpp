@@ -149,6 +149,12 @@ private slots:
         QCOMPARE(fast.Integer(0), driver->Integer(0));
         const double a = fast.Number(0), b = driver->Number(0);
         QVERIFY2(a == b || (std::isnan(a) && std::isnan(b)), qPrintable(QStringLiteral("%1 vs %2").arg(a).arg(b)));
+        // One look at the value gives what IsNull and Number give, both ways.
+        for (const RowReader *r : {&fast, driver.get()}) {
+            const std::optional<double> n = r->NumberOrNull(0);
+            QCOMPARE(!n, r->IsNull(0));
+            QVERIFY(!n || *n == a || (std::isnan(*n) && std::isnan(a)));
+        }
         QCOMPARE(fast.Value(0).typeId(), driver->Value(0).typeId());
         QCOMPARE(fast.Value(0), driver->Value(0));
         QCOMPARE(fast.FieldName(0), QStringLiteral("v"));
