@@ -10,6 +10,8 @@
 //   (recorded once with their bound values) replayed through SQLite's C interface on a
 //   connection of its own, each text prepared once, every column of every row read
 //   (SqliteFloor.h).
+// The year run also gives its processor time (cpu_ms, beside the floor's plain_cpu_ms), split
+// into the search (search_cpu_ms) and the event loop after it (events_cpu_ms, the repaint).
 // Both report the process's peak memory (VmHWM) so far; run one window a process
 // (bench/run-window-table.sh) so that peaks do not mix. The runs write log rows (and the
 // work tables of the reports that fill one), so the windows work on a copy of the firm kept
@@ -271,6 +273,13 @@ void close(Window &win)
     QApplication::processEvents();
 }
 
+// The processor time of the year runs so far, split at the search button's return: the
+// search itself, and the event loop after it (the repaint of what the search changed).
+struct RunCpu {
+    double search = 0, events = 0;
+    int runs = 0;
+} runCpu;
+
 // A year run: the dates typed into the boxes (none in a window without a range), the search
 // button pressed, the event loop run.
 void runYear(const Window &win)
@@ -279,8 +288,13 @@ void runYear(const Window &win)
         win.from->setDate(yearFrom());
         win.to->setDate(yearTo());
     }
+    const double start = bench::ThreadCpuSeconds();
     win.search->click();
+    const double searched = bench::ThreadCpuSeconds();
     QApplication::processEvents();
+    runCpu.search += searched - start;
+    runCpu.events += bench::ThreadCpuSeconds() - searched;
+    ++runCpu.runs;
 }
 
 void firstScreen(benchmark::State &state, const WindowCase &c)
@@ -315,9 +329,12 @@ void yearVsFloor(benchmark::State &state, const WindowCase &c)
         reads = recorder.Reads();
         unpaired = recorder.unpaired;
     }
+    runCpu = {}; // the timed turns only
     bench::RunRatio(
         state, [&] { runYear(win); }, [&] { benchmark::DoNotOptimize(bench::Floor().Replay(statements)); });
     state.counters["rows"] = win.grid->Grid().DataRowCount();
+    state.counters["search_cpu_ms"] = runCpu.search / std::max(1, runCpu.runs) * 1e3;
+    state.counters["events_cpu_ms"] = runCpu.events / std::max(1, runCpu.runs) * 1e3;
     state.counters["statements"] = double(statements.size());
     state.counters["reads"] = reads;
     if (unpaired > 0)

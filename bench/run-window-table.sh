@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The table of the windows on the generated firm: each window measured in a process of its
 # own (so that peak memories do not mix), its first screen, its year run beside its floor
-# (the same statements through SQLite's C interface) and the ratio.
+# (the same statements through SQLite's C interface) and the ratio, the same in processor time
+# (what a busy machine changes least) and the processor time of the repaint after the search.
 #   bench/run-window-table.sh [build folder] [window name regex]
 # The build folder defaults to build-bench (configured with -DNORIX_BENCH=ON, Release).
 set -euo pipefail
@@ -24,7 +25,7 @@ done
 python3 - "$OUT" $names <<'PY'
 import json, os, sys
 out, names = sys.argv[1], sys.argv[2:]
-print(f"{'window':24} {'floor ms':>10} {'window ms':>10} {'ratio':>6} {'first screen ms':>16} {'peak MB':>8} {'rows':>9}")
+print(f"{'window':24} {'floor ms':>10} {'window ms':>10} {'ratio':>6} {'cpu ratio':>9} {'repaint ms':>10} {'first screen ms':>16} {'peak MB':>8} {'rows':>9}")
 for n in names:
     path = os.path.join(out, n + ".json")
     if not os.path.exists(path):
@@ -38,5 +39,6 @@ for n in names:
     year, first = runs.get("year_vs_floor", {}), runs.get("first_screen", {})
     peak = max(year.get("peak_MB", 0), first.get("peak_MB", 0))
     print(f"{n:24} {year.get('plain_ms', 0):10.1f} {year.get('real_time', 0):10.1f} {year.get('ratio', 0):6.2f}"
+          f" {year.get('cpu_ratio', 0):9.2f} {year.get('events_cpu_ms', 0):10.1f}"
           f" {first.get('real_time', 0):16.1f} {peak:8.0f} {year.get('rows', 0):9.0f}")
 PY

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QStringEncoder>
 #include <QTime>
+#include <charconv>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -203,14 +204,45 @@ QString RowReader::Text(int i) const
         return VariantToText(driver->value(i));
     switch (type(i)) {
     case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(stmt, i));
+    case SQLITE_INTEGER: { // its digits, kept like a text (a bill's id on each of its lines)
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_column_int64(stmt, i)));
+        return keptText(i, digits, int(r.ptr - digits));
+    }
     case SQLITE_FLOAT: return FloatToText(sqlite3_column_double(stmt, i));
     case SQLITE_BLOB: {
         const char *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
         return QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
     }
-    default: return utf8(stmt, i);
+    default: {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        const int n = sqlite3_column_bytes(stmt, i);
+        if (n == 0)
+            return QStringLiteral(""); // an empty text is not a NULL
+        if (n > kKeptLength) // a long text (a memo) seldom repeats
+            return QString::fromUtf8(p, n);
+        return keptText(i, p, n);
     }
+    }
+}
+
+const QString &RowReader::keptText(int i, const char *p, int n) const
+{
+    // p holds the column's text of 1 to kKeptLength bytes.
+    if (kept.empty())
+        kept.resize(size_t(fields));
+    std::unique_ptr<KeptText[]> &column = kept[size_t(i)];
+    if (!column)
+        column = std::make_unique<KeptText[]>(kKeptSlots);
+    // The slot by the length and a few of the bytes: enough to part the values of a column.
+    const auto u8 = [p](int at) { return unsigned(static_cast<unsigned char>(p[at])); };
+    const unsigned h = unsigned(n) * 31u + u8(0) * 7u + u8(n / 2) * 13u + u8(n - 1) + u8(n - 1 - n / 4) * 5u;
+    KeptText &k = column[h % kKeptSlots];
+    if (std::string_view(k.bytes) != std::string_view(p, size_t(n))) {
+        k.bytes.assign(p, size_t(n));
+        k.text = QString::fromUtf8(p, n);
+    }
+    return k.text;
 }
 
 QByteArrayView RowReader::Utf8View(int i) const
@@ -231,6 +263,20 @@ double RowReader::Number(int i) const
     case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
     case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)).toDouble();
     default: return utf8(stmt, i).toDouble();
+    }
+}
+
+std::optional<double> RowReader::NumberOrNull(int i) const
+{
+    if (driver) {
+        const QVariant v = driver->value(i);
+        return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    }
+    switch (type(i)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return double(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    default: return Number(i);
     }
 }
 

@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -50,6 +53,8 @@ public:
     QByteArrayView Utf8View(int i) const;
     // The value as a number: NULL 0, a text read as a number (0 when it is none).
     double Number(int i) const;
+    // The same number with one look at the value: no value for NULL.
+    std::optional<double> NumberOrNull(int i) const;
     // The value as a whole number (a real is cut, a text read as a number).
     qint64 Integer(int i) const;
     // The value as Qt's driver gives it, for a value handed on as a QVariant.
@@ -61,11 +66,23 @@ public:
 
 private:
     int type(int i) const;
+    const QString &keptText(int i, const char *p, int n) const;
     std::unique_ptr<QSqlQuery> driver;
     sqlite3_stmt *stmt = nullptr;
     QString sql;
     int fields = 0;
     bool onRow = false;
+    // The texts a column gave lately, by their stored bytes: a column's values repeat from
+    // row to row (a bill's header on each of its lines, a handful of names, units and
+    // statuses), and a text read again is handed over without being converted and
+    // allocated again. A few slots a column, made when the column first gives a text.
+    struct KeptText {
+        std::string bytes;
+        QString text;
+    };
+    static constexpr int kKeptSlots = 32;
+    static constexpr int kKeptLength = 256; // bytes; a longer text is converted each time
+    mutable std::vector<std::unique_ptr<KeptText[]>> kept;
 };
 
 // The rows a save writes (a bill's lines, its generated stock rows): one statement prepared

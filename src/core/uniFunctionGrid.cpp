@@ -1,4 +1,5 @@
 #include "core/uniFunctionGrid.h"
+#include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
@@ -14,46 +15,81 @@ namespace {
 // Rows of a layout in grid order: by findex, rows with the same findex in stored order.
 const QString kLayoutOrder = QStringLiteral(" order by findex asc, rowid asc");
 
+// The columns of a layout row, found once per read by name (letter case ignored); -1 for a
+// column the table lacks, which reads as its default.
+struct LayoutFields {
+    int itemId, colId, index, table, caption, field, width, type, align, isSave, readOnly, calc, hint, editor, null,
+        str1, str2, str3, str4, str5;
+    explicit LayoutFields(const RowReader &r)
+    {
+        QHash<QString, int> at;
+        for (int i = r.FieldCount() - 1; i >= 0; --i) // the first of a repeated name wins
+            at.insert(r.FieldName(i).toUpper(), i);
+        const auto of = [&at](const char *name) { return at.value(QString::fromLatin1(name).toUpper(), -1); };
+        itemId = of("FItemID");
+        colId = of("FCOLID");
+        index = of("findex");
+        table = of("ftablename");
+        caption = of("fshowname");
+        field = of("ffieldname");
+        width = of("fwidth");
+        type = of("ftype");
+        align = of("falign");
+        isSave = of("FIsSave");
+        readOnly = of("FReadOnly");
+        calc = of("FCalc");
+        hint = of("FHint");
+        editor = of("FEDITORTYPE");
+        null = of("FNULL");
+        str1 = of("FStr1");
+        str2 = of("FStr2");
+        str3 = of("FStr3");
+        str4 = of("FStr4");
+        str5 = of("FStr5");
+    }
+};
+
+QString text(const RowReader &r, int i) { return i < 0 ? QString() : r.Text(i); }
+
 QString text(const QSqlRecord &r, const char *name)
 {
     const int i = r.indexOf(QLatin1String(name));
     return i < 0 ? QString() : VariantToText(r.value(i));
 }
 
-// A missing or NULL value reads as the column's default.
-int number(const QSqlRecord &r, const char *name, int defaultValue)
+// A missing or NULL value reads as the column's default, and so does a text that is no number.
+int number(const RowReader &r, int i, int defaultValue)
 {
-    const int i = r.indexOf(QLatin1String(name));
-    if (i < 0 || r.isNull(i))
+    if (i < 0 || r.IsNull(i))
         return defaultValue;
     bool ok = false;
-    const double v = r.value(i).toDouble(&ok);
+    const double v = r.Value(i).toDouble(&ok);
     return ok ? int(v) : defaultValue;
 }
 
-std::unique_ptr<TCols> colsFromRecord(const QSqlRecord &r)
+std::unique_ptr<TCols> colsFromRow(const RowReader &r, const LayoutFields &f)
 {
     auto c = std::make_unique<TCols>();
-    c->FItemID = number(r, "FItemID", 0);
-    c->FCOLID = number(r, "FCOLID", 0);
-    c->findex = number(r, "findex", 0);
-    c->ftablename = text(r, "ftablename");
-    c->fshowname = text(r, "fshowname");
-    c->ffieldname = text(r, "ffieldname");
-    c->fwidth = number(r, "fwidth", 0);
-    c->ftype = text(r, "ftype");
-    c->falign = number(r, "falign", -1);
-    c->FIsSave = number(r, "FIsSave", 0);
-    c->FReadOnly = number(r, "FReadOnly", -1);
-    c->FCalc = text(r, "FCalc");
-    c->FHint = text(r, "FHint");
-    c->FEDITORTYPE = text(r, "FEDITORTYPE");
-    c->FNULL = number(r, "FNULL", 0);
-    c->FSTR1 = text(r, "FStr1");
-    c->FSTR2 = text(r, "FStr2");
-    c->FSTR3 = text(r, "FStr3");
-    c->FSTR4 = text(r, "FStr4");
-    c->FSTR5 = text(r, "FStr5");
+    c->FItemID = number(r, f.itemId, 0);
+    c->FCOLID = number(r, f.colId, 0);
+    c->findex = number(r, f.index, 0);
+    c->ftablename = text(r, f.table);
+    c->fshowname = text(r, f.caption);
+    c->ffieldname = text(r, f.field);
+    c->fwidth = number(r, f.width, 0);
+    c->ftype = text(r, f.type);
+    c->falign = number(r, f.align, -1);
+    c->FIsSave = number(r, f.isSave, 0);
+    c->FReadOnly = number(r, f.readOnly, -1);
+    c->FCalc = text(r, f.calc);
+    c->FHint = text(r, f.hint);
+    c->FEDITORTYPE = text(r, f.editor);
+    c->FNULL = number(r, f.null, 0);
+    c->FSTR1 = text(r, f.str1);
+    c->FSTR2 = text(r, f.str2);
+    c->FSTR3 = text(r, f.str3);
+    c->FSTR4 = text(r, f.str4);
+    c->FSTR5 = text(r, f.str5);
     return c;
 }
 
@@ -121,13 +157,16 @@ QList<int> identityOrder(int count)
 
 void LoadGridLayout(TStringGridPlus &grid, const QString &layoutName, int rowCount)
 {
-    QSqlQuery q = Data().Exec(QStringLiteral("select * from picxGridsetting where ftablename=? and fhide=0") + kLayoutOrder,
-                              {layoutName});
+    RowReader q(QStringLiteral("select * from picxGridsetting where ftablename=? and fhide=0") + kLayoutOrder, {layoutName});
+    const LayoutFields fields(q);
     std::vector<std::unique_ptr<TCols>> cols;
-    while (q.next())
-        cols.push_back(colsFromRecord(q.record()));
+    while (q.Next())
+        cols.push_back(colsFromRow(q, fields));
 
     UpdateBracket bracket(grid);
+    // The rows of the last fill go before the rest is emptied: the rows kept are the same,
+    // and only those are emptied.
+    grid.SetRowCount(rowCount);
     grid.Clear();
     grid.SetColCount(int(cols.size()) + 1);
     grid.SetColumnOrder(identityOrder(grid.ColCount()));

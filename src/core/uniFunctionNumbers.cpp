@@ -19,10 +19,37 @@ struct Decimal {
     char digits[20]; // significant digits (15, 17 next to the largest double), no leading or trailing zeros
 };
 
+// The quick way for the values of the trade (quantities, prices, amounts): when the value
+// times 10^k (k up to 6) is a whole number N under 10^15, the value lies within half a unit in
+// the last place of N / 10^k, far closer than half a unit of its 15th digit, so N's digits are
+// its 15 significant digits. False for any other value.
+bool wholeScaled(double v, Decimal &d)
+{
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double a = std::fabs(v);
+    for (int k = 0; k < int(std::size(kPowers)); ++k) {
+        const double y = a * kPowers[k];
+        if (!(y < 1e15)) // also NaN and infinity
+            return false;
+        if (y == std::floor(y)) {
+            if (y < 1)
+                return false;
+            const auto r = std::to_chars(d.digits, d.digits + sizeof d.digits, quint64(y)); // 15 digits at most
+            d.negative = v < 0;
+            d.n = int(r.ptr - d.digits);
+            d.exp = d.n - 1 - k;
+            while (d.n > 0 && d.digits[d.n - 1] == '0')
+                --d.n;
+            return true;
+        }
+    }
+    return false;
+}
+
 Decimal toDecimal(double v)
 {
     Decimal d;
-    if (v == 0)
+    if (v == 0 || wholeScaled(v, d))
         return d;
     // d.dddddddddddddde[+-]x: the value correctly rounded to 15 significant digits.
     char buf[40];
@@ -266,6 +293,7 @@ std::optional<double> TryCellNumber(QStringView text)
     while (end > start && d[end - 1].isSpace())
         --end;
     int intDigits = 0, fracDigits = 0, expDigits = 0;
+    quint64 whole = 0; // the digits before any exponent, as one whole number
     enum { Sign, Int, Frac, ExpSign, Exp } part = Sign;
     for (int i = start; i < end; ++i) {
         const char16_t ch = d[i].unicode();
@@ -285,6 +313,7 @@ std::optional<double> TryCellNumber(QStringView text)
         case Int:
             if (digit) {
                 ++intDigits;
+                whole = whole * 10 + (ch - u'0');
             } else if (ch == u'.') {
                 part = Frac;
             } else if ((ch == u'e' || ch == u'E') && intDigits > 0) {
@@ -296,6 +325,7 @@ std::optional<double> TryCellNumber(QStringView text)
         case Frac:
             if (digit) {
                 ++fracDigits;
+                whole = whole * 10 + (ch - u'0');
             } else if ((ch == u'e' || ch == u'E') && intDigits + fracDigits > 0) {
                 part = ExpSign;
             } else {
@@ -319,6 +349,13 @@ std::optional<double> TryCellNumber(QStringView text)
         return 0.0;
     if (intDigits + fracDigits == 0 || ((part == ExpSign || part == Exp) && expDigits == 0))
         return std::nullopt;
+    if ((part == Int || part == Frac) && intDigits + fracDigits <= 15) {
+        // Fifteen digits at most: the whole number and 10^fracDigits are both exact doubles,
+        // so their quotient is the decimal correctly rounded, as from_chars reads it.
+        static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double v = double(whole) / kPowers[fracDigits];
+        return buf[0] == '-' ? -v : v;
+    }
     double v = 0;
     const auto r = std::from_chars(buf, buf + n, v);
     if (r.ec != std::errc() || r.ptr != buf + n || !std::isfinite(v))

@@ -383,6 +383,43 @@ private slots:
     }
 
 
+    // A row put together cell by cell, in any order, is the row of the same texts as a list:
+    // cells not set and empty texts read as null, a cell set twice keeps the later text,
+    // columns beyond the row are left out, and a long row keeps every cell.
+    void rowTextsPutTogether()
+    {
+        TStringGridPlus g;
+        g.SetColCount(5);
+        g.SetRowCount(3);
+        TGridRowTexts t;
+        t.Reset(6);
+        t.Set(3, u"电力电缆");
+        t.Set(0, u"1");
+        t.Set(1, u"BV");
+        t.Set(1, u"YJV");
+        t.Set(2, u"");
+        t.Set(5, u"beyond");
+        t.Set(9, u"outside");
+        g.SetRowTexts(1, t);
+        g.SetRowTexts(2, {"1", "YJV", "", "电力电缆"});
+        QCOMPARE(g.RowTexts(1), g.RowTexts(2));
+        QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV", "", "电力电缆", ""}));
+        QVERIFY(g.Cells(2, 1).isNull() && g.Cells(4, 1).isNull());
+        const QString memo(40000, QLatin1Char('m'));
+        t.Reset(5);
+        t.Set(4, memo);
+        t.Set(1, memo);
+        g.SetRowTexts(1, t);
+        QCOMPARE(g.RowTexts(1), (QStringList{"", memo, "", "", memo}));
+        t.Reset(5);
+        t.Set(2, u"x");
+        t.Set(3, QLatin1StringView("3*4"));
+        t.Set(4, QLatin1StringView(""));
+        g.SetRowTexts(1, t);
+        QCOMPARE(g.RowTexts(1), (QStringList{"", "", "x", "3*4", ""}));
+        QVERIFY(g.Cells(4, 1).isNull());
+    }
+
     // A row whose texts pass 32,767 characters keeps every cell, by a write of one cell
     // or of the whole row, and back again when it shrinks.
     void longRowsKeepTheirCells()

@@ -1,6 +1,7 @@
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionBalance.h"
 #include <QtTest>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -25,12 +26,56 @@ private slots:
         QTest::newRow("large") << 123456789012345.0 << "123456789012345";
         QTest::newRow("huge") << 1.5e15 << "1.5E15";
         QTest::newRow("1/3") << 1.0 / 3.0 << "0.333333333333333";
+        QTest::newRow("whole negative") << -1500.0 << "-1500";
+        QTest::newRow("whole with zeros") << 1000000.0 << "1000000";
+        QTest::newRow("fifteen nines") << 999999999999999.0 << "999999999999999";
+        QTest::newRow("one") << 1.0 << "1";
     }
     void floatToText()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(FloatToText(value), text);
+    }
+    // Every text starts from the value's fifteen significant digits, correctly rounded: the
+    // values of the trade (whole, cents, thousandths, their products) and their neighbours a
+    // unit in the last place away show those digits, and a shown text reads back as its
+    // decimal correctly rounded.
+    void tradeValuesShownAndReadBack()
+    {
+        quint64 seed = 88172645463325252ull;
+        const auto next = [&seed] {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            return seed;
+        };
+        const double scales[] = {1, 10, 100, 1000, 10000, 1e6, 1e7};
+        for (int i = 0; i < 50000; ++i) {
+            const double whole = double(next() % 1000000000000000ull) / double(1ull << (next() % 40));
+            const double base = std::round(whole) / scales[next() % std::size(scales)] * ((i & 1) ? -1 : 1);
+            for (const double v : {base, std::nextafter(base, 1e300), std::nextafter(base, -1e300), base * 1.005}) {
+                char digits[40];
+                const auto end = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific, 14).ptr;
+                const QString reference = QString::fromLatin1(digits, end - digits);
+                const QString shown = FloatToText(v);
+                if (shown.toDouble() != reference.toDouble())
+                    QFAIL(qPrintable(QStringLiteral("%1 shown as %2, its fifteen digits are %3")
+                                         .arg(QString::number(v, 'g', 17), shown, reference)));
+                // A cell's text reads back as the decimal it shows, correctly rounded.
+                for (const QString &text : {shown, FormatFloat(QStringLiteral("#,##0.00"), v)}) {
+                    const QByteArray plain = text.toLatin1().replace(',', "");
+                    double expected = 0;
+                    std::from_chars(plain.constData(), plain.constData() + plain.size(), expected);
+                    const std::optional<double> read = TryCellNumber(text);
+                    if (!read || *read != expected)
+                        QFAIL(qPrintable(text + QStringLiteral(" read back as ") + QString::number(read.value_or(-1), 'g', 17)));
+                }
+            }
+        }
+        QCOMPARE(FormatFloat(QStringLiteral("#0.00"), 1.005), QStringLiteral("1.01")); // 1.00499999999999989...
+        QCOMPARE(FormatFloat(QStringLiteral("#0.00"), 2.675), QStringLiteral("2.68"));
+        QCOMPARE(FormatFloat(QStringLiteral("#,##0.00"), -1579.5), QStringLiteral("-1,579.50"));
     }
     void floatToTextNonFinite()
     {
@@ -94,6 +139,9 @@ private slots:
         QTest::newRow("optional decimals") << "#0.##" << 1.5 << "1.5";
         QTest::newRow("carry") << "#0.00" << 9.995 << "10.00";
         QTest::newRow("empty pattern") << "" << 6.65 << "6.65";
+        QTest::newRow("whole thousands negative") << "#,##0.00" << -1234567.0 << "-1,234,567.00";
+        QTest::newRow("whole optional decimals") << "#0.##" << 40.0 << "40";
+        QTest::newRow("whole fifteen digits") << "#,##0" << 100000000000000.0 << "100,000,000,000,000";
     }
     void formatFloat()
     {

@@ -149,6 +149,12 @@ private slots:
         QCOMPARE(fast.Integer(0), driver->Integer(0));
         const double a = fast.Number(0), b = driver->Number(0);
         QVERIFY2(a == b || (std::isnan(a) && std::isnan(b)), qPrintable(QStringLiteral("%1 vs %2").arg(a).arg(b)));
+        // One look at the value gives what IsNull and Number give, both ways.
+        for (const RowReader *r : {&fast, driver.get()}) {
+            const std::optional<double> n = r->NumberOrNull(0);
+            QCOMPARE(!n, r->IsNull(0));
+            QVERIFY(!n || *n == a || (std::isnan(*n) && std::isnan(a)));
+        }
         QCOMPARE(fast.Value(0).typeId(), driver->Value(0).typeId());
         QCOMPARE(fast.Value(0), driver->Value(0));
         QCOMPARE(fast.FieldName(0), QStringLiteral("v"));
@@ -156,6 +162,39 @@ private slots:
         QCOMPARE(fast.FieldIndex(QStringLiteral("w")), -1);
         QVERIFY(!fast.Next());
         QVERIFY(!driver->Next());
+    }
+
+    // Texts a column gives again are handed over as kept: down a column of repeats, of many
+    // distinct values that share slots, of long texts and of whole numbers, every row still
+    // reads its own value.
+    void keptTextsDownAColumn()
+    {
+        const QString sql = QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+            "select case when i % 7 < 3 then '已审核' else 'JC-' || (i / 4) end, "
+            "'型号' || (i * 37 % 101), "
+            "substr(printf('%0300d', i), 1, 250 + i % 20), "
+            "case when i % 5 = 0 then -i * 1000003 else i / 3 end, "
+            "case when i % 11 = 0 then '' when i % 13 = 0 then null else char(19968 + i % 300) end "
+            "from n");
+        RowReader fast(sql);
+        std::unique_ptr<RowReader> driver;
+        {
+            ThroughDriver d;
+            driver = std::make_unique<RowReader>(sql);
+        }
+        int rows = 0;
+        while (fast.Next()) {
+            QVERIFY(driver->Next());
+            ++rows;
+            for (int c = 0; c < fast.FieldCount(); ++c) {
+                const QString a = fast.Text(c), b = driver->Text(c);
+                if (a != b || a.isNull() != b.isNull())
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3 vs %4").arg(rows).arg(c).arg(a, b)));
+            }
+        }
+        QVERIFY(!driver->Next());
+        QCOMPARE(rows, 3000);
     }
 
     void binding_data()

@@ -644,6 +644,16 @@ private slots:
         QVERIFY(grid.ColWidth(1) >= fits);
         QVERIFY(grid.ColWidth(2) < fits);
         QVERIFY(grid.ColWidth(3) >= fits);
+        // A fit again measures the texts it met before alike; a larger font widens them.
+        const int first = grid.ColWidth(1);
+        view->AutoSizeColumns();
+        QCOMPARE(grid.ColWidth(1), first);
+        QFont larger = view->font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        view->setFont(larger);
+        view->AutoSizeColumns();
+        QVERIFY(grid.ColWidth(1) >= QFontMetrics(larger).horizontalAdvance(wide));
+        QVERIFY(grid.ColWidth(1) > first);
         // Scrolling still reaches the last line.
         QCOMPARE(view->model()->rowCount() >= lines, true);
     }

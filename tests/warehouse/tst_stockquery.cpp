@@ -1,7 +1,7 @@
 // The stock query window on a small fixture: what the first search lists, the model matched
 // as a part or whole, product texts kept apart field by field, the cost price of each price
 // source (and none over a zero quantity), the cost permission, the footer, the grid settings
-// refusal and the log row.
+// refusal and the log row, the price of a line by its shown texts.
 #include "../masterdata/MasterFixture.h"
 #include "warehouse/StockViewPanel.h"
 #include "platform/ui/FormRegistry.h"
@@ -82,6 +82,7 @@ private slots:
     void firstSearchAndFilters();
     void priceSources_data();
     void priceSources();
+    void pricesByShownTexts();
     void costPermissionAndGridSettings();
 };
 
@@ -200,6 +201,27 @@ void TestStockQuery::priceSources()
     QCOMPARE(w.col("FPRICE"), prices);
     QCOMPARE(w.col("FAMOUNT"), values);
     QCOMPARE(w.footer("FAMOUNT"), valueFooter);
+}
+
+// A line's price is that of its model and specification as its cells show them: blanks
+// around them (ASCII or not) aside, ASCII letter case aside, texts of other scripts whole.
+void TestStockQuery::pricesByShownTexts()
+{
+    TestEnv env;
+    setPatterns();
+    SysParas.STOCKPRICEFROM = "0";
+    Data().Exec("insert into cqproduct (FModelID, FClassID, FXinghao, FGuige, FStockPrice) values (1, 1, 'YJV', '3*4', '8.5')");
+    Data().Exec("insert into cqproduct (FModelID, FClassID, FXinghao, FGuige, FStockPrice) values (2, 1, '铜线', '2*1', '3')");
+    stockRow(1, "电缆", " yjv", "3*4 ", "", "成品仓库", 10);
+    stockRow(2, "电缆", QStringLiteral("YJV\u3000"), "3*4", "", "成品仓库", 20);
+    stockRow(3, "电缆", "YJV", "\t3*4", "", "成品仓库", 30);
+    stockRow(4, "电线", "铜线", "2*1", "", "成品仓库", 40);
+    stockRow(5, "电线", "铜线Ａ", "2*1", "", "成品仓库", 50);
+    Window w;
+    w.search("");
+    QCOMPARE(w.col("FQTY"), (QStringList{"10.00", "30.00", "20.00", "40.00", "50.00"}));
+    QCOMPARE(w.col("FPRICE"), (QStringList{"8.50", "8.50", "8.50", "3.00", ""}));
+    QCOMPARE(w.col("FAMOUNT"), (QStringList{"85.00", "255.00", "170.00", "120.00", ""}));
 }
 
 void TestStockQuery::costPermissionAndGridSettings()

@@ -100,6 +100,27 @@ void TStringGridPlus::CellRun::assign(const QStringList &texts)
     chars = total > 0 ? std::move(all) : QString();
 }
 
+void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
+{
+    const int m = std::min(n, int(texts.cells.size()));
+    qsizetype total = 0;
+    for (int c = 0; c < m; ++c)
+        total += texts.cells[size_t(c)].second;
+    fit(total);
+    QString all(total, Qt::Uninitialized);
+    QChar *out = all.data();
+    qsizetype at = 0;
+    for (int c = 0; c < n; ++c) {
+        if (c < m) {
+            const auto [start, length] = texts.cells[size_t(c)];
+            std::copy_n(texts.chars.data() + start, length, reinterpret_cast<char16_t *>(out) + at);
+            at += length;
+        }
+        setMark(c, quint32(at));
+    }
+    chars = total > 0 ? std::move(all) : QString();
+}
+
 void TStringGridPlus::CellRun::resize(int count)
 {
     if (count == n)
@@ -372,6 +393,39 @@ void TStringGridPlus::SetRowTexts(int row, const QStringList &texts)
     if (updateDepth == 0)
         for (int c = 0; c < colCount; ++c)
             emit cellChanged(c, row);
+}
+
+void TStringGridPlus::SetRowTexts(int row, const TGridRowTexts &texts)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    rows[size_t(row)].cells.assign(texts);
+    if (updateDepth == 0)
+        for (int c = 0; c < colCount; ++c)
+            emit cellChanged(c, row);
+}
+
+void TGridRowTexts::Reset(int count)
+{
+    chars.clear();
+    cells.assign(size_t(std::max(0, count)), {0, 0});
+}
+
+void TGridRowTexts::Set(int col, QStringView text)
+{
+    if (col < 0 || col >= int(cells.size()))
+        return;
+    cells[size_t(col)] = {qsizetype(chars.size()), text.size()};
+    chars.append(text.utf16(), size_t(text.size()));
+}
+
+void TGridRowTexts::Set(int col, QLatin1StringView text)
+{
+    if (col < 0 || col >= int(cells.size()))
+        return;
+    cells[size_t(col)] = {qsizetype(chars.size()), text.size()};
+    for (const char c : text)
+        chars.push_back(char16_t(uchar(c)));
 }
 
 int TStringGridPlus::ColumnOfField(const QString &fieldName) const
@@ -658,7 +712,9 @@ double TStringGridPlus::ColumnSum(int col, bool *ok) const
     return sum;
 }
 
-QString TStringGridPlus::CalcFooterSum(int col)
+QString TStringGridPlus::CalcFooterSum(int col) { return ShowFooterSum(col, ColumnSum(col)); }
+
+QString TStringGridPlus::ShowFooterSum(int col, double sum)
 {
     static const QRegularExpression re(QStringLiteral("^%\\.(\\d+)f$"));
     const QRegularExpressionMatch m = re.match(footerFormat);
@@ -666,7 +722,7 @@ QString TStringGridPlus::CalcFooterSum(int col)
     QString pattern = QStringLiteral("#0");
     if (decimals > 0)
         pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    const QString text = FormatFloat(pattern, ColumnSum(col));
+    const QString text = FormatFloat(pattern, sum);
     if (footerVisible)
         SetCells(col, FooterRow(), text);
     return text;

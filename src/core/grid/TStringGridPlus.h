@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,25 @@ enum class TGridAlign { Default, Left, Center, Right };
 // -1 left, 0 centre, 1 right, any other value: the grid's default.
 TGridAlign GridAlignFromCode(int code);
 
+// The texts of one row put together cell by cell, in any order, and written into a row at
+// once (TStringGridPlus::SetRowTexts): a fill of many rows copies each text into one kept
+// buffer instead of making a string a cell. As with a list of texts, an empty text reads as
+// a null text.
+class TGridRowTexts {
+public:
+    // Every cell of `count` columns empty (the room taken so far is kept).
+    void Reset(int count);
+    // A column outside the row is left out; a column set twice keeps the later text.
+    void Set(int col, QStringView text);
+    // A text of Latin-1 characters (ASCII read from a database, a number text).
+    void Set(int col, QLatin1StringView text);
+
+private:
+    friend class TStringGridPlus;
+    std::u16string chars; // the texts one after another, in the order set
+    std::vector<std::pair<qsizetype, qsizetype>> cells; // start in chars and length, by column
+};
+
 class TStringGridPlus : public QObject {
     Q_OBJECT
 public:
@@ -120,6 +140,7 @@ public:
     // out, columns beyond the texts become empty (an empty text reads as a null text).
     // Fills of many rows use it: a row's texts take one allocation.
     void SetRowTexts(int row, const QStringList &texts);
+    void SetRowTexts(int row, const TGridRowTexts &texts);
 
     // Cells by field name (the ffieldname of the column records, letter case ignored).
     // A field without a column reads as empty and takes no write; the row-number column
@@ -182,6 +203,8 @@ public:
     double ColumnSum(int col, bool *ok = nullptr) const;
     // Writes ColumnSum in the footer format into the footer cell of the column and returns it.
     QString CalcFooterSum(int col);
+    // The same for a sum the caller made as it filled the column (ColumnSum's value).
+    QString ShowFooterSum(int col, double sum);
 
     // ---- sorting ----------------------------------------------------------------------
     // Sorts the data rows by a column (numbers by value, then texts); the header rows, the
@@ -318,6 +341,7 @@ private:
         QString text(int c) const;
         void set(int c, const QString &text);
         void assign(const QStringList &texts);
+        void assign(const TGridRowTexts &texts);
         void resize(int count);
         void remove(int c, int count);
         void clear();

@@ -6,6 +6,8 @@
 #include "core/uniType.h"
 #include "warehouse/core/StockOnHand.h"
 #include <QSqlRecord>
+#include <algorithm>
+#include <charconv>
 
 namespace norix {
 
@@ -87,31 +89,69 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         iSeg[i] = q.FieldIndex(QStringLiteral("FCQTY%1").arg(i));
     // A line whose quantity reads as 0 (or is empty) is left out as it is read.
     const bool dropZero = f.hideZero && cQty > 0;
-    const auto zero = [](const QString &qty) {
-        const QString t = qty.trimmed();
-        const std::optional<double> v = TryCellNumber(t);
-        return t.isEmpty() || (v && *v == 0);
+    // The cost prices of every pair of the price source, read before the lines in one
+    // statement, so that each line is written whole. A line's pair is its model and
+    // specification as its cells show them (empty where the layout has no column), trimmed.
+    std::optional<TStockCostPrices> prices;
+    if (f.costs)
+        prices.emplace();
+    const auto trimmedUtf8 = [&q](int i, int c, QByteArray &spare) -> QByteArrayView {
+        if (c <= 0)
+            return QByteArrayView("", 0);
+        const QByteArrayView v = q.Utf8(i);
+        const auto blank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+        qsizetype b = 0, e = v.size();
+        while (b < e && blank(v[b]))
+            ++b;
+        while (e > b && blank(v[e - 1]))
+            --e;
+        // Not a stored text, or a letter of another script at an end (it may be a blank of
+        // its own): the text's own trimming.
+        if (v.isNull() || (b < e && (uchar(v[b]) >= 0x80 || uchar(v[e - 1]) >= 0x80))) {
+            spare = q.Text(i).trimmed().toUtf8();
+            return QByteArrayView(spare);
+        }
+        return v.sliced(b, e - b);
     };
-    QStringList texts(grid.ColCount());
+    QByteArray key, lastKey, spareModel, spareSpec;
+    bool priced = false;
+    std::optional<double> price;
+    QString priceText;
+    TGridRowTexts texts;
     const auto put = [&texts](int c, const QString &text) {
         if (c > 0)
-            texts[c] = text;
+            texts.Set(c, text);
+    };
+    // A group column's text: ASCII as stored, without a string made for it; else the text
+    // the group keeps (neighbouring groups share it).
+    const auto putKey = [&](int c, int i) {
+        if (c <= 0)
+            return;
+        const QByteArrayView v = q.Utf8(i);
+        if (!v.isNull() && std::all_of(v.begin(), v.end(), [](char ch) { return uchar(ch) < 0x80; }))
+            texts.Set(c, QLatin1StringView(v.data(), v.size()));
+        else
+            texts.Set(c, q.Text(i));
     };
     int n = 0;
+    double qtySum = 0; // the footer's sum, as the column sums its texts
     while (q.Next()) {
         const QString qty = FormatFloat(SysParas.qtyround, q.Number(iQty));
-        if (dropZero && zero(qty))
+        const bool qtyBlank = qty.trimmed().isEmpty();
+        const std::optional<double> qtyNumber = TryCellNumber(qty);
+        if (dropZero && (qtyBlank || (qtyNumber && *qtyNumber == 0)))
             continue;
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
         ++n;
-        texts.fill(QString());
-        texts[0] = QString::number(n);
-        put(cName, q.Text(iName));
-        put(cModel, q.Text(iModel));
-        put(cSpec, q.Text(iSpec));
+        texts.Reset(grid.ColCount());
+        char number[16];
+        texts.Set(0, QLatin1StringView(number, std::to_chars(number, number + sizeof number, n).ptr));
+        putKey(cName, iName);
+        putKey(cModel, iModel);
+        putKey(cSpec, iSpec);
         if (opt.keepsColorPack) {
-            put(cColor, q.Text(iColor));
-            put(cPack, q.Text(iPack));
+            putKey(cColor, iColor);
+            putKey(cPack, iPack);
         }
         for (int i = 1; i <= 10; ++i) {
             const double v = q.Number(iSeg[i]);
@@ -119,12 +159,30 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
                 put(cSeg[i], FloatToText(v));
         }
         put(cQty, qty);
-        put(cUnit, q.Text(iUnit));
+        if (cQty > 0 && qtyNumber)
+            qtySum += *qtyNumber;
+        putKey(cUnit, iUnit);
         if (opt.keepsBatch)
-            put(cBatch, q.Text(iBatch));
+            putKey(cBatch, iBatch);
         if (opt.keepsStock) {
-            put(cStock, q.Text(iStock));
-            put(cPlace, q.Text(iPlace));
+            putKey(cStock, iStock);
+            putKey(cPlace, iPlace);
+        }
+        if (prices) {
+            // The lines come by model and specification: a pair's price is looked up and
+            // shown once for its lines.
+            TStockCostPrices::PairKey(trimmedUtf8(iModel, cModel, spareModel), trimmedUtf8(iSpec, cSpec, spareSpec), key);
+            if (!priced || key != lastKey) {
+                std::swap(key, lastKey);
+                priced = true;
+                price = prices->Price(lastKey);
+                priceText = price ? FormatFloat(SysParas.priceround, *price) : QString();
+            }
+            if (price) {
+                put(cPrice, priceText);
+                if (cQty > 0 && !qtyBlank && qtyNumber)
+                    put(cAmount, FormatFloat(SysParas.priceround, *price * *qtyNumber));
+            }
         }
         grid.SetRowTexts(row, texts);
     }
@@ -144,29 +202,28 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
             grid.SetColWidth(c, 0);
 
     if (f.costs) {
-        const auto cell = [&](int c, int row) { return c > 0 ? grid.Cells(c, row).trimmed() : QString(); };
-        QList<std::pair<QString, QString>> pairs;
-        for (int row = grid.FirstDataRow(); row <= grid.LastDataRow(); ++row)
-            pairs.push_back({cell(cModel, row), cell(cSpec, row)});
-        const TStockCostPrices prices(pairs); // one statement for every line
         align(cPrice, TGridAlign::Right);
         align(cAmount, TGridAlign::Right);
-        for (int row = grid.FirstDataRow(); row <= grid.LastDataRow(); ++row) {
-            const std::optional<double> price = prices.Price(cell(cModel, row), cell(cSpec, row));
-            if (!price)
-                continue;
-            if (cPrice > 0)
-                grid.SetCells(cPrice, row, FormatFloat(SysParas.priceround, *price));
-            const QString qty = cell(cQty, row);
-            const std::optional<double> n = TryCellNumber(qty);
-            if (!qty.isEmpty() && n && cAmount > 0)
-                grid.SetCells(cAmount, row, FormatFloat(SysParas.priceround, *price * *n));
+        // The empty line left where no line was read is priced by its empty pair too.
+        if (n == 0 && prices && grid.DataRowCount() > 0) {
+            const auto cell = [&](int c, int row) { return c > 0 ? grid.Cells(c, row).trimmed() : QString(); };
+            for (int row = grid.FirstDataRow(); row <= grid.LastDataRow(); ++row) {
+                const std::optional<double> p = prices->Price(cell(cModel, row), cell(cSpec, row));
+                if (!p)
+                    continue;
+                if (cPrice > 0)
+                    grid.SetCells(cPrice, row, FormatFloat(SysParas.priceround, *p));
+                const QString qty = cell(cQty, row);
+                const std::optional<double> number = TryCellNumber(qty);
+                if (!qty.isEmpty() && number && cAmount > 0)
+                    grid.SetCells(cAmount, row, FormatFloat(SysParas.priceround, *p * *number));
+            }
         }
     }
 
     grid.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.jineround));
     if (cQty > 0) {
-        grid.CalcFooterSum(cQty);
+        grid.ShowFooterSum(cQty, qtySum);
         grid.SetCellAlignment(cQty, grid.FooterRow(), TGridAlign::Right);
     }
     if (f.valueFooter && cAmount > 0) {

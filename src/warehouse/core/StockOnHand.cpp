@@ -170,9 +170,8 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
                                             QStringLiteral(" from cqstockbill") + where +
                                             (order.isEmpty() ? QString() : QStringLiteral(" order by ") + order.join(QLatin1Char(','))),
                                         args);
-    texts.resize(keys);
-    bytes.resize(keys);
-    nulls.resize(keys);
+    group.resize(size_t(keys));
+    seen.resize(size_t(keys));
     sums.resize(names.size() - keys);
     summed.resize(names.size() - keys);
     openingSums.resize(names.size() - keys);
@@ -180,66 +179,109 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
 
 TStockOnHandRows::~TStockOnHandRows() = default;
 
+// The group columns of the line standing become the group's: the first `read` of them as
+// sameKeys read them, the others read here.
+void TStockOnHandRows::takeKeys(int read)
+{
+    for (int i = 0; i < keys; ++i) {
+        Key &k = group[size_t(i)];
+        const QByteArrayView stored = i < read ? seen[size_t(i)] : lines->Utf8View(i);
+        if (!stored.isNull()) {
+            // Neighbouring groups mostly share a name, unit or warehouse: the same bytes keep
+            // the text made for the group before (one string for all of them).
+            if (k.kind == Kind::Text && QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size())) == stored)
+                continue;
+            k.kind = Kind::Text;
+            k.bytes.assign(stored.data(), size_t(stored.size()));
+            k.made = false;
+        } else if (lines->IsNull(i)) {
+            k.kind = Kind::Null;
+            k.made = false;
+        } else {
+            k.kind = Kind::Other;
+            k.text = lines->Text(i);
+            k.made = true;
+        }
+    }
+}
+
+// Whether the line standing belongs to the current group: texts compare as stored, without
+// a QString a line; other values by their text. When it does not, `known` tells how many of
+// its group columns were read (their views kept in `seen` for the next group).
+bool TStockOnHandRows::sameKeys()
+{
+    for (int i = 0; i < keys; ++i) {
+        const Key &k = group[size_t(i)];
+        const QByteArrayView stored = lines->Utf8View(i);
+        seen[size_t(i)] = stored;
+        if (!stored.isNull() && k.kind == Kind::Text) {
+            if (!sameBytes(stored, QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size())))) {
+                known = i + 1;
+                return false;
+            }
+            continue;
+        }
+        const bool null = lines->IsNull(i);
+        if (null != (k.kind == Kind::Null) || (!null && !sameText(lines->Text(i), Text(i)))) {
+            known = i + 1;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Adds the line standing to the group's sums.
+void TStockOnHandRows::count()
+{
+    const int dateColumn = int(names.size());
+    // Dated before the opening day as the column compares its texts: a NULL date never is.
+    bool before = false;
+    if (!openingDay.isEmpty()) {
+        const QByteArrayView stored = lines->Utf8View(dateColumn);
+        if (!stored.isNull())
+            before = nocaseCompareAscii(stored, openingBytes) < 0;
+        else
+            before = !lines->IsNull(dateColumn) && nocaseCompare(lines->Text(dateColumn), openingDay) < 0;
+    }
+    opened |= before;
+    for (int i = 0; i < sums.size(); ++i)
+        if (const std::optional<double> v = lines->NumberOrNull(keys + i)) {
+            sums[i] += *v;
+            summed[i] = true;
+            if (before)
+                openingSums[i] += *v;
+        }
+}
+
 bool TStockOnHandRows::Next()
 {
     if (done)
         return false;
-    if (!onLine && !lines->Next()) {
-        done = true;
-        // Without group columns there is one row, over no line too.
-        if (keys == 0 && !started) {
-            started = true;
-            sums.fill(0);
-            summed.fill(false);
-            return true;
+    if (!onLine) {
+        if (!lines->Next()) {
+            done = true;
+            // Without group columns there is one row, over no line too.
+            if (keys == 0 && !started) {
+                started = true;
+                sums.fill(0);
+                summed.fill(false);
+                return true;
+            }
+            return false;
         }
-        return false;
+        known = 0;
     }
+    // The new group's keys come from the line standing (which may have ended the group before).
+    takeKeys(known);
     started = true;
     onLine = false;
-    for (int i = 0; i < keys; ++i) {
-        nulls[i] = lines->IsNull(i);
-        texts[i] = lines->Text(i);
-        const QByteArrayView stored = lines->Utf8View(i);
-        bytes[i] = stored.isNull() ? QByteArray() : stored.toByteArray();
-    }
     sums.fill(0);
     summed.fill(false);
     openingSums.fill(0);
     opened = false;
-    const int dateColumn = int(names.size());
-    const auto count = [this, dateColumn] {
-        // Dated before the opening day as the column compares its texts: a NULL date never is.
-        bool before = false;
-        if (!openingDay.isEmpty() && !lines->IsNull(dateColumn)) {
-            const QByteArrayView stored = lines->Utf8View(dateColumn);
-            before = stored.isNull() ? nocaseCompare(lines->Text(dateColumn), openingDay) < 0
-                                     : nocaseCompareAscii(stored, openingBytes) < 0;
-        }
-        opened |= before;
-        for (int i = 0; i < sums.size(); ++i)
-            if (!lines->IsNull(keys + i)) {
-                const double v = lines->Number(keys + i);
-                sums[i] += v;
-                summed[i] = true;
-                if (before)
-                    openingSums[i] += v;
-            }
-    };
     count();
     while (lines->Next()) {
-        bool same = true;
-        for (int i = 0; i < keys && same; ++i) {
-            // Texts compare as stored, without a QString a line; other values by their text.
-            const QByteArrayView stored = lines->Utf8View(i);
-            if (!stored.isNull() && !bytes.at(i).isNull()) {
-                same = sameBytes(stored, bytes.at(i));
-                continue;
-            }
-            const bool null = lines->IsNull(i);
-            same = null == nulls.at(i) && (null || sameText(lines->Text(i), texts.at(i)));
-        }
-        if (!same) {
+        if (!sameKeys()) {
             onLine = true;
             return true;
         }
@@ -266,21 +308,38 @@ bool TStockOnHandRows::IsNull(int i) const
 {
     if (i < 0 || i >= names.size())
         return true;
-    return i < keys ? nulls.at(i) : !summed.at(i - keys);
+    return i < keys ? group[size_t(i)].kind == Kind::Null : !summed.at(i - keys);
 }
 
 QString TStockOnHandRows::Text(int i) const
 {
     if (IsNull(i))
         return {};
-    return i < keys ? texts.at(i) : FloatToText(sums.at(i - keys));
+    if (i >= keys)
+        return FloatToText(sums.at(i - keys));
+    const Key &k = group[size_t(i)];
+    if (!k.made) {
+        // an empty text is not a NULL
+        k.text = k.bytes.empty() ? QStringLiteral("") : QString::fromUtf8(k.bytes.data(), qsizetype(k.bytes.size()));
+        k.made = true;
+    }
+    return k.text;
+}
+
+QByteArrayView TStockOnHandRows::Utf8(int i) const
+{
+    if (i < 0 || i >= keys || group[size_t(i)].kind != Kind::Text)
+        return {};
+    const Key &k = group[size_t(i)];
+    // a view of an empty text that is not null
+    return k.bytes.empty() ? QByteArrayView("", 0) : QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size()));
 }
 
 double TStockOnHandRows::Number(int i) const
 {
     if (IsNull(i))
         return 0;
-    return i < keys ? texts.at(i).toDouble() : sums.at(i - keys);
+    return i < keys ? Text(i).toDouble() : sums.at(i - keys);
 }
 
 std::optional<double> StockCostPrice(const QString &model, const QString &spec)
@@ -309,24 +368,43 @@ namespace norix {
 
 namespace {
 
-// SQLite's "nocase" folds the ASCII letters only: the text columns compare that way.
-QString nocase(const QString &s)
+QByteArray pairKey(const QString &model, const QString &spec)
 {
-    QString k = s;
-    for (QChar &c : k)
-        if (c.unicode() < 128)
-            c = c.toLower();
-    return k;
+    QByteArray key;
+    TStockCostPrices::PairKey(model.toUtf8(), spec.toUtf8(), key);
+    return key;
 }
 
-QString pairKey(const QString &model, const QString &spec) { return nocase(model) + QChar(0) + nocase(spec); }
-
 } // namespace
+
+void TStockCostPrices::PairKey(QByteArrayView model, QByteArrayView spec, QByteArray &key)
+{
+    // SQLite's "nocase" folds the ASCII letters only: the text columns compare that way.
+    key.resize(model.size() + 1 + spec.size());
+    char *out = key.data();
+    const auto put = [&out](QByteArrayView text) {
+        for (const char c : text)
+            *out++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    };
+    put(model);
+    *out++ = '\0';
+    put(spec);
+}
 
 TStockCostPrices::TStockCostPrices(const QList<std::pair<QString, QString>> &wanted)
 {
     if (wanted.isEmpty())
         return;
+    QSet<QByteArray> asked;
+    for (const auto &[model, spec] : wanted)
+        asked.insert(pairKey(model, spec));
+    read(&asked);
+}
+
+TStockCostPrices::TStockCostPrices() { read(nullptr); }
+
+void TStockCostPrices::read(const QSet<QByteArray> *asked)
+{
     // Every price of the source in one pass, kept for the pairs asked for: the rows of a
     // pair are those its "=" would pick (a NULL model or specification matches nothing).
     QString sql;
@@ -341,13 +419,20 @@ TStockCostPrices::TStockCostPrices(const QList<std::pair<QString, QString>> &wan
                                                                      : QStringLiteral("cqstockbill"));
     else
         return;
-    QSet<QString> asked;
-    for (const auto &[model, spec] : wanted)
-        asked.insert(pairKey(model, spec));
     RowReader r(sql);
+    QByteArray key;
+    // A stored text as it is, another value by its text.
+    const auto utf8 = [&r](int i, QByteArray &spare) {
+        const QByteArrayView v = r.Utf8View(i);
+        if (!v.isNull())
+            return v;
+        spare = r.Text(i).toUtf8();
+        return QByteArrayView(spare);
+    };
+    QByteArray spareModel, spareSpec;
     while (r.Next()) {
-        const QString key = pairKey(r.Text(0), r.Text(1));
-        if (!asked.contains(key) || prices.contains(key))
+        PairKey(utf8(0, spareModel), utf8(1, spareSpec), key);
+        if ((asked && !asked->contains(key)) || prices.contains(key))
             continue;
         const QString text = r.Text(2);
         prices.insert(key, text.isEmpty() ? std::nullopt : TryCellNumber(text));
@@ -358,5 +443,7 @@ std::optional<double> TStockCostPrices::Price(const QString &model, const QStrin
 {
     return prices.value(pairKey(model, spec), std::nullopt);
 }
+
+std::optional<double> TStockCostPrices::Price(const QByteArray &key) const { return prices.value(key, std::nullopt); }
 
 } // namespace norix

@@ -5,12 +5,16 @@
 // batch, warehouse, place). Every window that shows stock reads it here.
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <utility>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+#include <QByteArrayView>
 
 namespace norix {
 
@@ -55,21 +59,36 @@ public:
     bool IsNull(int i) const;
     QString Text(int i) const;
     double Number(int i) const;
+    // A group column's text as stored (UTF-8), valid until the next group; a null view
+    // where the value is NULL or no text (then Text reads it).
+    QByteArrayView Utf8(int i) const;
     // The group's rows dated before the opening day: whether it has any, and a sum of them
     // (fqty ... famount, by the index FieldIndex gives; 0 where NULL).
     bool HasOpening() const { return opened; }
     double Opening(int i) const;
 
 private:
+    // A group column of the current group: a text as stored, NULL, or another value by its text.
+    enum class Kind : char { Text, Null, Other };
+    struct Key {
+        Kind kind = Kind::Null;
+        std::string bytes;        // the stored text (its room kept from group to group)
+        mutable QString text;     // made when asked for
+        mutable bool made = false;
+    };
+    void takeKeys(int read);
+    bool sameKeys();
+    void count();
+
     std::unique_ptr<RowReader> lines;
     QStringList names;
     int keys = 0;
     bool onLine = false; // the reader stands on a line not yet counted
     bool done = false;
     bool started = false; // a group was given
-    QStringList texts;   // the group's texts
-    QList<QByteArray> bytes; // the group's texts as stored, where they are texts
-    QList<bool> nulls;   // the group's NULL columns
+    std::vector<Key> group;
+    std::vector<QByteArrayView> seen; // the texts of the line standing, as far as compared
+    int known = 0;                    // how many of them
     QList<double> sums;
     QList<bool> summed;  // a sum has a value that is not NULL
     QString openingDay;  // "" : none
@@ -93,10 +112,17 @@ class TStockCostPrices {
 public:
     // Reads the prices of the pairs (model, specification) asked for.
     explicit TStockCostPrices(const QList<std::pair<QString, QString>> &wanted);
+    // Reads the price of every pair the source holds (for lines not known beforehand).
+    TStockCostPrices();
     std::optional<double> Price(const QString &model, const QString &spec) const;
+    // The same lookup by a pair's key (for many lines: the key made in one kept buffer).
+    std::optional<double> Price(const QByteArray &key) const;
+    // The key of a pair given as UTF-8 texts: ASCII letters folded, a 0 byte between.
+    static void PairKey(QByteArrayView model, QByteArrayView spec, QByteArray &key);
 
 private:
-    QHash<QString, std::optional<double>> prices;
+    void read(const QSet<QByteArray> *asked);
+    QHash<QByteArray, std::optional<double>> prices;
 };
 
 } // namespace norix

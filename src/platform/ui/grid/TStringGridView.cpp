@@ -1090,7 +1090,13 @@ void TStringGridView::AutoSizeColumns()
 {
     const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
     const QFontMetrics plain(font()); // made once: a report may have a hundred thousand rows
-    QHash<QString, int> measured;
+    // Texts in the grid's own font are measured once (names and units repeat down a column,
+    // and a run again shows mostly the same texts); the kept widths are let go when the font
+    // changes or when they grow many.
+    if (fitFont != font() || fitWidths.size() > kFitKept) {
+        fitWidths.clear();
+        fitFont = font();
+    }
     // The header rows, the first screenful of data rows and the footer: the rows further down
     // are never measured (a report may have hundreds of thousands).
     QList<int> rows;
@@ -1102,7 +1108,6 @@ void TStringGridView::AutoSizeColumns()
         rows << r;
     for (int c = 0; c < grid->ColCount(); ++c) {
         int w = 0;
-        measured.clear();
         for (int r : std::as_const(rows)) {
             int cs = 1;
             grid->CellSpan(c, r, &cs, nullptr);
@@ -1114,10 +1119,9 @@ void TStringGridView::AutoSizeColumns()
             if (f.IsSet()) {
                 cell = QFontMetrics(toQFont(font(), f)).horizontalAdvance(text);
             } else {
-                // a text measured once per column (names and units repeat down a column)
-                auto it = measured.constFind(text);
-                if (it == measured.cend())
-                    it = measured.insert(text, plain.horizontalAdvance(text));
+                auto it = fitWidths.constFind(text);
+                if (it == fitWidths.cend())
+                    it = fitWidths.insert(text, plain.horizontalAdvance(text));
                 cell = it.value();
             }
             const QFontMetrics fm = f.IsSet() ? QFontMetrics(toQFont(font(), f)) : plain;

@@ -9,6 +9,8 @@
 // data alignment from falign, FReadOnly 0 makes the cells read-only and light grey, and
 // FEDITORTYPE picks the editor. The On... hooks get the rule's answer and may change it.
 #include "core/grid/TStringGridPlus.h"
+#include <QFont>
+#include <QHash>
 #include <QTableView>
 #include <functional>
 
@@ -82,6 +84,7 @@ public:
     // callers set the widths of the columns to keep hidden afterwards.
     void AutoSizeColumns();
     static constexpr int kFitRows = 100;
+    static constexpr int kFitKept = 20000; // measured texts kept between fits
 
     // Current cell and selection, in grid coordinates.
     int Col() const;
@@ -150,6 +153,10 @@ private:
     bool sortOnClick = false;
     bool syncing = false;
     int rowHeight = 24;
+    // The widths AutoSizeColumns measured, by text, in the font it measured them in: a run
+    // again of the same window shows mostly the same names, dates and numbers.
+    QHash<QString, int> fitWidths;
+    QFont fitFont;
 };
 
 } // namespace norix
