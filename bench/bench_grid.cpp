@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include "BenchDatabase.h"
+#include "BenchFont.h"
 #include "Ratio.h"
 #include "SqliteFloor.h"
 #include <benchmark/benchmark.h>
@@ -199,13 +200,7 @@ BENCHMARK(BM_Sort)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 // before any cell).
 static void BM_PaintScreen(benchmark::State &state)
 {
-    for (const char *name : {"Noto Sans CJK SC", "Noto Sans SC"})
-        if (QFontDatabase::families().contains(QString::fromLatin1(name))) {
-            QFont font{QString::fromLatin1(name)};
-            font.setPointSize(10);
-            QApplication::setFont(font);
-            break;
-        }
+    bench::UseChineseFont();
     struct NoCells : QAbstractItemDelegate {
         void paint(QPainter *, const QStyleOptionViewItem &, const QModelIndex &) const override {}
         QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {}; }

@@ -17,6 +17,7 @@
 // work tables of the reports that fill one), so the windows work on a copy of the firm kept
 // beside it in the cache folder.
 #include "FirmGenerator.h"
+#include "BenchFont.h"
 #include "Ratio.h"
 #include "SqliteFloor.h"
 #include "app/UNILOGIN.h"
@@ -102,13 +103,7 @@ struct Session {
             fail(QStringLiteral("cannot link ") + db);
 
         SetFixedNow(QDateTime(bench::FirmLastDay(), QTime(17, 0)));
-        for (const char *name : {"Noto Sans CJK SC", "Noto Sans SC"})
-            if (QFontDatabase::families().contains(QString::fromLatin1(name))) {
-                QFont font{QString::fromLatin1(name)};
-                font.setPointSize(10);
-                QApplication::setFont(font);
-                break;
-            }
+        bench::UseChineseFont();
         // A message is written out and a question answered No: nothing waits for a user.
         SetMessageSink({[](const QString &text, int, const QString &) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); },
                         [](const QString &text, int, const QString &) {

@@ -385,14 +385,19 @@ QStringList TStringGridPlus::RowTexts(int row) const
     return out;
 }
 
+void TStringGridPlus::rowTextsChanged(int row)
+{
+    if (updateDepth == 0)
+        for (int c = 0; c < colCount; ++c)
+            emit cellChanged(c, row);
+}
+
 void TStringGridPlus::SetRowTexts(int row, const QStringList &texts)
 {
     if (row < 0 || row >= RowCount())
         return;
     rows[size_t(row)].cells.assign(texts);
-    if (updateDepth == 0)
-        for (int c = 0; c < colCount; ++c)
-            emit cellChanged(c, row);
+    rowTextsChanged(row);
 }
 
 void TStringGridPlus::SetRowTexts(int row, const TGridRowTexts &texts)
@@ -400,9 +405,7 @@ void TStringGridPlus::SetRowTexts(int row, const TGridRowTexts &texts)
     if (row < 0 || row >= RowCount())
         return;
     rows[size_t(row)].cells.assign(texts);
-    if (updateDepth == 0)
-        for (int c = 0; c < colCount; ++c)
-            emit cellChanged(c, row);
+    rowTextsChanged(row);
 }
 
 void TGridRowTexts::Reset(int count)

@@ -298,6 +298,7 @@ signals:
     void footerChanged();
 
 private:
+    void rowTextsChanged(int row); // every cell of the row, unless updates are held
     struct CellAttr {
         TGridColor color;
         TGridColor fontColor;
