@@ -77,12 +77,13 @@ void TStringGridPlus::CellRun::set(int c, const QString &text)
     setMark(c, (text.isEmpty() && !text.isNull()) ? (m | kNotNull) : (m & ~kNotNull));
 }
 
-void TStringGridPlus::CellRun::assign(const QStringList &texts)
+template <class Text>
+void TStringGridPlus::CellRun::assignTexts(int given, Text text)
 {
-    const int m = std::min(n, int(texts.size()));
+    const int m = std::min(n, given);
     qsizetype total = 0;
     for (int c = 0; c < m; ++c)
-        total += texts.at(c).size();
+        total += text(c).size();
     fit(total);
     // One allocation of the exact size: rows filled from a query keep no spare room.
     QString all(total, Qt::Uninitialized);
@@ -90,8 +91,8 @@ void TStringGridPlus::CellRun::assign(const QStringList &texts)
     qsizetype at = 0;
     for (int c = 0; c < n; ++c) {
         if (c < m) {
-            const QString &t = texts.at(c);
-            std::copy_n(t.constData(), t.size(), out + at);
+            const QStringView t = text(c);
+            std::copy_n(t.data(), t.size(), out + at);
             at += t.size();
         }
         // An empty text read into a cell that had none stays null (as SetCells leaves it).
@@ -100,25 +101,17 @@ void TStringGridPlus::CellRun::assign(const QStringList &texts)
     chars = total > 0 ? std::move(all) : QString();
 }
 
+void TStringGridPlus::CellRun::assign(const QStringList &texts)
+{
+    assignTexts(int(texts.size()), [&texts](int c) { return QStringView(texts.at(c)); });
+}
+
 void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
 {
-    const int m = std::min(n, int(texts.cells.size()));
-    qsizetype total = 0;
-    for (int c = 0; c < m; ++c)
-        total += texts.cells[size_t(c)].second;
-    fit(total);
-    QString all(total, Qt::Uninitialized);
-    QChar *out = all.data();
-    qsizetype at = 0;
-    for (int c = 0; c < n; ++c) {
-        if (c < m) {
-            const auto [start, length] = texts.cells[size_t(c)];
-            std::copy_n(texts.chars.data() + start, length, reinterpret_cast<char16_t *>(out) + at);
-            at += length;
-        }
-        setMark(c, quint32(at));
-    }
-    chars = total > 0 ? std::move(all) : QString();
+    assignTexts(int(texts.cells.size()), [&texts](int c) {
+        const auto [start, length] = texts.cells[size_t(c)];
+        return QStringView(texts.chars.data() + start, length);
+    });
 }
 
 void TStringGridPlus::CellRun::resize(int count)

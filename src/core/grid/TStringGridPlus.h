@@ -348,6 +348,9 @@ private:
         void clear();
 
     private:
+        // The first `given` cells from text(c) (a QStringView), the rest empty.
+        template <class Text>
+        void assignTexts(int given, Text text);
         static constexpr quint32 kNotNull = 0x80000000u;
         static constexpr quint16 kNotNull16 = 0x8000u;
         static constexpr qsizetype kNarrowMax = 0x7FFF; // the longest row of two-byte ends
