@@ -90,6 +90,15 @@ QString utf8(sqlite3_stmt *st, int i)
 
 bool throughDriver = false;
 
+// A value of the row standing itself (nullptr off the row): its type and contents are then
+// read from it directly, the statement's per-call bookkeeping (each sqlite3_column_* call's)
+// taken once a value instead of at each look. Valid until the next step; a reader's
+// connection is used by one thread.
+sqlite3_value *rowValue(sqlite3_stmt *st, bool onRow, int i, int fields)
+{
+    return st && onRow && i >= 0 && i < fields ? sqlite3_column_value(st, i) : nullptr;
+}
+
 // The statement prepared on the data module's own connection; a closed database or a
 // statement SQLite refuses raises the data module's error.
 sqlite3_stmt *prepared(const TfrmData &data, const QString &sql)
@@ -247,10 +256,11 @@ const QString &RowReader::keptText(int i, const char *p, int n) const
 
 QByteArrayView RowReader::Utf8View(int i) const
 {
-    if (driver || type(i) != SQLITE_TEXT)
+    sqlite3_value *v = driver ? nullptr : rowValue(stmt, onRow, i, fields);
+    if (!v || sqlite3_value_type(v) != SQLITE_TEXT)
         return {};
-    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-    return QByteArrayView(p, sqlite3_column_bytes(stmt, i));
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QByteArrayView(p, sqlite3_value_bytes(v));
 }
 
 double RowReader::Number(int i) const
@@ -272,10 +282,11 @@ std::optional<double> RowReader::NumberOrNull(int i) const
         const QVariant v = driver->value(i);
         return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
     }
-    switch (type(i)) {
+    sqlite3_value *v = rowValue(stmt, onRow, i, fields);
+    switch (v ? sqlite3_value_type(v) : SQLITE_NULL) {
     case SQLITE_NULL: return std::nullopt;
-    case SQLITE_INTEGER: return double(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
     default: return Number(i);
     }
 }

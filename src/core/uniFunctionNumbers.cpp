@@ -137,6 +137,7 @@ public:
             buf.append('0');
     }
     int size() const { return int(buf.size()); }
+    const char *data() const { return buf.constData(); }
     QString text() const { return QString::fromLatin1(buf.constData(), buf.size()); }
 
 private:
@@ -239,18 +240,14 @@ QString FloatToText(double value)
     return out.text();
 }
 
-QString FormatFloat(const QString &pattern, double value)
+namespace {
+
+// The digits of a value under a pattern (its sign, groups and fraction; no prefix or suffix).
+void formatDigits(const Pattern &p, double value, TextBuf &out)
 {
-    if (!std::isfinite(value))
-        return {};
-    if (pattern.isEmpty())
-        return FloatToText(value);
-    const Pattern &p = parsedPattern(pattern);
     Decimal d = toDecimal(value);
     roundDecimal(d, p.maxFrac);
     const bool zero = d.n == 0;
-
-    TextBuf out;
     if (d.negative && !zero)
         out.put('-');
     const int signLen = out.size();
@@ -271,9 +268,52 @@ QString FormatFloat(const QString &pattern, double value)
     }
     if (out.size() == signLen)
         out.put('0');
+}
+
+} // namespace
+
+QString FormatFloat(const QString &pattern, double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    if (pattern.isEmpty())
+        return FloatToText(value);
+    const Pattern &p = parsedPattern(pattern);
+    TextBuf out;
+    formatDigits(p, value, out);
     if (p.prefix.isEmpty() && p.suffix.isEmpty())
         return out.text();
     return p.prefix + out.text() + p.suffix;
+}
+
+struct TNumberFormat::Parts {
+    Pattern pattern;
+};
+
+TNumberFormat::TNumberFormat(const QString &pattern) : parts(std::make_unique<Parts>())
+{
+    if (!pattern.isEmpty())
+        parts->pattern = parsedPattern(pattern);
+}
+
+TNumberFormat::~TNumberFormat() = default;
+
+QStringView TNumberFormat::Text(double value)
+{
+    text.resize(0); // its room kept for the next value
+    if (!std::isfinite(value))
+        return text;
+    const Pattern &p = parts->pattern;
+    TextBuf digits;
+    if (p.text.isEmpty()) {
+        text = FloatToText(value);
+        return text;
+    }
+    formatDigits(p, value, digits);
+    text.append(p.prefix);
+    text.append(QLatin1StringView(digits.data(), digits.size()));
+    text.append(p.suffix);
+    return text;
 }
 
 std::optional<double> TryCellNumber(QStringView text)

@@ -4,6 +4,7 @@
 #include "core/NorixError.h"
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
 
 namespace norix {
@@ -20,6 +21,23 @@ QString FloatToText(double value);
 // away from zero. "-0.00" is never shown; inf or nan give "". An empty pattern gives
 // FloatToText.
 QString FormatFloat(const QString &pattern, double value);
+
+// One pattern for many values (a fill's column): taken apart once, each text the one
+// FormatFloat gives, written into a string the format keeps instead of a new one a value.
+class TNumberFormat {
+public:
+    explicit TNumberFormat(const QString &pattern);
+    ~TNumberFormat();
+    TNumberFormat(const TNumberFormat &) = delete;
+    TNumberFormat &operator=(const TNumberFormat &) = delete;
+    // FormatFloat(pattern, value), valid until the next call.
+    QStringView Text(double value);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts;
+    QString text;
+};
 
 // A cell text as a number: every "," removed, blanks trimmed, empty = 0.
 // std::nullopt when the text is not a number.

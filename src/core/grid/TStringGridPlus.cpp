@@ -419,9 +419,12 @@ void TGridRowTexts::Set(int col, QLatin1StringView text)
 {
     if (col < 0 || col >= int(cells.size()))
         return;
-    cells[size_t(col)] = {qsizetype(chars.size()), text.size()};
+    const size_t at = chars.size();
+    cells[size_t(col)] = {qsizetype(at), text.size()};
+    chars.resize(at + size_t(text.size()));
+    char16_t *out = chars.data() + at;
     for (const char c : text)
-        chars.push_back(char16_t(uchar(c)));
+        *out++ = char16_t(uchar(c));
 }
 
 int TStringGridPlus::ColumnOfField(const QString &fieldName) const

@@ -117,8 +117,10 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     bool priced = false;
     std::optional<double> price;
     QString priceText;
+    // The quantity's and the value's texts made in kept strings, not a string a line.
+    TNumberFormat qtyFormat(SysParas.qtyround), valueFormat(SysParas.priceround);
     TGridRowTexts texts;
-    const auto put = [&texts](int c, const QString &text) {
+    const auto put = [&texts](int c, QStringView text) {
         if (c > 0)
             texts.Set(c, text);
     };
@@ -136,7 +138,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     int n = 0;
     double qtySum = 0; // the footer's sum, as the column sums its texts
     while (q.Next()) {
-        const QString qty = FormatFloat(SysParas.qtyround, q.Number(iQty));
+        const QStringView qty = qtyFormat.Text(q.Number(iQty));
         const bool qtyBlank = qty.trimmed().isEmpty();
         const std::optional<double> qtyNumber = TryCellNumber(qty);
         if (dropZero && (qtyBlank || (qtyNumber && *qtyNumber == 0)))
@@ -181,7 +183,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
             if (price) {
                 put(cPrice, priceText);
                 if (cQty > 0 && !qtyBlank && qtyNumber)
-                    put(cAmount, FormatFloat(SysParas.priceround, *price * *qtyNumber));
+                    put(cAmount, valueFormat.Text(*price * *qtyNumber));
             }
         }
         grid.SetRowTexts(row, texts);

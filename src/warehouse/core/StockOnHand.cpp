@@ -68,6 +68,8 @@ bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b) // the same bytes: mostly so, along the groups
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i) {
         const uchar x = uchar(a[i]), y = uchar(b[i]);
         if (x != y && (x >= 128 || y >= 128 || QChar::toLower(char16_t(x)) != QChar::toLower(char16_t(y))))
