@@ -300,19 +300,21 @@ TNumberFormat::~TNumberFormat() = default;
 
 QStringView TNumberFormat::Text(double value)
 {
-    text.resize(0); // its room kept for the next value
     if (!std::isfinite(value))
-        return text;
+        return {};
     const Pattern &p = parts->pattern;
-    TextBuf digits;
     if (p.text.isEmpty()) {
         text = FloatToText(value);
         return text;
     }
+    TextBuf digits;
     formatDigits(p, value, digits);
-    text.append(p.prefix);
-    text.append(QLatin1StringView(digits.data(), digits.size()));
-    text.append(p.suffix);
+    // Written over the kept string: its room is reused from value to value.
+    text.resize(p.prefix.size() + digits.size() + p.suffix.size());
+    QChar *out = std::copy_n(p.prefix.constData(), p.prefix.size(), text.data());
+    for (int i = 0; i < digits.size(); ++i)
+        *out++ = QLatin1Char(digits.data()[i]);
+    std::copy_n(p.suffix.constData(), p.suffix.size(), out);
     return text;
 }
 

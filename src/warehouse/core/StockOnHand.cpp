@@ -2,6 +2,8 @@
 #include "core/RowReader.h"
 #include "core/uniData.h"
 #include <QSet>
+#include <algorithm>
+#include <cstring>
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
@@ -68,14 +70,18 @@ bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
         return false;
-    if (a == b) // the same bytes: mostly so, along the groups
-        return true;
     for (qsizetype i = 0; i < a.size(); ++i) {
         const uchar x = uchar(a[i]), y = uchar(b[i]);
         if (x != y && (x >= 128 || y >= 128 || QChar::toLower(char16_t(x)) != QChar::toLower(char16_t(y))))
             return false;
     }
     return true;
+}
+
+// A kept text the very bytes of a stored one.
+bool sameStored(const std::string &kept, QByteArrayView stored)
+{
+    return qsizetype(kept.size()) == stored.size() && std::memcmp(kept.data(), stored.data(), kept.size()) == 0;
 }
 
 // Two texts ordered as the text columns order them: ASCII letters folded, then by code unit.
@@ -174,9 +180,10 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
                                         args);
     group.resize(size_t(keys));
     seen.resize(size_t(keys));
-    sums.resize(names.size() - keys);
-    summed.resize(names.size() - keys);
-    openingSums.resize(names.size() - keys);
+    equal.resize(size_t(keys));
+    sums.resize(size_t(names.size() - keys));
+    summed.resize(sums.size());
+    openingSums.resize(sums.size());
 }
 
 TStockOnHandRows::~TStockOnHandRows() = default;
@@ -187,11 +194,14 @@ void TStockOnHandRows::takeKeys(int read)
 {
     for (int i = 0; i < keys; ++i) {
         Key &k = group[size_t(i)];
+        // Read by sameKeys and found to be the group's very bytes: the text is kept.
+        if (i < read && equal[size_t(i)])
+            continue;
         const QByteArrayView stored = i < read ? seen[size_t(i)] : lines->Utf8View(i);
         if (!stored.isNull()) {
             // Neighbouring groups mostly share a name, unit or warehouse: the same bytes keep
             // the text made for the group before (one string for all of them).
-            if (k.kind == Kind::Text && QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size())) == stored)
+            if (k.kind == Kind::Text && sameStored(k.bytes, stored))
                 continue;
             k.kind = Kind::Text;
             k.bytes.assign(stored.data(), size_t(stored.size()));
@@ -216,7 +226,12 @@ bool TStockOnHandRows::sameKeys()
         const Key &k = group[size_t(i)];
         const QByteArrayView stored = lines->Utf8View(i);
         seen[size_t(i)] = stored;
+        equal[size_t(i)] = false;
         if (!stored.isNull() && k.kind == Kind::Text) {
+            if (sameStored(k.bytes, stored)) { // mostly so, along the groups
+                equal[size_t(i)] = true;
+                continue;
+            }
             if (!sameBytes(stored, QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size())))) {
                 known = i + 1;
                 return false;
@@ -246,8 +261,8 @@ void TStockOnHandRows::count()
             before = !lines->IsNull(dateColumn) && nocaseCompare(lines->Text(dateColumn), openingDay) < 0;
     }
     opened |= before;
-    for (int i = 0; i < sums.size(); ++i)
-        if (const std::optional<double> v = lines->NumberOrNull(keys + i)) {
+    for (size_t i = 0; i < sums.size(); ++i)
+        if (const std::optional<double> v = lines->NumberOrNull(keys + int(i))) {
             sums[i] += *v;
             summed[i] = true;
             if (before)
@@ -265,8 +280,8 @@ bool TStockOnHandRows::Next()
             // Without group columns there is one row, over no line too.
             if (keys == 0 && !started) {
                 started = true;
-                sums.fill(0);
-                summed.fill(false);
+                std::fill(sums.begin(), sums.end(), 0.0);
+                std::fill(summed.begin(), summed.end(), false);
                 return true;
             }
             return false;
@@ -277,9 +292,9 @@ bool TStockOnHandRows::Next()
     takeKeys(known);
     started = true;
     onLine = false;
-    sums.fill(0);
-    summed.fill(false);
-    openingSums.fill(0);
+    std::fill(sums.begin(), sums.end(), 0.0);
+    std::fill(summed.begin(), summed.end(), false);
+    std::fill(openingSums.begin(), openingSums.end(), 0.0);
     opened = false;
     count();
     while (lines->Next()) {
@@ -295,7 +310,7 @@ bool TStockOnHandRows::Next()
 
 double TStockOnHandRows::Opening(int i) const
 {
-    return i >= keys && i < names.size() ? openingSums.at(i - keys) : 0;
+    return i >= keys && i < names.size() ? openingSums[size_t(i - keys)] : 0;
 }
 
 int TStockOnHandRows::FieldIndex(const QString &name) const
@@ -310,7 +325,7 @@ bool TStockOnHandRows::IsNull(int i) const
 {
     if (i < 0 || i >= names.size())
         return true;
-    return i < keys ? group[size_t(i)].kind == Kind::Null : !summed.at(i - keys);
+    return i < keys ? group[size_t(i)].kind == Kind::Null : !summed[size_t(i - keys)];
 }
 
 QString TStockOnHandRows::Text(int i) const
@@ -318,7 +333,7 @@ QString TStockOnHandRows::Text(int i) const
     if (IsNull(i))
         return {};
     if (i >= keys)
-        return FloatToText(sums.at(i - keys));
+        return FloatToText(sums[size_t(i - keys)]);
     const Key &k = group[size_t(i)];
     if (!k.made) {
         // an empty text is not a NULL
@@ -341,7 +356,7 @@ double TStockOnHandRows::Number(int i) const
 {
     if (IsNull(i))
         return 0;
-    return i < keys ? Text(i).toDouble() : sums.at(i - keys);
+    return i < keys ? Text(i).toDouble() : sums[size_t(i - keys)];
 }
 
 std::optional<double> StockCostPrice(const QString &model, const QString &spec)

@@ -88,13 +88,14 @@ private:
     bool started = false; // a group was given
     std::vector<Key> group;
     std::vector<QByteArrayView> seen; // the texts of the line standing, as far as compared
+    std::vector<char> equal;          // ... and whether each was the group's very bytes
     int known = 0;                    // how many of them
-    QList<double> sums;
-    QList<bool> summed;  // a sum has a value that is not NULL
+    std::vector<double> sums;
+    std::vector<char> summed; // a sum has a value that is not NULL
     QString openingDay;  // "" : none
     QByteArray openingBytes;
     bool opened = false;
-    QList<double> openingSums;
+    std::vector<double> openingSums;
 };
 
 // The cost price of a model and specification (both matched whole) as the system parameter
