@@ -142,6 +142,8 @@ private slots:
         QTest::newRow("whole thousands negative") << "#,##0.00" << -1234567.0 << "-1,234,567.00";
         QTest::newRow("whole optional decimals") << "#0.##" << 40.0 << "40";
         QTest::newRow("whole fifteen digits") << "#,##0" << 100000000000000.0 << "100,000,000,000,000";
+        QTest::newRow("prefix and suffix") << QStringLiteral("\"¥\"#,##0.00\" 元\"") << 1234.5 << QStringLiteral("¥1,234.50 元");
+        QTest::newRow("not finite") << "#0.00" << std::numeric_limits<double>::infinity() << "";
     }
     void formatFloat()
     {
@@ -149,6 +151,11 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(FormatFloat(pattern, value), text);
+        // A kept format gives the same text, after a longer one and again.
+        TNumberFormat format(pattern);
+        QCOMPARE(format.Text(-123456789.125).isEmpty(), false);
+        QCOMPARE(format.Text(value).toString(), text);
+        QCOMPARE(format.Text(value).toString(), text);
     }
 
     void cellNumber_data()
