@@ -298,13 +298,13 @@ TNumberFormat::TNumberFormat(const QString &pattern) : parts(std::make_unique<Pa
 
 TNumberFormat::~TNumberFormat() = default;
 
-QStringView TNumberFormat::Text(double value)
+QStringView TNumberFormat::Text(double value, std::optional<double> *shown)
 {
-    if (!std::isfinite(value))
-        return {};
     const Pattern &p = parts->pattern;
-    if (p.text.isEmpty()) {
-        text = FloatToText(value);
+    if (!std::isfinite(value) || p.text.isEmpty()) {
+        text = FormatFloat(p.text, value);
+        if (shown)
+            *shown = TryCellNumber(text);
         return text;
     }
     TextBuf digits;
@@ -315,6 +315,30 @@ QStringView TNumberFormat::Text(double value)
     for (int i = 0; i < digits.size(); ++i)
         *out++ = QLatin1Char(digits.data()[i]);
     std::copy_n(p.suffix.constData(), p.suffix.size(), out);
+    if (!shown)
+        return text;
+    // Fifteen digits at most, no text around them: the whole number of the digits over the
+    // power of ten of the decimals, as TryCellNumber reads it.
+    quint64 whole = 0;
+    int count = 0, decimals = -1;
+    for (int i = 0; i < digits.size(); ++i) {
+        const char c = digits.data()[i];
+        if (c >= '0' && c <= '9') {
+            whole = whole * 10 + quint64(c - '0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.') {
+            decimals = 0;
+        }
+    }
+    if (!p.prefix.isEmpty() || !p.suffix.isEmpty() || count > 15) {
+        *shown = TryCellNumber(text);
+        return text;
+    }
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = double(whole) / kPowers[std::max(decimals, 0)];
+    *shown = digits.data()[0] == '-' ? -v : v;
     return text;
 }
 

@@ -30,8 +30,9 @@ public:
     ~TNumberFormat();
     TNumberFormat(const TNumberFormat &) = delete;
     TNumberFormat &operator=(const TNumberFormat &) = delete;
-    // FormatFloat(pattern, value), valid until the next call.
-    QStringView Text(double value);
+    // FormatFloat(pattern, value), valid until the next call; `shown`, when given, the
+    // number that text reads as (TryCellNumber of it), found without reading it again.
+    QStringView Text(double value, std::optional<double> *shown = nullptr);
 
 private:
     struct Parts;

@@ -51,6 +51,7 @@ private slots:
             return seed;
         };
         const double scales[] = {1, 10, 100, 1000, 10000, 1e6, 1e7};
+        TNumberFormat cents(QStringLiteral("#,##0.00")), optional(QStringLiteral("#0.####"));
         for (int i = 0; i < 50000; ++i) {
             const double whole = double(next() % 1000000000000000ull) / double(1ull << (next() % 40));
             const double base = std::round(whole) / scales[next() % std::size(scales)] * ((i & 1) ? -1 : 1);
@@ -70,6 +71,13 @@ private slots:
                     const std::optional<double> read = TryCellNumber(text);
                     if (!read || *read != expected)
                         QFAIL(qPrintable(text + QStringLiteral(" read back as ") + QString::number(read.value_or(-1), 'g', 17)));
+                }
+                // A kept format's text and the number it reads as, found without reading it.
+                for (auto [format, pattern] : {std::pair{&cents, "#,##0.00"}, std::pair{&optional, "#0.####"}}) {
+                    std::optional<double> shown;
+                    const QString text = format->Text(v, &shown).toString();
+                    if (text != FormatFloat(QLatin1String(pattern), v) || shown != TryCellNumber(text))
+                        QFAIL(qPrintable(text + QStringLiteral(" shown as ") + QString::number(shown.value_or(-1), 'g', 17)));
                 }
             }
         }
@@ -155,7 +163,9 @@ private slots:
         TNumberFormat format(pattern);
         QCOMPARE(format.Text(-123456789.125).isEmpty(), false);
         QCOMPARE(format.Text(value).toString(), text);
-        QCOMPARE(format.Text(value).toString(), text);
+        std::optional<double> shown;
+        QCOMPARE(format.Text(value, &shown).toString(), text);
+        QCOMPARE(shown, TryCellNumber(text));
     }
 
     void cellNumber_data()

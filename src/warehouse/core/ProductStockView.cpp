@@ -138,9 +138,9 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     int n = 0;
     double qtySum = 0; // the footer's sum, as the column sums its texts
     while (q.Next()) {
-        const QStringView qty = qtyFormat.Text(q.Number(iQty));
+        std::optional<double> qtyNumber; // the number the quantity's text reads as
+        const QStringView qty = qtyFormat.Text(q.Number(iQty), &qtyNumber);
         const bool qtyBlank = qty.trimmed().isEmpty();
-        const std::optional<double> qtyNumber = TryCellNumber(qty);
         if (dropZero && (qtyBlank || (qtyNumber && *qtyNumber == 0)))
             continue;
         const int row = n == 0 ? grid.FirstDataRow() : grid.AddRow();
