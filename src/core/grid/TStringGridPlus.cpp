@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
+#include <type_traits>
 
 namespace norix {
 
@@ -86,19 +87,28 @@ void TStringGridPlus::CellRun::assignTexts(int given, Text text)
         total += text(c).size();
     fit(total);
     // One allocation of the exact size: rows filled from a query keep no spare room.
-    QString all(total, Qt::Uninitialized);
-    QChar *out = all.data();
+    QString all = total > 0 ? QString(total, Qt::Uninitialized) : QString();
+    QChar *out = total > 0 ? all.data() : nullptr;
     qsizetype at = 0;
-    for (int c = 0; c < n; ++c) {
-        if (c < m) {
+    // The ends in the row's own width (fit chose it), without a mark: an empty text read
+    // into a cell that had none stays null (as SetCells leaves it).
+    const auto put = [&](auto *end) {
+        using End = std::remove_reference_t<decltype(*end)>;
+        for (int c = 0; c < m; ++c) {
             const QStringView t = text(c);
-            std::copy_n(t.data(), t.size(), out + at);
-            at += t.size();
+            if (!t.isEmpty()) {
+                std::copy_n(t.data(), t.size(), out + at);
+                at += t.size();
+            }
+            end[c] = End(at);
         }
-        // An empty text read into a cell that had none stays null (as SetCells leaves it).
-        setMark(c, quint32(at));
-    }
-    chars = total > 0 ? std::move(all) : QString();
+        std::fill(end + m, end + n, End(at));
+    };
+    if (wide)
+        put(static_cast<quint32 *>(ends));
+    else
+        put(static_cast<quint16 *>(ends));
+    chars = std::move(all);
 }
 
 void TStringGridPlus::CellRun::assign(const QStringList &texts)

@@ -181,7 +181,6 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
     group.resize(size_t(keys));
     seen.resize(size_t(keys));
     equal.resize(size_t(keys));
-    made.resize(size_t(keys) * kMadeSlots);
     sums.resize(size_t(names.size() - keys));
     summed.resize(sums.size());
     openingSums.resize(sums.size());
@@ -337,18 +336,8 @@ QString TStockOnHandRows::Text(int i) const
         return FloatToText(sums[size_t(i - keys)]);
     const Key &k = group[size_t(i)];
     if (!k.made) {
-        if (k.bytes.empty()) {
-            k.text = QStringLiteral(""); // an empty text is not a NULL
-        } else {
-            const auto u8 = [&k](size_t at) { return size_t(uchar(k.bytes[at])); };
-            const size_t n = k.bytes.size();
-            Made &m = made[size_t(i) * kMadeSlots + (n * 31 + u8(0) * 7 + u8(n / 2) * 13 + u8(n - 1)) % kMadeSlots];
-            if (m.bytes != k.bytes) {
-                m.bytes = k.bytes;
-                m.text = QString::fromUtf8(k.bytes.data(), qsizetype(n));
-            }
-            k.text = m.text;
-        }
+        // an empty text is not a NULL
+        k.text = k.bytes.empty() ? QStringLiteral("") : QString::fromUtf8(k.bytes.data(), qsizetype(k.bytes.size()));
         k.made = true;
     }
     return k.text;

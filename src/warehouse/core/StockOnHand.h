@@ -87,14 +87,6 @@ private:
     bool done = false;
     bool started = false; // a group was given
     std::vector<Key> group;
-    // The texts a group column made lately, by their bytes: neighbouring groups take turns
-    // with a few warehouses, units and names, each converted once.
-    struct Made {
-        std::string bytes;
-        QString text;
-    };
-    static constexpr size_t kMadeSlots = 16;
-    mutable std::vector<Made> made; // kMadeSlots a group column
     std::vector<QByteArrayView> seen; // the texts of the line standing, as far as compared
     std::vector<char> equal;          // ... and whether each was the group's very bytes
     int known = 0;                    // how many of them
