@@ -136,7 +136,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
             texts.Set(c, q.Text(i));
     };
     int n = 0;
-    double qtySum = 0; // the footer's sum, as the column sums its texts
+    double qtySum = 0, valueSum = 0; // the footer's sums, as the columns sum their texts
     while (q.Next()) {
         std::optional<double> qtyNumber; // the number the quantity's text reads as
         const QStringView qty = qtyFormat.Text(q.Number(iQty), &qtyNumber);
@@ -182,8 +182,12 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
             }
             if (price) {
                 put(cPrice, priceText);
-                if (cQty > 0 && !qtyBlank && qtyNumber)
-                    put(cAmount, valueFormat.Text(*price * *qtyNumber));
+                if (cQty > 0 && !qtyBlank && qtyNumber) {
+                    std::optional<double> value;
+                    put(cAmount, valueFormat.Text(*price * *qtyNumber, &value));
+                    if (cAmount > 0 && value)
+                        valueSum += *value;
+                }
             }
         }
         grid.SetRowTexts(row, texts);
@@ -229,7 +233,8 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
         grid.SetCellAlignment(cQty, grid.FooterRow(), TGridAlign::Right);
     }
     if (f.valueFooter && cAmount > 0) {
-        grid.CalcFooterSum(cAmount);
+        // (the one empty line left where no line was read was priced after the lines)
+        grid.ShowFooterSum(cAmount, n > 0 ? valueSum : grid.ColumnSum(cAmount));
         grid.SetCellAlignment(cAmount, grid.FooterRow(), TGridAlign::Right);
     }
 }
