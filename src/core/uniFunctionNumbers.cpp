@@ -242,8 +242,11 @@ QString FloatToText(double value)
 
 namespace {
 
-// The digits of a value under a pattern (its sign, groups and fraction; no prefix or suffix).
-void formatDigits(const Pattern &p, double value, TextBuf &out)
+// The digits of a value under a pattern (its sign, groups and fraction; no prefix or
+// suffix). With `shown`, also the number they read as where they are fifteen or fewer:
+// their whole number over the power of ten of the decimals (TryCellNumber's own way);
+// false where it was not found so (then the text is to be read).
+bool formatDigits(const Pattern &p, double value, TextBuf &out, double *shown)
 {
     Decimal d = toDecimal(value);
     roundDecimal(d, p.maxFrac);
@@ -268,22 +271,43 @@ void formatDigits(const Pattern &p, double value, TextBuf &out)
     }
     if (out.size() == signLen)
         out.put('0');
+    if (!shown || std::max(topPos, 0) + 1 + fracLen > 15)
+        return false;
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    quint64 whole = 0;
+    for (int pos = topPos; pos >= -fracLen; --pos)
+        whole = whole * 10 + quint64(digitAt(d, pos) - '0');
+    const double v = double(whole) / kPowers[fracLen];
+    *shown = signLen > 0 ? -v : v;
+    return true;
 }
 
 } // namespace
 
-QString FormatFloat(const QString &pattern, double value)
+QString FormatFloat(const QString &pattern, double value) { return FormatFloat(pattern, value, nullptr); }
+
+QString FormatFloat(const QString &pattern, double value, double *shown)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
+        if (shown)
+            *shown = 0; // "" reads as 0
         return {};
-    if (pattern.isEmpty())
-        return FloatToText(value);
+    }
+    if (pattern.isEmpty()) {
+        QString text = FloatToText(value);
+        if (shown)
+            *shown = TryCellNumber(text).value_or(0);
+        return text;
+    }
     const Pattern &p = parsedPattern(pattern);
+    const bool plain = p.prefix.isEmpty() && p.suffix.isEmpty();
     TextBuf out;
-    formatDigits(p, value, out);
-    if (p.prefix.isEmpty() && p.suffix.isEmpty())
-        return out.text();
-    return p.prefix + out.text() + p.suffix;
+    const bool found = formatDigits(p, value, out, plain ? shown : nullptr);
+    QString text = plain ? out.text() : p.prefix + out.text() + p.suffix;
+    // any other text is read as it is
+    if (shown && !found)
+        *shown = TryCellNumber(text).value_or(0);
+    return text;
 }
 
 struct TNumberFormat::Parts {
@@ -307,38 +331,18 @@ QStringView TNumberFormat::Text(double value, std::optional<double> *shown)
             *shown = TryCellNumber(text);
         return text;
     }
+    const bool plain = p.prefix.isEmpty() && p.suffix.isEmpty();
     TextBuf digits;
-    formatDigits(p, value, digits);
+    double number = 0;
+    const bool found = formatDigits(p, value, digits, shown && plain ? &number : nullptr);
     // Written over the kept string: its room is reused from value to value.
     text.resize(p.prefix.size() + digits.size() + p.suffix.size());
     QChar *out = std::copy_n(p.prefix.constData(), p.prefix.size(), text.data());
     for (int i = 0; i < digits.size(); ++i)
         *out++ = QLatin1Char(digits.data()[i]);
     std::copy_n(p.suffix.constData(), p.suffix.size(), out);
-    if (!shown)
-        return text;
-    // Fifteen digits at most, no text around them: the whole number of the digits over the
-    // power of ten of the decimals, as TryCellNumber reads it.
-    quint64 whole = 0;
-    int count = 0, decimals = -1;
-    for (int i = 0; i < digits.size(); ++i) {
-        const char c = digits.data()[i];
-        if (c >= '0' && c <= '9') {
-            whole = whole * 10 + quint64(c - '0');
-            ++count;
-            if (decimals >= 0)
-                ++decimals;
-        } else if (c == '.') {
-            decimals = 0;
-        }
-    }
-    if (!p.prefix.isEmpty() || !p.suffix.isEmpty() || count > 15) {
-        *shown = TryCellNumber(text);
-        return text;
-    }
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double v = double(whole) / kPowers[std::max(decimals, 0)];
-    *shown = digits.data()[0] == '-' ? -v : v;
+    if (shown)
+        *shown = found ? std::optional<double>(number) : TryCellNumber(text);
     return text;
 }
 

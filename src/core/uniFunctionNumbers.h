@@ -21,6 +21,9 @@ QString FloatToText(double value);
 // away from zero. "-0.00" is never shown; inf or nan give "". An empty pattern gives
 // FloatToText.
 QString FormatFloat(const QString &pattern, double value);
+// The same, with the number the text reads as (TryCellNumber of it, 0 for a text that is
+// none) in *shown: a grid that sums what it shows sums these as it fills.
+QString FormatFloat(const QString &pattern, double value, double *shown);
 
 // One pattern for many values (a fill's column): taken apart once, each text the one
 // FormatFloat gives, written into a string the format keeps instead of a new one a value.

@@ -72,6 +72,13 @@ private slots:
                     if (!read || *read != expected)
                         QFAIL(qPrintable(text + QStringLiteral(" read back as ") + QString::number(read.value_or(-1), 'g', 17)));
                 }
+                // The number a text reads as, given with it, is the one read back from it.
+                for (const char *pattern : {"#,##0.00", "#0.###", "#.00", "#0", "#0.000000"}) {
+                    double shown = -1;
+                    const QString text = FormatFloat(QString::fromLatin1(pattern), v, &shown);
+                    if (shown != TryCellNumber(text).value_or(0))
+                        QFAIL(qPrintable(text + QStringLiteral(" given as ") + QString::number(shown, 'g', 17)));
+                }
                 // A kept format's text and the number it reads as, found without reading it.
                 for (auto [format, pattern] : {std::pair{&cents, "#,##0.00"}, std::pair{&optional, "#0.####"}}) {
                     std::optional<double> shown;
@@ -150,8 +157,12 @@ private slots:
         QTest::newRow("whole thousands negative") << "#,##0.00" << -1234567.0 << "-1,234,567.00";
         QTest::newRow("whole optional decimals") << "#0.##" << 40.0 << "40";
         QTest::newRow("whole fifteen digits") << "#,##0" << 100000000000000.0 << "100,000,000,000,000";
-        QTest::newRow("prefix and suffix") << QStringLiteral("\"¥\"#,##0.00\" 元\"") << 1234.5 << QStringLiteral("¥1,234.50 元");
-        QTest::newRow("not finite") << "#0.00" << std::numeric_limits<double>::infinity() << "";
+        QTest::newRow("sixteen digits") << "#0.00" << 12345678901234.5 << "12345678901234.50";
+        QTest::newRow("no integer digit") << "#.00" << 0.5 << ".50";
+        QTest::newRow("no integer digit negative") << "#.00" << -0.25 << "-.25";
+        QTest::newRow("prefix and suffix") << "\"$\"#0.00\"元\"" << 3.5 << "$3.50元";
+        QTest::newRow("infinite") << "#0.00" << std::numeric_limits<double>::infinity() << "";
+        QTest::newRow("prefix and suffix with a blank") << QStringLiteral("\"¥\"#,##0.00\" 元\"") << 1234.5 << QStringLiteral("¥1,234.50 元");
     }
     void formatFloat()
     {
@@ -159,13 +170,17 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(FormatFloat(pattern, value), text);
+        // The number given with the text is the one the text reads as (0 for none).
+        double shown = -1;
+        QCOMPARE(FormatFloat(pattern, value, &shown), text);
+        QCOMPARE(shown, TryCellNumber(text).value_or(0));
         // A kept format gives the same text, after a longer one and again.
         TNumberFormat format(pattern);
         QCOMPARE(format.Text(-123456789.125).isEmpty(), false);
         QCOMPARE(format.Text(value).toString(), text);
-        std::optional<double> shown;
-        QCOMPARE(format.Text(value, &shown).toString(), text);
-        QCOMPARE(shown, TryCellNumber(text));
+        std::optional<double> kept;
+        QCOMPARE(format.Text(value, &kept).toString(), text);
+        QCOMPARE(kept, TryCellNumber(text));
     }
 
     void cellNumber_data()
