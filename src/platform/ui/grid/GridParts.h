@@ -92,7 +92,10 @@ public:
 
     // Reads what every cell of one paint shares (the style's grid line colour and text
     // margin, whether the style sheet styles items); the view calls it as a paint begins.
+    // The cells' grid lines are gathered while the view paints its cells and drawn by
+    // EndPaint, joined, in one call.
     void BeginPaint();
+    void EndPaint(QPainter *painter);
     // Cells painted through the style's whole item painting only (what the quick painting
     // of a plain text cell must look like; for comparing the two).
     void SetStyledOnly(bool on) { styledOnly = on; }
@@ -131,6 +134,10 @@ private:
     mutable bool panelEmpty = false; // the style paints nothing under a plain unselected item
     mutable int textMargin = 3;
     mutable QColor gridLine;
+    // The grid lines of the cells painted since BeginPaint, for EndPaint.
+    mutable bool gatherLines = false;
+    mutable QList<QLine> across; // under a cell
+    mutable QList<QLine> down;   // on a cell's right
     // The last cell font made (cells of a column or a row share theirs).
     mutable TGridFont lastFontKey;
     mutable QFont lastFontBase;

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -648,6 +649,54 @@ void GridDelegate::BeginPaint()
             plainAllowed = !styleSheetStylesItems(qApp->styleSheet());
     }
     ready = true;
+    across.clear();
+    down.clear();
+    gatherLines = !styledOnly;
+}
+
+namespace {
+
+// Lines of one pixel that continue each other (on one row or one column, touching or
+// overlapping) joined into one: the same pixels, a fraction of the drawing calls.
+void joinLines(QList<QLine> &lines, bool horizontal)
+{
+    const auto along = [horizontal](const QPoint &p) { return horizontal ? p.x() : p.y(); };
+    const auto at = [horizontal](const QPoint &p) { return horizontal ? p.y() : p.x(); };
+    std::sort(lines.begin(), lines.end(), [&](const QLine &a, const QLine &b) {
+        return at(a.p1()) != at(b.p1()) ? at(a.p1()) < at(b.p1()) : along(a.p1()) < along(b.p1());
+    });
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QLine &l = lines.at(i);
+        if (kept > 0) {
+            QLine &last = lines[kept - 1];
+            if (at(last.p1()) == at(l.p1()) && along(l.p1()) <= along(last.p2()) + 1) {
+                if (along(l.p2()) > along(last.p2()))
+                    last.setP2(l.p2());
+                continue;
+            }
+        }
+        lines[kept++] = l;
+    }
+    lines.resize(kept);
+}
+
+} // namespace
+
+void GridDelegate::EndPaint(QPainter *painter)
+{
+    if (!gatherLines)
+        return;
+    gatherLines = false;
+    if (across.isEmpty() && down.isEmpty())
+        return;
+    joinLines(across, true);
+    joinLines(down, false);
+    painter->setPen(gridLine);
+    painter->drawLines(across);
+    painter->drawLines(down);
+    across.clear();
+    down.clear();
 }
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -655,14 +704,24 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     auto *m = static_cast<const GridItemModel *>(index.model());
     if (m->IsSpacerRow(index.row()))
         return;
-    if (!ready)
+    if (!ready) { // painted before the view's first paint: each cell draws its own lines
         const_cast<GridDelegate *>(this)->BeginPaint();
+        gatherLines = false;
+    }
     const int col = index.column();
     const int row = view->gridRowOf(index.row());
     if (!paintPlainText(painter, option, col, row))
         paintCell(painter, option, index);
-    // Grid lines are drawn per cell, so the empty row under the footer bar shows none.
+    // Grid lines belong to the cells painted, so the empty row under the footer bar shows
+    // none. Where a pixel is a pixel each lies inside its own cell, where no other cell
+    // paints: those of one paint are drawn together after the cells. (On a scaled device a
+    // line is wider than its pixel and the next cell paints over its edge.)
     const QRect r = option.rect;
+    if (gatherLines && painter->deviceTransform().type() <= QTransform::TxTranslate) {
+        down << QLine(r.topRight(), r.bottomRight());
+        across << QLine(r.bottomLeft(), r.bottomRight());
+        return;
+    }
     painter->save();
     painter->setPen(gridLine);
     painter->drawLine(r.topRight(), r.bottomRight());
@@ -1354,6 +1413,8 @@ void TStringGridView::paintEvent(QPaintEvent *event)
 {
     delegate->BeginPaint();
     QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    delegate->EndPaint(&painter);
 }
 
 bool TStringGridView::viewportEvent(QEvent *event)
