@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QToolButton>
 #include <QtTest>
@@ -656,6 +657,75 @@ private slots:
         QVERIFY(grid.ColWidth(1) > first);
         // Scrolling still reaches the last line.
         QCOMPARE(view->model()->rowCount() >= lines, true);
+    }
+
+    // A search run again fills the grid anew (emptied and refilled in one update): the
+    // header, the scroll bar and the footer bar are repainted only where they change.
+    void aSearchAgainRepaintsWhatChanged()
+    {
+        struct Paints : QObject {
+            QHash<QObject *, int> count;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++count[o];
+                return false;
+            }
+        } paints;
+        view = std::make_unique<TStringGridView>();
+        view->resize(600, 300);
+        TStringGridPlus &grid = g();
+        const auto search = [&](const QString &caption, int lines, const QString &total) {
+            grid.BeginUpdate();
+            grid.SetFooterVisible(false);
+            grid.Clear();
+            grid.SetColCount(4);
+            grid.SetRowCount(1 + lines);
+            grid.SetHeaderRow({QString(), QStringLiteral("日期"), QStringLiteral("客户名称"), caption}, {30, 90, 170, 80});
+            for (int r = 1; r <= lines; ++r)
+                grid.SetRowTexts(r, QStringList{QString(), QStringLiteral("2024-03-01"), QStringLiteral("电力电缆有限公司"),
+                                                QString::number(r)});
+            grid.Renumber();
+            grid.AddRow();
+            grid.SetFooterVisible(true);
+            grid.SetCells(3, grid.FooterRow(), total);
+            grid.EndUpdate();
+            paints.count.clear();
+            QCoreApplication::processEvents();
+        };
+        search(QStringLiteral("金额"), 100, QStringLiteral("5,050.00"));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QCoreApplication::processEvents();
+        auto *footer = view->findChild<GridFooterBar *>();
+        QVERIFY(footer && footer->isVisible());
+        QWidget *captions = view->horizontalHeader()->viewport();
+        QWidget *bar = view->verticalScrollBar();
+        for (QWidget *w : {captions, bar, static_cast<QWidget *>(footer), view->viewport()})
+            w->installEventFilter(&paints);
+
+        search(QStringLiteral("金额"), 100, QStringLiteral("5,050.00")); // the same
+        QVERIFY(paints.count.value(view->viewport()) > 0);
+        QCOMPARE(paints.count.value(captions), 0);
+        QCOMPARE(paints.count.value(bar), 0);
+        search(QStringLiteral("数量"), 100, QStringLiteral("5,050.00")); // another caption
+        QVERIFY(paints.count.value(captions) > 0);
+        QCOMPARE(paints.count.value(bar), 0);
+        search(QStringLiteral("数量"), 300, QStringLiteral("45,150.00")); // more lines
+        QCOMPARE(paints.count.value(captions), 0);
+        QVERIFY(paints.count.value(bar) > 0);
+        QVERIFY(paints.count.value(footer) > 0);
+        QCOMPARE(view->verticalScrollBar()->maximum() > 200, true);
+        grid.SetColWidth(3, 120); // a column wider
+        paints.count.clear();
+        QCoreApplication::processEvents();
+        QVERIFY(paints.count.value(captions) > 0);
+        QVERIFY(paints.count.value(footer) > 0);
+        grid.SetCells(3, grid.FooterRow(), QStringLiteral("45,151.00")); // the footer's total alone
+        paints.count.clear();
+        QCoreApplication::processEvents();
+        QVERIFY(paints.count.value(footer) > 0);
+        QCOMPARE(paints.count.value(captions), 0);
     }
 };
 

@@ -35,10 +35,23 @@ private:
     void onLayoutChanged();
     void onModelAboutToBeReset();
     void onModelReset();
+    void endReset();
 
     TStringGridView *view;
     TStringGridPlus *grid;
     bool pendingReset = false;
+};
+
+// A cell of the header rows or of the footer as it is painted: where, what and how.
+struct GridPartCell {
+    QRect rect;
+    int col = 0;
+    int row = 0;
+    QString text;
+    TGridCellStyle style;
+    TGridAlign align = TGridAlign::Default;
+    int sort = 0; // the header's sort indicator on the cell (QStyleOptionHeader::SortIndicator)
+    bool operator==(const GridPartCell &o) const = default;
 };
 
 // The horizontal header: paints every header row of the grid, merged cells included.
@@ -48,6 +61,11 @@ public:
     explicit GridHeaderView(TStringGridView *view);
     QSize sizeHint() const override;
     int LastClickedRow() const { return lastRow; }
+    // Holds the repaints that laying the sections out again asks for (a search fills the
+    // grid anew, mostly with the same columns); Release repaints the header only when it
+    // would look different from its last painting.
+    void Hold();
+    void Release();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -55,10 +73,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void paintCell(QPainter &p, const QRect &rect, int col, int row);
+    QList<GridPartCell> cells() const;
+    void paintCell(QPainter &p, const GridPartCell &cell);
     int rowAt(int y) const;
     TStringGridView *view;
     int lastRow = 0;
+    int holds = 0;
+    bool heldUpdates = false; // the viewport's updates were on when held
+    bool known = false;       // painted whole as `painted` says
+    QList<GridPartCell> painted;
+    QSize paintedSize;
 };
 
 // The footer row, pinned at the bottom of the table's viewport.
@@ -66,13 +90,26 @@ class GridFooterBar : public QWidget {
     Q_OBJECT
 public:
     explicit GridFooterBar(TStringGridView *view);
+    // Repaints the bar unless it would look as it was last painted.
+    void Refresh();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    struct Look {
+        int row = -1; // the footer row; none, nothing painted
+        TGridColor base;
+        QColor line;
+        QList<GridPartCell> cells;
+        bool operator==(const Look &o) const = default;
+    };
+    Look look() const;
     TStringGridView *view;
+    bool known = false; // painted whole as `painted` says
+    Look painted;
+    QSize paintedSize;
 };
 
 class GridDelegate : public QStyledItemDelegate {

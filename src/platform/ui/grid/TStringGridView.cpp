@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QToolButton>
@@ -196,7 +197,7 @@ void GridItemModel::onCellChanged(int col, int row)
     if (row < grid->FirstDataRow()) {
         view->header->viewport()->update();
     } else if (row == grid->FooterRow()) {
-        view->footer->update();
+        view->footer->Refresh();
     } else {
         const QModelIndex i = index(view->viewRowOf(row), col);
         emit dataChanged(i, i);
@@ -218,8 +219,7 @@ void GridItemModel::onRowsInserted(int, int)
 {
     if (pendingReset) {
         pendingReset = false;
-        endResetModel();
-        view->applyColumns();
+        endReset();
     } else {
         endInsertRows();
     }
@@ -241,8 +241,7 @@ void GridItemModel::onRowsRemoved(int, int)
 {
     if (pendingReset) {
         pendingReset = false;
-        endResetModel();
-        view->applyColumns();
+        endReset();
     } else {
         endRemoveRows();
     }
@@ -256,15 +255,21 @@ void GridItemModel::onLayoutChanged()
     emit layoutChanged();
     view->applySpans();
     view->header->viewport()->update();
-    view->footer->update();
+    view->footer->Refresh();
 }
 
 void GridItemModel::onModelAboutToBeReset() { beginResetModel(); }
 
-void GridItemModel::onModelReset()
+void GridItemModel::onModelReset() { endReset(); }
+
+void GridItemModel::endReset()
 {
+    // A search empties and fills the grid anew, mostly with the same columns and captions:
+    // the header is repainted only when it would look different.
+    view->header->Hold();
     endResetModel();
     view->applyColumns();
+    view->header->Release();
 }
 
 // ======================================================================================
@@ -299,9 +304,9 @@ void GridHeaderView::mouseDoubleClickEvent(QMouseEvent *event)
     QHeaderView::mouseDoubleClickEvent(event);
 }
 
-void GridHeaderView::paintEvent(QPaintEvent *)
+QList<GridPartCell> GridHeaderView::cells() const
 {
-    QPainter p(viewport());
+    QList<GridPartCell> out;
     const TStringGridPlus &g = view->Grid();
     const int fixed = g.FixedRows();
     const int rh = view->rowHeight;
@@ -334,30 +339,71 @@ void GridHeaderView::paintEvent(QPaintEvent *)
                 continue;
             const int y1 = br * rh;
             const int y2 = std::min(br + rs, fixed) * rh;
-            paintCell(p, QRect(x1, y1, x2 - x1, y2 - y1), bc, br);
+            GridPartCell cell;
+            cell.rect = QRect(x1, y1, x2 - x1, y2 - y1);
+            cell.col = bc;
+            cell.row = br;
+            cell.text = g.Cells(bc, br);
+            cell.align = view->CellAlignmentAt(bc, br);
+            cell.style = view->CellStyleAt(bc, br);
+            const bool lastHeaderRow = br + rs >= fixed;
+            cell.sort = QStyleOptionHeader::None;
+            if (lastHeaderRow && isSortIndicatorShown() && sortIndicatorSection() == bc)
+                cell.sort = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                       : QStyleOptionHeader::SortUp;
+            out << cell;
         }
+    }
+    return out;
+}
+
+void GridHeaderView::paintEvent(QPaintEvent *event)
+{
+    QPainter p(viewport());
+    const QList<GridPartCell> now = cells();
+    for (const GridPartCell &cell : now)
+        paintCell(p, cell);
+    known = event->region().contains(viewport()->rect());
+    if (known) {
+        painted = now;
+        paintedSize = viewport()->size();
     }
 }
 
-void GridHeaderView::paintCell(QPainter &p, const QRect &rect, int col, int row)
+// The held updates: the viewport's own flag for blocked updates, set only while the
+// header's parts are laid out again within one call and cleared as it was found.
+void GridHeaderView::Hold()
 {
-    const TStringGridPlus &g = view->Grid();
+    if (holds++ > 0)
+        return;
+    heldUpdates = viewport()->updatesEnabled();
+    if (heldUpdates)
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+}
+
+void GridHeaderView::Release()
+{
+    if (holds == 0 || --holds > 0 || !heldUpdates)
+        return;
+    if (!viewport()->parentWidget()->updatesEnabled())
+        return; // blocked meanwhile with its parent: the parent's release repaints it
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (!known || paintedSize != viewport()->size() || cells() != painted)
+        viewport()->update();
+}
+
+void GridHeaderView::paintCell(QPainter &p, const GridPartCell &cell)
+{
+    const QRect &rect = cell.rect;
     QStyleOptionHeader opt;
     initStyleOption(&opt);
     opt.rect = rect;
-    opt.section = col;
+    opt.section = cell.col;
     opt.position = QStyleOptionHeader::Middle;
-    opt.text = g.Cells(col, row);
-    opt.textAlignment = toQtAlign(view->CellAlignmentAt(col, row));
-    int cs = 1;
-    int rs = 1;
-    g.CellSpan(col, row, &cs, &rs);
-    const bool lastHeaderRow = row + rs >= g.FixedRows();
-    opt.sortIndicator = QStyleOptionHeader::None;
-    if (lastHeaderRow && isSortIndicatorShown() && sortIndicatorSection() == col)
-        opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                      : QStyleOptionHeader::SortUp;
-    const TGridCellStyle s = view->CellStyleAt(col, row);
+    opt.text = cell.text;
+    opt.textAlignment = toQtAlign(cell.align);
+    opt.sortIndicator = QStyleOptionHeader::SortIndicator(cell.sort);
+    const TGridCellStyle &s = cell.style;
     p.save();
     if (s.font.IsSet())
         p.setFont(toQFont(font(), s.font));
@@ -388,18 +434,16 @@ GridFooterBar::GridFooterBar(TStringGridView *v) : QWidget(v), view(v)
     hide();
 }
 
-void GridFooterBar::paintEvent(QPaintEvent *)
+GridFooterBar::Look GridFooterBar::look() const
 {
-    QPainter p(this);
+    Look out;
     const TStringGridPlus &g = view->Grid();
     const int fr = g.FooterRow();
     if (fr < 0)
-        return;
-    const TGridColor base = g.FooterColor().IsSet() ? g.FooterColor() : TStringGridView::DefaultFooterColor();
-    p.fillRect(rect(), toQColor(base));
-    const QColor lineColor = palette().color(QPalette::Mid);
-    p.setPen(lineColor);
-    p.drawLine(0, 0, width(), 0);
+        return out;
+    out.row = fr;
+    out.base = g.FooterColor().IsSet() ? g.FooterColor() : TStringGridView::DefaultFooterColor();
+    out.line = palette().color(QPalette::Mid);
     QHeaderView *h = view->header;
     QSet<int> drawn;
     for (int v = 0; v < h->count(); ++v) {
@@ -426,17 +470,49 @@ void GridFooterBar::paintEvent(QPaintEvent *)
         }
         if (x1 >= x2)
             continue;
-        const QRect cell(x1, 1, x2 - x1, height() - 1);
-        const TGridCellStyle s = view->CellStyleAt(bc, fr);
-        if (s.background.IsSet() && !(s.background == base))
-            p.fillRect(cell, toQColor(s.background));
+        GridPartCell cell;
+        cell.rect = QRect(x1, 1, x2 - x1, height() - 1);
+        cell.col = bc;
+        cell.row = fr;
+        cell.text = g.Cells(bc, fr);
+        cell.style = view->CellStyleAt(bc, fr);
+        cell.align = view->CellAlignmentAt(bc, fr);
+        out.cells << cell;
+    }
+    return out;
+}
+
+void GridFooterBar::Refresh()
+{
+    if (!known || paintedSize != size() || !(look() == painted))
+        update();
+}
+
+void GridFooterBar::paintEvent(QPaintEvent *event)
+{
+    const Look now = look();
+    known = event->region().contains(rect());
+    if (known) {
+        painted = now;
+        paintedSize = size();
+    }
+    if (now.row < 0)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(now.base));
+    p.setPen(now.line);
+    p.drawLine(0, 0, width(), 0);
+    for (const GridPartCell &cell : now.cells) {
+        const TGridCellStyle &s = cell.style;
+        if (s.background.IsSet() && !(s.background == now.base))
+            p.fillRect(cell.rect, toQColor(s.background));
         p.save();
         p.setFont(s.font.IsSet() ? toQFont(font(), s.font) : font());
         p.setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : palette().color(QPalette::Text));
-        p.drawText(cell.adjusted(4, 0, -4, 0), int(toQtAlign(view->CellAlignmentAt(bc, fr))), g.Cells(bc, fr));
+        p.drawText(cell.rect.adjusted(4, 0, -4, 0), int(toQtAlign(cell.align)), cell.text);
         p.restore();
-        p.setPen(lineColor);
-        p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+        p.setPen(now.line);
+        p.drawLine(cell.rect.right(), cell.rect.top(), cell.rect.right(), cell.rect.bottom());
     }
 }
 
@@ -1332,14 +1408,12 @@ void TStringGridView::applyWidth(int col)
         return;
     syncing = true;
     const int w = grid->ColWidth(col);
-    if (w <= 0) {
-        setColumnHidden(col, true);
-    } else {
-        setColumnHidden(col, false);
+    if (isColumnHidden(col) != (w <= 0))
+        setColumnHidden(col, w <= 0);
+    if (w > 0)
         setColumnWidth(col, w);
-    }
     syncing = false;
-    footer->update();
+    footer->Refresh();
 }
 
 void TStringGridView::applyOrder()
@@ -1352,7 +1426,7 @@ void TStringGridView::applyOrder()
             header->moveSection(from, v);
     }
     syncing = false;
-    footer->update();
+    footer->Refresh();
 }
 
 void TStringGridView::applySpans()
@@ -1371,6 +1445,7 @@ void TStringGridView::applySpans()
 
 void TStringGridView::applyColumns()
 {
+    header->Hold(); // repainted at the end if it looks different
     for (int c = 0; c < grid->ColCount(); ++c)
         applyWidth(c);
     applyOrder();
@@ -1383,8 +1458,8 @@ void TStringGridView::applyColumns()
             header->setSortIndicator(-1, Qt::AscendingOrder);
     }
     updateGeometries();
-    header->viewport()->update();
     placeFooter();
+    header->Release();
 }
 
 void TStringGridView::placeFooter()
@@ -1396,15 +1471,55 @@ void TStringGridView::placeFooter()
             verticalHeader()->resizeSection(spacer, rowHeight + 2);
         const QRect vp = viewport()->geometry();
         footer->setGeometry(vp.left(), vp.bottom() - rowHeight + 1, vp.width(), rowHeight);
-        footer->raise();
+        // Over the viewport and whatever else covers it; raised only then, since a raise
+        // repaints the bar (and would put it above the scroll bars, which the scroll area
+        // raises again, repainting them, at each layout).
+        const QObjectList &siblings = children();
+        bool covered = false;
+        for (qsizetype i = siblings.indexOf(footer) + 1; i < siblings.size() && !covered; ++i) {
+            const auto *w = qobject_cast<const QWidget *>(siblings.at(i));
+            covered = w && !w->isHidden() && w->geometry().intersects(footer->geometry());
+        }
+        if (covered)
+            footer->raise();
     }
     footer->setVisible(show);
-    footer->update();
+    footer->Refresh();
 }
+
+namespace {
+
+// What a scroll bar's picture depends on that laying out the view may set.
+auto barLook(const QScrollBar *b)
+{
+    return std::make_tuple(b->minimum(), b->maximum(), b->value(), b->sliderPosition(), b->pageStep(),
+                           b->singleStep(), b->isEnabled(), b->isVisible(), b->size());
+}
+
+} // namespace
 
 void TStringGridView::updateGeometries()
 {
+    // Laying out the view sets its scroll bars' steps, which repaints them even when nothing
+    // changes (a search shows as many rows as the one before): they are repainted only when
+    // they look different afterwards.
+    QScrollBar *const bars[] = {verticalScrollBar(), horizontalScrollBar()};
+    decltype(barLook(bars[0])) before[2];
+    bool held[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        before[i] = barLook(bars[i]);
+        held[i] = !bars[i]->testAttribute(Qt::WA_UpdatesDisabled);
+        if (held[i])
+            bars[i]->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
     QTableView::updateGeometries();
+    for (int i = 0; i < 2; ++i) {
+        if (!held[i])
+            continue;
+        bars[i]->setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (barLook(bars[i]) != before[i])
+            bars[i]->update();
+    }
     if (footer)
         placeFooter();
 }

@@ -43,6 +43,7 @@ struct TGridCellStyle {
     TGridColor background;
     TGridColor fontColor;
     TGridFont font;
+    bool operator==(const TGridCellStyle &o) const = default;
 };
 
 class TStringGridView : public QTableView {
