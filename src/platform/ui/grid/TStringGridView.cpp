@@ -768,9 +768,16 @@ void GridDelegate::EndPaint(QPainter *painter)
         return;
     joinLines(across, true);
     joinLines(down, false);
-    painter->setPen(gridLine);
-    painter->drawLines(across);
-    painter->drawLines(down);
+    if (gridLine.alpha() == 255) {
+        // A line of one pixel is the rectangle of its pixels, filled far quicker than drawn.
+        for (const QList<QLine> *lines : {&across, &down})
+            for (const QLine &l : *lines)
+                painter->fillRect(QRect(l.p1(), l.p2()), gridLine);
+    } else {
+        painter->setPen(gridLine);
+        painter->drawLines(across);
+        painter->drawLines(down);
+    }
     across.clear();
     down.clear();
 }
