@@ -557,6 +557,28 @@ private slots:
         QVERIFY2(styled == quick, "the quick painting differs: see grid-styled.png and grid-quick.png in the temporary folder");
         // Painted again, from the texts laid out before.
         QVERIFY(picture() == styled);
+        // Into a picture of the formats a window's own store has (where the texts' pixels
+        // are kept and copied), the first time and again.
+        if (scale == 1.0) {
+            for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+                const auto inImage = [&] {
+                    QImage image(view->size(), format);
+                    image.fill(Qt::white);
+                    view->render(&image);
+                    return image;
+                };
+                delegate->SetStyledOnly(true);
+                const QImage styledImage = inImage();
+                delegate->SetStyledOnly(false);
+                const QImage first = inImage();
+                if (first != styledImage) {
+                    styledImage.save(QDir::temp().filePath(QStringLiteral("grid-styled.png")));
+                    first.save(QDir::temp().filePath(QStringLiteral("grid-quick.png")));
+                }
+                QVERIFY2(first == styledImage, "the quick painting differs: see grid-styled.png and grid-quick.png");
+                QVERIFY(inImage() == styledImage);
+            }
+        }
         QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-painted-") + style));
         view.reset();
     }

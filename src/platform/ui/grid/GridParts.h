@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QGlyphRun>
+#include <QImage>
 #include <QHeaderView>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -158,8 +159,26 @@ public:
         QRectF ink; // what the glyphs cover, from where the text is drawn
     };
 
+    // A text's pixels as painted on a plain ground in a cell: where a repaint finds the
+    // same text, colours and place again it copies them instead of drawing each glyph.
+    struct InkKey {
+        ShapedKey shaped;
+        QRgb pen = 0;
+        QRgb ground = 0;
+        int format = 0;  // the painted picture's pixel format
+        QPoint at;       // where the text is drawn from, from the cell's corner
+        QSize cell;
+        bool operator==(const InkKey &o) const = default;
+    };
+    struct Ink {
+        QImage pixels;
+        QPoint at; // from the cell's corner
+    };
+
 private:
     const Shaped *shapedText(const QString &text, const QFont &font, Qt::Alignment align, int width) const;
+    bool paintInk(QPainter *painter, const Shaped &laid, const ShapedKey &key, const QRect &cell, QPoint at,
+                  const QColor &pen, const QColor &ground) const;
     TStringGridView *view;
     mutable QPointer<QWidget> openEditor;
     int pressedCol = -1;
@@ -184,11 +203,18 @@ private:
     // glyphs without laying them out again.
     mutable QCache<ShapedKey, Shaped> shaped{2000};
     mutable QList<QFont> shapedFonts;
+    mutable QCache<InkKey, Ink> inks{4096}; // kilobytes of pixels
+    mutable ShapedKey lastShapedKey;        // the key of the text shapedText gave last
 };
 
 inline size_t qHash(const GridDelegate::ShapedKey &k, size_t seed = 0)
 {
     return qHashMulti(seed, k.text, k.font, k.align, k.width);
+}
+
+inline size_t qHash(const GridDelegate::InkKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.shaped, k.pen, k.ground, k.format, k.at.x(), k.at.y(), k.cell.width(), k.cell.height());
 }
 
 } // namespace norix

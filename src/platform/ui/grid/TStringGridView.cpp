@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <tuple>
 #include <QGlyphRun>
@@ -866,12 +868,14 @@ const GridDelegate::Shaped *GridDelegate::shapedText(const QString &text, const 
     if (fontIndex == shapedFonts.size()) {
         if (shapedFonts.size() >= 32) { // fonts come and go (a font chosen for a column): start over
             shaped.clear();
+            inks.clear();
             shapedFonts.clear();
             fontIndex = 0;
         }
         shapedFonts << font;
     }
     const ShapedKey key{text, fontIndex, int(align), width};
+    lastShapedKey = key;
     if (const Shaped *known = shaped.object(key))
         return known;
 
@@ -938,7 +942,8 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
     QPalette::ColorGroup cg = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (cg == QPalette::Normal && !(option.state & QStyle::State_Active))
         cg = QPalette::Inactive;
-    painter->setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : option.palette.color(cg, QPalette::Text));
+    const QColor pen = s.fontColor.IsSet() ? toQColor(s.fontColor) : option.palette.color(cg, QPalette::Text);
+    painter->setPen(pen);
     const auto placedAt = [&](int height) {
         const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, align, QSize(textRect.width(), height), textRect);
         return QPointF(textRect.x(), placed.top());
@@ -956,6 +961,21 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
     }
     const Shaped *laid = shapedText(text, font, align, textRect.width());
     const QPointF at = placedAt(laid->height);
+    // The ground under the text: the cell's own colour, or the view's where the style paints
+    // no panel; either must be one plain colour.
+    QColor ground;
+    if (panelEmpty && !(option.state & QStyle::State_MouseOver) && !(option.features & QStyleOptionViewItem::Alternate)) {
+        if (s.background.IsSet()) {
+            ground = toQColor(s.background);
+        } else if (option.backgroundBrush.style() == Qt::NoBrush && view->viewport()->autoFillBackground()) {
+            const QBrush &base = view->viewport()->palette().brush(view->viewport()->backgroundRole());
+            if (base.style() == Qt::SolidPattern)
+                ground = base.color();
+        }
+    }
+    if (ground.isValid() && ground.alpha() == 255 &&
+        paintInk(painter, *laid, lastShapedKey, option.rect, at.toPoint(), pen, ground))
+        return true;
     const bool clip = !QRectF(option.rect).contains(laid->ink.translated(at));
     if (clip) {
         painter->save();
@@ -965,6 +985,50 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
         painter->drawGlyphRun(at, run);
     if (clip)
         painter->restore();
+    return true;
+}
+
+bool GridDelegate::paintInk(QPainter *painter, const Shaped &laid, const ShapedKey &key, const QRect &cell, QPoint at,
+                            const QColor &pen, const QColor &ground) const
+{
+    // Only where a copy of the pixels is what drawing the glyphs would give: a picture of a
+    // known format, moved by whole pixels, painted over opaquely.
+    QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image || painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver || pen.alpha() != 255)
+        return false;
+    const QTransform &t = painter->deviceTransform();
+    if (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const QImage::Format format = static_cast<const QImage *>(engine->paintDevice())->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect area = laid.ink.translated(at).toAlignedRect() & cell;
+    if (area.isEmpty())
+        return true; // nothing of the text falls in the cell
+    const InkKey inkKey{key, pen.rgba(), ground.rgba(), int(format), at - cell.topLeft(), cell.size()};
+    const Ink *ink = inks.object(inkKey);
+    if (!ink) {
+        auto *made = new Ink;
+        made->at = area.topLeft() - cell.topLeft();
+        made->pixels = QImage(area.size(), format);
+        made->pixels.fill(ground);
+        {
+            QPainter p(&made->pixels);
+            p.setPen(pen);
+            const QPointF from = at - area.topLeft();
+            for (const QGlyphRun &run : laid.runs)
+                p.drawGlyphRun(from, run);
+        }
+        const int kilobytes = int(std::max<qsizetype>(1, made->pixels.sizeInBytes() / 1024));
+        if (!inks.insert(inkKey, made, kilobytes))
+            return false;
+        ink = inks.object(inkKey);
+        if (!ink)
+            return false;
+    }
+    painter->drawImage(cell.topLeft() + ink->at, ink->pixels);
     return true;
 }
 
