@@ -697,13 +697,14 @@ private slots:
         view = std::make_unique<TStringGridView>();
         view->resize(600, 300);
         TStringGridPlus &grid = g();
+        int nameWidth = 170;
         const auto search = [&](const QString &caption, int lines, const QString &total) {
             grid.BeginUpdate();
             grid.SetFooterVisible(false);
             grid.Clear();
             grid.SetColCount(4);
             grid.SetRowCount(1 + lines);
-            grid.SetHeaderRow({QString(), QStringLiteral("日期"), QStringLiteral("客户名称"), caption}, {30, 90, 170, 80});
+            grid.SetHeaderRow({QString(), QStringLiteral("日期"), QStringLiteral("客户名称"), caption}, {30, 90, nameWidth, 80});
             for (int r = 1; r <= lines; ++r)
                 grid.SetRowTexts(r, QStringList{QString(), QStringLiteral("2024-03-01"), QStringLiteral("电力电缆有限公司"),
                                                 QString::number(r)});
@@ -712,10 +713,13 @@ private slots:
             grid.SetFooterVisible(true);
             grid.SetCells(3, grid.FooterRow(), total);
             grid.EndUpdate();
+        };
+        const auto searchShown = [&](const QString &caption, int lines, const QString &total) {
+            search(caption, lines, total);
             paints.count.clear();
             QCoreApplication::processEvents();
         };
-        search(QStringLiteral("金额"), 100, QStringLiteral("5,050.00"));
+        searchShown(QStringLiteral("金额"), 100, QStringLiteral("5,050.00"));
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QCoreApplication::processEvents();
@@ -726,14 +730,14 @@ private slots:
         for (QWidget *w : {captions, bar, static_cast<QWidget *>(footer), view->viewport()})
             w->installEventFilter(&paints);
 
-        search(QStringLiteral("金额"), 100, QStringLiteral("5,050.00")); // the same
+        searchShown(QStringLiteral("金额"), 100, QStringLiteral("5,050.00")); // the same
         QVERIFY(paints.count.value(view->viewport()) > 0);
         QCOMPARE(paints.count.value(captions), 0);
         QCOMPARE(paints.count.value(bar), 0);
-        search(QStringLiteral("数量"), 100, QStringLiteral("5,050.00")); // another caption
+        searchShown(QStringLiteral("数量"), 100, QStringLiteral("5,050.00")); // another caption
         QVERIFY(paints.count.value(captions) > 0);
         QCOMPARE(paints.count.value(bar), 0);
-        search(QStringLiteral("数量"), 300, QStringLiteral("45,150.00")); // more lines
+        searchShown(QStringLiteral("数量"), 300, QStringLiteral("45,150.00")); // more lines
         QCOMPARE(paints.count.value(captions), 0);
         QVERIFY(paints.count.value(bar) > 0);
         QVERIFY(paints.count.value(footer) > 0);
@@ -748,6 +752,27 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(paints.count.value(footer) > 0);
         QCOMPARE(paints.count.value(captions), 0);
+
+        // Emptied first and then filled, under a hold, with both scroll bars shown: the
+        // header and the scroll bar that stays are not repainted, the one hidden for the
+        // empty grid is shown again.
+        nameWidth = 600;
+        searchShown(QStringLiteral("数量"), 300, QStringLiteral("45,150.00"));
+        QWidget *across = view->horizontalScrollBar();
+        QTRY_VERIFY(across->isVisible() && bar->isVisible());
+        QCoreApplication::processEvents();
+        across->installEventFilter(&paints);
+        {
+            const TStringGridView::RefillHold hold(view.get());
+            search(QStringLiteral("数量"), 0, QString());
+            search(QStringLiteral("数量"), 300, QStringLiteral("45,150.00"));
+        }
+        paints.count.clear();
+        QCoreApplication::processEvents();
+        QVERIFY(across->isVisible() && bar->isVisible());
+        QCOMPARE(paints.count.value(captions), 0);
+        QCOMPARE(paints.count.value(across), 0);
+        QVERIFY(paints.count.value(view->viewport()) > 0);
     }
 };
 

@@ -80,7 +80,8 @@ private:
     TStringGridView *view;
     int lastRow = 0;
     int holds = 0;
-    bool heldUpdates = false; // the viewport's updates were on when held
+    QList<QWidget *> held; // the header and its viewport, when their updates were on
+    QRect heldGeometry;
     bool known = false;       // painted whole as `painted` says
     QList<GridPartCell> painted;
     QSize paintedSize;

@@ -268,10 +268,10 @@ void GridItemModel::endReset()
 {
     // A search empties and fills the grid anew, mostly with the same columns and captions:
     // the header is repainted only when it would look different.
-    view->header->Hold();
+    view->holdParts(true);
     endResetModel();
     view->applyColumns();
-    view->header->Release();
+    view->releaseParts();
 }
 
 // ======================================================================================
@@ -378,20 +378,34 @@ void GridHeaderView::Hold()
 {
     if (holds++ > 0)
         return;
-    heldUpdates = viewport()->updatesEnabled();
-    if (heldUpdates)
-        viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    held.clear();
+    for (QWidget *w : {static_cast<QWidget *>(this), viewport()}) {
+        if (w->updatesEnabled()) {
+            QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+            w->setAttribute(Qt::WA_UpdatesDisabled, true);
+            held << w;
+        }
+    }
+    heldGeometry = geometry();
 }
 
 void GridHeaderView::Release()
 {
-    if (holds == 0 || --holds > 0 || !heldUpdates)
+    if (holds == 0 || holds > 1) {
+        holds = std::max(0, holds - 1);
         return;
-    if (!viewport()->parentWidget()->updatesEnabled())
-        return; // blocked meanwhile with its parent: the parent's release repaints it
-    viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
-    if (!known || paintedSize != viewport()->size() || cells() != painted)
+    }
+    executeDelayedItemsLayout(); // the sections laid out now, still held, as they will be shown
+    holds = 0;
+    const bool same = known && heldGeometry == geometry() && paintedSize == viewport()->size() && cells() == painted;
+    for (QWidget *w : std::as_const(held)) {
+        w->setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (same)
+            QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
+    }
+    if (!same && held.contains(viewport()))
         viewport()->update();
+    held.clear();
 }
 
 void GridHeaderView::paintCell(QPainter &p, const GridPartCell &cell)
@@ -1516,7 +1530,7 @@ void TStringGridView::applySpans()
 
 void TStringGridView::applyColumns()
 {
-    header->Hold(); // repainted at the end if it looks different
+    holdParts(); // the header and scroll bars repainted at the end where they look different
     for (int c = 0; c < grid->ColCount(); ++c)
         applyWidth(c);
     applyOrder();
@@ -1530,7 +1544,7 @@ void TStringGridView::applyColumns()
     }
     updateGeometries();
     placeFooter();
-    header->Release();
+    releaseParts();
 }
 
 void TStringGridView::placeFooter()
@@ -1558,39 +1572,136 @@ void TStringGridView::placeFooter()
     footer->Refresh();
 }
 
+TStringGridView::BarLook TStringGridView::barLook(const QScrollBar *b)
+{
+    BarLook l;
+    l.minimum = b->minimum();
+    l.maximum = b->maximum();
+    l.value = b->value();
+    l.slider = b->sliderPosition();
+    l.page = b->pageStep();
+    l.single = b->singleStep();
+    l.enabled = b->isEnabled();
+    l.visible = b->isVisible();
+    l.place = b->geometry();
+    if (const QWidget *box = b->parentWidget()) {
+        l.box = box->geometry();
+        l.boxVisible = box->isVisible();
+    }
+    return l;
+}
+
 namespace {
 
-// What a scroll bar's picture depends on that laying out the view may set.
-auto barLook(const QScrollBar *b)
+// Held: a widget's own flag for blocked updates, set only within one call of the program's
+// (never across the event loop) and cleared as it was found. A repaint the widget had asked
+// for to come later is let through first; those asked for while held (a scroll bar hidden
+// and shown again) are dropped when it looks as before.
+bool holdWidget(QWidget *w)
 {
-    return std::make_tuple(b->minimum(), b->maximum(), b->value(), b->sliderPosition(), b->pageStep(),
-                           b->singleStep(), b->isEnabled(), b->isVisible(), b->size());
+    if (!w->updatesEnabled())
+        return false;
+    QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+    w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    return true;
+}
+
+void releaseWidget(QWidget *w, bool same)
+{
+    w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (same)
+        QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
+    else
+        w->update();
 }
 
 } // namespace
 
+void TStringGridView::holdParts(bool refill)
+{
+    if (partHolds++ > 0)
+        return;
+    header->Hold();
+    // A refill repaints every cell in the end; held meanwhile, the cells' place is repainted
+    // as it is at the end, not where a scroll bar hidden for a moment let it grow.
+    heldCells = refill && holdWidget(viewport());
+    heldSize = size();
+    // The view's own frame too: a scroll bar hidden for a moment (the grid emptied before
+    // it is filled) would repaint the place where it was.
+    if (holdWidget(this))
+        heldBars << this;
+    QScrollBar *const bars[] = {verticalScrollBar(), horizontalScrollBar()};
+    for (int i = 0; i < 2; ++i) {
+        heldLooks[i] = barLook(bars[i]);
+        for (QWidget *w : {static_cast<QWidget *>(bars[i]), bars[i]->parentWidget()})
+            if (w && w != this && holdWidget(w))
+                heldBars << w;
+    }
+}
+
+void TStringGridView::releaseParts()
+{
+    if (partHolds == 0)
+        return;
+    if (partHolds == 1 && !releasing) {
+        // The layout the changes asked for is done now, still held, so that what is
+        // compared is how the parts will look (the event loop would do it next). After a
+        // refill that includes what the scroll area left for later: showing or hiding its
+        // scroll bars for their new ranges and laying them out, which raises their boxes.
+        releasing = true;
+        executeDelayedItemsLayout();
+        if (heldCells) {
+            for (int round = 0; round < 2; ++round) {
+                QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+                QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+                executeDelayedItemsLayout();
+            }
+        }
+        releasing = false;
+    }
+    if (--partHolds > 0)
+        return;
+    QScrollBar *const bars[] = {verticalScrollBar(), horizontalScrollBar()};
+    const bool barsSame[2] = {barLook(bars[0]) == heldLooks[0], barLook(bars[1]) == heldLooks[1]};
+    for (const QPointer<QWidget> &w : std::as_const(heldBars)) {
+        if (!w)
+            continue;
+        bool same = size() == heldSize;
+        for (int i = 0; i < 2; ++i)
+            if (w == bars[i] || w == bars[i]->parentWidget())
+                same = barsSame[i];
+        releaseWidget(w, same);
+    }
+    heldBars.clear();
+    if (heldCells) {
+        heldCells = false;
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+        viewport()->update();
+    }
+    header->Release();
+}
+
+TStringGridView::RefillHold::RefillHold(TStringGridView *v) : view(v)
+{
+    if (view)
+        view->holdParts(true);
+}
+
+TStringGridView::RefillHold::~RefillHold()
+{
+    if (view)
+        view->releaseParts();
+}
+
 void TStringGridView::updateGeometries()
 {
-    // Laying out the view sets its scroll bars' steps, which repaints them even when nothing
-    // changes (a search shows as many rows as the one before): they are repainted only when
-    // they look different afterwards.
-    QScrollBar *const bars[] = {verticalScrollBar(), horizontalScrollBar()};
-    decltype(barLook(bars[0])) before[2];
-    bool held[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        before[i] = barLook(bars[i]);
-        held[i] = !bars[i]->testAttribute(Qt::WA_UpdatesDisabled);
-        if (held[i])
-            bars[i]->setAttribute(Qt::WA_UpdatesDisabled, true);
-    }
+    // Laying out the view sets its scroll bars' steps and raises the boxes around them
+    // (one above the other, in turn), which repaints them even when nothing changes (a
+    // search shows as many rows as the one before): they are repainted only when they look
+    // different afterwards.
+    holdParts();
     QTableView::updateGeometries();
-    for (int i = 0; i < 2; ++i) {
-        if (!held[i])
-            continue;
-        bars[i]->setAttribute(Qt::WA_UpdatesDisabled, false);
-        if (barLook(bars[i]) != before[i])
-            bars[i]->update();
-    }
+    releaseParts();
     if (footer)
         placeFooter();
 }
