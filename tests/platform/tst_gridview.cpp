@@ -752,6 +752,13 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(paints.count.value(footer) > 0);
         QCOMPARE(paints.count.value(captions), 0);
+        // The bar's picture kept for a repaint of the same look is let go for a larger font.
+        const QImage small = footer->grab().toImage();
+        QCOMPARE(footer->grab().toImage(), small);
+        QFont larger = view->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        footer->setFont(larger);
+        QVERIFY(footer->grab().toImage() != small);
 
         // Emptied first and then filled, under a hold, with both scroll bars shown: the
         // header and the scroll bar that stays are not repainted, the one hidden for the

@@ -104,14 +104,20 @@ private:
         int row = -1; // the footer row; none, nothing painted
         TGridColor base;
         QColor line;
+        QColor text;
+        QFont font;
+        bool rightToLeft = false;
         QList<GridPartCell> cells;
         bool operator==(const Look &o) const = default;
     };
     Look look() const;
+    void paintLook(QPainter &p, const Look &now) const;
     TStringGridView *view;
     bool known = false; // painted whole as `painted` says
     Look painted;
     QSize paintedSize;
+    QImage kept; // the bar's pixels as painted last, and what they show
+    Look keptLook;
 };
 
 class GridDelegate : public QStyledItemDelegate {

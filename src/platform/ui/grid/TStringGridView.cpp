@@ -460,6 +460,9 @@ GridFooterBar::Look GridFooterBar::look() const
     out.row = fr;
     out.base = g.FooterColor().IsSet() ? g.FooterColor() : TStringGridView::DefaultFooterColor();
     out.line = palette().color(QPalette::Mid);
+    out.text = palette().color(QPalette::Text);
+    out.font = font();
+    out.rightToLeft = layoutDirection() == Qt::RightToLeft;
     QHeaderView *h = view->header;
     QSet<int> drawn;
     for (int v = 0; v < h->count(); ++v) {
@@ -504,6 +507,25 @@ void GridFooterBar::Refresh()
         update();
 }
 
+void GridFooterBar::paintLook(QPainter &p, const Look &now) const
+{
+    p.fillRect(rect(), toQColor(now.base));
+    p.setPen(now.line);
+    p.drawLine(0, 0, width(), 0);
+    for (const GridPartCell &cell : now.cells) {
+        const TGridCellStyle &s = cell.style;
+        if (s.background.IsSet() && !(s.background == now.base))
+            p.fillRect(cell.rect, toQColor(s.background));
+        p.save();
+        p.setFont(s.font.IsSet() ? toQFont(now.font, s.font) : now.font);
+        p.setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : now.text);
+        p.drawText(cell.rect.adjusted(4, 0, -4, 0), int(toQtAlign(cell.align)), cell.text);
+        p.restore();
+        p.setPen(now.line);
+        p.drawLine(cell.rect.right(), cell.rect.top(), cell.rect.right(), cell.rect.bottom());
+    }
+}
+
 void GridFooterBar::paintEvent(QPaintEvent *event)
 {
     const Look now = look();
@@ -515,21 +537,28 @@ void GridFooterBar::paintEvent(QPaintEvent *event)
     if (now.row < 0)
         return;
     QPainter p(this);
-    p.fillRect(rect(), toQColor(now.base));
-    p.setPen(now.line);
-    p.drawLine(0, 0, width(), 0);
-    for (const GridPartCell &cell : now.cells) {
-        const TGridCellStyle &s = cell.style;
-        if (s.background.IsSet() && !(s.background == now.base))
-            p.fillRect(cell.rect, toQColor(s.background));
-        p.save();
-        p.setFont(s.font.IsSet() ? toQFont(font(), s.font) : font());
-        p.setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : palette().color(QPalette::Text));
-        p.drawText(cell.rect.adjusted(4, 0, -4, 0), int(toQtAlign(cell.align)), cell.text);
-        p.restore();
-        p.setPen(now.line);
-        p.drawLine(cell.rect.right(), cell.rect.top(), cell.rect.right(), cell.rect.bottom());
+    // The bar covers itself whole: where a pixel is a pixel its picture is kept and copied
+    // again while it looks the same (the cells' repaint above it repaints it too).
+    QPaintEngine *engine = p.paintEngine();
+    const QTransform &t = p.deviceTransform();
+    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    const QImage::Format format = device && engine->type() == QPaintEngine::Raster && device->devType() == QInternal::Image
+                                      ? static_cast<const QImage *>(device)->format()
+                                      : QImage::Format_Invalid;
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) {
+        paintLook(p, now);
+        return;
     }
+    if (kept.format() != format || kept.size() != size() || !(keptLook == now)) {
+        kept = QImage(size(), format);
+        QPainter k(&kept);
+        k.setLayoutDirection(layoutDirection());
+        k.setFont(font());
+        paintLook(k, now);
+        keptLook = now;
+    }
+    p.drawImage(0, 0, kept);
 }
 
 void GridFooterBar::mouseDoubleClickEvent(QMouseEvent *event)
