@@ -79,15 +79,6 @@ int bindValue(sqlite3_stmt *st, int at, const QVariant &v)
     }
 }
 
-QString utf8(sqlite3_stmt *st, int i)
-{
-    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-    const int n = sqlite3_column_bytes(st, i);
-    if (n == 0)
-        return QStringLiteral(""); // an empty text is not a NULL
-    return QString::fromUtf8(p, n);
-}
-
 bool throughDriver = false;
 
 // The statement prepared on the data module's own connection; a closed database or a
@@ -189,12 +180,38 @@ QStringList RowReader::FieldNames() const
     return out;
 }
 
-int RowReader::type(int i) const
+// The value of a column of the current row, null outside the row. The values are read
+// through it (one call into SQLite for the statement's column, then its type and bytes from
+// the value itself) instead of through sqlite3_column_type, _text and _bytes, each of which
+// looks the column up again: the reader is used on the thread of its connection only.
+sqlite3_value *RowReader::value(int i) const
 {
     if (!onRow || i < 0 || i >= fields)
-        return SQLITE_NULL;
-    return sqlite3_column_type(stmt, i);
+        return nullptr;
+    return sqlite3_column_value(stmt, i);
 }
+
+namespace {
+
+int typeOf(sqlite3_value *v) { return v ? sqlite3_value_type(v) : SQLITE_NULL; }
+
+QString utf8(sqlite3_value *v)
+{
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (n == 0)
+        return QStringLiteral(""); // an empty text is not a NULL
+    return QString::fromUtf8(p, n);
+}
+
+QByteArray blob(sqlite3_value *v)
+{
+    return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+}
+
+} // namespace
+
+int RowReader::type(int i) const { return typeOf(value(i)); }
 
 bool RowReader::IsNull(int i) const { return driver ? driver->value(i).isNull() : type(i) == SQLITE_NULL; }
 
@@ -202,21 +219,22 @@ QString RowReader::Text(int i) const
 {
     if (driver)
         return VariantToText(driver->value(i));
-    switch (type(i)) {
+    sqlite3_value *v = value(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: return {};
     case SQLITE_INTEGER: { // its digits, kept like a text (a bill's id on each of its lines)
         char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_column_int64(stmt, i)));
+        const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
         return keptText(i, digits, int(r.ptr - digits));
     }
-    case SQLITE_FLOAT: return FloatToText(sqlite3_column_double(stmt, i));
+    case SQLITE_FLOAT: return FloatToText(sqlite3_value_double(v));
     case SQLITE_BLOB: {
-        const char *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
-        return QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
+        const char *p = static_cast<const char *>(sqlite3_value_blob(v));
+        return QString::fromUtf8(p, sqlite3_value_bytes(v));
     }
     default: {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-        const int n = sqlite3_column_bytes(stmt, i);
+        const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
         if (n == 0)
             return QStringLiteral(""); // an empty text is not a NULL
         if (n > kKeptLength) // a long text (a memo) seldom repeats
@@ -247,22 +265,26 @@ const QString &RowReader::keptText(int i, const char *p, int n) const
 
 QByteArrayView RowReader::Utf8View(int i) const
 {
-    if (driver || type(i) != SQLITE_TEXT)
+    if (driver)
         return {};
-    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-    return QByteArrayView(p, sqlite3_column_bytes(stmt, i));
+    sqlite3_value *v = value(i);
+    if (typeOf(v) != SQLITE_TEXT)
+        return {};
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QByteArrayView(p, sqlite3_value_bytes(v));
 }
 
 double RowReader::Number(int i) const
 {
     if (driver)
         return driver->value(i).toDouble();
-    switch (type(i)) {
+    sqlite3_value *v = value(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: return 0;
-    case SQLITE_INTEGER: return double(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
-    case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)).toDouble();
-    default: return utf8(stmt, i).toDouble();
+    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_BLOB: return blob(v).toDouble();
+    default: return utf8(v).toDouble();
     }
 }
 
@@ -272,10 +294,11 @@ std::optional<double> RowReader::NumberOrNull(int i) const
         const QVariant v = driver->value(i);
         return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
     }
-    switch (type(i)) {
+    sqlite3_value *v = value(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: return std::nullopt;
-    case SQLITE_INTEGER: return double(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
     default: return Number(i);
     }
 }
@@ -284,15 +307,16 @@ qint64 RowReader::Integer(int i) const
 {
     if (driver)
         return driver->value(i).toLongLong();
-    switch (type(i)) {
+    sqlite3_value *v = value(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: return 0;
-    case SQLITE_INTEGER: return sqlite3_column_int64(stmt, i);
+    case SQLITE_INTEGER: return sqlite3_value_int64(v);
     case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(stmt, i);
+        const double d = sqlite3_value_double(v);
         return std::isfinite(d) ? qRound64(d) : 0;
     }
     case SQLITE_BLOB: return Value(i).toLongLong();
-    default: return utf8(stmt, i).toLongLong();
+    default: return utf8(v).toLongLong();
     }
 }
 
@@ -300,13 +324,13 @@ QVariant RowReader::Value(int i) const
 {
     if (driver)
         return driver->value(i);
-    switch (type(i)) {
+    sqlite3_value *v = value(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-    default: return QVariant(utf8(stmt, i));
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_BLOB: return QVariant(blob(v));
+    default: return QVariant(utf8(v));
     }
 }
 

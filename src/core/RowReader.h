@@ -19,6 +19,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace norix {
 
@@ -65,6 +66,7 @@ public:
     static void SetThroughDriver(bool on);
 
 private:
+    sqlite3_value *value(int i) const;
     int type(int i) const;
     const QString &keptText(int i, const char *p, int n) const;
     std::unique_ptr<QSqlQuery> driver;
