@@ -1,4 +1,5 @@
 #include "core/RowReader.h"
+#include "core/grid/TStringGridPlus.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include <QDate>
@@ -202,25 +203,66 @@ QString RowReader::Text(int i) const
 {
     if (driver)
         return VariantToText(driver->value(i));
+    QString spare;
+    const QString &text = textOf(i, spare);
+    return &text == &spare ? std::move(spare) : text;
+}
+
+QStringView RowReader::TextView(int i) const
+{
+    if (driver) {
+        spareText = VariantToText(driver->value(i));
+        return spareText;
+    }
+    return textOf(i, spareText);
+}
+
+void RowReader::PutText(int i, TGridRowTexts &row, int col) const
+{
+    if (!driver && type(i) == SQLITE_TEXT) {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        const int n = sqlite3_column_bytes(stmt, i);
+        unsigned char any = 0; // every byte looked at (no early way out: the loop runs in wide steps)
+        for (int k = 0; k < n; ++k)
+            any |= static_cast<unsigned char>(p[k]);
+        if (any < 0x80) {
+            row.Set(col, QLatin1StringView(p, n));
+            return;
+        }
+        if (n <= kKeptLength) {
+            row.Set(col, keptText(i, p, n));
+            return;
+        }
+    }
+    row.Set(col, TextView(i));
+}
+
+const QString &RowReader::textOf(int i, QString &spare) const
+{
     switch (type(i)) {
-    case SQLITE_NULL: return {};
+    case SQLITE_NULL: spare = QString(); return spare;
     case SQLITE_INTEGER: { // its digits, kept like a text (a bill's id on each of its lines)
         char digits[24];
         const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_column_int64(stmt, i)));
         return keptText(i, digits, int(r.ptr - digits));
     }
-    case SQLITE_FLOAT: return FloatToText(sqlite3_column_double(stmt, i));
+    case SQLITE_FLOAT: spare = FloatToText(sqlite3_column_double(stmt, i)); return spare;
     case SQLITE_BLOB: {
         const char *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
-        return QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
+        spare = QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
+        return spare;
     }
     default: {
         const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
         const int n = sqlite3_column_bytes(stmt, i);
-        if (n == 0)
-            return QStringLiteral(""); // an empty text is not a NULL
-        if (n > kKeptLength) // a long text (a memo) seldom repeats
-            return QString::fromUtf8(p, n);
+        if (n == 0) {
+            spare = QStringLiteral(""); // an empty text is not a NULL
+            return spare;
+        }
+        if (n > kKeptLength) { // a long text (a memo) seldom repeats
+            spare = QString::fromUtf8(p, n);
+            return spare;
+        }
         return keptText(i, p, n);
     }
     }

@@ -419,9 +419,13 @@ void TGridRowTexts::Set(int col, QLatin1StringView text)
 {
     if (col < 0 || col >= int(cells.size()))
         return;
-    cells[size_t(col)] = {qsizetype(chars.size()), text.size()};
-    for (const char c : text)
-        chars.push_back(char16_t(uchar(c)));
+    const size_t at = chars.size();
+    cells[size_t(col)] = {qsizetype(at), text.size()};
+    chars.resize(at + size_t(text.size()));
+    char16_t *out = chars.data() + at;
+    const char *in = text.data();
+    for (qsizetype k = 0; k < text.size(); ++k)
+        out[k] = char16_t(uchar(in[k]));
 }
 
 int TStringGridPlus::ColumnOfField(const QString &fieldName) const
