@@ -10,6 +10,7 @@
 #include <QTime>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace norix {
@@ -197,6 +198,16 @@ int RowReader::type(int i) const
     return sqlite3_column_type(stmt, i);
 }
 
+sqlite3_value *RowReader::cell(int i) const
+{
+    return onRow && i >= 0 && i < fields ? sqlite3_column_value(stmt, i) : nullptr;
+}
+
+namespace {
+int typeOf(sqlite3_value *v) { return v ? sqlite3_value_type(v) : SQLITE_NULL; }
+const char *utf8Of(sqlite3_value *v) { return reinterpret_cast<const char *>(sqlite3_value_text(v)); }
+} // namespace
+
 bool RowReader::IsNull(int i) const { return driver ? driver->value(i).isNull() : type(i) == SQLITE_NULL; }
 
 QString RowReader::Text(int i) const
@@ -219,9 +230,10 @@ QStringView RowReader::TextView(int i) const
 
 void RowReader::PutText(int i, TGridRowTexts &row, int col) const
 {
-    if (!driver && type(i) == SQLITE_TEXT) {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-        const int n = sqlite3_column_bytes(stmt, i);
+    sqlite3_value *v = driver ? nullptr : cell(i);
+    if (typeOf(v) == SQLITE_TEXT) {
+        const char *p = utf8Of(v);
+        const int n = sqlite3_value_bytes(v);
         unsigned char any = 0; // every byte looked at (no early way out: the loop runs in wide steps)
         for (int k = 0; k < n; ++k)
             any |= static_cast<unsigned char>(p[k]);
@@ -239,22 +251,23 @@ void RowReader::PutText(int i, TGridRowTexts &row, int col) const
 
 const QString &RowReader::textOf(int i, QString &spare) const
 {
-    switch (type(i)) {
+    sqlite3_value *v = cell(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: spare = QString(); return spare;
     case SQLITE_INTEGER: { // its digits, kept like a text (a bill's id on each of its lines)
         char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_column_int64(stmt, i)));
+        const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
         return keptText(i, digits, int(r.ptr - digits));
     }
-    case SQLITE_FLOAT: spare = FloatToText(sqlite3_column_double(stmt, i)); return spare;
+    case SQLITE_FLOAT: return keptReal(i, sqlite3_value_double(v));
     case SQLITE_BLOB: {
-        const char *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
-        spare = QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
+        const char *p = static_cast<const char *>(sqlite3_value_blob(v));
+        spare = QString::fromUtf8(p, sqlite3_value_bytes(v));
         return spare;
     }
     default: {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-        const int n = sqlite3_column_bytes(stmt, i);
+        const char *p = utf8Of(v);
+        const int n = sqlite3_value_bytes(v);
         if (n == 0) {
             spare = QStringLiteral(""); // an empty text is not a NULL
             return spare;
@@ -287,23 +300,44 @@ const QString &RowReader::keptText(int i, const char *p, int n) const
     return k.text;
 }
 
+const QString &RowReader::keptReal(int i, double v) const
+{
+    if (keptReals.empty())
+        keptReals.resize(size_t(fields));
+    std::unique_ptr<KeptReal[]> &column = keptReals[size_t(i)];
+    if (!column)
+        column = std::make_unique<KeptReal[]>(kKeptReals);
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    static_assert(kKeptReals == 16);
+    KeptReal &k = column[(bits * 0x9E3779B97F4A7C15ull) >> 60]; // a slot by the product's top 4 bits
+    if (!k.used || k.bits != bits) {
+        k.used = true;
+        k.bits = bits;
+        k.text = FloatToText(v);
+    }
+    return k.text;
+}
+
 QByteArrayView RowReader::Utf8View(int i) const
 {
-    if (driver || type(i) != SQLITE_TEXT)
+    sqlite3_value *v = driver ? nullptr : cell(i);
+    if (typeOf(v) != SQLITE_TEXT)
         return {};
-    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-    return QByteArrayView(p, sqlite3_column_bytes(stmt, i));
+    const char *p = utf8Of(v);
+    return QByteArrayView(p, sqlite3_value_bytes(v));
 }
 
 double RowReader::Number(int i) const
 {
     if (driver)
         return driver->value(i).toDouble();
-    switch (type(i)) {
+    sqlite3_value *v = cell(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: return 0;
-    case SQLITE_INTEGER: return double(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
-    case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)).toDouble();
+    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)).toDouble();
     default: return utf8(stmt, i).toDouble();
     }
 }
@@ -314,10 +348,11 @@ std::optional<double> RowReader::NumberOrNull(int i) const
         const QVariant v = driver->value(i);
         return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
     }
-    switch (type(i)) {
+    sqlite3_value *v = cell(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: return std::nullopt;
-    case SQLITE_INTEGER: return double(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
     default: return Number(i);
     }
 }

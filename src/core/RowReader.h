@@ -19,6 +19,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace norix {
 
@@ -75,6 +76,10 @@ public:
 
 private:
     int type(int i) const;
+    // The value of column i of the current row, null off a row or outside it: found once
+    // and then asked for its type, bytes or number, where each of SQLite's column routines
+    // would find it again.
+    sqlite3_value *cell(int i) const;
     // The text of a value: a kept one, or one made into `spare`.
     const QString &textOf(int i, QString &spare) const;
     const QString &keptText(int i, const char *p, int n) const;
@@ -95,6 +100,15 @@ private:
     static constexpr int kKeptSlots = 32;
     static constexpr int kKeptLength = 256; // bytes; a longer text is converted each time
     mutable std::vector<std::unique_ptr<KeptText[]>> kept;
+    // The same for the texts of stored reals, by the real's bits.
+    const QString &keptReal(int i, double v) const;
+    struct KeptReal {
+        quint64 bits = 0;
+        bool used = false;
+        QString text;
+    };
+    static constexpr int kKeptReals = 16;
+    mutable std::vector<std::unique_ptr<KeptReal[]>> keptReals;
 };
 
 // The rows a save writes (a bill's lines, its generated stock rows): one statement prepared

@@ -285,6 +285,12 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
         added[size_t(profitCol)] = summed[size_t(profitCol)];
     const bool subtotals = s.subtotals && !l.perBill;
 
+    struct LastText {
+        QString text;
+        double value = 0;
+        bool read = false;
+    };
+    std::vector<LastText> lastTexts(static_cast<size_t>(cols));
     int row = 0;
     QString lastId;
     TGridRowTexts texts;
@@ -325,9 +331,13 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
                 q.PutText(o.field, texts, o.col);
                 continue;
             }
+            // A summed text column: its text read as a number once while it repeats.
             const QStringView text = q.TextView(o.field);
             texts.Set(o.col, text);
-            sums[size_t(o.col)] += TryCellNumber(text).value_or(0);
+            LastText &last = lastTexts[size_t(o.col)];
+            if (!last.read || last.text != text)
+                last = {text.toString(), TryCellNumber(text).value_or(0), true};
+            sums[size_t(o.col)] += last.value;
         }
         if (profit)
             put(profitCol, profit->Of(q.Number(amountField) - q.Number(costField) * q.Number(qtyField)));
