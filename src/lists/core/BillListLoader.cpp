@@ -6,6 +6,7 @@
 #include "core/uniType.h"
 #include <QSqlRecord>
 #include <QStringBuilder>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -256,11 +257,14 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
         return numberColumns.back().get();
     };
 
-    // Where each shown field of the result goes (a number's cell texts by value).
+    // Where each shown field of the result goes and how, in the order of the columns: a row
+    // is put together from left to right.
+    enum class Put { Id, Text, SummedText, Number, Profit };
     struct Out {
-        int field; // in the result
         int col;
-        NumberTexts *numbers; // null for a text
+        Put put;
+        int field;            // in the result
+        NumberTexts *numbers; // a number's cell texts by value
     };
     const int idField = q.FieldIndex(QStringLiteral("FInterID"));
     const int profitCol = l.profit ? grid.ColumnOfField(QStringLiteral("flirun")) : 0;
@@ -268,21 +272,26 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
               qtyField = q.FieldIndex(QStringLiteral("fqty"));
     // The profit of a line is its amount (after the discount) less its cost; it takes its
     // column over from a field shown there.
-    NumberTexts *profit =
-        profitCol > 0 && amountField >= 0 && costField >= 0 && qtyField >= 0 ? numbersOf('A', profitCol) : nullptr;
-    std::vector<Out> outs;
+    const bool profit = profitCol > 0 && amountField >= 0 && costField >= 0 && qtyField >= 0;
+    std::vector<Out> outs = {{idCol, Put::Id, idField, nullptr}};
+    if (profit)
+        outs.push_back({profitCol, Put::Profit, -1, numbersOf('A', profitCol)});
     for (const Marked &m : marked(l.shown)) {
         const int f = q.FieldIndex(m.field);
         const int col = grid.ColumnOfField(m.field);
-        if (f >= 0 && f != idField && col > 0 && !(profit && col == profitCol)) // the id is written once, below
-            outs.push_back({f, col, m.mark == 'T' ? nullptr : numbersOf(m.mark, col)});
+        if (f < 0 || f == idField || col <= 0 || (profit && col == profitCol)) // the id is written once
+            continue;
+        if (m.mark != 'T')
+            outs.push_back({col, Put::Number, f, numbersOf(m.mark, col)});
+        else
+            outs.push_back({col, summed[size_t(col)] ? Put::SummedText : Put::Text, f, nullptr});
     }
+    std::sort(outs.begin(), outs.end(), [](const Out &a, const Out &b) { return a.col < b.col; });
     std::vector<double> sums(size_t(cols), 0);
     std::vector<char> added(size_t(cols), 0); // the summed columns written here
     for (const Out &o : outs)
-        added[size_t(o.col)] = summed[size_t(o.col)];
-    if (profit)
-        added[size_t(profitCol)] = summed[size_t(profitCol)];
+        if (o.put != Put::Id)
+            added[size_t(o.col)] = summed[size_t(o.col)];
     const bool subtotals = s.subtotals && !l.perBill;
 
     struct LastText {
@@ -300,47 +309,49 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
             sums[size_t(col)] += cell.value;
     };
     while (q.Next()) {
-        const QStringView id = q.TextView(idField);
         if (!subtotals) {
             if (row > 0)
                 grid.AddRow();
             ++row;
-        } else if (row == 0) {
-            grid.AddRow();
-            row = 1;
-        } else if (id == lastId) {
-            grid.AddRow();
-            ++row;
         } else {
-            grid.AddRow();
-            grid.AddRow();
-            row += 2;
+            const QStringView id = q.TextView(idField);
+            if (row == 0) {
+                grid.AddRow();
+                row = 1;
+            } else if (id == lastId) {
+                grid.AddRow();
+                ++row;
+            } else {
+                grid.AddRow();
+                grid.AddRow();
+                row += 2;
+            }
+            if (id != lastId)
+                lastId = id.toString();
         }
-        if (subtotals && id != lastId)
-            lastId = id.toString();
         texts.Reset(cols);
-        texts.Set(idCol, id); // before any other text is read: the view holds until then
         char number[16];
         texts.Set(0, QLatin1StringView(number, std::to_chars(number, number + sizeof number, row).ptr));
         for (const Out &o : outs) {
-            if (o.numbers) {
-                put(o.col, o.numbers->Of(q.Number(o.field)));
-                continue;
+            switch (o.put) {
+            case Put::Id:
+            case Put::Text: q.PutText(o.field, texts, o.col); break;
+            case Put::Number: put(o.col, o.numbers->Of(q.Number(o.field))); break;
+            case Put::Profit:
+                put(o.col, o.numbers->Of(q.Number(amountField) - q.Number(costField) * q.Number(qtyField)));
+                break;
+            case Put::SummedText: {
+                // Its text read as a number once while it repeats.
+                const QStringView text = q.TextView(o.field);
+                texts.Set(o.col, text);
+                LastText &last = lastTexts[size_t(o.col)];
+                if (!last.read || last.text != text)
+                    last = {text.toString(), TryCellNumber(text).value_or(0), true};
+                sums[size_t(o.col)] += last.value;
+                break;
             }
-            if (!added[size_t(o.col)]) {
-                q.PutText(o.field, texts, o.col);
-                continue;
             }
-            // A summed text column: its text read as a number once while it repeats.
-            const QStringView text = q.TextView(o.field);
-            texts.Set(o.col, text);
-            LastText &last = lastTexts[size_t(o.col)];
-            if (!last.read || last.text != text)
-                last = {text.toString(), TryCellNumber(text).value_or(0), true};
-            sums[size_t(o.col)] += last.value;
         }
-        if (profit)
-            put(profitCol, profit->Of(q.Number(amountField) - q.Number(costField) * q.Number(qtyField)));
         grid.SetRowTexts(row, texts);
     }
     writeTotals(grid, l, sums, added);
