@@ -205,6 +205,21 @@ sqlite3_value *RowReader::cell(int i) const
 
 namespace {
 int typeOf(sqlite3_value *v) { return v ? sqlite3_value_type(v) : SQLITE_NULL; }
+
+// True when no byte has its high bit set: eight bytes a step.
+bool isAscii(const char *p, int n)
+{
+    quint64 any = 0;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        quint64 word;
+        std::memcpy(&word, p + k, sizeof word);
+        any |= word;
+    }
+    for (; k < n; ++k)
+        any |= static_cast<unsigned char>(p[k]);
+    return (any & 0x8080808080808080ull) == 0;
+}
 const char *utf8Of(sqlite3_value *v) { return reinterpret_cast<const char *>(sqlite3_value_text(v)); }
 } // namespace
 
@@ -234,10 +249,7 @@ void RowReader::PutText(int i, TGridRowTexts &row, int col) const
     if (typeOf(v) == SQLITE_TEXT) {
         const char *p = utf8Of(v);
         const int n = sqlite3_value_bytes(v);
-        unsigned char any = 0; // every byte looked at (no early way out: the loop runs in wide steps)
-        for (int k = 0; k < n; ++k)
-            any |= static_cast<unsigned char>(p[k]);
-        if (any < 0x80) {
+        if (isAscii(p, n)) {
             row.Set(col, QLatin1StringView(p, n));
             return;
         }
