@@ -81,15 +81,6 @@ int bindValue(sqlite3_stmt *st, int at, const QVariant &v)
     }
 }
 
-QString utf8(sqlite3_stmt *st, int i)
-{
-    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-    const int n = sqlite3_column_bytes(st, i);
-    if (n == 0)
-        return QStringLiteral(""); // an empty text is not a NULL
-    return QString::fromUtf8(p, n);
-}
-
 bool throughDriver = false;
 
 // The statement prepared on the data module's own connection; a closed database or a
@@ -191,20 +182,34 @@ QStringList RowReader::FieldNames() const
     return out;
 }
 
-int RowReader::type(int i) const
+// The value of a column of the current row, null outside the row. The values are read
+// through it (one call into SQLite for the statement's column, then its type and bytes from
+// the value itself) instead of through sqlite3_column_type, _text and _bytes, each of which
+// looks the column up again: the reader is used on the thread of its connection only.
+sqlite3_value *RowReader::value(int i) const
 {
     if (!onRow || i < 0 || i >= fields)
-        return SQLITE_NULL;
-    return sqlite3_column_type(stmt, i);
-}
-
-sqlite3_value *RowReader::cell(int i) const
-{
-    return onRow && i >= 0 && i < fields ? sqlite3_column_value(stmt, i) : nullptr;
+        return nullptr;
+    return sqlite3_column_value(stmt, i);
 }
 
 namespace {
+
 int typeOf(sqlite3_value *v) { return v ? sqlite3_value_type(v) : SQLITE_NULL; }
+
+QString utf8(sqlite3_value *v)
+{
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (n == 0)
+        return QStringLiteral(""); // an empty text is not a NULL
+    return QString::fromUtf8(p, n);
+}
+
+QByteArray blob(sqlite3_value *v)
+{
+    return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+}
 
 // True when no byte has its high bit set: eight bytes a step.
 bool isAscii(const char *p, int n)
@@ -220,8 +225,10 @@ bool isAscii(const char *p, int n)
         any |= static_cast<unsigned char>(p[k]);
     return (any & 0x8080808080808080ull) == 0;
 }
-const char *utf8Of(sqlite3_value *v) { return reinterpret_cast<const char *>(sqlite3_value_text(v)); }
+
 } // namespace
+
+int RowReader::type(int i) const { return typeOf(value(i)); }
 
 bool RowReader::IsNull(int i) const { return driver ? driver->value(i).isNull() : type(i) == SQLITE_NULL; }
 
@@ -245,9 +252,9 @@ QStringView RowReader::TextView(int i) const
 
 void RowReader::PutText(int i, TGridRowTexts &row, int col) const
 {
-    sqlite3_value *v = driver ? nullptr : cell(i);
+    sqlite3_value *v = driver ? nullptr : value(i);
     if (typeOf(v) == SQLITE_TEXT) {
-        const char *p = utf8Of(v);
+        const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
         if (isAscii(p, n)) {
             row.Set(col, QLatin1StringView(p, n));
@@ -263,7 +270,7 @@ void RowReader::PutText(int i, TGridRowTexts &row, int col) const
 
 const QString &RowReader::textOf(int i, QString &spare) const
 {
-    sqlite3_value *v = cell(i);
+    sqlite3_value *v = value(i);
     switch (typeOf(v)) {
     case SQLITE_NULL: spare = QString(); return spare;
     case SQLITE_INTEGER: { // its digits, kept like a text (a bill's id on each of its lines)
@@ -278,7 +285,7 @@ const QString &RowReader::textOf(int i, QString &spare) const
         return spare;
     }
     default: {
-        const char *p = utf8Of(v);
+        const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
         if (n == 0) {
             spare = QStringLiteral(""); // an empty text is not a NULL
@@ -333,10 +340,12 @@ const QString &RowReader::keptReal(int i, double v) const
 
 QByteArrayView RowReader::Utf8View(int i) const
 {
-    sqlite3_value *v = driver ? nullptr : cell(i);
+    if (driver)
+        return {};
+    sqlite3_value *v = value(i);
     if (typeOf(v) != SQLITE_TEXT)
         return {};
-    const char *p = utf8Of(v);
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
     return QByteArrayView(p, sqlite3_value_bytes(v));
 }
 
@@ -344,13 +353,13 @@ double RowReader::Number(int i) const
 {
     if (driver)
         return driver->value(i).toDouble();
-    sqlite3_value *v = cell(i);
+    sqlite3_value *v = value(i);
     switch (typeOf(v)) {
     case SQLITE_NULL: return 0;
     case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
     case SQLITE_FLOAT: return sqlite3_value_double(v);
-    case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)).toDouble();
-    default: return utf8(stmt, i).toDouble();
+    case SQLITE_BLOB: return blob(v).toDouble();
+    default: return utf8(v).toDouble();
     }
 }
 
@@ -360,7 +369,7 @@ std::optional<double> RowReader::NumberOrNull(int i) const
         const QVariant v = driver->value(i);
         return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
     }
-    sqlite3_value *v = cell(i);
+    sqlite3_value *v = value(i);
     switch (typeOf(v)) {
     case SQLITE_NULL: return std::nullopt;
     case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
@@ -373,15 +382,16 @@ qint64 RowReader::Integer(int i) const
 {
     if (driver)
         return driver->value(i).toLongLong();
-    switch (type(i)) {
+    sqlite3_value *v = value(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: return 0;
-    case SQLITE_INTEGER: return sqlite3_column_int64(stmt, i);
+    case SQLITE_INTEGER: return sqlite3_value_int64(v);
     case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(stmt, i);
+        const double d = sqlite3_value_double(v);
         return std::isfinite(d) ? qRound64(d) : 0;
     }
     case SQLITE_BLOB: return Value(i).toLongLong();
-    default: return utf8(stmt, i).toLongLong();
+    default: return utf8(v).toLongLong();
     }
 }
 
@@ -389,13 +399,13 @@ QVariant RowReader::Value(int i) const
 {
     if (driver)
         return driver->value(i);
-    switch (type(i)) {
+    sqlite3_value *v = value(i);
+    switch (typeOf(v)) {
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-    default: return QVariant(utf8(stmt, i));
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_BLOB: return QVariant(blob(v));
+    default: return QVariant(utf8(v));
     }
 }
 

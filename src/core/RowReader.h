@@ -75,11 +75,8 @@ public:
     static void SetThroughDriver(bool on);
 
 private:
+    sqlite3_value *value(int i) const;
     int type(int i) const;
-    // The value of column i of the current row, null off a row or outside it: found once
-    // and then asked for its type, bytes or number, where each of SQLite's column routines
-    // would find it again.
-    sqlite3_value *cell(int i) const;
     // The text of a value: a kept one, or one made into `spare`.
     const QString &textOf(int i, QString &spare) const;
     const QString &keptText(int i, const char *p, int n) const;

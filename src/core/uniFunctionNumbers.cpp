@@ -239,12 +239,21 @@ QString FloatToText(double value)
     return out.text();
 }
 
-QString FormatFloat(const QString &pattern, double value)
+QString FormatFloat(const QString &pattern, double value) { return FormatFloat(pattern, value, nullptr); }
+
+QString FormatFloat(const QString &pattern, double value, double *shown)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
+        if (shown)
+            *shown = 0; // "" reads as 0
         return {};
-    if (pattern.isEmpty())
-        return FloatToText(value);
+    }
+    if (pattern.isEmpty()) {
+        QString text = FloatToText(value);
+        if (shown)
+            *shown = TryCellNumber(text).value_or(0);
+        return text;
+    }
     const Pattern &p = parsedPattern(pattern);
     Decimal d = toDecimal(value);
     roundDecimal(d, p.maxFrac);
@@ -271,9 +280,29 @@ QString FormatFloat(const QString &pattern, double value)
     }
     if (out.size() == signLen)
         out.put('0');
-    if (p.prefix.isEmpty() && p.suffix.isEmpty())
-        return out.text();
-    return p.prefix + out.text() + p.suffix;
+    if (p.prefix.isEmpty() && p.suffix.isEmpty()) {
+        QString text = out.text();
+        if (shown) {
+            // Fifteen digits or fewer read back as their whole number over the power of ten
+            // of the decimals (TryCellNumber's own way); any other text is read as it is.
+            const int digits = std::max(topPos, 0) + 1 + fracLen;
+            if (digits <= 15) {
+                static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+                quint64 whole = 0;
+                for (int pos = topPos; pos >= -fracLen; --pos)
+                    whole = whole * 10 + quint64(digitAt(d, pos) - '0');
+                const double v = double(whole) / kPowers[fracLen];
+                *shown = signLen > 0 ? -v : v;
+            } else {
+                *shown = TryCellNumber(text).value_or(0);
+            }
+        }
+        return text;
+    }
+    QString text = p.prefix + out.text() + p.suffix;
+    if (shown)
+        *shown = TryCellNumber(text).value_or(0);
+    return text;
 }
 
 std::optional<double> TryCellNumber(QStringView text)

@@ -20,6 +20,9 @@ QString FloatToText(double value);
 // away from zero. "-0.00" is never shown; inf or nan give "". An empty pattern gives
 // FloatToText.
 QString FormatFloat(const QString &pattern, double value);
+// The same, with the number the text reads as (TryCellNumber of it, 0 for a text that is
+// none) in *shown: a grid that sums what it shows sums these as it fills.
+QString FormatFloat(const QString &pattern, double value, double *shown);
 
 // A cell text as a number: every "," removed, blanks trimmed, empty = 0.
 // std::nullopt when the text is not a number.

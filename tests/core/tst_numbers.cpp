@@ -71,6 +71,13 @@ private slots:
                     if (!read || *read != expected)
                         QFAIL(qPrintable(text + QStringLiteral(" read back as ") + QString::number(read.value_or(-1), 'g', 17)));
                 }
+                // The number a text reads as, given with it, is the one read back from it.
+                for (const char *pattern : {"#,##0.00", "#0.###", "#.00", "#0", "#0.000000"}) {
+                    double shown = -1;
+                    const QString text = FormatFloat(QString::fromLatin1(pattern), v, &shown);
+                    if (shown != TryCellNumber(text).value_or(0))
+                        QFAIL(qPrintable(text + QStringLiteral(" given as ") + QString::number(shown, 'g', 17)));
+                }
             }
         }
         QCOMPARE(FormatFloat(QStringLiteral("#0.00"), 1.005), QStringLiteral("1.01")); // 1.00499999999999989...
@@ -142,6 +149,11 @@ private slots:
         QTest::newRow("whole thousands negative") << "#,##0.00" << -1234567.0 << "-1,234,567.00";
         QTest::newRow("whole optional decimals") << "#0.##" << 40.0 << "40";
         QTest::newRow("whole fifteen digits") << "#,##0" << 100000000000000.0 << "100,000,000,000,000";
+        QTest::newRow("sixteen digits") << "#0.00" << 12345678901234.5 << "12345678901234.50";
+        QTest::newRow("no integer digit") << "#.00" << 0.5 << ".50";
+        QTest::newRow("no integer digit negative") << "#.00" << -0.25 << "-.25";
+        QTest::newRow("prefix and suffix") << "\"$\"#0.00\"元\"" << 3.5 << "$3.50元";
+        QTest::newRow("infinite") << "#0.00" << std::numeric_limits<double>::infinity() << "";
     }
     void formatFloat()
     {
@@ -149,6 +161,10 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(FormatFloat(pattern, value), text);
+        // The number given with the text is the one the text reads as (0 for none).
+        double shown = -1;
+        QCOMPARE(FormatFloat(pattern, value, &shown), text);
+        QCOMPARE(shown, TryCellNumber(text).value_or(0));
     }
 
     void cellNumber_data()

@@ -147,20 +147,36 @@ QStringList captionsOf(const QList<TReportColumn> &columns)
 // the first). `each` sees a record's row, the record and its texts before they are written,
 // may change the texts and add rows, and returns the row that takes them. Returns the
 // number of records. Rows are written straight into the grid, one list of texts reused.
+// `sums` (without `each`) gets, per column, the sum of its summed column's cells over the
+// rows, each as its text reads (what the footer's column sum reads back from the cells).
 using TRowHook = std::function<int(int row, const RowReader &q, QStringList &texts)>;
 int fillRows(TStringGridPlus &g, const TReportStatement &st, const QList<TReportColumn> &columns, int firstCol,
-             const TRowHook &each = {})
+             const TRowHook &each = {}, std::vector<double> *sums = nullptr)
 {
     RowReader q(st.sql, st.args);
     QStringList texts(firstCol + columns.size());
+    QStringList patterns; // each number column's pattern, taken once
+    for (const TReportColumn &c : columns)
+        patterns << pattern(c.format);
+    if (sums)
+        sums->assign(size_t(columns.size()), 0.0);
     int records = 0;
     int row = g.FirstDataRow();
     while (q.Next()) {
         if (records > 0)
             row = g.AddRow();
         ++records;
-        for (int i = 0; i < columns.size(); ++i)
-            texts[firstCol + i] = cellText(q, i, columns.at(i).format);
+        for (int i = 0; i < columns.size(); ++i) {
+            const TReportColumn &c = columns.at(i);
+            QString &text = texts[firstCol + i];
+            double shown = 0;
+            if (numeric(c.format))
+                text = FormatFloat(patterns.at(i), q.Number(i), &shown);
+            else
+                text = cellText(q, i, c.format);
+            if (sums && c.sum)
+                (*sums)[size_t(i)] += numeric(c.format) ? shown : TryCellNumber(text).value_or(0);
+        }
         texts[0] = QString::number(records);
         g.SetRowTexts(each ? each(row, q, texts) : row, texts);
     }
@@ -174,11 +190,10 @@ void footer(TStringGridPlus &g, const QList<TReportColumn> &columns, int firstCo
 {
     const QString format = TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround);
     g.SetFooterFormat(format);
-    const QString sumPattern = QStringLiteral("#0.") + QString(format.mid(2).chopped(1).toInt(), QLatin1Char('0'));
     for (int i = 0; i < columns.size(); ++i)
         if (columns.at(i).sum) {
             if (totals)
-                g.SetCells(firstCol + i, g.FooterRow(), FormatFloat(sumPattern, (*totals)[size_t(i)]));
+                g.ShowFooterSum(firstCol + i, (*totals)[size_t(i)]);
             else
                 g.CalcFooterSum(firstCol + i);
             g.SetCellAlignment(firstCol + i, g.FooterRow(), TGridAlign::Right);
@@ -226,14 +241,15 @@ public:
         if (auto r = where(source, in).refusal)
             return r;
         g.BeginUpdate();
-        const int records = fillRows(g, Statement(in), columns, 1);
+        std::vector<double> sums;
+        const int records = fillRows(g, Statement(in), columns, 1, {}, &sums);
         if (button)
             for (int i = 0; i < records; ++i)
                 g.AddButton(int(columns.size()) + 1, g.FirstDataRow() + i, QStringLiteral("点击查看"));
         int label = 0; // under the first key column shown
         while (label + 1 < columns.size() && (columns.at(label).hidden || columns.at(label).sum))
             ++label;
-        footer(g, columns, 1, 1 + label, kTotal);
+        footer(g, columns, 1, 1 + label, kTotal, &sums);
         g.EndUpdate();
         return std::nullopt;
     }
@@ -273,9 +289,10 @@ public:
         if (auto r = where(source, in).refusal)
             return r;
         g.BeginUpdate();
-        fillRows(g, Statement(in), columns, 1);
+        std::vector<double> sums;
+        fillRows(g, Statement(in), columns, 1, {}, &sums);
         g.MergeCells(3, g.FooterRow(), 2, 1);
-        footer(g, columns, 1, 5, kTotal);
+        footer(g, columns, 1, 5, kTotal, &sums);
         g.EndUpdate();
         return std::nullopt;
     }

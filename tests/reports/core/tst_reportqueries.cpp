@@ -4,6 +4,7 @@
 // statistics, and the footer precision rule.
 #include "TestEnv.h"
 #include "core/uniData.h"
+#include "core/uniFunctionNumbers.h"
 #include "core/uniType.h"
 #include "reports/core/ReportDef.h"
 #include <QtTest>
@@ -290,6 +291,47 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[1].section('|', 9, 13), QStringLiteral("0.00||卷|0.00|2024-04-01")); // zero shows as zero
         QCOMPARE(run("TfrmRptSale07_Det_2", march({{"edxinghao", "RVV"}, {"edguige", "3x1.5"}})).size(), 2);
+    }
+
+    // The footer's sums, made as the rows are filled, are the sums of the cells' texts as
+    // shown (what the grid reads back from its cells), whatever the patterns round.
+    void footerSumsAreTheCellsSums_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("amount");
+        for (const char *cls : {"TfrmRptSale01", "TfrmRptSale01_Det"})
+            for (const auto &[qty, amount] : {std::pair{"#0.00", "#,##0.00"}, std::pair{"#0", "#0.#"}, std::pair{"#0.000", "#,##0"}})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(cls, qty, amount)))
+                    << cls << (QString(cls).endsWith("_Det") ? "东莞电器" : "") << qty << amount;
+    }
+    void footerSumsAreTheCellsSums()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, box);
+        QFETCH(QString, qty);
+        QFETCH(QString, amount);
+        SysParas.qtyround = qty;
+        SysParas.jineround = amount;
+        // Amounts that round: a third, half cents, a thousand and more.
+        sale(20, "2024-03-20", "东莞电器", "护套线", "RVV", "3x1.5", "米", 1.0 / 3, 1.005, 0.5, "已审核", 1, "李四", "");
+        sale(21, "2024-03-21", "东莞电器", "护套线", "RVV", "3x1.5", "米", 2.5, 1234.565, 0.125, "已审核", 1, "李四", "");
+        const TReportDef *def = FindReportDef(cls);
+        QVERIFY(def);
+        TStringGridPlus g;
+        const TReportGrid &grid = *def->modes.at(0).grid;
+        grid.Init(g);
+        QVERIFY(!grid.Fill(g, march({{"edcs", box}})));
+        int sums = 0;
+        for (int c = 1; c < g.ColCount(); ++c) {
+            const QString shown = g.Cells(c, g.FooterRow());
+            if (shown.isEmpty() || !TryCellNumber(shown))
+                continue;
+            QCOMPARE(g.CalcFooterSum(c), shown);
+            ++sums;
+        }
+        QCOMPARE(sums, 3); // quantity, amount, profit
     }
 
     // Footer precision: the longer of the quantity and price patterns, minus 2, at least 2.
