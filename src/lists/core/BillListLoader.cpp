@@ -67,7 +67,7 @@ public:
         QString text;
         double value = 0; // the text read as a number (a sum reads it so), 0 for none
     };
-    NumberTexts(char mark, bool summed) : mark(mark), pattern(patternOf(mark)), summed(summed) {}
+    NumberTexts(char mark, bool summed) : pattern(patternOf(mark)), summed(summed) {}
     const Cell &Of(double v)
     {
         quint64 bits;
@@ -76,8 +76,13 @@ public:
         if (!s.used || s.bits != bits) {
             s.used = true;
             s.bits = bits;
-            s.cell.text = numberText(mark, pattern, v);
-            s.cell.value = summed ? TryCellNumber(s.cell.text).value_or(0) : 0;
+            // numberText's text ("" for 0, which reads as 0); a plain number ('N') has no
+            // pattern, which FormatFloat shows as FloatToText does.
+            s.cell.value = 0;
+            if (v == 0)
+                s.cell.text = QString();
+            else
+                s.cell.text = summed ? FormatFloat(pattern, v, &s.cell.value) : FormatFloat(pattern, v);
         }
         return s.cell;
     }
@@ -89,7 +94,6 @@ private:
         bool used = false;
         Cell cell;
     };
-    char mark;
     QString pattern;
     bool summed;
     std::array<Slot, size_t(1) << kSlotBits> kept;
