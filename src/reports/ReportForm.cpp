@@ -451,28 +451,35 @@ void TReportForm::sbsearchClick()
         if (def.busyWhileRunning)
             busy.emplace(sbsearch, !def.detail);
         TStringGridPlus &g = advgrid->Grid();
-        initGrid();
-        const TReportInput in = Input();
-        if (def.print.function != 0)
-            l_QuerySQL = grid().Statement(in).sql;
-        const std::optional<TReportRefusal> refused = grid().Fill(g, in);
+        std::optional<TReportRefusal> refused;
+        {
+            // The grid is set up, filled and fitted anew: its header and scroll bars are
+            // repainted once, where they changed.
+            const TStringGridView::RefillHold hold(advgrid);
+            initGrid();
+            const TReportInput in = Input();
+            if (def.print.function != 0)
+                l_QuerySQL = grid().Statement(in).sql;
+            refused = grid().Fill(g, in);
+            if (!refused && grid().ColumnSizing() == TReportGrid::Sizing::Fit) {
+                advgrid->AutoSizeColumns();
+                for (int c : grid().HiddenColumns())
+                    g.SetColWidth(c, 0);
+            } else if (!refused && grid().ColumnSizing() == TReportGrid::Sizing::Widen) {
+                // Widths of a stored layout: a shown column is widened to its content, never
+                // narrowed; a column of width 0 stays hidden.
+                QList<int> widths;
+                for (int c = 0; c < g.ColCount(); ++c)
+                    widths << g.ColWidth(c);
+                advgrid->AutoSizeColumns();
+                for (int c = 0; c < g.ColCount(); ++c)
+                    g.SetColWidth(c, widths.at(c) <= 0 ? 0 : std::max(widths.at(c), g.ColWidth(c)));
+            }
+        }
         if (refused) {
             MessageInfo(refused->message);
             if (QComboBox *b = Box(refused->box))
                 b->setFocus();
-        } else if (grid().ColumnSizing() == TReportGrid::Sizing::Fit) {
-            advgrid->AutoSizeColumns();
-            for (int c : grid().HiddenColumns())
-                g.SetColWidth(c, 0);
-        } else if (grid().ColumnSizing() == TReportGrid::Sizing::Widen) {
-            // Widths of a stored layout: a shown column is widened to its content, never
-            // narrowed; a column of width 0 stays hidden.
-            QList<int> widths;
-            for (int c = 0; c < g.ColCount(); ++c)
-                widths << g.ColWidth(c);
-            advgrid->AutoSizeColumns();
-            for (int c = 0; c < g.ColCount(); ++c)
-                g.SetColWidth(c, widths.at(c) <= 0 ? 0 : std::max(widths.at(c), g.ColWidth(c)));
         }
         LogOperation(def.LogModule(), QStringLiteral("查询"), def.runLogMemo);
     });

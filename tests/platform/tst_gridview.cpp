@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QToolButton>
 #include <QtTest>
@@ -556,6 +557,28 @@ private slots:
         QVERIFY2(styled == quick, "the quick painting differs: see grid-styled.png and grid-quick.png in the temporary folder");
         // Painted again, from the texts laid out before.
         QVERIFY(picture() == styled);
+        // Into a picture of the formats a window's own store has (where the texts' pixels
+        // are kept and copied), the first time and again.
+        if (scale == 1.0) {
+            for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+                const auto inImage = [&] {
+                    QImage image(view->size(), format);
+                    image.fill(Qt::white);
+                    view->render(&image);
+                    return image;
+                };
+                delegate->SetStyledOnly(true);
+                const QImage styledImage = inImage();
+                delegate->SetStyledOnly(false);
+                const QImage first = inImage();
+                if (first != styledImage) {
+                    styledImage.save(QDir::temp().filePath(QStringLiteral("grid-styled.png")));
+                    first.save(QDir::temp().filePath(QStringLiteral("grid-quick.png")));
+                }
+                QVERIFY2(first == styledImage, "the quick painting differs: see grid-styled.png and grid-quick.png");
+                QVERIFY(inImage() == styledImage);
+            }
+        }
         QVERIFY(test::SaveShot(view.get(), QStringLiteral("grid-painted-") + style));
         view.reset();
     }
@@ -656,6 +679,107 @@ private slots:
         QVERIFY(grid.ColWidth(1) > first);
         // Scrolling still reaches the last line.
         QCOMPARE(view->model()->rowCount() >= lines, true);
+    }
+
+    // A search run again fills the grid anew (emptied and refilled in one update): the
+    // header, the scroll bar and the footer bar are repainted only where they change.
+    void aSearchAgainRepaintsWhatChanged()
+    {
+        struct Paints : QObject {
+            QHash<QObject *, int> count;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++count[o];
+                return false;
+            }
+        } paints;
+        view = std::make_unique<TStringGridView>();
+        view->resize(600, 300);
+        TStringGridPlus &grid = g();
+        int nameWidth = 170;
+        const auto search = [&](const QString &caption, int lines, const QString &total) {
+            grid.BeginUpdate();
+            grid.SetFooterVisible(false);
+            grid.Clear();
+            grid.SetColCount(4);
+            grid.SetRowCount(1 + lines);
+            grid.SetHeaderRow({QString(), QStringLiteral("日期"), QStringLiteral("客户名称"), caption}, {30, 90, nameWidth, 80});
+            for (int r = 1; r <= lines; ++r)
+                grid.SetRowTexts(r, QStringList{QString(), QStringLiteral("2024-03-01"), QStringLiteral("电力电缆有限公司"),
+                                                QString::number(r)});
+            grid.Renumber();
+            grid.AddRow();
+            grid.SetFooterVisible(true);
+            grid.SetCells(3, grid.FooterRow(), total);
+            grid.EndUpdate();
+        };
+        const auto searchShown = [&](const QString &caption, int lines, const QString &total) {
+            search(caption, lines, total);
+            paints.count.clear();
+            QCoreApplication::processEvents();
+        };
+        searchShown(QStringLiteral("金额"), 100, QStringLiteral("5,050.00"));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QCoreApplication::processEvents();
+        auto *footer = view->findChild<GridFooterBar *>();
+        QVERIFY(footer && footer->isVisible());
+        QWidget *captions = view->horizontalHeader()->viewport();
+        QWidget *bar = view->verticalScrollBar();
+        for (QWidget *w : {captions, bar, static_cast<QWidget *>(footer), view->viewport()})
+            w->installEventFilter(&paints);
+
+        searchShown(QStringLiteral("金额"), 100, QStringLiteral("5,050.00")); // the same
+        QVERIFY(paints.count.value(view->viewport()) > 0);
+        QCOMPARE(paints.count.value(captions), 0);
+        QCOMPARE(paints.count.value(bar), 0);
+        searchShown(QStringLiteral("数量"), 100, QStringLiteral("5,050.00")); // another caption
+        QVERIFY(paints.count.value(captions) > 0);
+        QCOMPARE(paints.count.value(bar), 0);
+        searchShown(QStringLiteral("数量"), 300, QStringLiteral("45,150.00")); // more lines
+        QCOMPARE(paints.count.value(captions), 0);
+        QVERIFY(paints.count.value(bar) > 0);
+        QVERIFY(paints.count.value(footer) > 0);
+        QCOMPARE(view->verticalScrollBar()->maximum() > 200, true);
+        grid.SetColWidth(3, 120); // a column wider
+        paints.count.clear();
+        QCoreApplication::processEvents();
+        QVERIFY(paints.count.value(captions) > 0);
+        QVERIFY(paints.count.value(footer) > 0);
+        grid.SetCells(3, grid.FooterRow(), QStringLiteral("45,151.00")); // the footer's total alone
+        paints.count.clear();
+        QCoreApplication::processEvents();
+        QVERIFY(paints.count.value(footer) > 0);
+        QCOMPARE(paints.count.value(captions), 0);
+        // The bar's picture kept for a repaint of the same look is let go for a larger font.
+        const QImage small = footer->grab().toImage();
+        QCOMPARE(footer->grab().toImage(), small);
+        QFont larger = view->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        footer->setFont(larger);
+        QVERIFY(footer->grab().toImage() != small);
+
+        // Emptied first and then filled, under a hold, with both scroll bars shown: the
+        // header and the scroll bar that stays are not repainted, the one hidden for the
+        // empty grid is shown again.
+        nameWidth = 600;
+        searchShown(QStringLiteral("数量"), 300, QStringLiteral("45,150.00"));
+        QWidget *across = view->horizontalScrollBar();
+        QTRY_VERIFY(across->isVisible() && bar->isVisible());
+        QCoreApplication::processEvents();
+        across->installEventFilter(&paints);
+        {
+            const TStringGridView::RefillHold hold(view.get());
+            search(QStringLiteral("数量"), 0, QString());
+            search(QStringLiteral("数量"), 300, QStringLiteral("45,150.00"));
+        }
+        paints.count.clear();
+        QCoreApplication::processEvents();
+        QVERIFY(across->isVisible() && bar->isVisible());
+        QCOMPARE(paints.count.value(captions), 0);
+        QCOMPARE(paints.count.value(across), 0);
+        QVERIFY(paints.count.value(view->viewport()) > 0);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QGlyphRun>
+#include <QImage>
 #include <QHeaderView>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -35,10 +36,23 @@ private:
     void onLayoutChanged();
     void onModelAboutToBeReset();
     void onModelReset();
+    void endReset();
 
     TStringGridView *view;
     TStringGridPlus *grid;
     bool pendingReset = false;
+};
+
+// A cell of the header rows or of the footer as it is painted: where, what and how.
+struct GridPartCell {
+    QRect rect;
+    int col = 0;
+    int row = 0;
+    QString text;
+    TGridCellStyle style;
+    TGridAlign align = TGridAlign::Default;
+    int sort = 0; // the header's sort indicator on the cell (QStyleOptionHeader::SortIndicator)
+    bool operator==(const GridPartCell &o) const = default;
 };
 
 // The horizontal header: paints every header row of the grid, merged cells included.
@@ -48,6 +62,11 @@ public:
     explicit GridHeaderView(TStringGridView *view);
     QSize sizeHint() const override;
     int LastClickedRow() const { return lastRow; }
+    // Holds the repaints that laying the sections out again asks for (a search fills the
+    // grid anew, mostly with the same columns); Release repaints the header only when it
+    // would look different from its last painting.
+    void Hold();
+    void Release();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -55,10 +74,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void paintCell(QPainter &p, const QRect &rect, int col, int row);
+    QList<GridPartCell> cells() const;
+    void paintCell(QPainter &p, const GridPartCell &cell);
     int rowAt(int y) const;
     TStringGridView *view;
     int lastRow = 0;
+    int holds = 0;
+    QList<QWidget *> held; // the header and its viewport, when their updates were on
+    QRect heldGeometry;
+    bool known = false;       // painted whole as `painted` says
+    QList<GridPartCell> painted;
+    QSize paintedSize;
 };
 
 // The footer row, pinned at the bottom of the table's viewport.
@@ -66,13 +92,32 @@ class GridFooterBar : public QWidget {
     Q_OBJECT
 public:
     explicit GridFooterBar(TStringGridView *view);
+    // Repaints the bar unless it would look as it was last painted.
+    void Refresh();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    struct Look {
+        int row = -1; // the footer row; none, nothing painted
+        TGridColor base;
+        QColor line;
+        QColor text;
+        QFont font;
+        bool rightToLeft = false;
+        QList<GridPartCell> cells;
+        bool operator==(const Look &o) const = default;
+    };
+    Look look() const;
+    void paintLook(QPainter &p, const Look &now) const;
     TStringGridView *view;
+    bool known = false; // painted whole as `painted` says
+    Look painted;
+    QSize paintedSize;
+    QImage kept; // the bar's pixels as painted last, and what they show
+    Look keptLook;
 };
 
 class GridDelegate : public QStyledItemDelegate {
@@ -92,7 +137,10 @@ public:
 
     // Reads what every cell of one paint shares (the style's grid line colour and text
     // margin, whether the style sheet styles items); the view calls it as a paint begins.
+    // The cells' grid lines are gathered while the view paints its cells and drawn by
+    // EndPaint, joined, in one call.
     void BeginPaint();
+    void EndPaint(QPainter *painter);
     // Cells painted through the style's whole item painting only (what the quick painting
     // of a plain text cell must look like; for comparing the two).
     void SetStyledOnly(bool on) { styledOnly = on; }
@@ -118,8 +166,26 @@ public:
         QRectF ink; // what the glyphs cover, from where the text is drawn
     };
 
+    // A text's pixels as painted on a plain ground in a cell: where a repaint finds the
+    // same text, colours and place again it copies them instead of drawing each glyph.
+    struct InkKey {
+        ShapedKey shaped;
+        QRgb pen = 0;
+        QRgb ground = 0;
+        int format = 0;  // the painted picture's pixel format
+        QPoint at;       // where the text is drawn from, from the cell's corner
+        QSize cell;
+        bool operator==(const InkKey &o) const = default;
+    };
+    struct Ink {
+        QImage pixels;
+        QPoint at; // from the cell's corner
+    };
+
 private:
     const Shaped *shapedText(const QString &text, const QFont &font, Qt::Alignment align, int width) const;
+    bool paintInk(QPainter *painter, const Shaped &laid, const ShapedKey &key, const QRect &cell, QPoint at,
+                  const QColor &pen, const QColor &ground) const;
     TStringGridView *view;
     mutable QPointer<QWidget> openEditor;
     int pressedCol = -1;
@@ -131,6 +197,10 @@ private:
     mutable bool panelEmpty = false; // the style paints nothing under a plain unselected item
     mutable int textMargin = 3;
     mutable QColor gridLine;
+    // The grid lines of the cells painted since BeginPaint, for EndPaint.
+    mutable bool gatherLines = false;
+    mutable QList<QLine> across; // under a cell
+    mutable QList<QLine> down;   // on a cell's right
     // The last cell font made (cells of a column or a row share theirs).
     mutable TGridFont lastFontKey;
     mutable QFont lastFontBase;
@@ -140,11 +210,18 @@ private:
     // glyphs without laying them out again.
     mutable QCache<ShapedKey, Shaped> shaped{2000};
     mutable QList<QFont> shapedFonts;
+    mutable QCache<InkKey, Ink> inks{4096}; // kilobytes of pixels
+    mutable ShapedKey lastShapedKey;        // the key of the text shapedText gave last
 };
 
 inline size_t qHash(const GridDelegate::ShapedKey &k, size_t seed = 0)
 {
     return qHashMulti(seed, k.text, k.font, k.align, k.width);
+}
+
+inline size_t qHash(const GridDelegate::InkKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.shaped, k.pen, k.ground, k.format, k.at.x(), k.at.y(), k.cell.width(), k.cell.height());
 }
 
 } // namespace norix

@@ -15,13 +15,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <tuple>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QToolButton>
@@ -195,7 +199,7 @@ void GridItemModel::onCellChanged(int col, int row)
     if (row < grid->FirstDataRow()) {
         view->header->viewport()->update();
     } else if (row == grid->FooterRow()) {
-        view->footer->update();
+        view->footer->Refresh();
     } else {
         const QModelIndex i = index(view->viewRowOf(row), col);
         emit dataChanged(i, i);
@@ -217,8 +221,7 @@ void GridItemModel::onRowsInserted(int, int)
 {
     if (pendingReset) {
         pendingReset = false;
-        endResetModel();
-        view->applyColumns();
+        endReset();
     } else {
         endInsertRows();
     }
@@ -240,8 +243,7 @@ void GridItemModel::onRowsRemoved(int, int)
 {
     if (pendingReset) {
         pendingReset = false;
-        endResetModel();
-        view->applyColumns();
+        endReset();
     } else {
         endRemoveRows();
     }
@@ -255,15 +257,21 @@ void GridItemModel::onLayoutChanged()
     emit layoutChanged();
     view->applySpans();
     view->header->viewport()->update();
-    view->footer->update();
+    view->footer->Refresh();
 }
 
 void GridItemModel::onModelAboutToBeReset() { beginResetModel(); }
 
-void GridItemModel::onModelReset()
+void GridItemModel::onModelReset() { endReset(); }
+
+void GridItemModel::endReset()
 {
+    // A search empties and fills the grid anew, mostly with the same columns and captions:
+    // the header is repainted only when it would look different.
+    view->holdParts(true);
     endResetModel();
     view->applyColumns();
+    view->releaseParts();
 }
 
 // ======================================================================================
@@ -298,9 +306,9 @@ void GridHeaderView::mouseDoubleClickEvent(QMouseEvent *event)
     QHeaderView::mouseDoubleClickEvent(event);
 }
 
-void GridHeaderView::paintEvent(QPaintEvent *)
+QList<GridPartCell> GridHeaderView::cells() const
 {
-    QPainter p(viewport());
+    QList<GridPartCell> out;
     const TStringGridPlus &g = view->Grid();
     const int fixed = g.FixedRows();
     const int rh = view->rowHeight;
@@ -333,30 +341,85 @@ void GridHeaderView::paintEvent(QPaintEvent *)
                 continue;
             const int y1 = br * rh;
             const int y2 = std::min(br + rs, fixed) * rh;
-            paintCell(p, QRect(x1, y1, x2 - x1, y2 - y1), bc, br);
+            GridPartCell cell;
+            cell.rect = QRect(x1, y1, x2 - x1, y2 - y1);
+            cell.col = bc;
+            cell.row = br;
+            cell.text = g.Cells(bc, br);
+            cell.align = view->CellAlignmentAt(bc, br);
+            cell.style = view->CellStyleAt(bc, br);
+            const bool lastHeaderRow = br + rs >= fixed;
+            cell.sort = QStyleOptionHeader::None;
+            if (lastHeaderRow && isSortIndicatorShown() && sortIndicatorSection() == bc)
+                cell.sort = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                       : QStyleOptionHeader::SortUp;
+            out << cell;
         }
+    }
+    return out;
+}
+
+void GridHeaderView::paintEvent(QPaintEvent *event)
+{
+    QPainter p(viewport());
+    const QList<GridPartCell> now = cells();
+    for (const GridPartCell &cell : now)
+        paintCell(p, cell);
+    known = event->region().contains(viewport()->rect());
+    if (known) {
+        painted = now;
+        paintedSize = viewport()->size();
     }
 }
 
-void GridHeaderView::paintCell(QPainter &p, const QRect &rect, int col, int row)
+// The held updates: the viewport's own flag for blocked updates, set only while the
+// header's parts are laid out again within one call and cleared as it was found.
+void GridHeaderView::Hold()
 {
-    const TStringGridPlus &g = view->Grid();
+    if (holds++ > 0)
+        return;
+    held.clear();
+    for (QWidget *w : {static_cast<QWidget *>(this), viewport()}) {
+        if (w->updatesEnabled()) {
+            QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+            w->setAttribute(Qt::WA_UpdatesDisabled, true);
+            held << w;
+        }
+    }
+    heldGeometry = geometry();
+}
+
+void GridHeaderView::Release()
+{
+    if (holds == 0 || holds > 1) {
+        holds = std::max(0, holds - 1);
+        return;
+    }
+    executeDelayedItemsLayout(); // the sections laid out now, still held, as they will be shown
+    holds = 0;
+    const bool same = known && heldGeometry == geometry() && paintedSize == viewport()->size() && cells() == painted;
+    for (QWidget *w : std::as_const(held)) {
+        w->setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (same)
+            QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
+    }
+    if (!same && held.contains(viewport()))
+        viewport()->update();
+    held.clear();
+}
+
+void GridHeaderView::paintCell(QPainter &p, const GridPartCell &cell)
+{
+    const QRect &rect = cell.rect;
     QStyleOptionHeader opt;
     initStyleOption(&opt);
     opt.rect = rect;
-    opt.section = col;
+    opt.section = cell.col;
     opt.position = QStyleOptionHeader::Middle;
-    opt.text = g.Cells(col, row);
-    opt.textAlignment = toQtAlign(view->CellAlignmentAt(col, row));
-    int cs = 1;
-    int rs = 1;
-    g.CellSpan(col, row, &cs, &rs);
-    const bool lastHeaderRow = row + rs >= g.FixedRows();
-    opt.sortIndicator = QStyleOptionHeader::None;
-    if (lastHeaderRow && isSortIndicatorShown() && sortIndicatorSection() == col)
-        opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                      : QStyleOptionHeader::SortUp;
-    const TGridCellStyle s = view->CellStyleAt(col, row);
+    opt.text = cell.text;
+    opt.textAlignment = toQtAlign(cell.align);
+    opt.sortIndicator = QStyleOptionHeader::SortIndicator(cell.sort);
+    const TGridCellStyle &s = cell.style;
     p.save();
     if (s.font.IsSet())
         p.setFont(toQFont(font(), s.font));
@@ -387,18 +450,19 @@ GridFooterBar::GridFooterBar(TStringGridView *v) : QWidget(v), view(v)
     hide();
 }
 
-void GridFooterBar::paintEvent(QPaintEvent *)
+GridFooterBar::Look GridFooterBar::look() const
 {
-    QPainter p(this);
+    Look out;
     const TStringGridPlus &g = view->Grid();
     const int fr = g.FooterRow();
     if (fr < 0)
-        return;
-    const TGridColor base = g.FooterColor().IsSet() ? g.FooterColor() : TStringGridView::DefaultFooterColor();
-    p.fillRect(rect(), toQColor(base));
-    const QColor lineColor = palette().color(QPalette::Mid);
-    p.setPen(lineColor);
-    p.drawLine(0, 0, width(), 0);
+        return out;
+    out.row = fr;
+    out.base = g.FooterColor().IsSet() ? g.FooterColor() : TStringGridView::DefaultFooterColor();
+    out.line = palette().color(QPalette::Mid);
+    out.text = palette().color(QPalette::Text);
+    out.font = font();
+    out.rightToLeft = layoutDirection() == Qt::RightToLeft;
     QHeaderView *h = view->header;
     QSet<int> drawn;
     for (int v = 0; v < h->count(); ++v) {
@@ -425,18 +489,76 @@ void GridFooterBar::paintEvent(QPaintEvent *)
         }
         if (x1 >= x2)
             continue;
-        const QRect cell(x1, 1, x2 - x1, height() - 1);
-        const TGridCellStyle s = view->CellStyleAt(bc, fr);
-        if (s.background.IsSet() && !(s.background == base))
-            p.fillRect(cell, toQColor(s.background));
-        p.save();
-        p.setFont(s.font.IsSet() ? toQFont(font(), s.font) : font());
-        p.setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : palette().color(QPalette::Text));
-        p.drawText(cell.adjusted(4, 0, -4, 0), int(toQtAlign(view->CellAlignmentAt(bc, fr))), g.Cells(bc, fr));
-        p.restore();
-        p.setPen(lineColor);
-        p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+        GridPartCell cell;
+        cell.rect = QRect(x1, 1, x2 - x1, height() - 1);
+        cell.col = bc;
+        cell.row = fr;
+        cell.text = g.Cells(bc, fr);
+        cell.style = view->CellStyleAt(bc, fr);
+        cell.align = view->CellAlignmentAt(bc, fr);
+        out.cells << cell;
     }
+    return out;
+}
+
+void GridFooterBar::Refresh()
+{
+    if (!known || paintedSize != size() || !(look() == painted))
+        update();
+}
+
+void GridFooterBar::paintLook(QPainter &p, const Look &now) const
+{
+    p.fillRect(rect(), toQColor(now.base));
+    p.setPen(now.line);
+    p.drawLine(0, 0, width(), 0);
+    for (const GridPartCell &cell : now.cells) {
+        const TGridCellStyle &s = cell.style;
+        if (s.background.IsSet() && !(s.background == now.base))
+            p.fillRect(cell.rect, toQColor(s.background));
+        p.save();
+        p.setFont(s.font.IsSet() ? toQFont(now.font, s.font) : now.font);
+        p.setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : now.text);
+        p.drawText(cell.rect.adjusted(4, 0, -4, 0), int(toQtAlign(cell.align)), cell.text);
+        p.restore();
+        p.setPen(now.line);
+        p.drawLine(cell.rect.right(), cell.rect.top(), cell.rect.right(), cell.rect.bottom());
+    }
+}
+
+void GridFooterBar::paintEvent(QPaintEvent *event)
+{
+    const Look now = look();
+    known = event->region().contains(rect());
+    if (known) {
+        painted = now;
+        paintedSize = size();
+    }
+    if (now.row < 0)
+        return;
+    QPainter p(this);
+    // The bar covers itself whole: where a pixel is a pixel its picture is kept and copied
+    // again while it looks the same (the cells' repaint above it repaints it too).
+    QPaintEngine *engine = p.paintEngine();
+    const QTransform &t = p.deviceTransform();
+    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    const QImage::Format format = device && engine->type() == QPaintEngine::Raster && device->devType() == QInternal::Image
+                                      ? static_cast<const QImage *>(device)->format()
+                                      : QImage::Format_Invalid;
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) {
+        paintLook(p, now);
+        return;
+    }
+    if (kept.format() != format || kept.size() != size() || !(keptLook == now)) {
+        kept = QImage(size(), format);
+        QPainter k(&kept);
+        k.setLayoutDirection(layoutDirection());
+        k.setFont(font());
+        paintLook(k, now);
+        keptLook = now;
+    }
+    p.drawImage(0, 0, kept);
 }
 
 void GridFooterBar::mouseDoubleClickEvent(QMouseEvent *event)
@@ -648,6 +770,61 @@ void GridDelegate::BeginPaint()
             plainAllowed = !styleSheetStylesItems(qApp->styleSheet());
     }
     ready = true;
+    across.clear();
+    down.clear();
+    gatherLines = !styledOnly;
+}
+
+namespace {
+
+// Lines of one pixel that continue each other (on one row or one column, touching or
+// overlapping) joined into one: the same pixels, a fraction of the drawing calls.
+void joinLines(QList<QLine> &lines, bool horizontal)
+{
+    const auto along = [horizontal](const QPoint &p) { return horizontal ? p.x() : p.y(); };
+    const auto at = [horizontal](const QPoint &p) { return horizontal ? p.y() : p.x(); };
+    std::sort(lines.begin(), lines.end(), [&](const QLine &a, const QLine &b) {
+        return at(a.p1()) != at(b.p1()) ? at(a.p1()) < at(b.p1()) : along(a.p1()) < along(b.p1());
+    });
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QLine &l = lines.at(i);
+        if (kept > 0) {
+            QLine &last = lines[kept - 1];
+            if (at(last.p1()) == at(l.p1()) && along(l.p1()) <= along(last.p2()) + 1) {
+                if (along(l.p2()) > along(last.p2()))
+                    last.setP2(l.p2());
+                continue;
+            }
+        }
+        lines[kept++] = l;
+    }
+    lines.resize(kept);
+}
+
+} // namespace
+
+void GridDelegate::EndPaint(QPainter *painter)
+{
+    if (!gatherLines)
+        return;
+    gatherLines = false;
+    if (across.isEmpty() && down.isEmpty())
+        return;
+    joinLines(across, true);
+    joinLines(down, false);
+    if (gridLine.alpha() == 255) {
+        // A line of one pixel is the rectangle of its pixels, filled far quicker than drawn.
+        for (const QList<QLine> *lines : {&across, &down})
+            for (const QLine &l : *lines)
+                painter->fillRect(QRect(l.p1(), l.p2()), gridLine);
+    } else {
+        painter->setPen(gridLine);
+        painter->drawLines(across);
+        painter->drawLines(down);
+    }
+    across.clear();
+    down.clear();
 }
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -655,14 +832,24 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     auto *m = static_cast<const GridItemModel *>(index.model());
     if (m->IsSpacerRow(index.row()))
         return;
-    if (!ready)
+    if (!ready) { // painted before the view's first paint: each cell draws its own lines
         const_cast<GridDelegate *>(this)->BeginPaint();
+        gatherLines = false;
+    }
     const int col = index.column();
     const int row = view->gridRowOf(index.row());
     if (!paintPlainText(painter, option, col, row))
         paintCell(painter, option, index);
-    // Grid lines are drawn per cell, so the empty row under the footer bar shows none.
+    // Grid lines belong to the cells painted, so the empty row under the footer bar shows
+    // none. Where a pixel is a pixel each lies inside its own cell, where no other cell
+    // paints: those of one paint are drawn together after the cells. (On a scaled device a
+    // line is wider than its pixel and the next cell paints over its edge.)
     const QRect r = option.rect;
+    if (gatherLines && painter->deviceTransform().type() <= QTransform::TxTranslate) {
+        down << QLine(r.topRight(), r.bottomRight());
+        across << QLine(r.bottomLeft(), r.bottomRight());
+        return;
+    }
     painter->save();
     painter->setPen(gridLine);
     painter->drawLine(r.topRight(), r.bottomRight());
@@ -724,12 +911,14 @@ const GridDelegate::Shaped *GridDelegate::shapedText(const QString &text, const 
     if (fontIndex == shapedFonts.size()) {
         if (shapedFonts.size() >= 32) { // fonts come and go (a font chosen for a column): start over
             shaped.clear();
+            inks.clear();
             shapedFonts.clear();
             fontIndex = 0;
         }
         shapedFonts << font;
     }
     const ShapedKey key{text, fontIndex, int(align), width};
+    lastShapedKey = key;
     if (const Shaped *known = shaped.object(key))
         return known;
 
@@ -796,7 +985,8 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
     QPalette::ColorGroup cg = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (cg == QPalette::Normal && !(option.state & QStyle::State_Active))
         cg = QPalette::Inactive;
-    painter->setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : option.palette.color(cg, QPalette::Text));
+    const QColor pen = s.fontColor.IsSet() ? toQColor(s.fontColor) : option.palette.color(cg, QPalette::Text);
+    painter->setPen(pen);
     const auto placedAt = [&](int height) {
         const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, align, QSize(textRect.width(), height), textRect);
         return QPointF(textRect.x(), placed.top());
@@ -814,6 +1004,21 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
     }
     const Shaped *laid = shapedText(text, font, align, textRect.width());
     const QPointF at = placedAt(laid->height);
+    // The ground under the text: the cell's own colour, or the view's where the style paints
+    // no panel; either must be one plain colour.
+    QColor ground;
+    if (panelEmpty && !(option.state & QStyle::State_MouseOver) && !(option.features & QStyleOptionViewItem::Alternate)) {
+        if (s.background.IsSet()) {
+            ground = toQColor(s.background);
+        } else if (option.backgroundBrush.style() == Qt::NoBrush && view->viewport()->autoFillBackground()) {
+            const QBrush &base = view->viewport()->palette().brush(view->viewport()->backgroundRole());
+            if (base.style() == Qt::SolidPattern)
+                ground = base.color();
+        }
+    }
+    if (ground.isValid() && ground.alpha() == 255 &&
+        paintInk(painter, *laid, lastShapedKey, option.rect, at.toPoint(), pen, ground))
+        return true;
     const bool clip = !QRectF(option.rect).contains(laid->ink.translated(at));
     if (clip) {
         painter->save();
@@ -823,6 +1028,50 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
         painter->drawGlyphRun(at, run);
     if (clip)
         painter->restore();
+    return true;
+}
+
+bool GridDelegate::paintInk(QPainter *painter, const Shaped &laid, const ShapedKey &key, const QRect &cell, QPoint at,
+                            const QColor &pen, const QColor &ground) const
+{
+    // Only where a copy of the pixels is what drawing the glyphs would give: a picture of a
+    // known format, moved by whole pixels, painted over opaquely.
+    QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image || painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver || pen.alpha() != 255)
+        return false;
+    const QTransform &t = painter->deviceTransform();
+    if (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const QImage::Format format = static_cast<const QImage *>(engine->paintDevice())->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect area = laid.ink.translated(at).toAlignedRect() & cell;
+    if (area.isEmpty())
+        return true; // nothing of the text falls in the cell
+    const InkKey inkKey{key, pen.rgba(), ground.rgba(), int(format), at - cell.topLeft(), cell.size()};
+    const Ink *ink = inks.object(inkKey);
+    if (!ink) {
+        auto *made = new Ink;
+        made->at = area.topLeft() - cell.topLeft();
+        made->pixels = QImage(area.size(), format);
+        made->pixels.fill(ground);
+        {
+            QPainter p(&made->pixels);
+            p.setPen(pen);
+            const QPointF from = at - area.topLeft();
+            for (const QGlyphRun &run : laid.runs)
+                p.drawGlyphRun(from, run);
+        }
+        const int kilobytes = int(std::max<qsizetype>(1, made->pixels.sizeInBytes() / 1024));
+        if (!inks.insert(inkKey, made, kilobytes))
+            return false;
+        ink = inks.object(inkKey);
+        if (!ink)
+            return false;
+    }
+    painter->drawImage(cell.topLeft() + ink->at, ink->pixels);
     return true;
 }
 
@@ -1273,14 +1522,12 @@ void TStringGridView::applyWidth(int col)
         return;
     syncing = true;
     const int w = grid->ColWidth(col);
-    if (w <= 0) {
-        setColumnHidden(col, true);
-    } else {
-        setColumnHidden(col, false);
+    if (isColumnHidden(col) != (w <= 0))
+        setColumnHidden(col, w <= 0);
+    if (w > 0)
         setColumnWidth(col, w);
-    }
     syncing = false;
-    footer->update();
+    footer->Refresh();
 }
 
 void TStringGridView::applyOrder()
@@ -1293,7 +1540,7 @@ void TStringGridView::applyOrder()
             header->moveSection(from, v);
     }
     syncing = false;
-    footer->update();
+    footer->Refresh();
 }
 
 void TStringGridView::applySpans()
@@ -1312,6 +1559,7 @@ void TStringGridView::applySpans()
 
 void TStringGridView::applyColumns()
 {
+    holdParts(); // the header and scroll bars repainted at the end where they look different
     for (int c = 0; c < grid->ColCount(); ++c)
         applyWidth(c);
     applyOrder();
@@ -1324,8 +1572,8 @@ void TStringGridView::applyColumns()
             header->setSortIndicator(-1, Qt::AscendingOrder);
     }
     updateGeometries();
-    header->viewport()->update();
     placeFooter();
+    releaseParts();
 }
 
 void TStringGridView::placeFooter()
@@ -1337,15 +1585,152 @@ void TStringGridView::placeFooter()
             verticalHeader()->resizeSection(spacer, rowHeight + 2);
         const QRect vp = viewport()->geometry();
         footer->setGeometry(vp.left(), vp.bottom() - rowHeight + 1, vp.width(), rowHeight);
-        footer->raise();
+        // Over the viewport and whatever else covers it; raised only then, since a raise
+        // repaints the bar (and would put it above the scroll bars, which the scroll area
+        // raises again, repainting them, at each layout).
+        const QObjectList &siblings = children();
+        bool covered = false;
+        for (qsizetype i = siblings.indexOf(footer) + 1; i < siblings.size() && !covered; ++i) {
+            const auto *w = qobject_cast<const QWidget *>(siblings.at(i));
+            covered = w && !w->isHidden() && w->geometry().intersects(footer->geometry());
+        }
+        if (covered)
+            footer->raise();
     }
     footer->setVisible(show);
-    footer->update();
+    footer->Refresh();
+}
+
+TStringGridView::BarLook TStringGridView::barLook(const QScrollBar *b)
+{
+    BarLook l;
+    l.minimum = b->minimum();
+    l.maximum = b->maximum();
+    l.value = b->value();
+    l.slider = b->sliderPosition();
+    l.page = b->pageStep();
+    l.single = b->singleStep();
+    l.enabled = b->isEnabled();
+    l.visible = b->isVisible();
+    l.place = b->geometry();
+    if (const QWidget *box = b->parentWidget()) {
+        l.box = box->geometry();
+        l.boxVisible = box->isVisible();
+    }
+    return l;
+}
+
+namespace {
+
+// Held: a widget's own flag for blocked updates, set only within one call of the program's
+// (never across the event loop) and cleared as it was found. A repaint the widget had asked
+// for to come later is let through first; those asked for while held (a scroll bar hidden
+// and shown again) are dropped when it looks as before.
+bool holdWidget(QWidget *w)
+{
+    if (!w->updatesEnabled())
+        return false;
+    QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+    w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    return true;
+}
+
+void releaseWidget(QWidget *w, bool same)
+{
+    w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (same)
+        QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
+    else
+        w->update();
+}
+
+} // namespace
+
+void TStringGridView::holdParts(bool refill)
+{
+    if (partHolds++ > 0)
+        return;
+    header->Hold();
+    // A refill repaints every cell in the end; held meanwhile, the cells' place is repainted
+    // as it is at the end, not where a scroll bar hidden for a moment let it grow.
+    heldCells = refill && holdWidget(viewport());
+    heldSize = size();
+    // The view's own frame too: a scroll bar hidden for a moment (the grid emptied before
+    // it is filled) would repaint the place where it was.
+    if (holdWidget(this))
+        heldBars << this;
+    QScrollBar *const bars[] = {verticalScrollBar(), horizontalScrollBar()};
+    for (int i = 0; i < 2; ++i) {
+        heldLooks[i] = barLook(bars[i]);
+        for (QWidget *w : {static_cast<QWidget *>(bars[i]), bars[i]->parentWidget()})
+            if (w && w != this && holdWidget(w))
+                heldBars << w;
+    }
+}
+
+void TStringGridView::releaseParts()
+{
+    if (partHolds == 0)
+        return;
+    if (partHolds == 1 && !releasing) {
+        // The layout the changes asked for is done now, still held, so that what is
+        // compared is how the parts will look (the event loop would do it next). After a
+        // refill that includes what the scroll area left for later: showing or hiding its
+        // scroll bars for their new ranges and laying them out, which raises their boxes.
+        releasing = true;
+        executeDelayedItemsLayout();
+        if (heldCells) {
+            for (int round = 0; round < 2; ++round) {
+                QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+                QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+                executeDelayedItemsLayout();
+            }
+        }
+        releasing = false;
+    }
+    if (--partHolds > 0)
+        return;
+    QScrollBar *const bars[] = {verticalScrollBar(), horizontalScrollBar()};
+    const bool barsSame[2] = {barLook(bars[0]) == heldLooks[0], barLook(bars[1]) == heldLooks[1]};
+    for (const QPointer<QWidget> &w : std::as_const(heldBars)) {
+        if (!w)
+            continue;
+        bool same = size() == heldSize;
+        for (int i = 0; i < 2; ++i)
+            if (w == bars[i] || w == bars[i]->parentWidget())
+                same = barsSame[i];
+        releaseWidget(w, same);
+    }
+    heldBars.clear();
+    if (heldCells) {
+        heldCells = false;
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+        viewport()->update();
+    }
+    header->Release();
+}
+
+TStringGridView::RefillHold::RefillHold(TStringGridView *v) : view(v)
+{
+    if (view)
+        view->holdParts(true);
+}
+
+TStringGridView::RefillHold::~RefillHold()
+{
+    if (view)
+        view->releaseParts();
 }
 
 void TStringGridView::updateGeometries()
 {
+    // Laying out the view sets its scroll bars' steps and raises the boxes around them
+    // (one above the other, in turn), which repaints them even when nothing changes (a
+    // search shows as many rows as the one before): they are repainted only when they look
+    // different afterwards.
+    holdParts();
     QTableView::updateGeometries();
+    releaseParts();
     if (footer)
         placeFooter();
 }
@@ -1354,6 +1739,8 @@ void TStringGridView::paintEvent(QPaintEvent *event)
 {
     delegate->BeginPaint();
     QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    delegate->EndPaint(&painter);
 }
 
 bool TStringGridView::viewportEvent(QEvent *event)

@@ -11,6 +11,7 @@
 #include "core/grid/TStringGridPlus.h"
 #include <QFont>
 #include <QHash>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 
@@ -43,6 +44,7 @@ struct TGridCellStyle {
     TGridColor background;
     TGridColor fontColor;
     TGridFont font;
+    bool operator==(const TGridCellStyle &o) const = default;
 };
 
 class TStringGridView : public QTableView {
@@ -107,6 +109,20 @@ public:
     static TGridColor ReadOnlyColor();    // $EDECE9
     static TGridColor DefaultFooterColor();
 
+    // While one lives, a search empties the grid, lays it out and fills it again without
+    // repainting the header and the scroll bars at each step; as the last one ends, each is
+    // repainted only if it looks different from before.
+    class RefillHold {
+    public:
+        explicit RefillHold(TStringGridView *view);
+        ~RefillHold();
+        RefillHold(const RefillHold &) = delete;
+        RefillHold &operator=(const RefillHold &) = delete;
+
+    private:
+        QPointer<TStringGridView> view;
+    };
+
 signals:
     void cellDblClicked(int col, int row);
     void buttonClicked(int col, int row);
@@ -129,6 +145,26 @@ private:
     friend class GridHeaderView;
     friend class GridFooterBar;
     friend class GridDelegate;
+
+    // What a scroll bar's picture depends on that laying out the view may set: the bar's
+    // range, place and steps, and the place of the box around it.
+    struct BarLook {
+        int minimum = 0, maximum = 0, value = 0, slider = 0, page = 0, single = 0;
+        bool enabled = false, visible = false, boxVisible = false;
+        QRect place, box;
+        bool operator==(const BarLook &o) const = default;
+    };
+    static BarLook barLook(const QScrollBar *bar);
+    // Scroll bars (and their boxes) held from repainting, and how they looked then; the
+    // header held alike. Nested: the outermost release repaints what changed.
+    void holdParts(bool refill = false);
+    void releaseParts();
+    int partHolds = 0;
+    bool releasing = false;
+    bool heldCells = false;
+    QSize heldSize;
+    QList<QPointer<QWidget>> heldBars; // the view itself, its scroll bars and their boxes
+    BarLook heldLooks[2];
 
     void applyColumns();
     void applyWidth(int col);
