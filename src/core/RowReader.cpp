@@ -1,4 +1,5 @@
 #include "core/RowReader.h"
+#include "core/grid/TStringGridPlus.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QTime>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace norix {
@@ -209,6 +211,21 @@ QByteArray blob(sqlite3_value *v)
     return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
 }
 
+// True when no byte has its high bit set: eight bytes a step.
+bool isAscii(const char *p, int n)
+{
+    quint64 any = 0;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        quint64 word;
+        std::memcpy(&word, p + k, sizeof word);
+        any |= word;
+    }
+    for (; k < n; ++k)
+        any |= static_cast<unsigned char>(p[k]);
+    return (any & 0x8080808080808080ull) == 0;
+}
+
 } // namespace
 
 int RowReader::type(int i) const { return typeOf(value(i)); }
@@ -219,26 +236,65 @@ QString RowReader::Text(int i) const
 {
     if (driver)
         return VariantToText(driver->value(i));
+    QString spare;
+    const QString &text = textOf(i, spare);
+    return &text == &spare ? std::move(spare) : text;
+}
+
+QStringView RowReader::TextView(int i) const
+{
+    if (driver) {
+        spareText = VariantToText(driver->value(i));
+        return spareText;
+    }
+    return textOf(i, spareText);
+}
+
+void RowReader::PutText(int i, TGridRowTexts &row, int col) const
+{
+    sqlite3_value *v = driver ? nullptr : value(i);
+    if (typeOf(v) == SQLITE_TEXT) {
+        const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        if (isAscii(p, n)) {
+            row.Set(col, QLatin1StringView(p, n));
+            return;
+        }
+        if (n <= kKeptLength) {
+            row.Set(col, keptText(i, p, n));
+            return;
+        }
+    }
+    row.Set(col, TextView(i));
+}
+
+const QString &RowReader::textOf(int i, QString &spare) const
+{
     sqlite3_value *v = value(i);
     switch (typeOf(v)) {
-    case SQLITE_NULL: return {};
+    case SQLITE_NULL: spare = QString(); return spare;
     case SQLITE_INTEGER: { // its digits, kept like a text (a bill's id on each of its lines)
         char digits[24];
         const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
         return keptText(i, digits, int(r.ptr - digits));
     }
-    case SQLITE_FLOAT: return FloatToText(sqlite3_value_double(v));
+    case SQLITE_FLOAT: return keptReal(i, sqlite3_value_double(v));
     case SQLITE_BLOB: {
         const char *p = static_cast<const char *>(sqlite3_value_blob(v));
-        return QString::fromUtf8(p, sqlite3_value_bytes(v));
+        spare = QString::fromUtf8(p, sqlite3_value_bytes(v));
+        return spare;
     }
     default: {
         const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
-        if (n == 0)
-            return QStringLiteral(""); // an empty text is not a NULL
-        if (n > kKeptLength) // a long text (a memo) seldom repeats
-            return QString::fromUtf8(p, n);
+        if (n == 0) {
+            spare = QStringLiteral(""); // an empty text is not a NULL
+            return spare;
+        }
+        if (n > kKeptLength) { // a long text (a memo) seldom repeats
+            spare = QString::fromUtf8(p, n);
+            return spare;
+        }
         return keptText(i, p, n);
     }
     }
@@ -259,6 +315,25 @@ const QString &RowReader::keptText(int i, const char *p, int n) const
     if (std::string_view(k.bytes) != std::string_view(p, size_t(n))) {
         k.bytes.assign(p, size_t(n));
         k.text = QString::fromUtf8(p, n);
+    }
+    return k.text;
+}
+
+const QString &RowReader::keptReal(int i, double v) const
+{
+    if (keptReals.empty())
+        keptReals.resize(size_t(fields));
+    std::unique_ptr<KeptReal[]> &column = keptReals[size_t(i)];
+    if (!column)
+        column = std::make_unique<KeptReal[]>(kKeptReals);
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    static_assert(kKeptReals == 16);
+    KeptReal &k = column[(bits * 0x9E3779B97F4A7C15ull) >> 60]; // a slot by the product's top 4 bits
+    if (!k.used || k.bits != bits) {
+        k.used = true;
+        k.bits = bits;
+        k.text = FloatToText(v);
     }
     return k.text;
 }

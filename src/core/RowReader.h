@@ -23,6 +23,8 @@ struct sqlite3_value;
 
 namespace norix {
 
+class TGridRowTexts;
+
 class RowReader {
 public:
     // Prepares the statement on the data module's connection and binds the values the way
@@ -48,6 +50,13 @@ public:
     bool IsNull(int i) const;
     // NULL "", an integer its digits, a real FloatToText, a text as stored.
     QString Text(int i) const;
+    // The same text as a view, valid until the next row or the next call of TextView: a
+    // fill that copies each text into its row (TGridRowTexts) takes it without a string of
+    // its own (a null view for NULL).
+    QStringView TextView(int i) const;
+    // The same text written into cell col of a row being put together: a stored text of
+    // ASCII characters straight from its bytes, without a string made or kept for it.
+    void PutText(int i, TGridRowTexts &row, int col) const;
     // The bytes of a text value as stored (UTF-8), valid until the next row, for a reader
     // that compares texts without making a QString of each; a null view for any other
     // value, and through the driver (then Text reads it).
@@ -68,7 +77,10 @@ public:
 private:
     sqlite3_value *value(int i) const;
     int type(int i) const;
+    // The text of a value: a kept one, or one made into `spare`.
+    const QString &textOf(int i, QString &spare) const;
     const QString &keptText(int i, const char *p, int n) const;
+    mutable QString spareText; // TextView's text that is not kept
     std::unique_ptr<QSqlQuery> driver;
     sqlite3_stmt *stmt = nullptr;
     QString sql;
@@ -85,6 +97,15 @@ private:
     static constexpr int kKeptSlots = 32;
     static constexpr int kKeptLength = 256; // bytes; a longer text is converted each time
     mutable std::vector<std::unique_ptr<KeptText[]>> kept;
+    // The same for the texts of stored reals, by the real's bits.
+    const QString &keptReal(int i, double v) const;
+    struct KeptReal {
+        quint64 bits = 0;
+        bool used = false;
+        QString text;
+    };
+    static constexpr int kKeptReals = 16;
+    mutable std::vector<std::unique_ptr<KeptReal[]>> keptReals;
 };
 
 // The rows a save writes (a bill's lines, its generated stock rows): one statement prepared

@@ -249,13 +249,35 @@ void FillGridFromQuery(TStringGridPlus &grid, RowReader &query, const QString &l
         layoutName);
 }
 
+GridListLayout ReadGridListLayout(const QString &layoutName)
+{
+    GridListLayout out;
+    out.name = layoutName;
+    RowReader q(QStringLiteral("select ffieldname, fshowname, fwidth, falign from picxGridsetting"
+                               " where ftablename=? and fhide=0") + kLayoutOrder,
+                {layoutName});
+    while (q.Next()) {
+        out.fields << q.Text(0);
+        out.captions << q.Text(1);
+        out.widths << q.Text(2);
+        out.aligns << q.Text(3);
+    }
+    return out;
+}
+
 void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function<bool(QStringList &texts)> &next,
                       const QString &layoutName)
 {
-    const QString table = QStringLiteral("picxGridsetting");
-    const QStringList captions = GridSettingValues(layoutName, table, QStringLiteral("fshowname"));
-    const QStringList widthTexts = GridSettingValues(layoutName, table, QStringLiteral("fwidth"));
-    const QStringList aligns = GridSettingValues(layoutName, table, QStringLiteral("falign"));
+    FillGridFromRows(grid, fieldCount, next, ReadGridListLayout(layoutName));
+}
+
+void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function<bool(QStringList &texts)> &next,
+                      const GridListLayout &layout)
+{
+    const QString &layoutName = layout.name;
+    const QStringList &captions = layout.captions;
+    const QStringList &widthTexts = layout.widths;
+    const QStringList &aligns = layout.aligns;
     if (fieldCount > captions.size())
         throw DbError(QStringLiteral("the query has %1 fields, the layout %2 has %3 columns")
                           .arg(fieldCount)

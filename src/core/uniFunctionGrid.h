@@ -39,6 +39,14 @@ QStringList GridSettingValues(const QString &layoutName, const QString &settings
 // IsPlainIdentifier before it goes into a statement.
 QString GridSettingList(const QString &layoutName, const QString &settingsTable, const QString &columnName);
 
+// The shown columns of a list layout in grid order (picxGridsetting, fhide 0, by findex),
+// read in one statement: field names, captions, widths and alignments as stored texts.
+struct GridListLayout {
+    QString name;
+    QStringList fields, captions, widths, aligns;
+};
+GridListLayout ReadGridListLayout(const QString &layoutName);
+
 // Shows every row of a select (read through the row reader) in the grid: captions, widths
 // and alignments from the layout (a right-aligned column holds numbers), row numbers in
 // column 0, the query's fields in its order from column 1, at least
@@ -50,6 +58,9 @@ void FillGridFromQuery(TStringGridPlus &grid, RowReader &query, const QString &l
 // texts of one more row and returns true, or returns false after the last.
 void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function<bool(QStringList &texts)> &next,
                       const QString &layoutName);
+// The same on a layout read before (ReadGridListLayout).
+void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function<bool(QStringList &texts)> &next,
+                      const GridListLayout &layout);
 
 // The total of a column over the data rows, formatted by kind: 1 quantity, 2 price,
 // 3 amount, 4 weight pattern of SysParas. "," is removed and an empty cell counts 0; a cell

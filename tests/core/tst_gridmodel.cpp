@@ -411,6 +411,11 @@ private slots:
         t.Set(1, memo);
         g.SetRowTexts(1, t);
         QCOMPARE(g.RowTexts(1), (QStringList{"", memo, "", "", memo}));
+        t.Reset(5); // the same from left to right
+        t.Set(1, memo);
+        t.Set(4, memo);
+        g.SetRowTexts(2, t);
+        QCOMPARE(g.RowTexts(2), g.RowTexts(1));
         t.Reset(5);
         t.Set(2, u"x");
         t.Set(3, QLatin1StringView("3*4"));

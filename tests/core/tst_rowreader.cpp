@@ -145,6 +145,16 @@ private slots:
         QCOMPARE(fast.Text(0), driver->Text(0));
         QCOMPARE(fast.Text(0).isNull(), driver->Text(0).isNull());
         QCOMPARE(fast.Text(0), VariantToText(driver->Value(0)));
+        // As a view, and written into a row's cell (an empty text reads as none there).
+        QCOMPARE(fast.TextView(0).toString(), driver->Text(0));
+        QCOMPARE(fast.TextView(0).isNull(), driver->Text(0).isNull());
+        TStringGridPlus g;
+        g.SetColCount(2);
+        TGridRowTexts row;
+        row.Reset(2);
+        fast.PutText(0, row, 1);
+        g.SetRowTexts(1, row);
+        QCOMPARE(g.Cells(1, 1), driver->Text(0).isEmpty() ? QString() : driver->Text(0));
         QCOMPARE(fast.IsNull(0), driver->IsNull(0));
         QCOMPARE(fast.Integer(0), driver->Integer(0));
         const double a = fast.Number(0), b = driver->Number(0);
@@ -165,8 +175,8 @@ private slots:
     }
 
     // Texts a column gives again are handed over as kept: down a column of repeats, of many
-    // distinct values that share slots, of long texts and of whole numbers, every row still
-    // reads its own value.
+    // distinct values that share slots, of long texts, of whole numbers and of reals, every
+    // row still reads its own value.
     void keptTextsDownAColumn()
     {
         const QString sql = QStringLiteral(
@@ -175,7 +185,8 @@ private slots:
             "'型号' || (i * 37 % 101), "
             "substr(printf('%0300d', i), 1, 250 + i % 20), "
             "case when i % 5 = 0 then -i * 1000003 else i / 3 end, "
-            "case when i % 11 = 0 then '' when i % 13 = 0 then null else char(19968 + i % 300) end "
+            "case when i % 11 = 0 then '' when i % 13 = 0 then null else char(19968 + i % 300) end, "
+            "(i % 97) * 0.37 + (i % 3) * 1e-12 "
             "from n");
         RowReader fast(sql);
         std::unique_ptr<RowReader> driver;

@@ -118,6 +118,18 @@ void TStringGridPlus::CellRun::assign(const QStringList &texts)
 
 void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
 {
+    if (texts.inOrder && int(texts.cells.size()) == n) {
+        // The texts lie in column order: the row is their one copy.
+        const qsizetype total = qsizetype(texts.chars.size());
+        fit(total);
+        qsizetype at = 0;
+        for (int c = 0; c < n; ++c) {
+            at += texts.cells[size_t(c)].second;
+            setMark(c, quint32(at));
+        }
+        chars = total > 0 ? QString(reinterpret_cast<const QChar *>(texts.chars.data()), total) : QString();
+        return;
+    }
     assignTexts(int(texts.cells.size()), [&texts](int c) {
         const auto [start, length] = texts.cells[size_t(c)];
         return QStringView(texts.chars.data() + start, length);
@@ -415,12 +427,16 @@ void TGridRowTexts::Reset(int count)
 {
     chars.clear();
     cells.assign(size_t(std::max(0, count)), {0, 0});
+    lastSet = -1;
+    inOrder = true;
 }
 
 void TGridRowTexts::Set(int col, QStringView text)
 {
     if (col < 0 || col >= int(cells.size()))
         return;
+    inOrder = inOrder && col > lastSet;
+    lastSet = col;
     cells[size_t(col)] = {qsizetype(chars.size()), text.size()};
     chars.append(text.utf16(), size_t(text.size()));
 }
@@ -429,6 +445,8 @@ void TGridRowTexts::Set(int col, QLatin1StringView text)
 {
     if (col < 0 || col >= int(cells.size()))
         return;
+    inOrder = inOrder && col > lastSet;
+    lastSet = col;
     const size_t at = chars.size();
     cells[size_t(col)] = {qsizetype(at), text.size()};
     chars.resize(at + size_t(text.size()));

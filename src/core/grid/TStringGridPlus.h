@@ -94,7 +94,8 @@ class TGridRowTexts {
 public:
     // Every cell of `count` columns empty (the room taken so far is kept).
     void Reset(int count);
-    // A column outside the row is left out; a column set twice keeps the later text.
+    // A column outside the row is left out; a column set twice keeps the later text. A row
+    // whose columns are set from left to right is written at once.
     void Set(int col, QStringView text);
     // A text of Latin-1 characters (ASCII read from a database, a number text).
     void Set(int col, QLatin1StringView text);
@@ -103,6 +104,8 @@ private:
     friend class TStringGridPlus;
     std::u16string chars; // the texts one after another, in the order set
     std::vector<std::pair<qsizetype, qsizetype>> cells; // start in chars and length, by column
+    int lastSet = -1;      // the column set last
+    bool inOrder = true;   // every column set once, from left to right: chars is the row
 };
 
 class TStringGridPlus : public QObject {

@@ -7,7 +7,6 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
-#include <QRegularExpression>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -250,13 +249,13 @@ QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id)
 void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDate &from, const QDate &to,
                        bool newestFirst)
 {
-    const QString layout = k.ListLayout();
-    const QStringList fields = GridSettingValues(layout, QStringLiteral("picxGridsetting"), QStringLiteral("ffieldname"));
+    const GridListLayout layout = ReadGridListLayout(k.ListLayout());
+    const QStringList &fields = layout.fields;
     for (const QString &f : fields)
         if (!IsPlainIdentifier(f))
-            throw DbError(QStringLiteral("列表【") + layout + QStringLiteral("】的字段名无效：") + f);
+            throw DbError(QStringLiteral("列表【") + layout.name + QStringLiteral("】的字段名无效：") + f);
     if (fields.isEmpty())
-        throw DbError(QStringLiteral("列表【") + layout + QStringLiteral("】没有设置显示的字段"));
+        throw DbError(QStringLiteral("列表【") + layout.name + QStringLiteral("】没有设置显示的字段"));
     const QString dir = newestFirst ? QStringLiteral(" desc") : QStringLiteral(" asc");
     QString order = QStringLiteral(" order by fdate") + dir;
     if (k.listByPartner)
@@ -265,10 +264,42 @@ void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDa
                     QStringLiteral(" where ftype=? and fdate>=? and fdate<?") + order,
                 {k.ftype, DateText(from), DateText(to.addDays(1))});
 
+    // The amount column: found by its field, else at the layout's agreed place.
+    int col = 0;
+    for (int i = 0; i < fields.size() && col == 0; ++i)
+        if (fields.at(i).compare(QLatin1String("famount"), Qt::CaseInsensitive) == 0)
+            col = i + 1;
+    if (col <= 0)
+        col = k.listAmountColumn;
+    // An amount is shown without its sign in the amount pattern, and summed so.
+    double total = 0;
+    const auto amount = [&total](QString &cell) {
+        if (cell.trimmed().isEmpty())
+            return;
+        if (const auto v = TryCellNumber(cell.trimmed())) {
+            cell = FormatFloat(SysParas.jineround, std::fabs(*v));
+            total += std::fabs(*v);
+        }
+    };
+    // A column of the query's fields takes its amounts as the rows are read.
+    const int fieldCount = q.FieldCount();
+    const bool asRead = col >= 1 && col <= fieldCount;
+
     grid.BeginUpdate();
     grid.SetFooterVisible(false);
     try {
-        FillGridFromQuery(grid, q, layout);
+        FillGridFromRows(
+            grid, fieldCount,
+            [&](QStringList &texts) {
+                if (!q.Next())
+                    return false;
+                for (int j = 0; j < fieldCount; ++j)
+                    texts[j + 1] = q.Text(j);
+                if (asRead)
+                    amount(texts[col]);
+                return true;
+            },
+            layout);
     } catch (...) {
         grid.EndUpdate();
         throw;
@@ -276,20 +307,10 @@ void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDa
     grid.AddRow();
     grid.SetFooterVisible(true);
     grid.SetFooterColor(TGridColor::FromBgr(14206708));
-    // The amount column: found by its field, else at the layout's agreed place.
-    int col = int(fields.indexOf(QRegularExpression(QStringLiteral("^famount$"),
-                                                    QRegularExpression::CaseInsensitiveOption))) + 1;
-    if (col <= 0)
-        col = k.listAmountColumn;
-    double total = 0;
-    for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r) {
-        const QString cell = grid.Cells(col, r).trimmed();
-        if (cell.isEmpty())
-            continue;
-        if (const auto v = TryCellNumber(cell)) {
-            grid.SetCells(col, r, FormatFloat(SysParas.jineround, std::fabs(*v)));
-            total += std::fabs(*v);
-        }
+    for (int r = grid.FirstDataRow(); r <= grid.LastDataRow() && !asRead; ++r) {
+        QString cell = grid.Cells(col, r);
+        amount(cell);
+        grid.SetCells(col, r, cell);
     }
     const int footer = grid.FooterRow();
     grid.SetCells(col, footer, FormatFloat(SysParas.jineround, total));

@@ -6,6 +6,11 @@
 #include "core/uniType.h"
 #include <QSqlRecord>
 #include <QStringBuilder>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <memory>
 
 namespace norix {
 
@@ -45,13 +50,54 @@ QString patternOf(char mark)
     }
 }
 
-// The cell text of a number by its mark; "" for 0.
-QString numberText(char mark, double v)
+// The cell text of a number by its mark (and the mark's pattern); "" for 0.
+QString numberText(char mark, const QString &pattern, double v)
 {
     if (v == 0)
         return {};
-    return mark == 'N' ? FloatToText(v) : FormatFloat(patternOf(mark), v);
+    return mark == 'N' ? FloatToText(v) : FormatFloat(pattern, v);
 }
+
+// The cell texts of a number column by value: a list's quantities, prices and amounts repeat
+// (round quantities, a product's price on many lines), and a value met again takes its text,
+// and the number that text reads as in a sum, without being formatted and read again.
+class NumberTexts {
+public:
+    struct Cell {
+        QString text;
+        double value = 0; // the text read as a number (a sum reads it so), 0 for none
+    };
+    NumberTexts(char mark, bool summed) : pattern(patternOf(mark)), summed(summed) {}
+    const Cell &Of(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Slot &s = kept[size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
+        if (!s.used || s.bits != bits) {
+            s.used = true;
+            s.bits = bits;
+            // numberText's text ("" for 0, which reads as 0); a plain number ('N') has no
+            // pattern, which FormatFloat shows as FloatToText does.
+            s.cell.value = 0;
+            if (v == 0)
+                s.cell.text = QString();
+            else
+                s.cell.text = summed ? FormatFloat(pattern, v, &s.cell.value) : FormatFloat(pattern, v);
+        }
+        return s.cell;
+    }
+
+private:
+    static constexpr int kSlotBits = 7;
+    struct Slot {
+        quint64 bits = 0;
+        bool used = false;
+        Cell cell;
+    };
+    QString pattern;
+    bool summed;
+    std::array<Slot, size_t(1) << kSlotBits> kept;
+};
 
 } // namespace
 
@@ -115,12 +161,18 @@ BillListStatement BuildBillListStatement(const BillListLoader &l, int ftype, con
 
 namespace {
 
-void writeTotals(TStringGridPlus &grid, const BillListLoader &l)
+// The total row: the sums added up during the fill (added), else the column's own sum.
+void writeTotals(TStringGridPlus &grid, const BillListLoader &l, const std::vector<double> &sums,
+                 const std::vector<char> &added)
 {
     grid.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
     for (const char *f : l.sums)
-        if (const int col = grid.ColumnOfField(QLatin1String(f)); col > 0)
-            grid.CalcFooterSum(col);
+        if (const int col = grid.ColumnOfField(QLatin1String(f)); col > 0) {
+            if (added[size_t(col)])
+                grid.ShowFooterSum(col, sums[size_t(col)]);
+            else
+                grid.CalcFooterSum(col);
+        }
     grid.SetCellByField(QLatin1String(l.totalField), grid.FooterRow(), QStringLiteral("所有合计"));
 }
 
@@ -150,7 +202,7 @@ void writeSubtotals(TStringGridPlus &grid, const BillListLoader &l, int idCol)
         grid.SetRowColor(row, colour);
         grid.SetCellByField(QLatin1String(l.totalField), row, QStringLiteral("本单小计"));
         for (Sub &s : subs) {
-            grid.SetCells(s.col, row, numberText(s.mark, s.sum));
+            grid.SetCells(s.col, row, numberText(s.mark, patternOf(s.mark), s.sum));
             s.sum = 0;
         }
     }
@@ -196,59 +248,117 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
     const BillListStatement st = BuildBillListStatement(l, ftype, s, shown);
     RowReader q(st.sql, st.args);
 
-    // Where each shown field of the result goes.
+    const int cols = grid.ColCount();
+    // The footer's sums are added up as the rows are written, from the same texts and in
+    // the same order as the column's own sum reads them (TStringGridPlus::ColumnSum).
+    std::vector<char> summed(size_t(cols), 0);
+    for (const char *f : l.sums)
+        if (const int col = grid.ColumnOfField(QLatin1String(f)); col > 0)
+            summed[size_t(col)] = 1;
+    std::vector<std::unique_ptr<NumberTexts>> numberColumns;
+    const auto numbersOf = [&](char mark, int col) {
+        numberColumns.push_back(std::make_unique<NumberTexts>(mark, summed[size_t(col)] != 0));
+        return numberColumns.back().get();
+    };
+
+    // Where each shown field of the result goes and how, in the order of the columns: a row
+    // is put together from left to right.
+    enum class Put { Id, Text, SummedText, Number, Profit };
     struct Out {
-        int field; // in the result
         int col;
-        char mark;
+        Put put;
+        int field;            // in the result
+        NumberTexts *numbers; // a number's cell texts by value
     };
     const int idField = q.FieldIndex(QStringLiteral("FInterID"));
-    std::vector<Out> outs;
-    for (const Marked &m : marked(l.shown)) {
-        const int f = q.FieldIndex(m.field);
-        const int col = grid.ColumnOfField(m.field);
-        if (f >= 0 && f != idField && col > 0) // the id is written once, below
-            outs.push_back({f, col, m.mark});
-    }
     const int profitCol = l.profit ? grid.ColumnOfField(QStringLiteral("flirun")) : 0;
     const int amountField = q.FieldIndex(QStringLiteral("famount")), costField = q.FieldIndex(QStringLiteral("FGRCB")),
               qtyField = q.FieldIndex(QStringLiteral("fqty"));
+    // The profit of a line is its amount (after the discount) less its cost; it takes its
+    // column over from a field shown there.
+    const bool profit = profitCol > 0 && amountField >= 0 && costField >= 0 && qtyField >= 0;
+    std::vector<Out> outs = {{idCol, Put::Id, idField, nullptr}};
+    if (profit)
+        outs.push_back({profitCol, Put::Profit, -1, numbersOf('A', profitCol)});
+    for (const Marked &m : marked(l.shown)) {
+        const int f = q.FieldIndex(m.field);
+        const int col = grid.ColumnOfField(m.field);
+        if (f < 0 || f == idField || col <= 0 || (profit && col == profitCol)) // the id is written once
+            continue;
+        if (m.mark != 'T')
+            outs.push_back({col, Put::Number, f, numbersOf(m.mark, col)});
+        else
+            outs.push_back({col, summed[size_t(col)] ? Put::SummedText : Put::Text, f, nullptr});
+    }
+    std::sort(outs.begin(), outs.end(), [](const Out &a, const Out &b) { return a.col < b.col; });
+    std::vector<double> sums(size_t(cols), 0);
+    std::vector<char> added(size_t(cols), 0); // the summed columns written here
+    for (const Out &o : outs)
+        if (o.put != Put::Id)
+            added[size_t(o.col)] = summed[size_t(o.col)];
     const bool subtotals = s.subtotals && !l.perBill;
-    const int cols = grid.ColCount();
 
+    struct LastText {
+        QString text;
+        double value = 0;
+        bool read = false;
+    };
+    std::vector<LastText> lastTexts(static_cast<size_t>(cols));
     int row = 0;
     QString lastId;
-    // One row's texts, written over at each record: every column it fills is filled each time.
-    QStringList texts;
-    texts.resize(cols);
+    TGridRowTexts texts;
+    const auto put = [&](int col, const NumberTexts::Cell &cell) {
+        texts.Set(col, cell.text);
+        if (added[size_t(col)])
+            sums[size_t(col)] += cell.value;
+    };
     while (q.Next()) {
-        const QString id = q.Text(idField);
         if (!subtotals) {
             if (row > 0)
                 grid.AddRow();
             ++row;
-        } else if (row == 0) {
-            grid.AddRow();
-            row = 1;
-        } else if (id == lastId) {
-            grid.AddRow();
-            ++row;
         } else {
-            grid.AddRow();
-            grid.AddRow();
-            row += 2;
+            const QStringView id = q.TextView(idField);
+            if (row == 0) {
+                grid.AddRow();
+                row = 1;
+            } else if (id == lastId) {
+                grid.AddRow();
+                ++row;
+            } else {
+                grid.AddRow();
+                grid.AddRow();
+                row += 2;
+            }
+            if (id != lastId)
+                lastId = id.toString();
         }
-        lastId = id;
-        texts[0] = QString::number(row);
-        texts[idCol] = id;
-        for (const Out &o : outs)
-            texts[o.col] = o.mark == 'T' ? q.Text(o.field) : numberText(o.mark, q.Number(o.field));
-        // The profit of a line is its amount (after the discount) less its cost.
-        if (profitCol > 0 && amountField >= 0 && costField >= 0 && qtyField >= 0)
-            texts[profitCol] = numberText('A', q.Number(amountField) - q.Number(costField) * q.Number(qtyField));
+        texts.Reset(cols);
+        char number[16];
+        texts.Set(0, QLatin1StringView(number, std::to_chars(number, number + sizeof number, row).ptr));
+        for (const Out &o : outs) {
+            switch (o.put) {
+            case Put::Id:
+            case Put::Text: q.PutText(o.field, texts, o.col); break;
+            case Put::Number: put(o.col, o.numbers->Of(q.Number(o.field))); break;
+            case Put::Profit:
+                put(o.col, o.numbers->Of(q.Number(amountField) - q.Number(costField) * q.Number(qtyField)));
+                break;
+            case Put::SummedText: {
+                // Its text read as a number once while it repeats.
+                const QStringView text = q.TextView(o.field);
+                texts.Set(o.col, text);
+                LastText &last = lastTexts[size_t(o.col)];
+                if (!last.read || last.text != text)
+                    last = {text.toString(), TryCellNumber(text).value_or(0), true};
+                sums[size_t(o.col)] += last.value;
+                break;
+            }
+            }
+        }
         grid.SetRowTexts(row, texts);
     }
-    writeTotals(grid, l);
+    writeTotals(grid, l, sums, added);
     if (subtotals)
         writeSubtotals(grid, l, idCol);
 }
