@@ -273,13 +273,16 @@ void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDa
         col = k.listAmountColumn;
     // An amount is shown without its sign in the amount pattern, and summed so.
     double total = 0;
+    // Returns whether the text was one and is now shown so.
     const auto amount = [&total](QString &cell) {
         if (cell.trimmed().isEmpty())
-            return;
-        if (const auto v = TryCellNumber(cell.trimmed())) {
-            cell = FormatFloat(SysParas.jineround, std::fabs(*v));
-            total += std::fabs(*v);
-        }
+            return false;
+        const auto v = TryCellNumber(cell.trimmed());
+        if (!v)
+            return false;
+        cell = FormatFloat(SysParas.jineround, std::fabs(*v));
+        total += std::fabs(*v);
+        return true;
     };
     // A column of the query's fields takes its amounts as the rows are read.
     const int fieldCount = q.FieldCount();
@@ -309,8 +312,8 @@ void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDa
     grid.SetFooterColor(TGridColor::FromBgr(14206708));
     for (int r = grid.FirstDataRow(); r <= grid.LastDataRow() && !asRead; ++r) {
         QString cell = grid.Cells(col, r);
-        amount(cell);
-        grid.SetCells(col, r, cell);
+        if (amount(cell))
+            grid.SetCells(col, r, cell);
     }
     const int footer = grid.FooterRow();
     grid.SetCells(col, footer, FormatFloat(SysParas.jineround, total));

@@ -372,20 +372,41 @@ void GridHeaderView::paintEvent(QPaintEvent *event)
     }
 }
 
-// The held updates: the viewport's own flag for blocked updates, set only while the
-// header's parts are laid out again within one call and cleared as it was found.
+namespace {
+
+// Held: a widget's own flag for blocked updates, set only within one call of the program's
+// (never across the event loop) and cleared as it was found. A repaint the widget had asked
+// for to come later is let through first; those asked for while held (a scroll bar hidden
+// and shown again) are dropped when it looks as before.
+bool holdWidget(QWidget *w)
+{
+    if (!w->updatesEnabled())
+        return false;
+    QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+    w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    return true;
+}
+
+void releaseWidget(QWidget *w, bool same)
+{
+    w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (same)
+        QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
+    else
+        w->update();
+}
+
+} // namespace
+
+// The header and its viewport held while the sections are laid out again within one call.
 void GridHeaderView::Hold()
 {
     if (holds++ > 0)
         return;
     held.clear();
-    for (QWidget *w : {static_cast<QWidget *>(this), viewport()}) {
-        if (w->updatesEnabled()) {
-            QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
-            w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    for (QWidget *w : {static_cast<QWidget *>(this), viewport()})
+        if (holdWidget(w))
             held << w;
-        }
-    }
     heldGeometry = geometry();
 }
 
@@ -1619,32 +1640,6 @@ TStringGridView::BarLook TStringGridView::barLook(const QScrollBar *b)
     }
     return l;
 }
-
-namespace {
-
-// Held: a widget's own flag for blocked updates, set only within one call of the program's
-// (never across the event loop) and cleared as it was found. A repaint the widget had asked
-// for to come later is let through first; those asked for while held (a scroll bar hidden
-// and shown again) are dropped when it looks as before.
-bool holdWidget(QWidget *w)
-{
-    if (!w->updatesEnabled())
-        return false;
-    QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
-    w->setAttribute(Qt::WA_UpdatesDisabled, true);
-    return true;
-}
-
-void releaseWidget(QWidget *w, bool same)
-{
-    w->setAttribute(Qt::WA_UpdatesDisabled, false);
-    if (same)
-        QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
-    else
-        w->update();
-}
-
-} // namespace
 
 void TStringGridView::holdParts(bool refill)
 {
