@@ -5,10 +5,13 @@
 #include "core/uniLoginCheck.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <stdexcept>
@@ -24,6 +27,13 @@ QString goldenFolder()
 #else
     return qEnvironmentVariable("NORIX_SOURCE_DIR") + QStringLiteral("/tests/golden");
 #endif
+}
+
+// The names CheckGolden was asked for in this run.
+QSet<QString> &checkedNames()
+{
+    static QSet<QString> names;
+    return names;
 }
 
 bool updating() { return qEnvironmentVariable("NORIX_GOLDEN_UPDATE") == QLatin1String("1"); }
@@ -227,6 +237,7 @@ QStringList GoldenRows(const QString &table, const QString &where, const SqlArgs
 
 QString CheckGolden(const QString &name, const QStringList &lines)
 {
+    checkedNames().insert(name);
     const QString file = goldenFolder() + QLatin1Char('/') + name + QStringLiteral(".txt");
     bool ok = false;
     const QStringList kept = readLines(file, &ok);
@@ -242,6 +253,32 @@ QString CheckGolden(const QString &name, const QStringList &lines)
     if (!ok)
         return QStringLiteral("no kept file %1: run with NORIX_GOLDEN_UPDATE=1 to write it").arg(file);
     return kept == lines ? QString() : firstDifference(name, kept, lines);
+}
+
+QString StaleGolden(const QString &folder)
+{
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (const QString &a : args)
+        if (!a.startsWith(QLatin1Char('-')))
+            return {};
+    QStringList stale;
+    const QDir root(goldenFolder());
+    QDirIterator it(root.filePath(folder), {QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QString name = root.relativeFilePath(file);
+        name.chop(4);
+        if (checkedNames().contains(name))
+            continue;
+        if (updating())
+            QFile::remove(file);
+        else
+            stale << name + QStringLiteral(".txt");
+    }
+    stale.sort();
+    return stale.isEmpty() ? QString()
+                           : QStringLiteral("kept files no test wrote (rerun with NORIX_GOLDEN_UPDATE=1 to remove them): ") +
+                                 stale.join(QLatin1String(", "));
 }
 
 void GoldenFirm::Open()

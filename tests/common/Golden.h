@@ -29,6 +29,12 @@ QStringList GoldenRows(const QString &table, const QString &where, const SqlArgs
 // now). With NORIX_GOLDEN_UPDATE=1 the file is written instead and the text is empty.
 QString CheckGolden(const QString &name, const QStringList &lines);
 
+// The kept files under a folder of tests/golden/ (reports, lists, saves) that no comparison
+// of this run asked for, as a message (empty when none): a window or kind that went away
+// leaves its file behind. With NORIX_GOLDEN_UPDATE=1 they are removed instead. Nothing is
+// told when the program was asked to run only some test functions.
+QString StaleGolden(const QString &folder);
+
 // The golden firm: a small generated firm (bench/FirmGenerator.h, 3,000 sale lines over 2023
 // and 2024) made once per program, with letter-case variants of models and codes, empty
 // and NULL texts written over some of its rows. Open() connects the data module to a fresh

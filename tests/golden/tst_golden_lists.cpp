@@ -68,7 +68,12 @@ class TestGoldenLists : public QObject {
 
 private slots:
     void initTestCase() { GoldenFirm::Open(); }
-    void cleanupTestCase() { GoldenFirm::Close(); }
+    void cleanupTestCase()
+    {
+        GoldenFirm::Close();
+        const QString stale = StaleGolden(QStringLiteral("lists"));
+        QVERIFY2(stale.isEmpty(), qPrintable(stale));
+    }
 
     void saleList_data()
     {

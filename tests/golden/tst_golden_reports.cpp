@@ -86,7 +86,12 @@ class TestGoldenReports : public QObject {
 
 private slots:
     void initTestCase() { GoldenFirm::Open(); }
-    void cleanupTestCase() { GoldenFirm::Close(); }
+    void cleanupTestCase()
+    {
+        GoldenFirm::Close();
+        const QString stale = StaleGolden(QStringLiteral("reports"));
+        QVERIFY2(stale.isEmpty(), qPrintable(stale));
+    }
 
     void reports_data()
     {

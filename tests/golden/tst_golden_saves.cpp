@@ -155,7 +155,12 @@ class TestGoldenSaves : public QObject {
 
 private slots:
     void init() { GoldenFirm::Open(); }
-    void cleanupTestCase() { GoldenFirm::Close(); }
+    void cleanupTestCase()
+    {
+        GoldenFirm::Close();
+        const QString stale = StaleGolden(QStringLiteral("saves"));
+        QVERIFY2(stale.isEmpty(), qPrintable(stale));
+    }
 
     void lineBill_data()
     {
