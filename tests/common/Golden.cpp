@@ -121,7 +121,7 @@ Firms &firms()
 }
 
 // What the generator does not write: models and codes in other letter cases, texts left empty
-// and texts never written (NULL), a bill without a status. Spread over the bills by their ids,
+// and texts never written (NULL), bills without a status, stock limits. Spread over the bills by their ids,
 // so every report, list and kind meets some of them.
 void writeVariants()
 {
@@ -150,6 +150,9 @@ void writeVariants()
         "update cqcgfukuan set fmemo=NULL where FInterID % 3 = 0",
         "update piperfinance set fjingshou=NULL where FItemID % 4 = 0",
         "update cqproduct set FXinghao=lower(FXinghao) where FModelID % 37 = 0",
+        // Stock limits on some products, for the stock alarm (the rest keep -1: none).
+        "update cqproduct set FMinStock=2000, FMaxStock=6000 where FModelID % 4 = 1",
+        "update cqproduct set FMinStock=0, FMaxStock=0 where FModelID % 4 = 2",
     };
     DbTransaction t;
     for (const char *sql : statements)
@@ -197,15 +200,109 @@ QString GoldenCell(const QString &text)
     return out;
 }
 
+namespace {
+
+QString colorCode(const TGridColor &c)
+{
+    return QStringLiteral("#%1").arg(c.Value(), 6, 16, QLatin1Char('0'));
+}
+
+// How a cell looks besides its text, as a short code ("" for the grid's plain cell): its
+// alignment (< ^ >), font (b i u, name, size), font colour, background, a button or check
+// box in it, a merged span. Taken as the grid shows it, whether it was set on the cell, its
+// row or its column.
+QString cellLook(const TStringGridPlus &g, int col, int row)
+{
+    QStringList parts;
+    const bool dataOrFooter = row >= g.FirstDataRow();
+    TGridAlign align = g.CellAlignment(col, row);
+    if (align == TGridAlign::Default && dataOrFooter)
+        align = g.ColAlignment(col);
+    if (align == TGridAlign::Left)
+        parts << QStringLiteral("<");
+    else if (align == TGridAlign::Center)
+        parts << QStringLiteral("^");
+    else if (align == TGridAlign::Right)
+        parts << QStringLiteral(">");
+    const TGridFont font = g.CellFont(col, row);
+    if (font.bold)
+        parts << QStringLiteral("b");
+    if (font.italic)
+        parts << QStringLiteral("i");
+    if (font.underline)
+        parts << QStringLiteral("u");
+    if (!font.name.isEmpty())
+        parts << QStringLiteral("font ") + font.name;
+    if (font.size > 0)
+        parts << QStringLiteral("size %1").arg(font.size);
+    if (g.CellFontColor(col, row).IsSet())
+        parts << QStringLiteral("colour ") + colorCode(g.CellFontColor(col, row));
+    const TGridColor back = g.CellColor(col, row).IsSet() ? g.CellColor(col, row) : g.RowColor(row);
+    if (back.IsSet())
+        parts << QStringLiteral("ground ") + colorCode(back);
+    if (g.HasButton(col, row))
+        parts << QStringLiteral("button ") + g.ButtonCaption(col, row);
+    if (g.HasCheckBox(col, row))
+        parts << (g.CheckBoxState(col, row) ? QStringLiteral("[x]") : QStringLiteral("[ ]"));
+    int colSpan = 1, rowSpan = 1;
+    g.CellSpan(col, row, &colSpan, &rowSpan);
+    if (colSpan != 1 || rowSpan != 1)
+        parts << QStringLiteral("span %1x%2").arg(colSpan).arg(rowSpan);
+    return GoldenCell(parts.join(QLatin1Char(',')));
+}
+
+} // namespace
+
 QStringList GoldenGrid(const TStringGridPlus &g)
 {
-    QStringList lines;
+    // The look of the data cells most of a column's rows share, given once; a row whose
+    // cells look otherwise gets a line "<row>~" after its texts ("plain" for a plain cell).
+    // The caption rows and the footer get theirs whenever a cell is not plain.
+    QList<QStringList> looks;
     for (int row = 0; row < g.RowCount(); ++row) {
-        QStringList cells;
-        cells << (row < g.FixedRows() ? QStringLiteral("H") : row == g.FooterRow() ? QStringLiteral("F") : QString::number(row));
+        QStringList l;
+        for (int col = 0; col < g.ColCount(); ++col)
+            l << cellLook(g, col, row);
+        looks << l;
+    }
+    QStringList usual;
+    for (int col = 0; col < g.ColCount(); ++col) {
+        // The first of the most frequent looks, whatever the hash's order.
+        QHash<QString, int> counts;
+        int most = 0;
+        for (int row = g.FirstDataRow(); row <= g.LastDataRow(); ++row)
+            most = std::max(most, ++counts[looks.at(row).at(col)]);
+        QString best;
+        for (int row = g.FirstDataRow(); row <= g.LastDataRow(); ++row)
+            if (counts.value(looks.at(row).at(col)) == most) {
+                best = looks.at(row).at(col);
+                break;
+            }
+        usual << best;
+    }
+    QStringList lines;
+    lines << QStringLiteral("C~\t") + usual.join(QLatin1Char('\t'));
+    for (int row = 0; row < g.RowCount(); ++row) {
+        const bool data = row >= g.FirstDataRow() && row <= g.LastDataRow();
+        const QString tag = row < g.FixedRows() ? QStringLiteral("H") : row == g.FooterRow() ? QStringLiteral("F") : QString::number(row);
+        QStringList cells{tag};
         for (int col = 0; col < g.ColCount(); ++col)
             cells << GoldenCell(g.Cells(col, row));
         lines << cells.join(QLatin1Char('\t'));
+        QStringList odd{tag + QLatin1Char('~')};
+        bool any = false;
+        for (int col = 0; col < g.ColCount(); ++col) {
+            const QString &l = looks.at(row).at(col);
+            const QString &base = data ? usual.at(col) : QString();
+            if (l == base) {
+                odd << QString();
+                continue;
+            }
+            any = true;
+            odd << (l.isEmpty() ? QStringLiteral("plain") : l);
+        }
+        if (any)
+            lines << odd.join(QLatin1Char('\t'));
     }
     return lines;
 }

@@ -15,7 +15,10 @@ namespace norix::test {
 QString GoldenCell(const QString &text);
 
 // Every row of a grid, one line each: "H" (caption rows), the data rows' number, "F" (the
-// footer), then every cell (column 0 on) separated by tabs.
+// footer), then every cell (column 0 on) separated by tabs. How the cells look (alignment,
+// font, colours, buttons, check boxes, spans) as the grid shows them: first a line "C~" of
+// the look most data cells of each column share, then after a row whose cells look
+// otherwise a line "<row>~" of those cells' looks.
 QStringList GoldenGrid(const TStringGridPlus &g);
 
 // The rows of a table that meet a condition (program text, values bound), in the order

@@ -1,6 +1,6 @@
 // Golden figures of the reports: every report window and every mode run on the golden firm
-// over its two years, the grid's cells and footer compared with the kept file
-// reports/<class>-<mode>.txt. A detail window gets the boxes its summary passes from the
+// over its two years (a window with check boxes also with each turned the other way), the
+// grid's cells and footer compared with the kept file reports/<class>-<mode>[-checks].txt. A detail window gets the boxes its summary passes from the
 // summary's first row that opens it; a window that refuses to run without a box gets the
 // first entry of that box's list.
 #include "Golden.h"
@@ -13,14 +13,16 @@ using namespace norix::test;
 
 namespace {
 
-TReportInput wholeRange(const TReportDef &def, int mode)
+// The window's range over the firm's two years, its check boxes as it opens (or each turned
+// the other way).
+TReportInput wholeRange(const TReportDef &def, int mode, bool flipChecks = false)
 {
     TReportInput in;
     in.from = GoldenFirm::First();
     in.to = GoldenFirm::Last();
     in.mode = mode;
     for (const TReportCheck &c : def.checks)
-        in.checks.insert(c.name, c.checked);
+        in.checks.insert(c.name, c.checked != flipChecks);
     return in;
 }
 
@@ -97,18 +99,23 @@ private slots:
     {
         QTest::addColumn<QString>("cls");
         QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("flipChecks");
         for (const TReportDef &def : ReportDefs())
-            for (int m = 0; m < def.modes.size(); ++m)
-                QTest::addRow("%s-%d", qPrintable(def.className), m) << def.className << m;
+            for (int m = 0; m < def.modes.size(); ++m) {
+                QTest::addRow("%s-%d", qPrintable(def.className), m) << def.className << m << false;
+                if (!def.checks.isEmpty())
+                    QTest::addRow("%s-%d-checks", qPrintable(def.className), m) << def.className << m << true;
+            }
     }
 
     void reports()
     {
         QFETCH(QString, cls);
         QFETCH(int, mode);
+        QFETCH(bool, flipChecks);
         const TReportDef *def = FindReportDef(cls);
         QVERIFY(def);
-        TReportInput in = wholeRange(*def, mode);
+        TReportInput in = wholeRange(*def, mode, flipChecks);
         if (def->detail)
             if (const auto boxes = drilledBoxes(cls))
                 in.boxes = *boxes;
@@ -132,7 +139,7 @@ private slots:
         if (r.refusal)
             lines << QStringLiteral("refused\t") + GoldenCell(r.refusal->message) + QLatin1Char('\t') + r.refusal->box;
         lines << GoldenGrid(r.grid);
-        const QString diff = CheckGolden(QStringLiteral("reports/%1-%2").arg(cls).arg(mode), lines);
+        const QString diff = CheckGolden(QStringLiteral("reports/%1").arg(QString::fromLatin1(QTest::currentDataTag())), lines);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 };
