@@ -1,5 +1,5 @@
 #include "Golden.h"
-#include "FirmGenerator.h"
+#include "../../bench/FirmGenerator.h"
 #include "TestEnv.h"
 #include "core/uniFunctionParams.h"
 #include "core/uniLoginCheck.h"

@@ -4,7 +4,6 @@
 // the stored rows (every column with its SQLite type) of the bill, of the stock bill it
 // generates, of its products and of its partner compared with the kept file saves/<kind>.txt.
 #include "Golden.h"
-#include "FirmGenerator.h"
 #include "TestEnv.h"
 #include "bills/core/BillSave.h"
 #include "core/uniFunctionQuery.h"
