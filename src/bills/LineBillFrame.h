@@ -30,6 +30,7 @@ namespace norix {
 class TStringGridView;
 class TStringGridPlus;
 class TReportObject;
+class TUnsavedGuard;
 
 // A button of the title bar.
 struct TTitleButton {
@@ -281,6 +282,11 @@ protected:
     // A bill of another kind is only shown here: the edit commands refuse it with a message.
     bool RefuseOtherKind();
     void SetShownKind(const LineBillKind &k) { shownKind = &k; }
+    // Before the bill shown is dropped (新增, closing): true when it shows nothing unsaved
+    // or the clerk agrees to drop it ("本单尚未保存，是否放弃？", in edit mode only).
+    bool ConfirmDiscard();
+    // The bill shown as one text: its header boxes and the lines that hold anything.
+    QString ShownBillText() const;
 
     // Engine wiring. The derived form says what a run needs (customer, recent prices; the
     // frame's own product picker); the frame runs the engine on every edit and shows the
@@ -372,6 +378,7 @@ private:
     QString titleStyle;
     bool remarkLists = false;
     TReportObject *printReport = nullptr; // the fixed template's report
+    TUnsavedGuard *unsaved = nullptr;
 };
 
 } // namespace norix

@@ -24,6 +24,7 @@ class QMenu;
 namespace norix {
 
 class TStringGridView;
+class TUnsavedGuard;
 struct TMoneyForm;
 
 class TMoneyBillFrame : public QWidget {
@@ -84,6 +85,8 @@ public:
 protected:
     TMoneyBillFrame(int kindId, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing asks before dropping a bill with unsaved changes.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildTitleBar();
@@ -112,6 +115,8 @@ private:
     QHash<QString, QLabel *> panels;
     QHash<QWidget *, std::function<void()>> exits;
     bool leaving = false;
+    TUnsavedGuard *unsaved = nullptr;
+    QString shownBillText() const;
 };
 
 } // namespace norix
