@@ -134,7 +134,14 @@ void Tfrmfinancebillmanagement::statusAction(int action)
     if (id.isEmpty())
         return;
     const TMoneyBillKind &k = Kind();
-    RunReported([&] { RunMoneyStatusAction(k, *MoneyStatusAction(action, true), id); });
+    RunReported([&] {
+        const StatusAction &a = *MoneyStatusAction(action, true);
+        const StatusActionResult r = RunMoneyStatusAction(k, a, id);
+        if (!r.done)
+            return;
+        SetBillStatusCells(id, r.status);
+        TellStatusDone(QString::fromUtf8(a.verb), MoneyBillNo(k, id));
+    });
 }
 
 void Tfrmfinancebillmanagement::sbexcelClick()

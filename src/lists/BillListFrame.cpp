@@ -259,12 +259,21 @@ bool TBillListFrame::SetStartRange()
 
 int TBillListFrame::LayoutIdColumn() const { return advgrid->Grid().ColumnOfField(QStringLiteral("FInterID")); }
 
-void TBillListFrame::SetSelectedStatusCell(const QString &status)
+void TBillListFrame::SetBillStatusCells(const QString &id, const QString &status)
 {
     TStringGridPlus &g = advgrid->Grid();
-    const int row = advgrid->Row();
-    if (row >= g.FirstDataRow() && row <= g.LastDataRow())
-        g.SetCellByField(QStringLiteral("FBillStatus"), row, status);
+    const int idCol = IdColumn();
+    const int col = g.ColumnOfField(QStringLiteral("FBillStatus"));
+    if (idCol <= 0 || col <= 0 || id.trimmed().isEmpty())
+        return;
+    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+        if (g.Cells(idCol, r).trimmed() == id.trimmed())
+            g.SetCells(col, r, status);
+}
+
+void TBillListFrame::TellStatusDone(const QString &verb, const QString &billNo)
+{
+    MessageInfo(QStringLiteral("单据【%1】已%2。").arg(billNo.trimmed(), verb));
 }
 
 void TBillListFrame::ExportList(QPushButton *button, const QString &kindText)

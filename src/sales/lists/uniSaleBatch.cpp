@@ -253,8 +253,18 @@ void TfrmSaleBatch::sbbatchqianhuiClick()
 {
     if (!CheckPermission(permissionOf(LineAction::SignBack)))
         return;
-    BatchSignBackSaleBills(TickedIds(), Title());
+    const QStringList ids = TickedIds();
+    if (ids.isEmpty()) {
+        MessageInfo(QStringLiteral("您还没有选择批量签回的单据!"));
+        return;
+    }
+    const BatchSignBack done = BatchSignBackSaleBills(ids, Title());
+    signedBackIds << done.signedBack;
     sbsearchClick();
+    QString text = QStringLiteral("已签回 %1 张送货单。").arg(done.signedBack.size());
+    if (!done.refused.isEmpty())
+        text += QStringLiteral("\n以下 %1 张没有签回：\n").arg(done.refused.size()) + done.refused.join(QLatin1Char('\n'));
+    MessageInfo(text);
 }
 
 void TfrmSaleBatch::sbbatchprintClick()
