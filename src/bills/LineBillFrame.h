@@ -10,6 +10,7 @@
 #include "bills/core/LineEngine.h"
 #include <QHash>
 #include <QSet>
+#include "platform/ui/FormRegistry.h"
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -80,7 +81,7 @@ struct THeaderBox {
     int tier;
 };
 
-class TLineBillFrame : public QWidget {
+class TLineBillFrame : public QWidget, public TBillWindow {
     Q_OBJECT
 public:
     ~TLineBillFrame() override;
@@ -88,6 +89,12 @@ public:
     // ---- the window protocol --------------------------------------------------------
     QString l_InterID = QStringLiteral("0");
     bool b_IfEdit = true;
+    // l_InterID := id, then GetBillStatus.
+    void ShowStoredBill(const QString &id) override
+    {
+        l_InterID = id;
+        GetBillStatus();
+    }
     bool b_IfFirstSave = false;
     // Shows the bill l_InterID names: a saved bill loaded (LoadBill) in view mode; "0" a new
     // bill of the kind with a new number (OnNewBill) in edit mode.

@@ -9,6 +9,7 @@
 // Window protocol: l_InterID ("0" for a new bill) and GetBillStatus. Creating the window
 // fills its lists, starts a new bill and lists this month's bills.
 #include "finance/core/MoneyBillStore.h"
+#include "platform/ui/FormRegistry.h"
 #include <QHash>
 #include <QWidget>
 #include <functional>
@@ -27,7 +28,7 @@ class TStringGridView;
 class TUnsavedGuard;
 struct TMoneyForm;
 
-class TMoneyBillFrame : public QWidget {
+class TMoneyBillFrame : public QWidget, public TBillWindow {
     Q_OBJECT
 public:
     ~TMoneyBillFrame() override;
@@ -35,6 +36,11 @@ public:
     QString l_InterID = QStringLiteral("0");
     // Shows the bill l_InterID names, or starts a new one for "0".
     void GetBillStatus();
+    void ShowStoredBill(const QString &id) override
+    {
+        l_InterID = id;
+        GetBillStatus();
+    }
 
     const TMoneyBillKind &Kind() const { return kind; }
     // The bill-kind caption: title, log module and part of some messages.

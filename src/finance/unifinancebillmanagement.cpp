@@ -1,4 +1,5 @@
 #include "finance/unifinancebillmanagement.h"
+#include "bills/OpenStoredBill.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
 #include "finance/FinanceForms.h"
@@ -84,10 +85,7 @@ void Tfrmfinancebillmanagement::advgridDblClick()
         return;
     const TMoneyBillKind &k = Kind();
     RunReported([&] {
-        TMoneyBillFrame *form = CreateMoneyBillForm(k.kindId, OpenedParent());
-        form->l_InterID = id;
-        form->GetBillStatus();
-        ShowOpened(form);
+        ShowOpened(OpenStoredBill(MoneyBillFormClass(k.kindId), id, OpenedParent()));
         LogOperation(k.Caption(), QStringLiteral("编辑"),
                      MoneyBillNo(k, id));
     });
