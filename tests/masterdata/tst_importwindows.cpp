@@ -11,6 +11,7 @@
 #include "platform/FileDialogs.h"
 #include "ui/Shot.h"
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -139,6 +140,8 @@ void TestImportWindows::productTemplateRoundTrip()
     two[9] = "7.75";
     const QString json = "[[" + one.join(',') + "],[" + two.join(',') + "]]";
     roundTrip(d, env.folder(), json);
+    // 将格式另存为EXCEL names the file it wrote.
+    QVERIFY(env.messages.texts().contains("已导出到文件：" + QDir::toNativeSeparators(env.folder() + "template.xlsx")));
     QCOMPARE(d.advgrid->Grid().Cells(4, 0), QString("型号"));
     QCOMPARE(d.advgrid->Grid().Cells(4, 1), QString("甲4"));
     SaveShot(&d, "import_product_loaded");
