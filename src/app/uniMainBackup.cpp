@@ -55,8 +55,9 @@ void TfrmMain::nbackupClick()
     }
     LogOperation(QStringLiteral("数据备份"), QStringLiteral("进入功能"), QString());
     if (!note.isEmpty())
-        MessageWarning(note);
-    MessageInfo(QStringLiteral("数据已备份到：%1\n大小：%2").arg(QDir::toNativeSeparators(file), SizeText(QFileInfo(file).size())));
+        MessageWarning(note); // it names the file written
+    else
+        MessageInfo(QStringLiteral("数据已备份到：%1\n大小：%2").arg(QDir::toNativeSeparators(file), SizeText(QFileInfo(file).size())));
 }
 
 void TfrmMain::nrestoreClick()

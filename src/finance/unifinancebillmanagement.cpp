@@ -1,5 +1,6 @@
 #include "finance/unifinancebillmanagement.h"
 #include "bills/OpenStoredBill.h"
+#include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
 #include "finance/FinanceForms.h"
@@ -123,6 +124,15 @@ void Tfrmfinancebillmanagement::sbdeleteClick()
 void Tfrmfinancebillmanagement::nfanshenClick() { statusAction(MoneyAction::UnAudit); }
 
 void Tfrmfinancebillmanagement::nzuofeiClick() { statusAction(MoneyAction::Void); }
+
+int Tfrmfinancebillmanagement::StatusColumn() const
+{
+    const QStringList fields = ReadGridListLayout(Kind().ListLayout()).fields;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).trimmed().compare(QLatin1String("FBillStatus"), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
 
 void Tfrmfinancebillmanagement::statusAction(int action)
 {

@@ -234,11 +234,13 @@ bool TBillListFrame::SetStartRange()
 
 int TBillListFrame::LayoutIdColumn() const { return advgrid->Grid().ColumnOfField(QStringLiteral("FInterID")); }
 
+int TBillListFrame::StatusColumn() const { return advgrid->Grid().ColumnOfField(QStringLiteral("FBillStatus")); }
+
 void TBillListFrame::SetBillStatusCells(const QString &id, const QString &status)
 {
     TStringGridPlus &g = advgrid->Grid();
     const int idCol = IdColumn();
-    const int col = g.ColumnOfField(QStringLiteral("FBillStatus"));
+    const int col = StatusColumn();
     if (idCol <= 0 || col <= 0 || id.trimmed().isEmpty())
         return;
     for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)

@@ -47,6 +47,8 @@ public:
     // The column of the bill id: column 1, or for a list whose columns come from a layout
     // the column of its FInterID field (0: none).
     virtual int IdColumn() const { return 1; }
+    // The column of the stored status (0: none): the grid's FBillStatus column.
+    virtual int StatusColumn() const;
     // Empties the grid: no columns but the row numbers, one empty row, no footer.
     void ClearGrid();
     // The main window that holds the list (a bill opened from it goes there); null when the

@@ -163,10 +163,10 @@ private slots:
         l.selectId("5");
         l.w->nfanshenClick();
         QCOMPARE(status("piperfinance", "FItemID", 5), QStringLiteral("未审核"));
-        QCOMPARE(l.g().CellByField("FBillStatus", 1), QStringLiteral("未审核"));
+        QCOMPARE(l.g().Cells(3, 1), QStringLiteral("未审核")); // the status column
         l.w->nzuofeiClick();
         QCOMPARE(status("piperfinance", "FItemID", 5), QStringLiteral("已作废"));
-        QCOMPARE(l.g().CellByField("FBillStatus", 1), QStringLiteral("已作废"));
+        QCOMPARE(l.g().Cells(3, 1), QStringLiteral("已作废"));
         QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单反审到【未审核】状态吗？", "单据【ZC-5】已反审。",
                                             "确实要要将本单设置为【已作废】状态吗？", "单据【ZC-5】已作废。"}));
         // A receipt a delivery note wrote is deleted like any other.

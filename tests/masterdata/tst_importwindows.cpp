@@ -222,10 +222,10 @@ void TestImportWindows::batchPriceRoundTrip()
     SaveShot(&d, "batch_price");
     roundTrip(d, env.folder(), R"([["BV","2.5",10.5,11,12,13,14,15,16,17,18.25]])");
     d.btnImportToDataBaseClick();
-    QCOMPARE(env.messages.last(), QString("批量更新成功完成！更新了【1】个物料的价格！"));
-    QCOMPARE(QueryFirstValue("select FFactoryPrice||'|'||FStockPrice||'|'||FProcurePrice||'|'||FCBPrice||'|'||FSalePrice1||'|'||"
-                             "FSalePrice5 from cqproduct"),
-             QString("10.5|11|12|13|14|18.25"));
+    QCOMPARE(env.messages.last(), QString("批量更新成功完成！更新了【2】个物料的价格！")); // the products, not the rows
+    QCOMPARE(QueryFirstValue("select group_concat(FFactoryPrice||'|'||FStockPrice||'|'||FProcurePrice||'|'||FCBPrice||'|'||"
+                             "FSalePrice1||'|'||FSalePrice5, ';') from cqproduct"),
+             QString("10.5|11|12|13|14|18.25;10.5|11|12|13|14|18.25"));
 }
 
 void TestImportWindows::sheetsReadByHeadings_data()
@@ -261,9 +261,8 @@ void TestImportWindows::sheetsReadByHeadings_data()
            "FParentID=1 order by FItemID)"
         << "宏达电器|客户|王五|0571-8888;远东线缆|供应商||" << false;
     QTest::newRow("prices in any order")
-        << "price" << "prices_any_order.xlsx" << "批量更新成功完成！更新了【2】个物料的价格！"
-        << "select group_concat(FFactoryPrice||'|'||FSalePrice1||'|'||FSalePrice2, ';') from cqproduct"
-        << "10.5|1|22;10.5|1|22" << false;
+        << "price" << "prices_any_order.xlsx" << "批量更新成功完成！更新了【1】个物料的价格！"
+        << "select FFactoryPrice||'|'||FSalePrice1||'|'||FSalePrice2 from cqproduct" << "10.5|1|22" << false;
 }
 
 void TestImportWindows::sheetsReadByHeadings()
