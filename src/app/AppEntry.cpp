@@ -72,6 +72,7 @@ int RunProgram(int argc, char **argv)
         if (std::strcmp(argv[i], "--create-database") == 0)
             return createDatabaseCommand(argc, argv, i);
 
+    UseChineseSystemDates(); // before the application reads the system's locale
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norix"));
 

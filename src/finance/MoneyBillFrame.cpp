@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QuickDates.h"
+#include "platform/ui/UnsavedGuard.h"
 #include "platform/ui/EnterKeys.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
@@ -225,7 +226,28 @@ TMoneyBillFrame::TMoneyBillFrame(int kindId, QWidget *parent)
         connect(s, &QShortcut::activated, this, handler);
     }
     EnterMovesFocus(this);
+    unsaved = new TUnsavedGuard(this, [this] { return shownBillText(); }, [] { return true; });
     formShow();
+}
+
+QString TMoneyBillFrame::shownBillText() const
+{
+    QStringList texts;
+    for (const TMoneyBoxDef &d : form.boxes)
+        if (d.field)
+            texts << BoxText(QString::fromLatin1(d.name)).trimmed();
+    return texts.join(QLatin1Char('\n'));
+}
+
+void TMoneyBillFrame::closeEvent(QCloseEvent *event)
+{
+    bool drop = false;
+    RunReported([&] { drop = unsaved->ConfirmDiscard(); });
+    if (!drop) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 TMoneyBillFrame::~TMoneyBillFrame() = default;
@@ -569,6 +591,7 @@ void TMoneyBillFrame::setTitle(const QString &word)
 
 void TMoneyBillFrame::GetBillStatus()
 {
+    unsaved->Forget();
     if (l_InterID.trimmed() != QLatin1String("0")) {
         setTitle(QStringLiteral("编辑"));
         LoadBill();
@@ -582,9 +605,10 @@ void TMoneyBillFrame::GetBillStatus()
 
 void TMoneyBillFrame::spnewbillClick()
 {
-    if (!allowed(MoneyAction::Edit))
+    if (!allowed(MoneyAction::Edit) || !unsaved->ConfirmDiscard())
         return;
     RunReported([this] {
+        unsaved->Forget();
         l_InterID = QStringLiteral("0");
         SetBoxText(QStringLiteral("edBillNo"), NewBillNo(kind.kindId));
         for (const TMoneyBoxDef &d : form.boxes)
@@ -602,6 +626,7 @@ void TMoneyBillFrame::spnewbillClick()
 
 void TMoneyBillFrame::LoadBill()
 {
+    unsaved->Forget();
     const std::optional<TMoneyBill> bill = LoadMoneyBill(kind, l_InterID);
     if (!bill)
         return;
@@ -674,6 +699,7 @@ bool TMoneyBillFrame::SaveBill()
         focusBox(r.refusal->box);
         return false;
     }
+    unsaved->Forget();
     l_InterID = r.id;
     SetBoxText(QStringLiteral("edBillNo"), r.billNo);
     setTitle(QStringLiteral("编辑"));

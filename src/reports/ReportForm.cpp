@@ -1,4 +1,5 @@
 #include "reports/ReportForm.h"
+#include "bills/OpenStoredBill.h"
 #include "bills/LineBillFrame.h"
 #include "core/NorixError.h"
 #include "core/uniFunctionPerm.h"
@@ -650,18 +651,7 @@ QWidget *CreateReportForm(const QString &className, QWidget *owner)
 
 void OpenReportBill(const TReportBill &bill, TMainHost *host)
 {
-    const TFormClass *cls = FindFormClass(bill.formClass);
-    if (!cls)
-        throw NorixError(QStringLiteral("no form ") + bill.formClass);
-    QWidget *parent = host ? host->HostWidget() : nullptr;
-    QWidget *form = CreateForm(*cls, parent);
-    if (auto *line = dynamic_cast<TLineBillFrame *>(form)) {
-        line->l_InterID = bill.id;
-        line->GetBillStatus();
-    } else if (auto *money = dynamic_cast<TMoneyBillFrame *>(form)) {
-        money->l_InterID = bill.id;
-        money->GetBillStatus();
-    }
+    QWidget *form = OpenStoredBill(bill.formClass, bill.id, host ? host->HostWidget() : nullptr);
     if (host) {
         host->AddChildWindow(form);
         return;

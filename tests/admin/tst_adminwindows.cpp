@@ -90,6 +90,7 @@ private slots:
         const QStringList before = test::DumpRows(QStringLiteral("select fname, fparameter from pisysparameter order by fitemid"));
         form.btnsaveClick();
         QVERIFY(form.l_IFOK);
+        QCOMPARE(env->messages.last(), QStringLiteral("系统参数已保存。"));
         QCOMPARE(test::DumpRows(QStringLiteral("select fname, fparameter from pisysparameter order by fitemid")), before);
 
         TFRMSYSSETTING again;

@@ -496,6 +496,7 @@ private slots:
 
         typeBox("edmemo", QStringLiteral("备"));
         form->Box(QStringLiteral("edmemo"))->setFocus();
+        env->messages.answers = {true}; // the typed remark is dropped
         QTest::keyClicks(form->Box(QStringLiteral("edmemo")), QStringLiteral("{"));
         QCOMPARE(form->pResult->text(), QStringLiteral(" 销售(送货)单 - 新增"));
         QCOMPARE(grid.DataRowCount(), 10);
@@ -583,6 +584,49 @@ private slots:
         QCOMPARE(form->pResult->text(), QStringLiteral(" 销售(送货)单 - 新增"));
         QCOMPARE(form->BoxText(QStringLiteral("edBillNo")), QStringLiteral("XS-20240507002"));
         QCOMPARE(form->edwei->text(), QStringLiteral("0.00"));
+    }
+
+    // A typed note is dropped by F2 or by closing only when the clerk agrees; a note that
+    // shows what was stored or started (typed back included) is dropped without a question.
+    void unsavedNoteIsNotDroppedUnasked()
+    {
+        const QString ask = QStringLiteral("本单尚未保存，是否放弃？");
+        const auto asked = [&] { return env->messages.texts().count(ask); };
+        QTest::keyClick(form->advgrid, Qt::Key_F2);
+        QCOMPARE(asked(), 0);
+
+        typeNote();
+        QTest::keyClick(form->advgrid, Qt::Key_F2); // as in a spreadsheet: answered No
+        QCOMPARE(asked(), 1);
+        QCOMPARE(cell("FXinghao", 2), QStringLiteral("RVV"));
+        QVERIFY(!form->close());
+        QCOMPARE(asked(), 2);
+        QCOMPARE(cell("FXinghao", 2), QStringLiteral("RVV"));
+        env->messages.answers = {true};
+        QTest::keyClick(form->advgrid, Qt::Key_F2);
+        QCOMPARE(asked(), 3);
+        QCOMPARE(cell("FXinghao", 2), QString());
+
+        typeNote();
+        QTest::keyClick(form->advgrid, Qt::Key_F3);
+        const QString id = form->l_InterID;
+        QVERIFY(id != QLatin1String("0"));
+        QTest::keyClick(form->advgrid, Qt::Key_F2); // saved: nothing to ask
+        QCOMPARE(asked(), 3);
+        form->close();
+
+        form.reset(open(id));
+        TriggerCommand(form.get(), QStringLiteral("speditbill"));
+        QVERIFY(form->b_IfEdit);
+        typeBox("edmemo", QStringLiteral("改"));
+        typeBox("edmemo", QString());
+        QVERIFY(form->close());
+        QCOMPARE(asked(), 3);
+        form.reset(open(id));
+        TriggerCommand(form.get(), QStringLiteral("speditbill"));
+        typeCell("FQty", 2, QStringLiteral("3"));
+        QVERIFY(!form->close());
+        QCOMPARE(asked(), 4);
     }
 
     // The stored header titles; the warehouse the next note starts with.

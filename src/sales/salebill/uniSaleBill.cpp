@@ -471,6 +471,8 @@ void TfrmSaleBill::spImportClick()
                       QStringLiteral("，继续吗？")))
             return;
         spnewbillClick();
+        if (l_InterID != QLatin1String("0"))
+            return; // the bill shown was kept
     }
     Box(QStringLiteral("edzbbillno"))->setFocus();
     TfrmImportOrder picker(this);

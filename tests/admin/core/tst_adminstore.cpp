@@ -537,6 +537,33 @@ private slots:
         QVERIFY(FindClearGroup(QStringLiteral("b8"))->question.startsWith(QStringLiteral("确实要清空收付款数据吗？\n注意：所有收付款数据")));
     }
 
+    // Clearing the sales (or purchase) bills also clears the money bills that name them and
+    // the stock rows their saves generated, and says how many; nothing else goes.
+    void clearingTakesWhatPointsAtTheClearedBills()
+    {
+        Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, FBillNo) values"
+                                   " (1, 1, 1, 'XS-1'), (1, 2, 1, 'XS-1'), (2, 1, 2, 'TH-2')"));
+        Data().Exec(QStringLiteral("insert into cqcgbill (FInterID, FEntryID, ftype, FBillNo) values (7, 1, 1, 'CG-7')"));
+        Data().Exec(QStringLiteral("insert into cqsaleshoukuan (FInterID, ftype, fbillno, foutstockno) values"
+                                   " (1, 1, 'SK-1', 'XS-1'), (2, 1, 'SK-2', ''), (3, 2, '', null), (4, 1, 'SK-4', 'XS-9')"));
+        Data().Exec(QStringLiteral("insert into cqcgfukuan (FInterID, ftype, fbillno, finstockno) values (1, 1, 'FK-1', 'CG-7')"));
+        Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, fautoid, fautotypeid) values"
+                                   " (1, 1, 2, 1, 103), (1, 2, 2, 1, 103), (2, 1, 1, 2, 105), (3, 1, 1, 7, 112), (4, 1, 1, 0, 0)"));
+        const TClearGroup &sales = *FindClearGroup(QStringLiteral("b7"));
+        const TClearResult r = ClearDataGroup(sales);
+        QCOMPARE(r.rows, 3 + 1 + 3);
+        QCOMPARE(ClearDoneText(sales, r),
+                 QStringLiteral("已清空销售数据，共删除 7 条记录，其中指向这些单据的收款单 1 条、由这些单据生成的仓存单据 3 条。"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(FInterID) from cqsaleshoukuan")), QStringLiteral("2,3,4"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(FInterID) from cqstockbill")), QStringLiteral("3,4"));
+
+        const TClearGroup &purchases = *FindClearGroup(QStringLiteral("b12"));
+        QCOMPARE(ClearDoneText(purchases, ClearDataGroup(purchases)),
+                 QStringLiteral("已清空采购数据，共删除 3 条记录，其中指向这些单据的付款单 1 条、由这些单据生成的仓存单据 1 条。"));
+        QCOMPARE(Count(QStringLiteral("cqcgfukuan")), 0);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(FInterID) from cqstockbill")), QStringLiteral("4"));
+    }
+
     void failedClearingDeletesNothing()
     {
         Data().Exec(QStringLiteral("insert into cqstockbill default values"));
