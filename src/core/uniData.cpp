@@ -249,7 +249,8 @@ QString fileProblem(const QString &file)
     const QFileInfo fi(file);
     if (file.isEmpty() || !fi.exists() || !fi.isFile())
         return QStringLiteral("文件不存在。");
-    if (::access(QFile::encodeName(file).constData(), R_OK) != 0)
+    // As the process's effective user, the one its opens act as.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), R_OK, AT_EACCESS) != 0)
         return errno == EACCES || errno == EPERM ? QStringLiteral("没有读取这个文件的权限。")
                                                  : QStringLiteral("无法读取这个文件。");
     if (fi.size() == 0)
@@ -388,7 +389,6 @@ void TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
         // reported as done survives a power cut. The mode stays with the file.
         mode = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
         pragma(QStringLiteral("PRAGMA synchronous=FULL"));
-        why = QStringLiteral("数据文件夹在本机磁盘上");
     } else {
         // The log's index is memory shared by the copies of one computer: on a folder of
         // another computer the rollback journal is used, with the folder synced after the
@@ -422,7 +422,10 @@ void TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
         if (h)
             sqlite3_wal_hook(h, &TfrmData::committed, this);
     }
-    // Said once for each database and choice, not at every reopen.
+    // Said once for each database and choice, not at every reopen; a folder on this
+    // computer's disk takes the log as always and says nothing.
+    if (network.isEmpty())
+        return;
     static QString said;
     const QString line = QStringLiteral("数据库日志方式 %1（%2）-- %3")
                              .arg(mode == QLatin1String("wal") ? QStringLiteral("预写日志 WAL")

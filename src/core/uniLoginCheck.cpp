@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace norix {
@@ -76,7 +77,7 @@ QString DatabaseWriteProblem(const QString &dbFile)
     // second copy of the program would then take its log for one nobody uses.
     const QFileInfo file(dbFile);
     const bool openHere = Data().IsOpen() && QFileInfo(Data().FileName()) == file;
-    if (::access(QFile::encodeName(dbFile).constData(), W_OK) != 0)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(dbFile).constData(), W_OK, AT_EACCESS) != 0)
         return QStringLiteral("数据库文件是只读的。");
     QTemporaryFile probe(file.absolutePath() + QStringLiteral("/.norix-write-XXXXXX"));
     if (!probe.open())

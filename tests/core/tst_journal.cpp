@@ -186,7 +186,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("synchronous");
         QTest::addColumn<QString>("said");
-        QTest::newRow("local disk") << "local" << "wal" << 2 << "预写日志 WAL（数据文件夹在本机磁盘上）";
+        QTest::newRow("local disk") << "local" << "wal" << 2 << ""; // as always, nothing said
         QTest::newRow("NFS") << "NFS" << "delete" << 3 << "回滚日志 DELETE（数据文件夹在网络文件系统 NFS 上）";
         QTest::newRow("sshfs") << "FUSE" << "delete" << 3 << "回滚日志 DELETE（数据文件夹在网络文件系统 FUSE 上）";
     }
@@ -204,8 +204,9 @@ private slots:
         LogOperation("测试", "保存", "one");
         QCOMPARE(QFile::exists(env.dbFile() + "-wal"), mode == "wal");
         QFile log(ProgramLogFile());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY2(QString::fromUtf8(log.readAll()).contains(said), qPrintable(said));
+        log.open(QIODevice::ReadOnly); // none at all for the local disk
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(said.isEmpty() ? !logged.contains("数据库日志方式") : logged.contains(said), qPrintable(logged));
         Data().Close();
     }
 
