@@ -226,6 +226,13 @@ bool BackupDatabaseToFile(const QString &file, QString *error, QString *note)
         return fail(QStringLiteral("数据库没有打开"));
     if (!info.dir().exists())
         return fail(QStringLiteral("备份文件夹不存在"));
+    // The copy is renamed into place: over the open database (or its log) it would take the
+    // running copies' file away from under them.
+    const QFileInfo live(Data().FileName());
+    for (const char *ending : {"", "-wal", "-shm", "-journal"})
+        if (info.absoluteFilePath() == live.absoluteFilePath() + QLatin1String(ending) ||
+            (!*ending && info.exists() && info.canonicalFilePath() == live.canonicalFilePath()))
+            return fail(QStringLiteral("不能备份到正在使用的账套数据库文件"));
 
     // SQLite writes a consistent copy (what was committed when it began, whatever another
     // process does meanwhile) under a temporary name in the folder, on the open connection;

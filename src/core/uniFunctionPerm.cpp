@@ -33,10 +33,19 @@ namespace {
 QVariant logText(const QString &text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
 } // namespace
 
-void LogOperation(const QString &module, const QString &function, const QString &memo)
+qint64 LogOperation(const QString &module, const QString &function, const QString &memo)
 {
-    Data().Exec(QStringLiteral("insert into piOperation(FUserName,FModule,FFunction,FMemo) values (?,?,?,?)"),
-                {logText(SysParas.UserName), logText(module.trimmed()), logText(function.trimmed()), logText(memo.trimmed())});
+    const QSqlQuery q = Data().Exec(
+        QStringLiteral("insert into piOperation(FUserName,FModule,FFunction,FMemo) values (?,?,?,?)"),
+        {logText(SysParas.UserName), logText(module.trimmed()), logText(function.trimmed()), logText(memo.trimmed())});
+    return q.lastInsertId().toLongLong();
+}
+
+bool OperationStored(qint64 row, const QString &memo)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select count(*) from piOperation where FItemID=? and FMemo=?"),
+                              {row, memo.trimmed()});
+    return q.next() && q.value(0).toInt() == 1;
 }
 
 } // namespace norix

@@ -22,7 +22,10 @@ bool HasPermission(int permissionId);
 bool CheckPermission(int permissionId);
 
 // Writes one row to piOperation: the user name as it is, module, function and memo
-// trimmed; the database fills the time. Database errors propagate as DbError.
-void LogOperation(const QString &module, const QString &function, const QString &memo = {});
+// trimmed; the database fills the time. Database errors propagate as DbError. Returns the
+// row's id: a save looks for it after a commit that failed (OperationStored).
+qint64 LogOperation(const QString &module, const QString &function, const QString &memo = {});
+// True when the row LogOperation wrote (its id and memo) is in the database.
+bool OperationStored(qint64 row, const QString &memo);
 
 } // namespace norix

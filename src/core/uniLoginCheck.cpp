@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace norix {
 
@@ -70,13 +72,18 @@ bool ConnectProgramDatabase(const QString &dbFile, QString *error)
 
 QString DatabaseWriteProblem(const QString &dbFile)
 {
-    QFile file(dbFile);
-    if (!file.open(QIODevice::ReadWrite))
+    // Asked of the file's modes and of SQLite, never by opening the file: closing any other
+    // descriptor of the database would drop the locks the connection holds on it, and a
+    // second copy of the program would then take its log for one nobody uses.
+    const QFileInfo file(dbFile);
+    const bool openHere = Data().IsOpen() && QFileInfo(Data().FileName()) == file;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(dbFile).constData(), W_OK, AT_EACCESS) != 0)
         return QStringLiteral("数据库文件是只读的。");
-    file.close();
-    QTemporaryFile probe(QFileInfo(dbFile).absolutePath() + QStringLiteral("/.norix-write-XXXXXX"));
+    QTemporaryFile probe(file.absolutePath() + QStringLiteral("/.norix-write-XXXXXX"));
     if (!probe.open())
         return QStringLiteral("数据库所在的文件夹不能写入。");
+    if (openHere && Data().IsReadOnly())
+        return QStringLiteral("数据库文件是只读的。");
     return {};
 }
 

@@ -434,6 +434,22 @@ private slots:
         QVERIFY(Data().TryExec("update cqfriendhint set fhint='x' where finterid=10001"));
     }
 
+    // A backup chosen to go over the open database (or its log) is refused: renamed into
+    // place, it would take the running copies' file away from under them.
+    void backupOverTheOpenDatabase()
+    {
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9101, 'kept')");
+        for (const QString &target : {env->dbFile(), env->dbFile() + "-wal", env->folder() + "data/../data/norix.db"}) {
+            QString err;
+            QVERIFY2(!BackupDatabaseToFile(target, &err), qPrintable(target));
+            QVERIFY2(err.contains(QStringLiteral("不能备份到正在使用的账套数据库文件")), qPrintable(err));
+        }
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9102, 'kept')");
+        Data().Close();
+        QVERIFY(Data().Open(env->dbFile()));
+        QCOMPARE(QueryFirstValue("select count(*) from cqfriendhint where finterid in (9101, 9102)"), QStringLiteral("2"));
+    }
+
     // The database works with the write-ahead log, every commit synced: a read-only
     // connection (the report engine's, the check of a copy) reads while a save holds its
     // transaction.

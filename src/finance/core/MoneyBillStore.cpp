@@ -162,8 +162,8 @@ TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const QString &id, const TMone
         newId = drawn.id;
     }
     WriteMoneyBillRow(k, newId, row, amount);
-    LogOperation(k.Caption(), QStringLiteral("保存"), row.billNo);
-    t.commit();
+    const qint64 logged = LogOperation(k.Caption(), QStringLiteral("保存"), row.billNo);
+    t.commit([&] { return OperationStored(logged, row.billNo); });
     return {std::nullopt, newId, row.billNo};
 }
 
