@@ -770,6 +770,7 @@ private slots:
             QVERIFY(db.open());
             QSqlQuery q(db);
             QVERIFY(q.exec("pragma encoding='UTF-16le'"));
+            QVERIFY(q.exec(QStringLiteral("pragma user_version=%1").arg(LatestSchemaVersion())));
             QVERIFY(q.exec("create table cq_user (FUserID integer, FUserName text)"));
             QVERIFY(q.exec("insert into cq_user values (1, 'admin')"));
             q.finish();
