@@ -150,7 +150,7 @@ bool PartFile::Create(QString *error)
         e = errno != 0 ? errno : ENOSPC;
     const QString file = QDir(workFolder).filePath(baseName);
     if (e == 0) {
-        const int made = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode());
+        const int made = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (made < 0)
             e = errno;
         else
