@@ -217,7 +217,7 @@ QString causeOf(int sqliteCode, const QString &driverText)
         return QStringLiteral("数据不符合数据库的规则，没有保存。");
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
-        return QStringLiteral("数据库文件已损坏，请用备份恢复。");
+        return kDamagedDatabaseText;
     case 10: // SQLITE_IOERR
         return QStringLiteral("读写数据库文件时出错（磁盘或文件故障）。");
     case 14: // SQLITE_CANTOPEN

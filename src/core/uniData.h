@@ -38,6 +38,8 @@ public:
 // the statement (or file) to the program's log and carries the cause in plain Chinese, read
 // from SQLite's result code ("database is locked" -> "数据库正被其他程序使用，请稍后再试。").
 DbError SqlFailure(const QSqlError &error, const QString &statement);
+// The cause SqlFailure gives for a damaged database file (or one that is no database).
+inline const QString kDamagedDatabaseText = QStringLiteral("数据库文件已损坏，请用备份恢复。");
 
 // Connection string handed to the report engine and to plug-ins: names the driver and the
 // file ("Driver=QSQLITE;Data Source=<file>;", the file in double quotes when it holds ";",

@@ -97,8 +97,10 @@ struct PdfOut {
     QString text() const { return test::Squeezed(test::PdfToText(path)); }
 };
 
+// Signs in as an ordinary user (his row decides, not the flag).
 void setNoAdmin()
 {
+    Data().Exec(QStringLiteral("insert or ignore into cq_user (FUserID, FUserName, FValid, FIfAdmin) values (2, 'clerk', 1, 0)"));
     SysParas.IfAdmin = QStringLiteral("0");
     SysParas.UserID = QStringLiteral("2");
 }

@@ -662,6 +662,7 @@ private slots:
         QVERIFY(form->aptitle->styleSheet().contains(QLatin1String("billtop.jpg")));
         std::unique_ptr<TfrmSaleBill> again(open());
         QVERIFY(again->aptitle->styleSheet().contains(QLatin1String("billtop.jpg")));
+        Data().Exec(QStringLiteral("update cq_user set FIfAdmin=0 where FUserID=?"), {SysParas.UserID});
         SysParas.IfAdmin = QStringLiteral("0");
         env->messages.clear();
         QTest::mouseDClick(form->aptitle, Qt::LeftButton);
