@@ -10,7 +10,8 @@
 //   receipt    500.00 booked for the note
 //   return     甲公司: 10 米 at 11.25 = 112.50, cost 8.50; its stock-in written by the save
 //
-//   note as printed   上次欠款 0.00, 本单 1,125.00, 本次收款 500.00, 累计欠款 625.00 (also when
+//   note as printed   its line 100 at 12.50: 1,125.00 (before 1,250.00, discount 125.00);
+//                     上次欠款 0.00, 本单 1,125.00, 本次收款 500.00, 累计欠款 625.00 (also when
 //                     reprinted after the return)
 //   customer today    1,125.00 - 112.50 - 500.00 = 512.50
 //   sales list line   100.00, 12.50, 1,125.00, 订单数量 200.00, 累计送货量 100.00, 利润 275.00
@@ -33,6 +34,7 @@
 #include "sales/core/uniOrderBillSave.h"
 #include "sales/core/uniSaleBillCore.h"
 #include "sales/core/uniSaleBillSave.h"
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace norix;
@@ -144,6 +146,16 @@ private slots:
         const SaleBillSaveResult note = SaveSaleBill(QStringLiteral("0"), noteHeader, lines);
         QVERIFY(note.saved);
         QVERIFY(ReceiveOnSaleBill(note.interId, note.billNo, QStringLiteral("500"), QStringLiteral("现金"), nullptr));
+        // The note's print data: its line and the amount boxes.
+        QSqlQuery view = Data().Exec(QStringLiteral("select famount, FAmountBefore, FZhekouAmount, fqty, fprice from pntSaleBill"
+                                                    " where 单据内码=? order by 序号"),
+                                     {note.interId});
+        QVERIFY(view.next());
+        QCOMPARE((QList<double>{view.value(0).toDouble(), view.value(1).toDouble(), view.value(2).toDouble(),
+                                view.value(3).toDouble(), view.value(4).toDouble()}),
+                 (QList<double>{1125, 1250, 125, 100, 12.5}));
+        QVERIFY(!view.next());
+        QCOMPARE(CellNumber(PrintBillAmount(SaleBill, note.interId)), 1125.0);
         const QStringList firstPrint = printed(note.interId);
         QCOMPARE(firstPrint, (QStringList{"本单总金额=1,125.00", "客户应收额=625.00", "不含本单客户应收额=-500.00",
                                           "本次收款=500.00", "不含本次收款客户应收额=1,125.00",
