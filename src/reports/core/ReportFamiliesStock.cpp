@@ -153,14 +153,16 @@ public:
     {
         using namespace BillKindId;
         const QString from = DateText(in.from), to = DateText(in.to.addDays(1));
-        return {QStringLiteral("select fname,fxinghao,fguige,funit,total(case when FDate<? then d end),"
-                               "total(case when FDate>=? and FDate<? and ftype in (%1,%2) then d end),"
-                               "total(case when FDate>=? and FDate<? and ftype in (%3,%4) then d end) from"
-                               " (select k.fname,k.fxinghao,k.fguige,k.funit,k.FDate,k.ftype,"
+        // The generated rows are taken first and grouped apart: grouped in one statement with
+        // the join, the rows would be read along the whole stock index for its order.
+        return {QStringLiteral("with g as materialized (select k.fname,k.fxinghao,k.fguige,k.funit,k.FDate,k.ftype,"
                                "k.fqty*s.FGRCB-ifnull(k.famount,0) d from cqstockbill k join cqsalebill s"
                                " on s.FInterID=k.FSaleInterID and s.FEntryID=k.FSaleEntryID"
                                " where k.fautotypeid in (%5,%6) and k.FBillStatus<>'已作废' and ifnull(s.FGRCB,0)<>0"
                                " and ifnull(k.fstock,'') like ? and ifnull(k.fxinghao,'') like ? and ifnull(k.fguige,'') like ?)"
+                               " select fname,fxinghao,fguige,funit,total(case when FDate<? then d end),"
+                               "total(case when FDate>=? and FDate<? and ftype in (%1,%2) then d end),"
+                               "total(case when FDate>=? and FDate<? and ftype in (%3,%4) then d end) from g"
                                " group by fname,fxinghao,fguige,funit")
                     .arg(ProductIn)
                     .arg(MaterialIn)
@@ -168,8 +170,8 @@ public:
                     .arg(MaterialOut)
                     .arg(SaleBill)
                     .arg(SaleReturn),
-                {from, from, to, from, to, part(in.Box(QStringLiteral("edstock"))),
-                 part(in.Box(QStringLiteral("edxinghao"))), part(in.Box(QStringLiteral("edguige")))}};
+                {part(in.Box(QStringLiteral("edstock"))), part(in.Box(QStringLiteral("edxinghao"))),
+                 part(in.Box(QStringLiteral("edguige"))), from, from, to, from, to}};
     }
 
     std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
