@@ -340,6 +340,7 @@ bool TfrmSaleBill::ReceivePayment()
 void TfrmSaleBill::edweiDblClick()
 {
     edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
+    amountTyped = true; // asked for as a typed amount is
 }
 
 void TfrmSaleBill::mni1Click()
