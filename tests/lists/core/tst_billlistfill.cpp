@@ -163,11 +163,11 @@ private slots:
                     const BillListLoader &l = perBill ? k.bills : k.lines;
                     TStringGridPlus g;
                     FillBillList(g, l, k.Layout(perBill), k.Bill().ftype, s);
-                    for (const QString &spec : QString::fromLatin1(l.shown).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                        const int col = g.ColumnOfField(spec.section(QLatin1Char(':'), 0, 0));
+                    for (const QString &entry : QString::fromLatin1(l.shown).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                        const int col = g.ColumnOfField(entry.section(QLatin1Char(':'), 0, 0));
                         if (col <= 0)
                             continue;
-                        const bool number = !spec.endsWith(QLatin1String(":T"));
+                        const bool number = !entry.endsWith(QLatin1String(":T"));
                         const bool summed = std::any_of(l.sums.begin(), l.sums.end(), [&](const char *f) {
                             return g.ColumnOfField(QLatin1String(f)) == col;
                         });
@@ -175,7 +175,7 @@ private slots:
                             ++numbers;
                         if (number || !summed)
                             QVERIFY2((g.ColType(col) == TColType::Number) == number,
-                                     qPrintable(k.Layout(perBill) + QStringLiteral(": ") + spec));
+                                     qPrintable(k.Layout(perBill) + QStringLiteral(": ") + entry));
                     }
                 }
         QVERIFY(numbers > 50);
