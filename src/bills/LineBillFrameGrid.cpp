@@ -33,6 +33,10 @@ void TLineBillFrame::BuildGrid(int rowCount, bool gridMenu)
     advgrid->setObjectName(QStringLiteral("advgrid"));
     lines = &advgrid->Grid();
     LoadGridLayout(*lines, kind.Layout(), rowCount);
+    // The kind's number columns hold numbers whatever the layout says (an export writes them so).
+    for (int c = 1; c < lines->ColCount(); ++c)
+        if (const TCols *col = lines->Cols(c); col && kind.IsNumberColumn(col->ffieldname.trimmed()))
+            lines->SetColType(c, TColType::Number);
     lines->SetColWidth(0, 0);
     advgrid->SetColumnSizing(true);
     advgrid->SetColumnMoving(true);

@@ -412,7 +412,8 @@ private slots:
     }
 
     // Printing on the fixed template: the page shows the lines, the totals, the amount in
-    // capital figures and the customer's balances; the note is stamped and the print logged.
+    // capital figures and the customer's balances (the 200 typed was never booked: no
+    // receipt); the note is stamped and the print logged.
     void printOnFixedTemplate()
     {
         typeNote();
@@ -429,7 +430,7 @@ private slots:
         SetPrinterOutputFile(QString());
         QVERIFY(env->messages.all.isEmpty());
         const QString text = Squeezed(PdfToText(pdf));
-        for (const char *want : {"XS-20240507001", "RVV", "3*1.5", "合计1,00212,519.00", "壹万贰仟伍佰壹拾玖元整", "本单金额：12,519.00", "本次收款：200.00", "累计欠款：15,519.00"})
+        for (const char *want : {"XS-20240507001", "RVV", "3*1.5", "合计1,00212,519.00", "壹万贰仟伍佰壹拾玖元整", "本单金额：12,519.00", "本次收款：0.00", "累计欠款：15,519.00"})
             QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(want + QStringLiteral(" in ") + text));
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
                                                        QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
@@ -627,6 +628,41 @@ private slots:
         typeCell("FQty", 2, QStringLiteral("3"));
         QVERIFY(!form->close());
         QCOMPARE(asked(), 4);
+    }
+
+    // An amount typed in 本次收款 that the save does not book is said to be unbooked: under
+    // the setting that books nothing on save, and when the question is declined. Nothing
+    // is written to the receipts either way.
+    void typedAmountNotBookedIsSaid_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("said");
+        const QString unbooked = QStringLiteral("本次收款【3,000】没有收款入账，本单未收款。如需收款，请编辑本单后点击【点击手动收款】。");
+        QTest::newRow("books nothing on save") << "0" << QList<bool>{} << QStringList{unbooked};
+        QTest::newRow("question declined") << "1" << QList<bool>{false}
+                                           << QStringList{QStringLiteral("本次收款金额【3,000】，继续吗?"), unbooked};
+    }
+    void typedAmountNotBookedIsSaid()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, said);
+        SysParas.AUTOHINTSKOUKUAN = mode;
+        typeNote();
+        form->edwei->clear();
+        QTest::keyClicks(form->edwei, QStringLiteral("3,000"));
+        env->messages.clear();
+        env->messages.answers.assign(answers.begin(), answers.end());
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("销售(送货)单保存成功。")} + said);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsaleshoukuan")), QStringLiteral("0"));
+        // Saved again without typing: nothing more is said.
+        form->SetEditMode(0);
+        env->messages.clear();
+        env->messages.answers.assign(answers.begin(), answers.end());
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("销售(送货)单保存成功。")});
     }
 
     // The stored header titles; the warehouse the next note starts with.

@@ -129,6 +129,7 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     edwei = new QLineEdit(QStringLiteral("0.00"), pkuan);
     edwei->setToolTip(QStringLiteral("双击获取本单未收款金额"));
     RegisterBox(QStringLiteral("edwei"), edwei, QStringLiteral("FSelfShoukuanAmount"));
+    connect(edwei, &QLineEdit::textEdited, this, [this] { amountTyped = true; });
     edskdate = new QDateEdit(Today(), pkuan);
     edskdate->setCalendarPopup(true);
     edskdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -240,6 +241,7 @@ void TfrmSaleBill::LoadBill()
     // The receipt amount reads as it was typed: in the amount pattern.
     edwei->setText(FormatFloat(SysParas.jineround,
                                TryCellNumber(bill.header.value(QStringLiteral("fselfshoukuanamount"))).value_or(0)));
+    amountTyped = false;
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
 }
 
@@ -266,6 +268,7 @@ void TfrmSaleBill::OnNewBill()
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
     edwei->setText(QStringLiteral("0.00"));
+    amountTyped = false;
     edskdate->setDate(Today());
 }
 
@@ -287,21 +290,32 @@ void TfrmSaleBill::OnSaved()
 {
     if (edwei->text().isEmpty())
         edwei->setText(QStringLiteral("0.00"));
-    const QString mode = SysParas.AUTOHINTSKOUKUAN;
-    if (mode != QLatin1String("1") && mode != QLatin1String("2"))
-        return;
-    if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
-        MessageInfo(QStringLiteral("您没有收款的权限，收款失败！"));
-        return;
-    }
-    if (mode == QLatin1String("2"))
-        edwei->setText(
-            ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
-    const QString amount = edwei->text().trimmed();
-    if (!amount.isEmpty() && amount != QLatin1String("0.00") && amount != QLatin1String("0") &&
-        HasPermission(saleKind().Permission(LineAction::MoneyPanel)) && b_IfFirstSave &&
-        AskYesNo(QStringLiteral("本次收款金额【") + amount + QStringLiteral("】，继续吗?")))
-        ReceivePayment();
+    const QString typed = edwei->text().trimmed();
+    const bool typedHere = amountTyped;
+    amountTyped = false; // said once, below, or booked
+    bool booked = false;
+    [&] {
+        const QString mode = SysParas.AUTOHINTSKOUKUAN;
+        if (mode != QLatin1String("1") && mode != QLatin1String("2"))
+            return;
+        if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
+            MessageInfo(QStringLiteral("您没有收款的权限，收款失败！"));
+            return;
+        }
+        if (mode == QLatin1String("2"))
+            edwei->setText(
+                ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
+        const QString amount = edwei->text().trimmed();
+        if (!amount.isEmpty() && amount != QLatin1String("0.00") && amount != QLatin1String("0") &&
+            HasPermission(saleKind().Permission(LineAction::MoneyPanel)) && b_IfFirstSave &&
+            AskYesNo(QStringLiteral("本次收款金额【") + amount + QStringLiteral("】，继续吗?")))
+            booked = ReceivePayment();
+    }();
+    // An amount typed that this save did not book (the setting books nothing on save, the
+    // question was declined, the note was saved before) is said to be unbooked.
+    if (typedHere && !booked && TryCellNumber(typed).value_or(0) != 0)
+        MessageInfo(QStringLiteral("本次收款【") + typed +
+                    QStringLiteral("】没有收款入账，本单未收款。如需收款，请编辑本单后点击【点击手动收款】。"));
 }
 
 void TfrmSaleBill::btnshoukuanClick()
@@ -311,17 +325,22 @@ void TfrmSaleBill::btnshoukuanClick()
     ReceivePayment();
 }
 
-void TfrmSaleBill::ReceivePayment()
+bool TfrmSaleBill::ReceivePayment()
 {
     bool focusAmount = false;
-    ReceiveOnSaleBill(l_InterID, BoxText(QStringLiteral("edBillNo")), edwei->text(), edstyle->currentText(), &focusAmount);
+    const bool booked =
+        ReceiveOnSaleBill(l_InterID, BoxText(QStringLiteral("edBillNo")), edwei->text(), edstyle->currentText(), &focusAmount);
+    if (booked)
+        amountTyped = false;
     if (focusAmount)
         edwei->setFocus();
+    return booked;
 }
 
 void TfrmSaleBill::edweiDblClick()
 {
     edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
+    amountTyped = true; // asked for as a typed amount is
 }
 
 void TfrmSaleBill::mni1Click()

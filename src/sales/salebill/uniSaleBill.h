@@ -58,14 +58,18 @@ protected:
     void OnNewBill() override;
     // The number of a new note is drawn with its customer's code.
     void ShowNewNumber() override;
-    // After the save command: the receipt of the amount typed (SysParas.AUTOHINTSKOUKUAN).
+    // After the save command: the receipt of the amount typed (SysParas.AUTOHINTSKOUKUAN);
+    // an amount typed since the note was shown that this save did not book is said to be
+    // unbooked, never left to look received.
     void OnSaved() override;
     void OnCopy() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
-    void ReceivePayment();
+    // True when a receipt was recorded.
+    bool ReceivePayment();
+    bool amountTyped = false; // edwei typed into since the note was shown or its receipt booked
     void fillLists();
     QString customerCode() const;
     void showCustomerDetails(const CustomerDetails &d);

@@ -368,6 +368,7 @@ void TestMoneyBillStore::listShowsAbsoluteAmounts()
     QCOMPARE(grid.Cells(col, 1), QStringLiteral("80.00"));
     QCOMPARE(grid.Cells(col, 2), QStringLiteral("120.00"));
     QCOMPARE(grid.Cells(col, grid.FooterRow()), QStringLiteral("200.00"));
+    QCOMPARE(grid.ColType(col), TColType::Number); // an export writes the amounts as numbers
 
     // An empty range: one empty row and a zero total.
     FillMoneyBillList(grid, k, QDate(2023, 1, 1), QDate(2023, 1, 2), false);
