@@ -8,6 +8,7 @@
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QInputMethodEvent>
 #include <QDateEdit>
 #include <QDir>
@@ -198,6 +199,48 @@ private slots:
             QCOMPARE(e->cursorPosition(), int(kept.size()));
             view->CommitEditor();
         }
+    }
+
+    // A drop-down text cell keeps what was typed: its list offers entries that start with the
+    // text (any letter case) and only a chosen entry replaces it.
+    void typedTextIsKeptBesideTheList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("start of an entry") << "BV" << false << "BV";
+        QTest::newRow("entry in another case") << "bva" << false << "bva";
+        QTest::newRow("offered entry chosen") << "bv" << true << "BVA";
+    }
+    void typedTextIsKeptBesideTheList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, choose);
+        QFETCH(QString, kept);
+        loadBill();
+        view->SetEditing(true);
+        view->OnGetEditorProp = [](int, int, QStringList &items) { items << "BVA" << "BVR" << "RVV"; };
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const int c = col("FXinghao");
+        view->SetCurrentCell(c, 1);
+        view->setFocus();
+        test::TypeText(view.get(), typed.left(1));
+        auto *combo = qobject_cast<QComboBox *>(view->CurrentEditor());
+        QVERIFY(combo);
+        test::TypeText(combo->lineEdit(), typed.mid(1));
+        QCOMPARE(combo->lineEdit()->text(), typed);
+        // The list shows (and has the keyboard, as under a real display) with what it offers.
+        QCompleter *offer = combo->lineEdit()->completer();
+        QVERIFY(offer && offer->popup()->isVisible());
+        QCOMPARE(offer->currentCompletion(), QStringLiteral("BVA"));
+        QCOMPARE(combo->lineEdit()->text(), typed);
+        if (choose)
+            QTest::keyClick(offer->popup(), Qt::Key_Down);
+        QTest::keyClick(offer->popup(), Qt::Key_Return);
+        QTRY_COMPARE(view->CurrentEditor(), nullptr);
+        QCOMPARE(g().Cells(c, 1), kept);
     }
 
     void editorsCommitThroughCellValidate()

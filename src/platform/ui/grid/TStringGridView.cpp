@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
+#include <QTimer>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -598,6 +601,27 @@ void GridFooterBar::mouseDoubleClickEvent(QMouseEvent *event)
 // ======================================================================================
 // GridDelegate
 
+namespace {
+
+class PopupEnterEndsEdit : public QObject {
+public:
+    PopupEnterEndsEdit(TStringGridView *v, QObject *parent) : QObject(parent), view(v) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                QTimer::singleShot(0, view, [v = view] { v->CommitEditor(); });
+        }
+        return false;
+    }
+
+private:
+    QPointer<TStringGridView> view;
+};
+
+} // namespace
+
 GridDelegate::GridDelegate(TStringGridView *v) : QStyledItemDelegate(v), view(v) {}
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -650,6 +674,20 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         cb->setEditable(kind == TGridEditor::ComboEdit);
         cb->setInsertPolicy(QComboBox::NoInsert);
         cb->addItems(listItems());
+        if (kind == TGridEditor::ComboEdit) {
+            // The list offers what starts with the typed text and never replaces it: no
+            // inline completion, and neither Enter nor leaving the cell takes the entry the
+            // text matches regardless of letter case in place of the text.
+            auto *offer = new QCompleter(cb->model(), cb);
+            offer->setCompletionMode(QCompleter::PopupCompletion);
+            offer->setCaseSensitivity(Qt::CaseInsensitive);
+            cb->setCompleter(offer);
+            cb->setDuplicatesEnabled(true);
+            QObject::disconnect(cb->lineEdit(), SIGNAL(editingFinished()), cb, nullptr);
+            // Enter in the offered list ends the edit as Enter in the cell does (the list has
+            // the keyboard while it shows); an entry chosen there is taken first.
+            offer->popup()->installEventFilter(new PopupEnterEndsEdit(view, offer->popup()));
+        }
         editor = cb;
         break;
     }
