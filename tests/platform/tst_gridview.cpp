@@ -243,6 +243,37 @@ private slots:
         QCOMPARE(g().Cells(c, 1), kept);
     }
 
+    // A date typed whole into a narrow date cell is the date stored; the editor shows it whole.
+    void dateTypedIntoACell()
+    {
+        loadBill();
+        view->SetEditing(true);
+        const int c = col("FJHDate");
+        g().SetColWidth(c, 70);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        for (const auto &[opened, typed] : {std::pair{"typed", "2026-12-20"}, std::pair{"F2", "2026-12-20"}}) {
+            view->SetCurrentCell(c, 2);
+            view->setFocus();
+            const QString text = QString::fromLatin1(typed);
+            if (QByteArray(opened) == "F2") {
+                QTest::keyClick(view.get(), Qt::Key_F2);
+                QTest::keyClicks(view->CurrentEditor(), text);
+            } else {
+                test::TypeText(view.get(), text.left(1));
+                QTest::keyClicks(view->CurrentEditor(), text.mid(1));
+            }
+            auto *date = qobject_cast<QDateEdit *>(view->CurrentEditor());
+            QVERIFY2(date, opened);
+            QVERIFY(date->width() >= date->sizeHint().width());
+            QTest::keyClick(date, Qt::Key_Return);
+            QTRY_COMPARE(view->CurrentEditor(), nullptr);
+            QCOMPARE(g().Cells(c, 2), text);
+            g().SetCells(c, 2, QString());
+        }
+    }
+
     void editorsCommitThroughCellValidate()
     {
         loadBill();

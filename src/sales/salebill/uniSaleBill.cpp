@@ -1,4 +1,5 @@
 #include "sales/salebill/uniSaleBill.h"
+#include "platform/ui/DateBox.h"
 #include "bills/core/BillStore.h"
 #include "core/BillKind.h"
 #include "core/uniFunction.h"
@@ -129,7 +130,7 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     edwei = new QLineEdit(QStringLiteral("0.00"), pkuan);
     edwei->setToolTip(QStringLiteral("双击获取本单未收款金额"));
     RegisterBox(QStringLiteral("edwei"), edwei, QStringLiteral("FSelfShoukuanAmount"));
-    edskdate = new QDateEdit(Today(), pkuan);
+    edskdate = new TDateBox(Today(), pkuan);
     edskdate->setCalendarPopup(true);
     edskdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     RegisterBox(QStringLiteral("edskdate"), edskdate, QStringLiteral("FSelfShoukuanDate"));

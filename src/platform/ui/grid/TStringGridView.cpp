@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/GridParts.h"
+#include "platform/ui/DateBox.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -653,9 +654,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     case TGridEditor::Numeric: editor = lineEdit(QStringLiteral("[-+]?[0-9]*")); break;
     case TGridEditor::PositiveNumeric: editor = lineEdit(QStringLiteral("[0-9]*")); break;
     case TGridEditor::DateEdit: {
-        auto *d = new QDateEdit(parent);
+        auto *d = new TDateBox(parent);
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         editor = d;
         break;
     }
@@ -731,7 +731,9 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     switch (kind) {
     case TGridEditor::DateEdit: {
         QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-        static_cast<QDateEdit *>(editor)->setDate(d.isValid() ? d : Today());
+        auto *box = static_cast<QDateEdit *>(editor);
+        box->setDate(d.isValid() ? d : Today());
+        box->selectAll(); // a date typed into the cell replaces the date shown
         break;
     }
     case TGridEditor::ComboEdit:
@@ -780,6 +782,21 @@ QString GridDelegate::EditorText(QWidget *editor)
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
     view->CommitCellEdit(index.column(), view->gridRowOf(index.row()), EditorText(editor));
+}
+
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A date editor is never narrower than its whole date: a narrow column's date reads
+    // whole while it is typed.
+    if (qobject_cast<QDateEdit *>(editor) && editor->width() < editor->sizeHint().width()) {
+        QRect r = editor->geometry();
+        r.setWidth(editor->sizeHint().width());
+        if (QWidget *area = editor->parentWidget(); area && r.right() >= area->width())
+            r.moveRight(std::max(r.width() - 1, area->width() - 1));
+        editor->setGeometry(r);
+    }
 }
 
 void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
