@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace norix;
@@ -753,6 +754,45 @@ private slots:
         QVERIFY(grid.ColWidth(1) > first);
         // Scrolling still reaches the last line.
         QCOMPARE(view->model()->rowCount() >= lines, true);
+    }
+
+    // A footer total too wide for its column widens the column where the grid has room, and
+    // is cut visibly with the whole total in its tooltip where it has none.
+    void footerTotalsShowWhole()
+    {
+        const QString total = QStringLiteral("106,917,810.000");
+        for (const bool room : {true, false}) {
+            view = std::make_unique<TStringGridView>();
+            view->resize(room ? 700 : 300, 200);
+            TStringGridPlus &grid = g();
+            grid.SetColCount(3);
+            grid.SetFooterVisible(true);
+            grid.SetRowCount(4);
+            grid.SetColWidth(0, 20);
+            grid.SetColWidth(1, 80);
+            grid.SetColWidth(2, room ? 80 : 400);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+            grid.SetCells(1, 1, QStringLiteral("17.000"));
+            grid.SetCells(1, grid.FooterRow(), total); // the sum written after a search
+            grid.SetCells(2, grid.FooterRow(), QStringLiteral("3"));
+            auto *footer = view->findChild<GridFooterBar *>();
+            QVERIFY(footer);
+            const int textWidth = footer->fontMetrics().horizontalAdvance(total);
+            QCOMPARE(grid.ColWidth(2), room ? 80 : 400);
+            const QPoint at(view->columnViewportPosition(1) + 10, footer->height() / 2);
+            QHelpEvent tip(QEvent::ToolTip, at, footer->mapToGlobal(at));
+            QApplication::sendEvent(footer, &tip);
+            if (room) {
+                QVERIFY(grid.ColWidth(1) >= textWidth + 8);
+                QVERIFY(QToolTip::text().isEmpty());
+            } else {
+                QCOMPARE(grid.ColWidth(1), 80);
+                QTRY_COMPARE(QToolTip::text(), total);
+                QToolTip::hideText();
+            }
+            QVERIFY(test::SaveShot(view.get(), room ? QStringLiteral("grid-footer-widened") : QStringLiteral("grid-footer-cut")));
+        }
     }
 
     // A search run again fills the grid anew (emptied and refilled in one update): the

@@ -203,6 +203,7 @@ void GridItemModel::onCellChanged(int col, int row)
     if (row < grid->FirstDataRow()) {
         view->header->viewport()->update();
     } else if (row == grid->FooterRow()) {
+        view->widenForFooter();
         view->footer->Refresh();
     } else {
         const QModelIndex i = index(view->viewRowOf(row), col);
@@ -544,11 +545,39 @@ void GridFooterBar::paintLook(QPainter &p, const Look &now) const
         p.save();
         p.setFont(s.font.IsSet() ? toQFont(now.font, s.font) : now.font);
         p.setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : now.text);
-        p.drawText(cell.rect.adjusted(4, 0, -4, 0), int(toQtAlign(cell.align)), cell.text);
+        // A total too wide for its cell is cut visibly ("…"); its tooltip shows it whole.
+        const QRect textRect = cell.rect.adjusted(4, 0, -4, 0);
+        const QFontMetrics fm(p.font());
+        const QString shown = fm.horizontalAdvance(cell.text) > textRect.width()
+                                  ? fm.elidedText(cell.text, Qt::ElideRight, textRect.width())
+                                  : cell.text;
+        p.drawText(textRect, int(toQtAlign(cell.align)), shown);
         p.restore();
         p.setPen(now.line);
         p.drawLine(cell.rect.right(), cell.rect.top(), cell.rect.right(), cell.rect.bottom());
     }
+}
+
+bool GridFooterBar::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+    const Look now = look();
+    for (const GridPartCell &cell : now.cells) {
+        if (!cell.rect.contains(at))
+            continue;
+        const TGridCellStyle &s = cell.style;
+        const QFontMetrics fm(s.font.IsSet() ? toQFont(now.font, s.font) : now.font);
+        if (fm.horizontalAdvance(cell.text) > cell.rect.width() - 8) {
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), cell.text, this, cell.rect);
+            return true;
+        }
+        break;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void GridFooterBar::paintEvent(QPaintEvent *event)
@@ -1652,10 +1681,41 @@ void TStringGridView::applyColumns()
     releaseParts();
 }
 
+void TStringGridView::widenForFooter()
+{
+    const int fr = grid->FooterRow();
+    if (fr < 0 || !grid->FooterVisible() || widening)
+        return;
+    int room = viewport()->width() - header->length();
+    if (room <= 0)
+        return;
+    widening = true;
+    for (int v = 0; v < header->count() && room > 0; ++v) {
+        const int c = header->logicalIndex(v);
+        if (c < 0 || header->isSectionHidden(c) || grid->IsCoveredCell(c, fr))
+            continue;
+        int span = 1;
+        grid->CellSpan(c, fr, &span, nullptr);
+        const QString text = grid->Cells(c, fr);
+        if (span > 1 || text.isEmpty())
+            continue;
+        const TGridCellStyle s = CellStyleAt(c, fr);
+        const QFontMetrics fm(s.font.IsSet() ? toQFont(footer->font(), s.font) : footer->font());
+        const int need = fm.horizontalAdvance(text) + 10 - header->sectionSize(c);
+        if (need <= 0)
+            continue;
+        const int grow = std::min(need, room);
+        grid->SetColWidth(c, header->sectionSize(c) + grow);
+        room -= grow;
+    }
+    widening = false;
+}
+
 void TStringGridView::placeFooter()
 {
     const bool show = grid->FooterVisible();
     if (show) {
+        widenForFooter();
         const int spacer = adapter->rowCount() - 1;
         if (spacer >= 0 && verticalHeader()->sectionSize(spacer) != rowHeight + 2)
             verticalHeader()->resizeSection(spacer, rowHeight + 2);

@@ -171,6 +171,9 @@ private:
     void applyOrder();
     void applySpans();
     void placeFooter();
+    // Widens the columns whose footer text does not fit, as far as the viewport has room
+    // beside the columns.
+    void widenForFooter();
     void headerClicked(int logical);
     void headerMoved(int logical, int oldVisual, int newVisual);
     void headerResized(int logical, int oldSize, int newSize);
@@ -188,6 +191,7 @@ private:
     bool layoutRules = true;
     bool sortOnClick = false;
     bool syncing = false;
+    bool widening = false;
     int rowHeight = 24;
     // The widths AutoSizeColumns measured, by text, in the font it measured them in: a run
     // again of the same window shows mostly the same names, dates and numbers.
