@@ -275,6 +275,45 @@ private slots:
         }
     }
 
+    // A click on the selected cell, as a mouse gives it: the editor opens with the text
+    // selected, and what is typed replaces it, whether typed before or after it opens.
+    void clickedCellTakesTheTyping_data()
+    {
+        QTest::addColumn<bool>("waitForEditor");
+        QTest::newRow("typed once the editor shows") << true;
+        QTest::newRow("typed at once after the click") << false;
+    }
+    void clickedCellTakesTheTyping()
+    {
+        QFETCH(bool, waitForEditor);
+        loadBill();
+        view->SetEditing(true);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const int c = col("FQty");
+        g().SetCells(c, 2, QStringLiteral("0"));
+        view->SetCurrentCell(c, 2);
+        view->setFocus();
+        const QPoint at = view->visualRect(view->currentIndex()).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        if (waitForEditor) {
+            QTRY_VERIFY(view->CurrentEditor());
+            QLineEdit *e = test::LineEditOf(view->CurrentEditor());
+            QVERIFY(e);
+            QCOMPARE(e->selectedText(), QStringLiteral("0"));
+            QTest::keyClicks(e, QStringLiteral("50"));
+        } else {
+            test::TypeText(view.get(), QStringLiteral("5"));
+            QVERIFY(view->CurrentEditor());
+            QTest::keyClicks(test::LineEditOf(view->CurrentEditor()), QStringLiteral("0"));
+        }
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // nothing opens late
+        QCOMPARE(test::LineEditOf(view->CurrentEditor())->text(), QStringLiteral("50"));
+        view->CommitEditor();
+        QCOMPARE(g().Cells(c, 2), QStringLiteral("50"));
+    }
+
     void editorsCommitThroughCellValidate()
     {
         loadBill();

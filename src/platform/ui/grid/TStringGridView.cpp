@@ -1276,6 +1276,15 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
 TStringGridView::TStringGridView(QWidget *parent, TStringGridPlus *external) : QTableView(parent)
 {
     grid = external ? external : new TStringGridPlus(this);
+    clickEdit = new QTimer(this);
+    clickEdit->setSingleShot(true);
+    connect(clickEdit, &QTimer::timeout, this, [this] {
+        if (!editing || state() == EditingState || !currentIndex().isValid())
+            return;
+        clickOpening = true;
+        edit(currentIndex(), AllEditTriggers, nullptr);
+        clickOpening = false;
+    });
     rowHeight = std::max(22, fontMetrics().height() + 8);
     header = new GridHeaderView(this);
     setHorizontalHeader(header);
@@ -1341,9 +1350,13 @@ int TStringGridView::viewRowOf(int gridRow) const { return gridRow - grid->First
 void TStringGridView::SetEditing(bool on)
 {
     editing = on;
+    // A click on the selected cell is the view's own (clickEdit), not the item view's: the
+    // item view would refuse a key typed while it waits out a double click.
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                             QAbstractItemView::AnyKeyPressed
                        : QAbstractItemView::NoEditTriggers);
+    if (!on)
+        clickEdit->stop();
     viewport()->update();
 }
 
@@ -1584,6 +1597,8 @@ bool TStringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
         // An input-method text is not passed on to a new editor: it is put in here.
         if (event->type() == QEvent::InputMethod && line->text().isEmpty())
             line->insert(static_cast<QInputMethodEvent *>(event)->commitString());
+    } else if (clickOpening) {
+        line->selectAll();
     } else {
         line->deselect();
         line->end(false);
@@ -1591,8 +1606,32 @@ bool TStringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
     return opened;
 }
 
+void TStringGridView::mousePressEvent(QMouseEvent *event)
+{
+    clickEdit->stop();
+    const QModelIndex at = indexAt(event->position().toPoint());
+    pressedOnCurrent = editing && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                       state() != EditingState && at.isValid() && at == currentIndex();
+    QTableView::mousePressEvent(event);
+}
+
+void TStringGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (pressedOnCurrent && indexAt(event->position().toPoint()) == currentIndex())
+        clickEdit->start(QApplication::doubleClickInterval());
+    pressedOnCurrent = false;
+}
+
+void TStringGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    clickEdit->stop();
+    QTableView::mouseDoubleClickEvent(event);
+}
+
 void TStringGridView::keyPressEvent(QKeyEvent *event)
 {
+    clickEdit->stop(); // a key typed before a click's editor opens is the typing
     // Enter on a cell not being edited opens its editor in place (when it can be edited).
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState &&
         event->modifiers() == Qt::NoModifier && editing && currentIndex().isValid() &&
