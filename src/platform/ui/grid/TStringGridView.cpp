@@ -641,7 +641,16 @@ public:
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                QTimer::singleShot(0, view, [v = view] { v->CommitEditor(); });
+                QTimer::singleShot(0, view, [v = view, key] {
+                    // Once the list has closed, the key goes to the editor as any Enter does
+                    // (a form may move on to the next cell).
+                    if (!v)
+                        return;
+                    if (QWidget *e = v->CurrentEditor()) {
+                        QKeyEvent enter(QEvent::KeyPress, key, Qt::NoModifier);
+                        QApplication::sendEvent(e, &enter);
+                    }
+                });
         }
         return false;
     }
