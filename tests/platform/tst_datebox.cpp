@@ -53,6 +53,20 @@ private slots:
             QCOMPARE(box->text(), taken.toString(QStringLiteral("yyyy-MM-dd")));
         }
     }
+
+    // A box shown read-only takes no typing.
+    void readOnlyBoxTakesNothing()
+    {
+        TDateBox box(QDate(2026, 12, 13), nullptr);
+        box.setReadOnly(true);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setFocus();
+        QTest::keyClicks(&box, QStringLiteral("20240101"));
+        QCOMPARE(box.date(), QDate(2026, 12, 13));
+        QCOMPARE(box.text(), QStringLiteral("2026-12-13"));
+    }
 };
 
 QTEST_MAIN(TestDateBox)

@@ -64,7 +64,7 @@ void TDateBox::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && text.size() == 1 && isTypedChar(text.at(0)) &&
+    if (plain && !isReadOnly() && text.size() == 1 && isTypedChar(text.at(0)) &&
         (typing || fresh || lineEdit()->selectedText() == lineEdit()->text())) {
         if (!typing) {
             typed.clear();
