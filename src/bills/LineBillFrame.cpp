@@ -114,6 +114,10 @@ void TLineBillFrame::bindFrameCommands()
     bindAction("nmovedown", &TLineBillFrame::nmovedownClick);
     bindAction("N7", &TLineBillFrame::naddrowClick);
     bindAction("N8", &TLineBillFrame::ndeleterowClick);
+    bindAction("mni1", &TLineBillFrame::mni1Click);
+    bindAction("mni2", &TLineBillFrame::mni2Click);
+    bindAction("mniN5", &TLineBillFrame::mni1Click);
+    bindAction("mniN4", &TLineBillFrame::mni2Click);
     bindAction("nexcel", &TLineBillFrame::nexcelClick);
     bindAction("ngripropertyset", &TLineBillFrame::ngripropertysetClick);
     bindAction("nsavegridproperty", &TLineBillFrame::nsavegridpropertyClick);

@@ -200,6 +200,10 @@ public:
     void speditbillClick();         // 编辑: edit mode, the focus in the own-number box
     void naddrowClick();            // a line at the end
     void ndeleterowClick();         // the current line cleared, removed when not the only one
+    // 复制上一格 / 复制上一行: the current cell, or the current line, into the next line (one
+    // appended after the last), computed as if the clerk had typed it; the totals follow.
+    void mni1Click();
+    void mni2Click();
     void nmoveupClick();            // the selected lines one up
     void nmovedownClick();          // the selected lines one down
     void nexcelClick();             // the lines to a spreadsheet
@@ -322,6 +326,7 @@ protected:
     bool SaveCommandAllowed();
     // Row commands: edit mode and the edit permission.
     bool GridCommandAllowed();
+    void ComputeLineFromQuantity(int row);
 
     // The entries of a drop-down list of a cell (empty: none): LineCellList of the kind
     // (bills/core/LineFormStore.h) for the column on its line.

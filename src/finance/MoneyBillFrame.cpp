@@ -1,4 +1,5 @@
 #include "finance/MoneyBillFrame.h"
+#include "platform/ui/DateBox.h"
 #include "core/uniFunctionBalance.h"
 #include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionPerm.h"
@@ -386,7 +387,7 @@ void TMoneyBillFrame::buildHeader()
             break;
         }
         case T::Date: {
-            eddate = new QDateEdit(header);
+            eddate = new TDateBox(header);
             eddate->setCalendarPopup(true);
             eddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             eddate->setDate(Today());
@@ -488,11 +489,11 @@ void TMoneyBillFrame::buildList()
     row->addWidget(quick);
     buttons.insert(quick->objectName(), quick);
     row->addWidget(new QLabel(QStringLiteral("从"), bar));
-    dtpfrom = new QDateEdit(bar);
+    dtpfrom = new TDateBox(bar);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
     row->addWidget(dtpfrom);
     row->addWidget(new QLabel(QStringLiteral("到"), bar));
-    dtpto = new QDateEdit(bar);
+    dtpto = new TDateBox(bar);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     row->addWidget(dtpto);
     for (QDateEdit *d : {dtpfrom, dtpto}) {

@@ -1,5 +1,6 @@
 #include "lists/BillListFrame.h"
 #include "bills/OpenStoredBill.h"
+#include "platform/ui/DateBox.h"
 #include "bills/core/LineBillKind.h"
 #include "bills/LineBillFrame.h"
 #include "core/NorixError.h"
@@ -63,11 +64,11 @@ TBillListFrame::TBillListFrame(const QString &windowCaption, const QString &titl
     spkuaijie->setObjectName(QStringLiteral("spkuaijie"));
     dl->addWidget(spkuaijie);
     dl->addWidget(new QLabel(QStringLiteral("从"), pdate));
-    dtpfrom = new QDateEdit(pdate);
+    dtpfrom = new TDateBox(pdate);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
     dl->addWidget(dtpfrom);
     dl->addWidget(new QLabel(QStringLiteral("到"), pdate));
-    dtpto = new QDateEdit(pdate);
+    dtpto = new TDateBox(pdate);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     dl->addWidget(dtpto);
     for (QDateEdit *d : {dtpfrom, dtpto}) {

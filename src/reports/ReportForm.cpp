@@ -1,5 +1,6 @@
 #include "reports/ReportForm.h"
 #include "bills/OpenStoredBill.h"
+#include "platform/ui/DateBox.h"
 #include "bills/LineBillFrame.h"
 #include "core/NorixError.h"
 #include "core/uniFunctionPerm.h"
@@ -44,7 +45,7 @@ constexpr int kMinWidth = 794;
 
 QDateEdit *dateBox(const QString &name, QWidget *parent)
 {
-    auto *d = new QDateEdit(parent);
+    auto *d = new TDateBox(parent);
     d->setObjectName(name);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

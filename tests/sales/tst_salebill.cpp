@@ -566,6 +566,37 @@ private slots:
         QVERIFY(env->messages.all.isEmpty());
     }
 
+    // 复制上一格 and 复制上一行 compute the lines they wrote as typed ones, and the totals follow.
+    void copiedLinesCompute()
+    {
+        const auto copyFrom = [this](const char *field, int row, const char *item) {
+            form->advgrid->SetCurrentCell(form->Grid().ColumnOfField(QString::fromLatin1(field)), row);
+            TriggerCommand(form.get(), QString::fromLatin1(item));
+        };
+        typeCell("FBianma", 1, QStringLiteral("A01"));
+        typeCell("FQty", 1, QStringLiteral("100"));
+        typeCell("FBianma", 2, QStringLiteral("A01"));
+        typeCell("FQty", 2, QStringLiteral("300"));
+        copyFrom("FQty", 1, "mni1");
+        QCOMPARE(cell("FQty", 2), QStringLiteral("100.00"));
+        QCOMPARE(cell("FAmount", 2), QStringLiteral("1250.00"));
+        QCOMPARE(cell("FWeight", 2), QStringLiteral("5.00"));
+        QCOMPARE(form->pamount->text(), QStringLiteral("2500.00"));
+        // An amount, which no clerk types, follows its own line's quantity and price.
+        typeCell("FPrice", 2, QStringLiteral("5.5"));
+        copyFrom("FAmount", 1, "mniN5");
+        QCOMPARE(cell("FAmount", 2), QStringLiteral("550.00"));
+        // The second line copied down to the last one and past it.
+        for (int r = 2; r <= 10; ++r)
+            copyFrom("FXinghao", r, r % 2 ? "mni2" : "mniN4");
+        QCOMPARE(form->Grid().DataRowCount(), 11);
+        QCOMPARE(cell("FAmount", 11), QStringLiteral("550.00"));
+        QCOMPARE(form->pqty->text(), QStringLiteral("1100.00"));
+        QCOMPARE(form->pamount->text(), QStringLiteral("6750.00"));
+        QCOMPARE(form->pweight->text(), QStringLiteral("55.00"));
+        QCOMPARE(form->pdaxie->text(), QStringLiteral("陆仟柒佰伍拾元整"));
+    }
+
     // After a first save the receipt question, on Yes a receipt; then a new bill.
     void receiptQuestionAndNewBill()
     {

@@ -112,8 +112,11 @@ private slots:
         l.search(0, "O'Brien"); // a quote is a plain character
         QCOMPARE(l.ids(), QStringList{""});
         QCOMPARE(l.footer("fqty"), QStringLiteral("0.000"));
-        // A from-date after the to-date lists nothing.
-        l.w->dtpfrom->setDate(QDate(2024, 5, 22));
+        // A from-date typed whole, its year too, after the to-date lists nothing.
+        l.w->dtpfrom->setFocus();
+        QTest::keyClicks(l.w->dtpfrom, QStringLiteral("2025-01-02"));
+        QTest::keyClick(l.w->dtpfrom, Qt::Key_Tab);
+        QCOMPARE(l.w->dtpfrom->date(), QDate(2025, 1, 2));
         l.search(0);
         QCOMPARE(l.ids(), QStringList{""});
         // A quick date sets the range and searches: the whole month.

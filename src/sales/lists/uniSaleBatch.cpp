@@ -1,5 +1,6 @@
 #include "sales/lists/uniSaleBatch.h"
 #include "bills/OpenStoredBill.h"
+#include "platform/ui/DateBox.h"
 #include "bills/LineBillFrame.h"
 #include "core/BillKind.h"
 #include "core/NorixError.h"
@@ -61,11 +62,11 @@ TfrmSaleBatch::TfrmSaleBatch(QWidget *parent) : QDialog(parent)
     edcs->setMinimumWidth(180);
     filters->addWidget(edcs, 1);
     filters->addWidget(new QLabel(QStringLiteral("从"), this));
-    dtpfrom = new QDateEdit(this);
+    dtpfrom = new TDateBox(this);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
     filters->addWidget(dtpfrom);
     filters->addWidget(new QLabel(QStringLiteral("到"), this));
-    dtpto = new QDateEdit(this);
+    dtpto = new TDateBox(this);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     filters->addWidget(dtpto);
     for (QDateEdit *d : {dtpfrom, dtpto}) {

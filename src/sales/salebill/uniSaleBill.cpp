@@ -1,4 +1,5 @@
 #include "sales/salebill/uniSaleBill.h"
+#include "platform/ui/DateBox.h"
 #include "bills/core/BillStore.h"
 #include "core/BillKind.h"
 #include "core/uniFunction.h"
@@ -130,7 +131,7 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     edwei->setToolTip(QStringLiteral("双击获取本单未收款金额"));
     RegisterBox(QStringLiteral("edwei"), edwei, QStringLiteral("FSelfShoukuanAmount"));
     connect(edwei, &QLineEdit::textEdited, this, [this] { amountTyped = true; });
-    edskdate = new QDateEdit(Today(), pkuan);
+    edskdate = new TDateBox(Today(), pkuan);
     edskdate->setCalendarPopup(true);
     edskdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     RegisterBox(QStringLiteral("edskdate"), edskdate, QStringLiteral("FSelfShoukuanDate"));
@@ -158,10 +159,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     bind(btnshoukuan, &TfrmSaleBill::btnshoukuanClick);
     bind(sbmore, &TfrmSaleBill::sbmoreClick);
     bind(sbmore2, &TfrmSaleBill::sbmore2Click);
-    bindAction("mniN5", &TfrmSaleBill::mni1Click);
-    bindAction("mniN4", &TfrmSaleBill::mni2Click);
-    bindAction("mni1", &TfrmSaleBill::mni1Click);
-    bindAction("mni2", &TfrmSaleBill::mni2Click);
     bindAction("N5", &TfrmSaleBill::N5Click);
     // 新增, 保存, 拷贝 (its own steps) and the status actions are bound by the frame.
     bind(Button(QStringLiteral("spImport")), &TfrmSaleBill::spImportClick);
@@ -341,34 +338,6 @@ void TfrmSaleBill::edweiDblClick()
 {
     edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
     amountTyped = true; // asked for as a typed amount is
-}
-
-void TfrmSaleBill::mni1Click()
-{
-    if (!b_IfEdit || !Allowed(LineAction::Edit))
-        return;
-    TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    const int col = advgrid->Col();
-    if (row < g.FirstDataRow() || col < 0)
-        return;
-    if (row == g.LastDataRow())
-        g.AddRow();
-    g.SetCells(col, row + 1, g.Cells(col, row));
-}
-
-void TfrmSaleBill::mni2Click()
-{
-    if (!b_IfEdit || !Allowed(LineAction::Edit))
-        return;
-    TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    if (row < g.FirstDataRow())
-        return;
-    if (row == g.LastDataRow())
-        g.AddRow();
-    for (int c = 1; c < g.ColCount(); ++c)
-        g.SetCells(c, row + 1, g.Cells(c, row));
 }
 
 void TfrmSaleBill::N5Click()

@@ -28,8 +28,6 @@ public:
 
     // Commands (the handlers of the buttons and menu items); 新增, 保存 and 拷贝 are the frame's.
     void spImportClick(); // lines from the open-order picker
-    void mni1Click(); // copy the cell into the next line
-    void mni2Click(); // copy the line into the next line
     void N5Click(); // header-text dialog
     void sbmoreClick();
     void sbmore2Click();
