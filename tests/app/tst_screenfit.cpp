@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +75,14 @@ QStringList dialogMisfits(QWidget *d, const QString &where)
     d->resize(d->size().boundedTo(kScreen));
     QApplication::processEvents();
     out << misfits(d, kScreen, where);
+    // The buttons of every page of a tab widget.
+    for (QTabWidget *tabs : d->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            out << misfits(d, kScreen, where + QStringLiteral(" tab ") + tabs->tabText(i));
+        }
+    out.removeDuplicates();
     return out;
 }
 
