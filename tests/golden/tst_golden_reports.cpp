@@ -38,14 +38,14 @@ void run(const TReportDef &def, const TReportInput &in, Run &r)
     r.refusal = grid.Fill(r.grid, in);
 }
 
-// The boxes a summary passes to the detail window from its first row where none of them is
-// empty; none when no summary opens that window or no row does.
-std::optional<QHash<QString, QString>> drilledBoxes(const QString &detailClass)
+// The boxes a summary passes to the detail window (opened in that mode) from its first row
+// where none of them is empty; none when no summary opens that window or no row does.
+std::optional<QHash<QString, QString>> drilledBoxes(const QString &detailClass, int detailMode)
 {
     for (const TReportDef &def : ReportDefs()) {
         for (int m = 0; m < def.modes.size(); ++m) {
             const TReportDrill &drill = def.modes.at(m).drill;
-            if (drill.detailClass != detailClass)
+            if (drill.detailClass != detailClass || drill.detailMode != detailMode)
                 continue;
             Run r;
             run(def, wholeRange(def, m), r);
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(def);
         TReportInput in = wholeRange(*def, mode, flipChecks);
         if (def->detail)
-            if (const auto boxes = drilledBoxes(cls))
+            if (const auto boxes = drilledBoxes(cls, mode))
                 in.boxes = *boxes;
         QStringList lines;
         Run r;
@@ -125,7 +125,7 @@ private slots:
         // A box the run wants: its list's first entry, once.
         if (r.refusal && !r.refusal->box.isEmpty()) {
             lines << QStringLiteral("refused\t") + GoldenCell(r.refusal->message) + QLatin1Char('\t') + r.refusal->box;
-            if (const TReportBox *box = def->Box(r.refusal->box)) {
+            if (const TReportBox *box = def->Box(r.refusal->box, mode)) {
                 const QStringList list = ReportBoxList(*box);
                 for (const QString &entry : list)
                     if (!entry.trimmed().isEmpty()) {

@@ -273,8 +273,8 @@ private:
 
 class StockKindGrid : public TReportGrid {
 public:
-    StockKindGrid(int k, QString name, QString color, QString stock)
-        : kind(k), ignoreColor(std::move(color)), ignoreStock(std::move(stock))
+    StockKindGrid(TReportCheckList k, bool abs, QString name, QString color, QString stock)
+        : kinds(std::move(k)), issues(abs), ignoreColor(std::move(color)), ignoreStock(std::move(stock))
     {
         columns = {{std::move(name), {}},
                    {QStringLiteral("型号"), {}},
@@ -296,19 +296,20 @@ public:
     // as far as they are told apart.
     TReportStatement Statement(const TReportInput &in) const override
     {
-        const bool out = kind == BillKindId::ProductOut || kind == BillKindId::MaterialOut;
-        const QString q = out ? QStringLiteral("sum(abs(fqty))") : QStringLiteral("sum(fqty)");
-        const QString a = out ? QStringLiteral("sum(abs(famount))") : QStringLiteral("sum(famount)");
+        const QString q = issues ? QStringLiteral("sum(abs(fqty))") : QStringLiteral("sum(fqty)");
+        const QString a = issues ? QStringLiteral("sum(abs(famount))") : QStringLiteral("sum(famount)");
+        QStringList ids; // whole numbers read as such: written into the text safely
+        for (int id : ReportPickedIds(kinds, in))
+            ids << QString::number(id);
         QString extra;
         if (!in.Checked(ignoreColor))
             extra += QStringLiteral(",fcolor");
         if (!in.Checked(ignoreStock))
             extra += QStringLiteral(",fstock,fstockplace");
         return {QStringLiteral("select fname,fxinghao,fguige,funit,%1,%2%3 from cqstockbill"
-                               " where FBillStatus<>'已作废' and ftype=%4 and FDate>=? and FDate<? and fxinghao like ?"
+                               " where FBillStatus<>'已作废' and ftype in (%4) and FDate>=? and FDate<? and fxinghao like ?"
                                " and fguige like ? group by fname,fxinghao,fguige,funit%3 order by fxinghao asc,fguige asc")
-                    .arg(q, a, extra)
-                    .arg(kind),
+                    .arg(q, a, extra, ids.join(QLatin1Char(','))),
                 {DateText(in.from), DateText(in.to.addDays(1)), part(in.Box(QStringLiteral("edxinghao"))),
                  part(in.Box(QStringLiteral("edguige")))}};
     }
@@ -350,7 +351,8 @@ public:
     bool SortOnClick() const override { return true; }
 
 private:
-    int kind;
+    TReportCheckList kinds;
+    bool issues;
     QString ignoreColor;
     QString ignoreStock;
     QList<TReportColumn> columns;
@@ -447,10 +449,11 @@ std::shared_ptr<const TReportGrid> StockBalanceSummary(const QString &hideZero)
     return std::make_shared<StockBalanceGrid>(hideZero);
 }
 
-std::shared_ptr<const TReportGrid> StockKindStatistics(int kind, const QString &nameCaption, const QString &ignoreColor,
+std::shared_ptr<const TReportGrid> StockKindStatistics(const TReportCheckList &kinds, bool issues,
+                                                       const QString &nameCaption, const QString &ignoreColor,
                                                        const QString &ignoreStock)
 {
-    return std::make_shared<StockKindGrid>(kind, nameCaption, ignoreColor, ignoreStock);
+    return std::make_shared<StockKindGrid>(kinds, issues, nameCaption, ignoreColor, ignoreStock);
 }
 
 std::shared_ptr<const TReportGrid> StockAlarm(bool belowMin) { return std::make_shared<StockAlarmGrid>(belowMin); }
