@@ -1,5 +1,7 @@
 #include "admin/core/DataClearing.h"
 #include "core/uniData.h"
+#include "core/LongWorkPump.h"
+#include "platform/WorkProgress.h"
 #include <algorithm>
 
 namespace norix {
@@ -53,14 +55,21 @@ const TClearGroup *FindClearGroup(const QString &button)
 
 int ClearDataGroup(const TClearGroup &group)
 {
+    // The bar moves table by table (a stop rolls the whole clearing back).
     DbTransaction t;
+    LongWorkPump pump(Data().Db());
+    const QString doing = QStringLiteral("正在清空") + group.what + QStringLiteral("……");
     int rows = 0;
     for (int i = 0; i < group.tables.size(); ++i) {
+        WorkStep(doing, i, group.tables.size());
+        if (!pump.Turn(true))
+            throw DbError(QStringLiteral("已取消清空%1，数据没有改变。").arg(group.what));
         QString sql = QStringLiteral("delete from ") + group.tables.at(i);
         if (i == 0 && !group.condition.isEmpty())
             sql += QStringLiteral(" where ") + group.condition;
-        rows += std::max(0, Data().Exec(sql).numRowsAffected());
+        rows += int(std::max<qint64>(0, pump.RunAside(sql)));
     }
+    WorkStep(doing, group.tables.size(), group.tables.size());
     t.commit();
     return rows;
 }

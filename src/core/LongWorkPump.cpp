@@ -1,0 +1,114 @@
+#include "core/LongWorkPump.h"
+#include "core/uniData.h"
+#include "platform/WorkProgress.h"
+#include <QSqlError>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <sqlite3.h>
+
+namespace norix {
+
+namespace {
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+// SQLite's steps between two looks at the clock, and the time between two turns.
+constexpr int kStepsPerLook = 20000;
+constexpr qint64 kTurnMs = 40;
+} // namespace
+
+LongWorkPump::LongWorkPump(const QSqlDatabase &db, std::function<void()> measureFn)
+    : handle(SqliteHandle(db)), measure(std::move(measureFn))
+{
+    if (handle && ShownWorkProgress())
+        sqlite3_progress_handler(handle, kStepsPerLook, &LongWorkPump::tick, this);
+}
+
+LongWorkPump::~LongWorkPump()
+{
+    if (handle && ShownWorkProgress())
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+}
+
+bool LongWorkPump::Turn(bool now)
+{
+    if (stopped)
+        return false;
+    if (!ShownWorkProgress())
+        return true;
+    const qint64 ms = steadyMs();
+    if (!now && lastTurn >= 0 && ms - lastTurn < kTurnMs)
+        return true;
+    lastTurn = ms;
+    if (measure)
+        measure();
+    stopped = !WorkGoesOn();
+    return !stopped;
+}
+
+qint64 LongWorkPump::RunAside(const QString &sql)
+{
+    if (!handle)
+        throw DbError(QStringLiteral("数据库没有连接。"));
+    CheckDataFree();
+    const QByteArray utf = sql.toUtf8();
+    if (!ShownWorkProgress()) {
+        const int rc = sqlite3_exec(handle, utf.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw SqlFailure(QSqlError(QStringLiteral("Unable to execute statement"), QString::fromUtf8(sqlite3_errmsg(handle)),
+                                       QSqlError::StatementError, QString::number(rc)),
+                             sql);
+        return sqlite3_changes64(handle);
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    bool finished = false;
+    int rc = SQLITE_OK;
+    QString text;
+    qint64 changed = 0;
+    sqlite3 *db = handle;
+    // The progress handler would take its turns on the other thread: this thread takes them.
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    std::thread aside([&] {
+        const int r = sqlite3_exec(db, utf.constData(), nullptr, nullptr, nullptr);
+        const QString t = r == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+        const qint64 n = sqlite3_changes64(db);
+        std::lock_guard lock(m);
+        rc = r;
+        text = t;
+        changed = n;
+        finished = true;
+        cv.notify_one();
+    });
+    bool interrupted = false;
+    for (;;) {
+        {
+            std::unique_lock lock(m);
+            if (cv.wait_for(lock, std::chrono::milliseconds(kTurnMs / 2), [&] { return finished; }))
+                break;
+        }
+        if (!Turn() && !interrupted) {
+            sqlite3_interrupt(db);
+            interrupted = true;
+        }
+    }
+    aside.join();
+    sqlite3_progress_handler(db, kStepsPerLook, &LongWorkPump::tick, this);
+    if (rc != SQLITE_OK)
+        throw SqlFailure(QSqlError(QStringLiteral("Unable to execute statement"), text, QSqlError::StatementError,
+                                   QString::number(rc)),
+                         sql);
+    return changed;
+}
+
+int LongWorkPump::tick(void *self)
+{
+    // Nonzero interrupts the running statement.
+    return static_cast<LongWorkPump *>(self)->Turn() ? 0 : 1;
+}
+
+} // namespace norix
