@@ -279,7 +279,7 @@ bool UpgradeIndexRow(const UpgradeIndex &x)
         for (const QString &c : x.columns.split(QLatin1Char(',')))
             if (!TableHasColumn(x.table, c.trimmed()))
                 return false;
-        CreateSchemaIndex(x.name, x.table, x.columns);
+        CreateSchemaIndex(x.name, x.table, x.columns, false, x.where);
         added = true;
     }
     if (!x.replaces.isEmpty() && IndexExists(x.replaces)) {
@@ -403,12 +403,19 @@ const QList<UpgradeIndex> &UpgradeIndexes()
          QStringLiteral("faccount, fdate, ftype, FBillStatus, famount"), QStringLiteral("ix_piperfinance_account"), 23},
         // the specifications of the products (the stock alarm's list)
         {QStringLiteral("ix_cqproduct_fguige"), QStringLiteral("cqproduct"), QStringLiteral("FGuige"), {}, 23},
-        // the handlers and salespersons a money bill's boxes list
-        {QStringLiteral("ix_cqsaleshoukuan_fjingshou"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fjingshou"), {}, 24},
-        {QStringLiteral("ix_cqsaleshoukuan_fyewuyuan"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fyewuyuan"), {}, 24},
-        {QStringLiteral("ix_cqcgfukuan_fjingshou"), QStringLiteral("cqcgfukuan"), QStringLiteral("fjingshou"), {}, 24},
-        {QStringLiteral("ix_cqcgfukuan_fyewuyuan"), QStringLiteral("cqcgfukuan"), QStringLiteral("fyewuyuan"), {}, 24},
-        {QStringLiteral("ix_piperfinance_fjingshou"), QStringLiteral("piperfinance"), QStringLiteral("fjingshou"), {}, 24},
+        // the handlers and salespersons a money bill's boxes list: partial, so that only the
+        // lists' walks (which repeat the condition) use them, and no other statement's plan
+        // or row order changes
+        {QStringLiteral("ix_cqsaleshoukuan_fjingshou"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fjingshou"), {}, 24,
+         QStringLiteral("fjingshou<>''")},
+        {QStringLiteral("ix_cqsaleshoukuan_fyewuyuan"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fyewuyuan"), {}, 24,
+         QStringLiteral("fyewuyuan<>''")},
+        {QStringLiteral("ix_cqcgfukuan_fjingshou"), QStringLiteral("cqcgfukuan"), QStringLiteral("fjingshou"), {}, 24,
+         QStringLiteral("fjingshou<>''")},
+        {QStringLiteral("ix_cqcgfukuan_fyewuyuan"), QStringLiteral("cqcgfukuan"), QStringLiteral("fyewuyuan"), {}, 24,
+         QStringLiteral("fyewuyuan<>''")},
+        {QStringLiteral("ix_piperfinance_fjingshou"), QStringLiteral("piperfinance"), QStringLiteral("fjingshou"), {}, 24,
+         QStringLiteral("fjingshou<>''")},
     };
     return rows;
 }
