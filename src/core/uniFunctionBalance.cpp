@@ -16,6 +16,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <system_error>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -238,6 +239,26 @@ void sumPart(const QByteArray &file, const QByteArray (&sql)[2], const QByteArra
     }
 }
 
+BalancePartsRule &partsRule()
+{
+    static BalancePartsRule rule;
+    return rule;
+}
+
+// The threads the parts run on: none (below two) over a small table or on a busy machine.
+int partThreads(const QString &bills)
+{
+    const BalancePartsRule &rule = partsRule();
+    if (rule.fromLines > 0 &&
+        QueryFirstValue(QStringLiteral("select max(rowid) from ") + bills).toLongLong() < rule.fromLines)
+        return 0;
+    double idle = double(std::max(1u, std::thread::hardware_concurrency()));
+    double load[1] = {0};
+    if (rule.countLoad && getloadavg(load, 1) == 1)
+        idle -= load[0];
+    return std::min(rule.maxThreads, int(idle + 0.5));
+}
+
 // The balances of every partner summed in parts; nothing when they cannot be (no database
 // file, a transaction open on the program's connection, a single name, a part that failed,
 // a commit of another connection between the parts' starts): the caller then runs one
@@ -249,7 +270,7 @@ std::optional<std::map<QByteArray, GroupSum>> sumInParts(const QString &bills, c
     const QString file = d.FileName();
     if (d.TransactionDepth() > 0 || file.isEmpty() || !QFileInfo(file).isFile())
         return std::nullopt;
-    const int threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    const int threads = partThreads(bills);
     if (threads < 2)
         return std::nullopt;
     // The names of the bills, one step a name along the partner index; the parts cut them
@@ -456,5 +477,7 @@ QString AccountBalance(const QString &account)
 {
     return accountBalance(account, std::nullopt);
 }
+
+void SetBalancePartsRule(const BalancePartsRule &rule) { partsRule() = rule; }
 
 } // namespace norix

@@ -293,6 +293,11 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(QString, date);
+        // in parts on four threads, whatever the table's size and the machine's load
+        SetBalancePartsRule({0, 4, false});
+        struct Reset {
+            ~Reset() { SetBalancePartsRule({}); }
+        } reset;
         SysParas.jineround = QStringLiteral("#0.0000000");
         const QStringList status{QStringLiteral("已审核"), QStringLiteral("未审核"), kVoid, QString()};
         for (int i = 0; i < 60; ++i) {
