@@ -16,7 +16,6 @@
 #include <optional>
 #include <sqlite3.h>
 #include <system_error>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -245,18 +244,14 @@ BalancePartsRule &partsRule()
     return rule;
 }
 
-// The threads the parts run on: none (below two) over a small table or on a busy machine.
+// The threads the parts run on: none (below two) over a small table.
 int partThreads(const QString &bills)
 {
     const BalancePartsRule &rule = partsRule();
     if (rule.fromLines > 0 &&
         QueryFirstValue(QStringLiteral("select max(rowid) from ") + bills).toLongLong() < rule.fromLines)
         return 0;
-    double idle = double(std::max(1u, std::thread::hardware_concurrency()));
-    double load[1] = {0};
-    if (rule.countLoad && getloadavg(load, 1) == 1)
-        idle -= load[0];
-    return std::min(rule.maxThreads, int(idle + 0.5));
+    return std::min(rule.maxThreads, int(std::max(1u, std::thread::hardware_concurrency())));
 }
 
 // The balances of every partner summed in parts; nothing when they cannot be (no database

@@ -403,9 +403,9 @@ const QList<UpgradeIndex> &UpgradeIndexes()
          QStringLiteral("faccount, fdate, ftype, FBillStatus, famount"), QStringLiteral("ix_piperfinance_account"), 23},
         // the specifications of the products (the stock alarm's list)
         {QStringLiteral("ix_cqproduct_fguige"), QStringLiteral("cqproduct"), QStringLiteral("FGuige"), {}, 23},
-        // the handlers and salespersons a money bill's boxes list: partial, so that only the
-        // lists' walks (which repeat the condition) use them, and no other statement's plan
-        // or row order changes
+        // the handlers and salespersons a money bill's boxes list: partial, so that only
+        // statements that leave the empty texts out use them (the lists' walks), and the plan
+        // and row order of a statement that looks a value up stay as they were
         {QStringLiteral("ix_cqsaleshoukuan_fjingshou"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fjingshou"), {}, 24,
          QStringLiteral("fjingshou<>''")},
         {QStringLiteral("ix_cqsaleshoukuan_fyewuyuan"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fyewuyuan"), {}, 24,

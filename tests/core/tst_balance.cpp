@@ -293,8 +293,8 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(QString, date);
-        // in parts on four threads, whatever the table's size and the machine's load
-        SetBalancePartsRule({0, 4, false});
+        // in parts on four threads, whatever the table's size
+        SetBalancePartsRule({0, 4});
         struct Reset {
             ~Reset() { SetBalancePartsRule({}); }
         } reset;
