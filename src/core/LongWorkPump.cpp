@@ -50,59 +50,80 @@ bool LongWorkPump::Turn(bool now)
     return !stopped;
 }
 
-qint64 LongWorkPump::RunAside(const QString &sql)
+namespace {
+
+// What one statement run by sqlite3_exec gave: its result, the rows it changed and the first
+// value of its first row.
+struct ExecOutcome {
+    int rc = SQLITE_OK;
+    QString text;
+    qint64 changed = 0;
+    QString first;
+};
+
+void execute(sqlite3 *db, const QByteArray &sql, ExecOutcome &out)
+{
+    const auto firstRow = [](void *p, int n, char **values, char **) -> int {
+        auto *o = static_cast<ExecOutcome *>(p);
+        if (n > 0 && values[0])
+            o->first = QString::fromUtf8(values[0]);
+        return 1; // the first row is all that is read: stop
+    };
+    out.rc = sqlite3_exec(db, sql.constData(), firstRow, &out, nullptr);
+    if (out.rc == SQLITE_ABORT && !out.first.isNull())
+        out.rc = SQLITE_OK; // stopped by the callback after the first row
+    out.text = out.rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+    out.changed = sqlite3_changes64(db);
+}
+
+} // namespace
+
+qint64 LongWorkPump::RunAside(const QString &sql, QString *firstValue)
 {
     if (!handle)
         throw DbError(QStringLiteral("数据库没有连接。"));
     CheckDataFree();
     const QByteArray utf = sql.toUtf8();
+    ExecOutcome out;
     if (!ShownWorkProgress()) {
-        const int rc = sqlite3_exec(handle, utf.constData(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            throw SqlFailure(QSqlError(QStringLiteral("Unable to execute statement"), QString::fromUtf8(sqlite3_errmsg(handle)),
-                                       QSqlError::StatementError, QString::number(rc)),
-                             sql);
-        return sqlite3_changes64(handle);
-    }
-    std::mutex m;
-    std::condition_variable cv;
-    bool finished = false;
-    int rc = SQLITE_OK;
-    QString text;
-    qint64 changed = 0;
-    sqlite3 *db = handle;
-    // The progress handler would take its turns on the other thread: this thread takes them.
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
-    std::thread aside([&] {
-        const int r = sqlite3_exec(db, utf.constData(), nullptr, nullptr, nullptr);
-        const QString t = r == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
-        const qint64 n = sqlite3_changes64(db);
-        std::lock_guard lock(m);
-        rc = r;
-        text = t;
-        changed = n;
-        finished = true;
-        cv.notify_one();
-    });
-    bool interrupted = false;
-    for (;;) {
-        {
-            std::unique_lock lock(m);
-            if (cv.wait_for(lock, std::chrono::milliseconds(kTurnMs / 2), [&] { return finished; }))
-                break;
+        execute(handle, utf, out);
+    } else {
+        std::mutex m;
+        std::condition_variable cv;
+        bool finished = false;
+        sqlite3 *db = handle;
+        // The progress handler would take its turns on the other thread: this thread takes them.
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        std::thread aside([&] {
+            ExecOutcome o;
+            execute(db, utf, o);
+            std::lock_guard lock(m);
+            out = std::move(o);
+            finished = true;
+            cv.notify_one();
+        });
+        bool interrupted = false;
+        for (;;) {
+            {
+                std::unique_lock lock(m);
+                if (cv.wait_for(lock, std::chrono::milliseconds(kTurnMs / 2), [&] { return finished; }))
+                    break;
+            }
+            if (!Turn() && !interrupted) {
+                sqlite3_interrupt(db);
+                interrupted = true;
+            }
         }
-        if (!Turn() && !interrupted) {
-            sqlite3_interrupt(db);
-            interrupted = true;
-        }
+        aside.join();
+        sqlite3_progress_handler(db, kStepsPerLook, &LongWorkPump::tick, this);
     }
-    aside.join();
-    sqlite3_progress_handler(db, kStepsPerLook, &LongWorkPump::tick, this);
-    if (rc != SQLITE_OK)
-        throw SqlFailure(QSqlError(QStringLiteral("Unable to execute statement"), text, QSqlError::StatementError,
-                                   QString::number(rc)),
+    if (out.rc != SQLITE_OK)
+        throw SqlFailure(QSqlError(QStringLiteral("Unable to execute statement"), out.text, QSqlError::StatementError,
+                                   QString::number(out.rc)),
                          sql);
-    return changed;
+    if (firstValue)
+        *firstValue = out.first;
+    return out.changed;
 }
 
 int LongWorkPump::tick(void *self)

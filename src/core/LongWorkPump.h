@@ -29,8 +29,9 @@ public:
     // never gets a turn (a delete of a whole table frees its pages at once), on a thread of
     // its own while this thread takes the turns; the connection is this object's and is
     // used by nothing else meanwhile. A stop interrupts it (after the table it is freeing).
-    // The rows it changed; DbError when it fails.
-    qint64 RunAside(const QString &sql);
+    // The rows it changed (and in *firstValue the first value of its first row, the rest
+    // left unread); DbError when it fails.
+    qint64 RunAside(const QString &sql, QString *firstValue = nullptr);
 
 private:
     static int tick(void *self);

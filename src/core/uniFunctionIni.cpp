@@ -166,13 +166,18 @@ CopyCheck checkDatabaseCopy(const QString &file)
         c.why = SqlFailure(q.lastError(), sql).message();
         return c;
     };
-    const QString quickCheck = QStringLiteral("pragma quick_check");
+    // SQLite checks the whole file in one step: aside, while the window paints.
     WorkStep(QStringLiteral("正在检查数据库文件……"));
-    LongWorkPump pump(copy.Db());
-    if (!q.exec(quickCheck) || !q.next())
-        return failed(quickCheck);
-    if (q.value(0).toString() != QLatin1String("ok")) {
-        LogProgramLine(QStringLiteral("数据库文件检查没有通过：%1 -- %2").arg(file, q.value(0).toString()));
+    QString checked;
+    try {
+        LongWorkPump pump(copy.Db());
+        pump.RunAside(QStringLiteral("pragma quick_check"), &checked);
+    } catch (const DbError &e) {
+        c.why = ErrorText(e);
+        return c;
+    }
+    if (checked != QLatin1String("ok")) {
+        LogProgramLine(QStringLiteral("数据库文件检查没有通过：%1 -- %2").arg(file, checked));
         c.why = QStringLiteral("数据库文件已损坏或不完整。");
         return c;
     }
