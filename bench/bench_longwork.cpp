@@ -9,6 +9,7 @@
 #include "admin/core/DataClearing.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
+#include "core/uniUpgrade.h"
 #include "platform/WorkProgress.h"
 #include "platform/ui/WorkProgressDialog.h"
 #include <QApplication>
@@ -190,6 +191,52 @@ void BM_Restore(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Restore)->Name("LongWork/restore")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first sign-in after an upgrade that builds indexes: the new indexes of steps 22 and 23
+// (not those that take another's place) dropped from a copy, its version set back,
+// then the upgrade; the floor builds the same indexes and analyzes on a connection of its own.
+void BM_UpgradeBuildsIndexes(benchmark::State &state)
+{
+    QStringList drops, creates;
+    for (const UpgradeIndex &x : UpgradeIndexes())
+        if ((x.step == 22 || x.step == 23) && x.replaces.isEmpty()) {
+            drops << QStringLiteral("drop index if exists ") + x.name;
+            creates << QStringLiteral("create index %1 on %2(%3)").arg(x.name, x.table, x.columns);
+        }
+    const auto setBack = [&] {
+        for (const QString &d : drops)
+            Data().Exec(d);
+        Data().Exec(QStringLiteral("pragma user_version = 21"));
+    };
+    for (auto _ : state) {
+        double withDialog = 0, without = 0, plain = 0;
+        {
+            Copy copy;
+            setBack();
+            withDialog = timed(true, [] { UpgradeDatabase(); }, state);
+        }
+        {
+            Copy copy;
+            setBack();
+            without = timed(false, [] { UpgradeDatabase(); }, state);
+        }
+        {
+            Copy copy;
+            setBack();
+            const QString file = copy.file;
+            Data().Close();
+            const QString sql = QStringLiteral("begin immediate; ") + creates.join(QStringLiteral("; ")) +
+                                QStringLiteral("; analyze; commit");
+            plain = floorExec(file, qPrintable(sql));
+        }
+        state.SetIterationTime(withDialog / 1e3);
+        state.counters["without_ms"] = without;
+        state.counters["plain_ms"] = plain;
+        state.counters["ratio"] = withDialog / plain;
+        state.counters["indexes"] = double(creates.size());
+    }
+}
+BENCHMARK(BM_UpgradeBuildsIndexes)->Name("LongWork/upgrade_builds_indexes")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
