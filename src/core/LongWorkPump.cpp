@@ -34,6 +34,8 @@ LongWorkPump::~LongWorkPump()
         sqlite3_progress_handler(handle, 0, nullptr, nullptr);
 }
 
+bool LongWorkPump::InTransaction() const { return handle && sqlite3_get_autocommit(handle) == 0; }
+
 bool LongWorkPump::Turn(bool now)
 {
     if (stopped)

@@ -21,6 +21,8 @@ public:
     LongWorkPump(const LongWorkPump &) = delete;
     LongWorkPump &operator=(const LongWorkPump &) = delete;
     bool Stopped() const { return stopped; }
+    // True while a transaction is open on the connection.
+    bool InTransaction() const;
     // The same turn between the steps of work that runs no statement (a restore's pages):
     // false once the user asked to stop. A turn is taken at most every few hundredths of a
     // second, or at once with `now`.

@@ -3,6 +3,7 @@
 #include "core/LongWorkPump.h"
 #include "platform/WorkProgress.h"
 #include <algorithm>
+#include <optional>
 
 namespace norix {
 
@@ -55,22 +56,39 @@ const TClearGroup *FindClearGroup(const QString &button)
 
 int ClearDataGroup(const TClearGroup &group)
 {
-    // The bar moves table by table (a stop rolls the whole clearing back).
-    DbTransaction t;
+    // The bar moves table by table (a stop rolls the whole clearing back). Each delete, and
+    // the commit that writes and syncs every page it freed, runs aside while the window
+    // paints; inside a transaction of the caller the clearing is a part of that one.
     LongWorkPump pump(Data().Db());
+    const bool own = Data().TransactionDepth() == 0;
+    std::optional<DbTransaction> within;
+    if (own)
+        pump.RunAside(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        within.emplace();
     const QString doing = QStringLiteral("正在清空") + group.what + QStringLiteral("……");
     int rows = 0;
-    for (int i = 0; i < group.tables.size(); ++i) {
-        WorkStep(doing, i, group.tables.size());
-        if (!pump.Turn(true))
-            throw DbError(QStringLiteral("已取消清空%1，数据没有改变。").arg(group.what));
-        QString sql = QStringLiteral("delete from ") + group.tables.at(i);
-        if (i == 0 && !group.condition.isEmpty())
-            sql += QStringLiteral(" where ") + group.condition;
-        rows += int(std::max<qint64>(0, pump.RunAside(sql)));
+    try {
+        for (int i = 0; i < group.tables.size(); ++i) {
+            WorkStep(doing, i, group.tables.size());
+            if (!pump.Turn(true))
+                throw DbError(QStringLiteral("已取消清空%1，数据没有改变。").arg(group.what));
+            QString sql = QStringLiteral("delete from ") + group.tables.at(i);
+            if (i == 0 && !group.condition.isEmpty())
+                sql += QStringLiteral(" where ") + group.condition;
+            rows += int(std::max<qint64>(0, pump.RunAside(sql)));
+        }
+        WorkStep(doing, group.tables.size(), group.tables.size());
+        if (own)
+            pump.RunAside(QStringLiteral("COMMIT"));
+        else
+            within->commit();
+    } catch (...) {
+        // (a delete that was interrupted rolled it back already)
+        if (own && pump.InTransaction())
+            Data().TryExec(QStringLiteral("ROLLBACK"));
+        throw;
     }
-    WorkStep(doing, group.tables.size(), group.tables.size());
-    t.commit();
     return rows;
 }
 
