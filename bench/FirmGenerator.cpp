@@ -756,6 +756,9 @@ void Generator::run()
 
 QString cacheFolder()
 {
+    // A folder the caller names comes first (bench/run-window-table.sh names its own).
+    if (const QString named = qEnvironmentVariable("NORIX_FIRM_CACHE"); !named.isEmpty())
+        return named;
 #ifdef NORIX_BENCH_CACHE_DIR
     return QStringLiteral(NORIX_BENCH_CACHE_DIR);
 #else

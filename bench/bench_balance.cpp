@@ -6,6 +6,8 @@
 // - a one-month filter of one customer's lines (a range on fdate) against the bare query,
 //   and the same month written as substr(fdate,1,10) between two days, which no index serves.
 #include "core/uniFunction.h"
+#include "finance/core/MoneyBillKind.h"
+#include "finance/core/MoneyBillStore.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
 #include "SqliteFloor.h"
@@ -161,5 +163,39 @@ void BM_CustomerMonthSubstr(benchmark::State &state)
 BENCHMARK(BM_CustomerMonthSubstr)->Name("CustomerMonth/substr_vs_range")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Every supplier's payable (供应商应付款统计's grid) beside its one statement.
+void BM_AllPayables(benchmark::State &state)
+{
+    firm();
+    const QString sql = QString(kAllReceivables)
+                            .replace(QStringLiteral("cqsalebill"), QStringLiteral("cqcgbill"))
+                            .replace(QStringLiteral("cqsaleshoukuan"), QStringLiteral("cqcgfukuan"));
+    RunRatio(
+        state, [] { benchmark::DoNotOptimize(PayableBalances(BalanceByPartner, kDay)); },
+        [&] { benchmark::DoNotOptimize(bare(sql)); });
+}
+BENCHMARK(BM_AllPayables)->Name("AllPayables/grouped_vs_sql")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The handler and salesperson lists of a new receipt (销售收款) beside the plain statements
+// that read every receipt ("select distinct ... where ifnull(col,'')<>''").
+void BM_ReceiptLists(benchmark::State &state)
+{
+    firm();
+    const TMoneyBillKind *receipt = nullptr;
+    for (const TMoneyBillKind &k : MoneyBillKinds())
+        if (k.Table() == QLatin1String("cqsaleshoukuan"))
+            receipt = &k;
+    int entries = 0;
+    RunRatio(
+        state, [&] { entries = int(MoneyBillHandlers(*receipt).size() + MoneyBillSalespersons(*receipt).size()); },
+        [] {
+            for (const char *c : {"fjingshou", "fyewuyuan"})
+                benchmark::DoNotOptimize(bare(QStringLiteral("select distinct %1 from cqsaleshoukuan where ifnull(%1,'')<>'' order by %1")
+                                                  .arg(QLatin1String(c))));
+        });
+    state.counters["entries"] = entries;
+}
+BENCHMARK(BM_ReceiptLists)->Name("ReceiptLists/index_walk_vs_scan")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

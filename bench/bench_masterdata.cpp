@@ -127,6 +127,52 @@ static void BM_SearchShownVsFloor(benchmark::State &state)
 }
 BENCHMARK(BM_SearchShownVsFloor)->Name("SearchShown/vs_floor")->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same after a write, by turns with the same floor, the write before each turn
+// untimed: second argument 0 a log row (what opening a window or a search writes; the
+// products stay as they were), 1 one product changed (the products read again, as at a
+// session's first search).
+static void BM_SearchAfterWrite(benchmark::State &state)
+{
+    db();
+    TfrmProduct w;
+    w.resize(1200, 700);
+    w.show();
+    QCoreApplication::processEvents();
+    w.edsearch->setText(QString::fromUtf8(kSearches[state.range(0)]));
+    const auto search = [&] {
+        w.Search();
+        w.advgrid->viewport()->repaint();
+    };
+    search();
+    const bench::RecordedStatements statements = bench::RecordStatements(search);
+    const TSqlText q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[state.range(0)]));
+    const bool product = state.range(1) == 1;
+    int n = 0;
+    const auto write = [&] {
+        if (product)
+            Data().Exec("update cqproduct set FWeight=? where FModelID=1", {0.05 + (++n % 2) * 0.01});
+        else
+            Data().Exec("insert into piOperation (FUserName, FModule) values ('bench', 'search')");
+    };
+    write();
+    bench::RunRatio(
+        state, search,
+        [&] {
+            benchmark::DoNotOptimize(bench::Floor().Replay(statements));
+            benchmark::DoNotOptimize(bench::Floor().Run(q.sql, q.args));
+        },
+        write);
+    state.counters["rows"] = w.advgrid->Grid().DataRowCount();
+}
+BENCHMARK(BM_SearchAfterWrite)
+    ->Name("SearchShown/after_write")
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

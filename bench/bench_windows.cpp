@@ -13,10 +13,13 @@
 //   (SqliteFloor.h).
 // The year run also gives its processor time (cpu_ms, beside the floor's plain_cpu_ms), split
 // into the search (search_cpu_ms) and the event loop after it (events_cpu_ms, the repaint).
-// Both report the process's peak memory (VmHWM) so far; run one window a process
+// - Windows/<name>/fresh: in a fresh process, before the two above, the first screen and the
+//   first year run (first_screen_ms, first_search_ms) beside the floor's first replay of the
+//   run's statements (first_floor_ms, first_ratio): the clerk's first wait.
+// All report the process's peak memory (VmHWM) so far; run one window a process
 // (bench/run-window-table.sh) so that peaks do not mix. The runs write log rows (and the
 // work tables of the reports that fill one), so the windows work on a copy of the firm kept
-// beside it in the cache folder.
+// beside it in the cache folder, or in the folder NORIX_WINDOWS_WORK names.
 #include "FirmGenerator.h"
 #include "BenchFont.h"
 #include "Ratio.h"
@@ -89,7 +92,11 @@ struct Session {
     {
         const QString firm = bench::OpenFirmDatabase();
         Data().Close();
-        const QString work = firm.chopped(3) + QStringLiteral("-windows.db");
+        // The working copy beside the firm, or in the folder the caller names.
+        const QString workDir = qEnvironmentVariable("NORIX_WINDOWS_WORK");
+        const QString work = workDir.isEmpty() ? firm.chopped(3) + QStringLiteral("-windows.db")
+                                               : workDir + QLatin1Char('/') + QFileInfo(firm).completeBaseName() +
+                                                     QStringLiteral("-windows.db");
         if (!QFileInfo::exists(work)) {
             std::fprintf(stderr, "copying the firm to %s\n", qPrintable(work));
             const QString tmp = work + QStringLiteral(".making");
@@ -318,6 +325,46 @@ void firstScreen(benchmark::State &state, const WindowCase &c)
     state.counters["peak_MB"] = peakMb();
 }
 
+// The first wait of a fresh process (run it first, one window a process): the first screen,
+// then the first year run, beside the first replay of the same statements on the floor (its
+// connection fresh as well). The statements are recorded on a second run, so that the
+// recorder's own work stays out of the first one.
+void fresh(benchmark::State &state, const WindowCase &c)
+{
+    session();
+    for (const auto &b : c.boxes)
+        busiest(b[1], b[2]);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        Window win = open(c);
+        const double screen = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        typeYear(win);
+        start = std::chrono::steady_clock::now();
+        runYear(win);
+        const double search = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        bench::RecordedStatements statements;
+        {
+            bench::StatementRecorder recorder;
+            typeYear(win);
+            runYear(win);
+            recorder.Stop();
+            statements = recorder.Statements();
+        }
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bench::Floor().Replay(statements));
+        const double floor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(search);
+        state.counters["first_screen_ms"] = screen * 1e3;
+        state.counters["first_search_ms"] = search * 1e3;
+        state.counters["first_floor_ms"] = floor * 1e3;
+        state.counters["first_ratio"] = floor > 0 ? search / floor : 0;
+        state.counters["rows"] = win.grid->Grid().DataRowCount();
+        close(win);
+    }
+    state.counters["base_MB"] = session().baseMb;
+    state.counters["peak_MB"] = peakMb();
+}
+
 void yearVsFloor(benchmark::State &state, const WindowCase &c)
 {
     session();
@@ -353,6 +400,11 @@ void registerAll()
 {
     for (const WindowCase &c : cases()) {
         const std::string name = std::string("Windows/") + c.name;
+        // First: the process is fresh only once.
+        benchmark::RegisterBenchmark((name + "/fresh").c_str(), [&c](benchmark::State &s) { fresh(s, c); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/first_screen").c_str(), [&c](benchmark::State &s) { firstScreen(s, c); })
             ->UseManualTime()
             ->Iterations(3)

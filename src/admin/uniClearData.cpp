@@ -1,5 +1,6 @@
 #include "admin/uniClearData.h"
 #include "admin/core/DataClearing.h"
+#include "platform/ui/WorkProgressDialog.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include <QGridLayout>
@@ -66,10 +67,18 @@ void TfrmClearData::ClearClick(const QString &button)
         return;
     b->setEnabled(false);
     TClearResult result;
-    const bool done = RunReported([g, &result] { result = ClearDataGroup(*g); });
+    bool done = false;
+    bool stopped = false;
+    {
+        TWorkProgressDialog progress(this, g->caption, true);
+        done = progress.Run([g, &result] { result = ClearDataGroup(*g); });
+        stopped = progress.Stopped();
+    }
     b->setEnabled(true);
     if (done)
         MessageInfo(ClearDoneText(*g, result));
+    else if (stopped)
+        MessageInfo(QStringLiteral("已取消清空%1，数据没有改变。").arg(g->what));
 }
 
 } // namespace norix

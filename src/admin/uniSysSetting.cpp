@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include "platform/ui/WorkProgressDialog.h"
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -612,14 +613,23 @@ void TFRMSYSSETTING::btnsaveClick()
 
 void TFRMSYSSETTING::Button1Click()
 {
-    try {
-        UpgradeDatabase();
-        ApplyCompanyGridFixes();
-        RunDefaultLayoutSteps();
-        MessageInfo(QStringLiteral("数据库升级成功！"));
-    } catch (const std::exception &) {
-        MessageError(QStringLiteral("数据库升级失败，请联系系统管理员！"));
+    bool done = false;
+    {
+        TWorkProgressDialog progress(this, QStringLiteral("数据库升级"), false);
+        if (!progress.Started())
+            return;
+        try {
+            UpgradeDatabase();
+            ApplyCompanyGridFixes();
+            RunDefaultLayoutSteps();
+            done = true;
+        } catch (const std::exception &) {
+        }
     }
+    if (done)
+        MessageInfo(QStringLiteral("数据库升级成功！"));
+    else
+        MessageError(QStringLiteral("数据库升级失败，请联系系统管理员！"));
 }
 
 void TFRMSYSSETTING::LoadPrintTexts()

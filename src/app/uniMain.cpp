@@ -3,6 +3,7 @@
 #include "core/uniFunctionNumbers.h"
 #include "app/UNILOGIN.h"
 #include "app/uniFunctionTable.h"
+#include "platform/ui/WorkProgressDialog.h"
 #include "platform/ui/uniImage.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
@@ -702,8 +703,11 @@ bool TfrmMain::AfterLogin()
         NCJL->setVisible(anyPlugin);
         // 6
         SBPanel[3]->setText(DBFileName);
-        // 7
-        UpgradeDatabase();
+        // 7: an upgrade that builds indexes takes seconds on a large firm.
+        {
+            TWorkProgressDialog progress(this, QStringLiteral("数据库升级"), false);
+            UpgradeDatabase();
+        }
         // 8
         LoadSystemParameters();
         // 9

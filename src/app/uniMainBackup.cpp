@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramLog.h"
 #include "platform/ui/Skin.h"
+#include "platform/ui/WorkProgressDialog.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -49,8 +50,16 @@ void TfrmMain::nbackupClick()
         return;
     }
     QString why, note;
-    if (!BackupDatabaseToFile(file, &why, &note)) {
-        MessageError(why);
+    bool done = false, stopped = false;
+    {
+        TWorkProgressDialog progress(this, QStringLiteral("数据备份"), true);
+        if (!progress.Started())
+            return;
+        done = BackupDatabaseToFile(file, &why, &note);
+        stopped = progress.Stopped();
+    }
+    if (!done) {
+        stopped ? MessageInfo(QStringLiteral("备份已取消，没有留下备份文件。")) : MessageError(why);
         return;
     }
     LogOperation(QStringLiteral("数据备份"), QStringLiteral("进入功能"), QString());
@@ -76,8 +85,16 @@ void TfrmMain::nrestoreClick()
                   file + QStringLiteral("\n确实要恢复吗？")))
         return;
     QString why;
-    if (!RestoreDatabaseFrom(file, &why)) {
-        MessageError(why);
+    bool done = false, stopped = false;
+    {
+        TWorkProgressDialog progress(this, QStringLiteral("数据恢复"), true);
+        if (!progress.Started())
+            return;
+        done = RestoreDatabaseFrom(file, &why);
+        stopped = progress.Stopped();
+    }
+    if (!done) {
+        stopped ? MessageInfo(QStringLiteral("恢复已取消，数据没有改变。")) : MessageError(why);
         return;
     }
     LogOperation(QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QString());
@@ -117,6 +134,9 @@ void TfrmMain::FormClose()
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     QString why, note;
+    TWorkProgressDialog progress(this, QStringLiteral("自动备份"), true);
+    if (!progress.Started())
+        return;
     if (!BackupDatabaseTo(folder, &why, &note))
         LogProgramLine(why);
     else if (!note.isEmpty())

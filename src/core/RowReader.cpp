@@ -1,4 +1,5 @@
 #include "core/RowReader.h"
+#include "core/LongWorkPump.h"
 #include "core/grid/TStringGridPlus.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
@@ -88,6 +89,8 @@ bool throughDriver = false;
 sqlite3_stmt *prepared(const TfrmData &data, const QString &sql)
 {
     sqlite3 *db = data.IsOpen() ? SqliteHandle(data.Db()) : nullptr;
+    if (db)
+        CheckDataFree();
     if (!db)
         throw SqlFailure(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("the database is not open"),
                                    QSqlError::ConnectionError),

@@ -1,6 +1,8 @@
 #include "core/uniData.h"
 #include "core/ChangeStamp.h"
+#include "core/LongWorkPump.h"
 #include "platform/ProgramLog.h"
+#include "platform/WorkProgress.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +102,17 @@ sqlite3 *SqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
+namespace {
+// The pages a restore copies between two looks at its progress.
+constexpr int kRestorePagesPerStep = 256;
+} // namespace
+
+void CheckDataFree()
+{
+    if (WorkPumping())
+        throw DbError(QStringLiteral("数据库正在进行其他操作，请稍后再试。"));
+}
+
 TfrmData::TfrmData() : connName(QStringLiteral("norix_main")) {}
 
 TfrmData::~TfrmData()
@@ -173,7 +186,7 @@ void TfrmData::checkpointWhenIdle()
 void TfrmData::Checkpoint()
 {
     sqlite3 *h = IsOpen() ? SqliteHandle(Db()) : nullptr;
-    if (!h || depth > 0 || IsReadOnly())
+    if (!h || depth > 0 || WorkPumping() || IsReadOnly()) // the next commit asks again
         return;
     int logged = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
@@ -469,7 +482,7 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
     };
     if (!IsOpen())
         return fail(QStringLiteral("数据库没有连接。"));
-    if (depth > 0)
+    if (depth > 0 || WorkPumping())
         return fail(QStringLiteral("数据库操作还没有完成，请稍后再试。"));
     forgetStatements();
     ReadOnlyConnection source(file);
@@ -490,8 +503,19 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
         rc = sqlite3_extended_errcode(to);
         text = QString::fromUtf8(sqlite3_errmsg(to));
     } else {
-        const int stepped = sqlite3_backup_step(copy, -1);
+        // Stepped a few pages at a time for the shown progress: the write transaction stays
+        // open from the first step to the last, and a stop rolls it back (finish before done).
+        LongWorkPump pump(Db());
+        const QString doing = QStringLiteral("正在恢复数据……");
+        int stepped = SQLITE_OK;
+        do {
+            stepped = sqlite3_backup_step(copy, ShownWorkProgress() ? kRestorePagesPerStep : -1);
+            const int pages = sqlite3_backup_pagecount(copy);
+            WorkStep(doing, pages - sqlite3_backup_remaining(copy), pages);
+        } while (stepped == SQLITE_OK && pump.Turn());
         const int finished = sqlite3_backup_finish(copy);
+        if (pump.Stopped() && stepped == SQLITE_OK)
+            return fail(QStringLiteral("恢复已取消，数据没有改变。"));
         if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
             rc = stepped != SQLITE_DONE ? stepped : finished;
             text = QString::fromUtf8(sqlite3_errmsg(to));
@@ -633,6 +657,7 @@ QSqlQuery TfrmData::Exec(const QString &sql, const SqlArgs &args) const
 {
     if (!IsOpen())
         throw DbError(QStringLiteral("数据库没有连接。"));
+    CheckDataFree();
     std::shared_ptr<Statement> st = prepared(sql);
     if (!st) {
         // The kept statement is still being read (the same text inside its own loop), or

@@ -238,6 +238,22 @@ void sumPart(const QByteArray &file, const QByteArray (&sql)[2], const QByteArra
     }
 }
 
+BalancePartsRule &partsRule()
+{
+    static BalancePartsRule rule;
+    return rule;
+}
+
+// The threads the parts run on: none (below two) over a small table.
+int partThreads(const QString &bills)
+{
+    const BalancePartsRule &rule = partsRule();
+    if (rule.fromLines > 0 &&
+        QueryFirstValue(QStringLiteral("select max(rowid) from ") + bills).toLongLong() < rule.fromLines)
+        return 0;
+    return std::min(rule.maxThreads, int(std::max(1u, std::thread::hardware_concurrency())));
+}
+
 // The balances of every partner summed in parts; nothing when they cannot be (no database
 // file, a transaction open on the program's connection, a single name, a part that failed,
 // a commit of another connection between the parts' starts): the caller then runs one
@@ -249,7 +265,7 @@ std::optional<std::map<QByteArray, GroupSum>> sumInParts(const QString &bills, c
     const QString file = d.FileName();
     if (d.TransactionDepth() > 0 || file.isEmpty() || !QFileInfo(file).isFile())
         return std::nullopt;
-    const int threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    const int threads = partThreads(bills);
     if (threads < 2)
         return std::nullopt;
     // The names of the bills, one step a name along the partner index; the parts cut them
@@ -484,5 +500,7 @@ QString AccountBalance(const QString &account)
 {
     return accountBalance(account, std::nullopt);
 }
+
+void SetBalancePartsRule(const BalancePartsRule &rule) { partsRule() = rule; }
 
 } // namespace norix

@@ -37,6 +37,18 @@ struct PartnerBalance {
 QList<PartnerBalance> ReceivableBalances(int mode, const QString &date);
 // The same for PayableBalance of every supplier.
 QList<PartnerBalance> PayableBalances(int mode, const QString &date);
+// When the two routines above sum in parts, each on a thread and a connection of its own:
+// only over a bill table of at least `fromLines` lines (the parts' connections each read the
+// schema and fill an empty page cache, which over fewer lines takes longer than one
+// statement: the suppliers of the generated firm 55-63 ms in parts against 13-18 ms), on as
+// many threads as the machine has cores, at most `maxThreads` (the customers of the firm
+// 131 ms in parts against 300-325 ms, also with the machine's load at 11-25 on 8 cores).
+// Tests set it; the program keeps the defaults.
+struct BalancePartsRule {
+    qint64 fromLines = 200000;
+    int maxThreads = 8;
+};
+void SetBalancePartsRule(const BalancePartsRule &rule);
 // Receipts of the key (modes 1 to 4). "0" for an empty key or another mode.
 QString ReceivedAmount(const QString &key, int mode);
 // Sales of the key (modes 1 to 4). "0" for an empty key or another mode.

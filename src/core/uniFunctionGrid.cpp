@@ -1,4 +1,5 @@
 #include "core/uniFunctionGrid.h"
+#include <charconv>
 #include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
@@ -271,8 +272,10 @@ void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function
     FillGridFromRows(grid, fieldCount, next, ReadGridListLayout(layoutName));
 }
 
-void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function<bool(QStringList &texts)> &next,
-                      const GridListLayout &layout)
+namespace {
+
+// The grid emptied and laid out for a fill of fieldCount fields in the layout's columns.
+void layGridForRows(TStringGridPlus &grid, int fieldCount, const GridListLayout &layout)
 {
     const QString &layoutName = layout.name;
     const QStringList &captions = layout.captions;
@@ -292,7 +295,6 @@ void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function
         widths << v;
     }
 
-    UpdateBracket bracket(grid);
     grid.Clear();
     grid.SetColCount(int(captions.size()) + 1);
     grid.SetColumnOrder(identityOrder(grid.ColCount()));
@@ -312,6 +314,15 @@ void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function
             grid.SetColAlignment(j + 1, GridAlignFromCode(a.toInt()));
         grid.SetColType(j + 1, a == QLatin1String("1") ? TColType::Number : TColType::Text);
     }
+}
+
+} // namespace
+
+void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function<bool(QStringList &texts)> &next,
+                      const GridListLayout &layout)
+{
+    UpdateBracket bracket(grid);
+    layGridForRows(grid, fieldCount, layout);
     // Records go straight into the rows, a whole row at a time; the one empty data row
     // takes the first.
     QStringList texts(fieldCount + 1);
@@ -321,6 +332,25 @@ void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function
         ++n;
         texts[0] = QString::number(n);
         grid.SetRowTexts(row, texts);
+    }
+}
+
+void FillGridFromRowTexts(TStringGridPlus &grid, int fieldCount, const std::function<bool(TGridRowTexts &row)> &next,
+                          const GridListLayout &layout)
+{
+    UpdateBracket bracket(grid);
+    layGridForRows(grid, fieldCount, layout);
+    TGridRowTexts row;
+    int n = 0;
+    for (;;) {
+        row.Reset(fieldCount + 1);
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n + 1).ptr;
+        row.Set(0, QLatin1StringView(digits, end - digits));
+        if (!next(row))
+            break;
+        grid.SetRowTexts(n == 0 ? grid.FirstDataRow() : grid.AddRow(), row);
+        ++n;
     }
 }
 

@@ -62,6 +62,11 @@ void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function
 void FillGridFromRows(TStringGridPlus &grid, int fieldCount, const std::function<bool(QStringList &texts)> &next,
                       const GridListLayout &layout);
 
+// The same with each record written by `next` into cells 1..fieldCount of a row whose cell 0
+// holds the row's number, without a string a cell.
+void FillGridFromRowTexts(TStringGridPlus &grid, int fieldCount, const std::function<bool(TGridRowTexts &row)> &next,
+                          const GridListLayout &layout);
+
 // The total of a column over the data rows, formatted by kind: 1 quantity, 2 price,
 // 3 amount, 4 weight pattern of SysParas. "," is removed and an empty cell counts 0; a cell
 // that is not a number gives "0.00". A column the layout lacks (0 or outside the grid)

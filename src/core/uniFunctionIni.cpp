@@ -7,6 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WholeFile.h"
+#include "core/LongWorkPump.h"
+#include "platform/WorkProgress.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -172,11 +174,18 @@ CopyCheck checkDatabaseCopy(const QString &file)
         c.why = SqlFailure(q.lastError(), sql).message();
         return ofTheCopy();
     };
-    const QString quickCheck = QStringLiteral("pragma quick_check");
-    if (!q.exec(quickCheck) || !q.next())
-        return failed(quickCheck);
-    if (q.value(0).toString() != QLatin1String("ok")) {
-        LogProgramLine(QStringLiteral("数据库文件检查没有通过：%1 -- %2").arg(file, q.value(0).toString()));
+    // SQLite checks the whole file in one step: aside, while the window paints.
+    WorkStep(QStringLiteral("正在检查数据库文件……"));
+    QString checked;
+    try {
+        LongWorkPump pump(copy.Db());
+        pump.RunAside(QStringLiteral("pragma quick_check"), &checked);
+    } catch (const DbError &e) {
+        c.why = ErrorText(e);
+        return ofTheCopy();
+    }
+    if (checked != QLatin1String("ok")) {
+        LogProgramLine(QStringLiteral("数据库文件检查没有通过：%1 -- %2").arg(file, checked));
         c.why = kDamagedCopyText;
         return c;
     }
@@ -247,8 +256,19 @@ bool BackupDatabaseToFile(const QString &file, QString *error, QString *note)
     QString why;
     if (!part.Create(&why))
         return fail(why);
-    if (!Data().TryExec(QStringLiteral("vacuum into ?"), {part.FileName()}, &why))
-        return fail(why);
+    {
+        // The bar follows the copy's file as SQLite writes it, against the pages in use.
+        const qint64 expected = QueryFirstValue(QStringLiteral("select (select page_count from pragma_page_count())"
+                                                               " - (select freelist_count from pragma_freelist_count())"))
+                                    .toLongLong() *
+                                QueryFirstValue(QStringLiteral("pragma page_size")).toLongLong();
+        const QString doing = QStringLiteral("正在备份数据……");
+        WorkStep(doing, 0, expected);
+        LongWorkPump pump(Data().Db(), [&] { WorkStep(doing, QFileInfo(part.FileName()).size(), expected); });
+        if (!Data().TryExec(QStringLiteral("vacuum into ?"), {part.FileName()}, &why))
+            return fail(pump.Stopped() ? QStringLiteral("备份已取消，没有留下备份文件。") : why);
+        WorkStep(doing, expected, expected);
+    }
     why = checkDatabaseCopy(part.FileName()).why;
     if (!why.isEmpty())
         return fail(QStringLiteral("备份文件不完整：") + (why == kDamagedCopyText ? QStringLiteral("数据库文件已损坏或不完整。") : why));
@@ -339,8 +359,11 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
             if (!q.exec(QStringLiteral("pragma page_size=%1").arg(pageSize)) || !q.prepare(vacuum))
                 return fail(SqlFailure(q.lastError(), vacuum).message());
             q.addBindValue(work.FileName());
+            WorkStep(QStringLiteral("正在准备备份文件……"));
+            LongWorkPump pump(copy.Db());
             if (!q.exec())
-                return fail(SqlFailure(q.lastError(), vacuum).message());
+                return fail(pump.Stopped() ? QStringLiteral("恢复已取消，数据没有改变。")
+                                           : SqlFailure(q.lastError(), vacuum).message());
         }
         if (checked.version < latest) {
             // The upgrade runs on the data module: it is pointed at the copy for that time.

@@ -92,7 +92,10 @@ QStringList DistinctTexts(const QString &table, const QString &column, bool with
 {
     if (!IsPlainIdentifier(table) || !IsPlainIdentifier(column))
         throw DbError(QStringLiteral("not a table column: ") + table + QLatin1Char('.') + column);
-    const QString next = QStringLiteral("select min(%1) from %2 where %1>?").arg(column, table);
+    // Without the empty text, every step repeats the condition: an index holding only the
+    // texts that are not empty (a partial one) serves the walk then.
+    const QString filled = withoutEmpty ? QStringLiteral(" and %1<>''").arg(column) : QString();
+    const QString next = QStringLiteral("select min(%1) from %2 where %1>?").arg(column, table) + filled;
     QStringList out;
     // The walk from value to value only pays when the next value is a seek in an index.
     bool seeks = false;
@@ -116,10 +119,11 @@ QStringList DistinctTexts(const QString &table, const QString &column, bool with
     if (!withoutEmpty &&
         !QueryFirstValue(QStringLiteral("select 1 from %2 where %1 is null limit 1").arg(column, table)).isEmpty())
         out << QString();
-    QSqlQuery q = Data().Exec(QStringLiteral("with recursive v(x) as (select min(%1) from %2 union all"
-                                             " select (select min(%1) from %2 where %1>v.x) from v where v.x is not null)"
+    QSqlQuery q = Data().Exec(QStringLiteral("with recursive v(x) as (select min(%1) from %2%5 union all"
+                                             " select (select min(%1) from %2 where %1>v.x%4) from v where v.x is not null)"
                                              " select x from v where x is not null%3")
-                                  .arg(column, table, withoutEmpty ? QStringLiteral(" and x<>''") : QString()));
+                                  .arg(column, table, withoutEmpty ? QStringLiteral(" and x<>''") : QString(), filled,
+                                       withoutEmpty ? QStringLiteral(" where %1<>''").arg(column) : QString()));
     while (q.next())
         out << VariantToText(q.value(0));
     return out;

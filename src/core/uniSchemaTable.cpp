@@ -96,11 +96,12 @@ QString SchemaTable::CreateSql(const QString &otherName) const
 
 void SchemaTable::Create() const { Data().Exec(CreateSql()); }
 
-void CreateSchemaIndex(const QString &indexName, const QString &table, const QString &columns, bool unique)
+void CreateSchemaIndex(const QString &indexName, const QString &table, const QString &columns, bool unique,
+                       const QString &where)
 {
     Data().Exec(QStringLiteral("create ") + (unique ? QStringLiteral("unique ") : QString()) +
                 QStringLiteral("index ") + indexName + QStringLiteral(" on ") + table + QLatin1Char('(') +
-                columns + QLatin1Char(')'));
+                columns + QLatin1Char(')') + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where));
 }
 
 } // namespace norix

@@ -62,8 +62,8 @@ private:
     std::vector<Column> columns;
 };
 
-// create [unique] index <name> on <table>(<columns>)
+// create [unique] index <name> on <table>(<columns>) [where <where>]
 void CreateSchemaIndex(const QString &indexName, const QString &table, const QString &columns,
-                       bool unique = false);
+                       bool unique = false, const QString &where = {});
 
 } // namespace norix

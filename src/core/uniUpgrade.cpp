@@ -1,9 +1,12 @@
 #include "core/uniUpgrade.h"
+#include "core/ChangeStamp.h"
+#include "core/LongWorkPump.h"
 #include "core/schemaCoreSeed.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
+#include "platform/WorkProgress.h"
 #include <QSqlQuery>
 #include <QVariant>
 #include <vector>
@@ -32,7 +35,7 @@ QString Declaration(ColType t)
 // empty texts of a table, which a step writes once (on a database whose stored version is
 // below it: the program writes no NULL text since).
 struct Change {
-    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, BillIdMarks } kind = Parameter;
+    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, BillIdMarks, TableChangeCount } kind = Parameter;
     QString table = {};   // column: table; grid row: layout
     QString name = {};    // column or field name
     QString caption = {}; // grid row caption
@@ -95,6 +98,8 @@ public:
     void EmptyTexts(const char *table) { add({.kind = Change::EmptyTexts, .table = QLatin1String(table)}); }
     // The high-water marks of the bill ids start at each bill table's largest id.
     void BillIdMarks() { add({.kind = Change::BillIdMarks}); }
+    // The writes to a table counted by its triggers (core/ChangeStamp.h).
+    void TableChangeCount(const char *table) { add({.kind = Change::TableChangeCount, .table = QLatin1String(table)}); }
 
     const std::vector<Change> &Changes() const { return changes; }
     int Last() const { return last; }
@@ -198,6 +203,9 @@ const StepList &Steps()
         indexes(22);
         s.Begin(23); // covering indexes of the stock on hand and the account balances, the alarm's list
         indexes(23);
+        s.Begin(24); // the handler and salesperson lists of the money bills, the products' change count
+        indexes(24);
+        s.TableChangeCount("cqproduct");
         return s;
     }();
     return steps;
@@ -271,7 +279,7 @@ bool UpgradeIndexRow(const UpgradeIndex &x)
         for (const QString &c : x.columns.split(QLatin1Char(',')))
             if (!TableHasColumn(x.table, c.trimmed()))
                 return false;
-        CreateSchemaIndex(x.name, x.table, x.columns);
+        CreateSchemaIndex(x.name, x.table, x.columns, false, x.where);
         added = true;
     }
     if (!x.replaces.isEmpty() && IndexExists(x.replaces)) {
@@ -395,6 +403,19 @@ const QList<UpgradeIndex> &UpgradeIndexes()
          QStringLiteral("faccount, fdate, ftype, FBillStatus, famount"), QStringLiteral("ix_piperfinance_account"), 23},
         // the specifications of the products (the stock alarm's list)
         {QStringLiteral("ix_cqproduct_fguige"), QStringLiteral("cqproduct"), QStringLiteral("FGuige"), {}, 23},
+        // the handlers and salespersons a money bill's boxes list: partial, so that only
+        // statements that leave the empty texts out use them (the lists' walks), and the plan
+        // and row order of a statement that looks a value up stay as they were
+        {QStringLiteral("ix_cqsaleshoukuan_fjingshou"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fjingshou"), {}, 24,
+         QStringLiteral("fjingshou<>''")},
+        {QStringLiteral("ix_cqsaleshoukuan_fyewuyuan"), QStringLiteral("cqsaleshoukuan"), QStringLiteral("fyewuyuan"), {}, 24,
+         QStringLiteral("fyewuyuan<>''")},
+        {QStringLiteral("ix_cqcgfukuan_fjingshou"), QStringLiteral("cqcgfukuan"), QStringLiteral("fjingshou"), {}, 24,
+         QStringLiteral("fjingshou<>''")},
+        {QStringLiteral("ix_cqcgfukuan_fyewuyuan"), QStringLiteral("cqcgfukuan"), QStringLiteral("fyewuyuan"), {}, 24,
+         QStringLiteral("fyewuyuan<>''")},
+        {QStringLiteral("ix_piperfinance_fjingshou"), QStringLiteral("piperfinance"), QStringLiteral("fjingshou"), {}, 24,
+         QStringLiteral("fjingshou<>''")},
     };
     return rows;
 }
@@ -446,7 +467,13 @@ void UpgradeDatabase()
     if (stored > LatestSchemaVersion())
         return;
     bool indexesAdded = false;
+    // Building an index over a large firm's lines takes seconds: the steps are shown.
+    LongWorkPump pump(Data().Db());
+    const QString doing = QStringLiteral("正在升级数据库……");
+    const qsizetype steps = Steps().Changes().size();
+    qsizetype at = 0;
     for (const Change &c : Steps().Changes()) {
+        WorkStep(doing, at++, steps + 1);
         switch (c.kind) {
         case Change::Parameter: UpgradeParameterRow(c.number); break;
         case Change::Column: UpgradeColumn(c); break;
@@ -459,11 +486,14 @@ void UpgradeDatabase()
                 UpgradeEmptyTexts(c);
             break;
         case Change::BillIdMarks: StartBillIdMarks(); break;
+        case Change::TableChangeCount: StartTableChangeCount(c.table); break;
         }
     }
     // The query planner learns of the new indexes.
-    if (indexesAdded)
+    if (indexesAdded) {
+        WorkStep(doing, steps, steps + 1);
         Data().Exec(QStringLiteral("analyze"));
+    }
     if (stored < LatestSchemaVersion())
         Data().Exec(QStringLiteral("pragma user_version = %1").arg(LatestSchemaVersion()));
     t.commit();

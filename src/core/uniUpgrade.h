@@ -47,6 +47,7 @@ struct UpgradeIndex {
     QString columns; // as CreateSchemaIndex takes them
     QString replaces;
     int step = 16;   // the upgrade step that adds it
+    QString where;   // a partial index: the rows it holds (the condition a statement repeats to use it)
 };
 const QList<UpgradeIndex> &UpgradeIndexes();
 

@@ -1,6 +1,7 @@
 #include "masterdata/uniImportSheet.h"
 #include "core/uniFunctionPerm.h"
 #include "masterdata/MasterListFrame.h"
+#include "platform/ui/WorkProgressDialog.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
@@ -282,12 +283,18 @@ void TImportSheetDialog::btnImportToDataBaseClick()
         }
     } done{this};
     advgrid->CommitEditor();
-    progress->setRange(0, std::max(1, advgrid->Grid().DataRowCount()));
+    const int rows = std::max(1, advgrid->Grid().DataRowCount());
+    progress->setRange(0, rows);
     progress->setValue(0);
     progress->show();
-    outcome = setup.run(advgrid->Grid(), [this](int n) {
-        if (n % 200 == 0 || n == progress->maximum())
-            progress->setValue(n);
+    TWorkProgressDialog shown(progress, setup.caption);
+    if (!shown.Started())
+        return;
+    outcome = setup.run(advgrid->Grid(), [rows](int n) {
+        if (n % 200 == 0 || n == rows) {
+            WorkStep(QString(), n, rows);
+            WorkGoesOn();
+        }
     });
     if (outcome.written)
         emit imported(outcome.rows);

@@ -1,4 +1,5 @@
 #include "printing/unibillprintselect.h"
+#include "platform/ui/WorkProgressDialog.h"
 #include "platform/ProgramFolder.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -341,7 +343,7 @@ bool PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int o
     const QString params = PrintParamColumns();
     const int note = BillKindId::SaleBill;
     std::vector<report::LaidReport> laid;
-    for (const QString &raw : ids) {
+    auto printOne = [&](const QString &raw) {
         const QString id = raw.trimmed();
         if (TReportDetailGrid *grid = report.DetailGrid()) {
             grid->Recordset().SetConnectionString(ConnString);
@@ -354,6 +356,27 @@ bool PrintDeliveryNoteBatch(TReportObject &report, const QStringList &ids, int o
             report.Print(false);
         else
             laid.push_back(report.Layout());
+    };
+    // Shown bill by bill; a stop leaves the bills not printed yet (and the PDF file unwritten).
+    qsizetype printed = 0;
+    bool stopped = false;
+    {
+        TWorkProgressDialog progress(QApplication::activeWindow(), QStringLiteral("批量打印"), true);
+        if (!progress.Started())
+            return false;
+        for (const QString &raw : ids) {
+            WorkStep(QStringLiteral("正在打印第 %1 张送货单，共 %2 张……").arg(printed + 1).arg(ids.size()), printed, ids.size());
+            if (!WorkGoesOn()) {
+                stopped = true;
+                break;
+            }
+            printOne(raw);
+            ++printed;
+        }
+    }
+    if (stopped && (!target.pdfFile.isEmpty() || printed == 0)) {
+        MessageInfo(QStringLiteral("批量打印已取消。"));
+        return false;
     }
     if (!target.pdfFile.isEmpty()) {
         std::vector<const report::LaidReport *> pages;

@@ -333,6 +333,11 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(QString, date);
+        // in parts on four threads, whatever the table's size
+        SetBalancePartsRule({0, 4});
+        struct Reset {
+            ~Reset() { SetBalancePartsRule({}); }
+        } reset;
         SysParas.jineround = QStringLiteral("#0.0000000");
         const QStringList status{QStringLiteral("已审核"), QStringLiteral("未审核"), kVoid, QString()};
         for (int i = 0; i < 60; ++i) {

@@ -248,7 +248,8 @@ private slots:
         QStringList created = test::DumpDatabase();
         for (const UpgradeIndex &x : UpgradeIndexes()) {
             QCOMPARE(QueryFirstValue(QStringLiteral("select sql from sqlite_master where type='index' and name=?"), {x.name}),
-                     QStringLiteral("CREATE INDEX %1 on %2(%3)").arg(x.name, x.table, x.columns));
+                     QStringLiteral("CREATE INDEX %1 on %2(%3)").arg(x.name, x.table, x.columns) +
+                         (x.where.isEmpty() ? QString() : QStringLiteral(" where ") + x.where));
             if (!x.replaces.isEmpty())
                 QCOMPARE(CountRows(QStringLiteral("sqlite_master"), QStringLiteral("name"), QStringLiteral("where name=?"),
                                    {x.replaces}),

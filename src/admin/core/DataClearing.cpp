@@ -1,8 +1,11 @@
 #include "admin/core/DataClearing.h"
 #include "bills/core/LineBillKind.h"
 #include "core/uniData.h"
+#include "core/LongWorkPump.h"
+#include "platform/WorkProgress.h"
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 namespace norix {
 
@@ -81,21 +84,53 @@ QList<TClearDependent> ClearDependents(const TClearGroup &group)
 
 TClearResult ClearDataGroup(const TClearGroup &group)
 {
-    DbTransaction t;
+    // The bar moves table by table (a stop rolls the whole clearing back). Each delete, and
+    // the commit that writes and syncs every page it freed, runs aside while the window
+    // paints; inside a transaction of the caller the clearing is a part of that one. What
+    // points at the cleared bills goes first, while the bills are there to be named.
+    LongWorkPump pump(Data().Db());
+    const bool own = Data().TransactionDepth() == 0;
+    std::optional<DbTransaction> within;
+    if (own)
+        pump.RunAside(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        within.emplace();
+    const QString doing = QStringLiteral("正在清空") + group.what + QStringLiteral("……");
+    const QList<TClearDependent> dependents = ClearDependents(group);
+    const int steps = int(dependents.size() + group.tables.size());
+    int step = 0;
     TClearResult r;
-    for (const TClearDependent &d : ClearDependents(group)) {
-        const int n = std::max(0, Data().Exec(QStringLiteral("delete from ") + d.table + QStringLiteral(" where ") + d.condition)
-                                      .numRowsAffected());
-        r.rows += n;
-        r.dependents.append({d.what, n});
+    auto next = [&] {
+        WorkStep(doing, step++, steps);
+        if (!pump.Turn(true))
+            throw DbError(QStringLiteral("已取消清空%1，数据没有改变。").arg(group.what));
+    };
+    try {
+        for (const TClearDependent &d : dependents) {
+            next();
+            const int n = int(std::max<qint64>(
+                0, pump.RunAside(QStringLiteral("delete from ") + d.table + QStringLiteral(" where ") + d.condition)));
+            r.rows += n;
+            r.dependents.append({d.what, n});
+        }
+        for (int i = 0; i < group.tables.size(); ++i) {
+            next();
+            QString sql = QStringLiteral("delete from ") + group.tables.at(i);
+            if (i == 0 && !group.condition.isEmpty())
+                sql += QStringLiteral(" where ") + group.condition;
+            r.rows += int(std::max<qint64>(0, pump.RunAside(sql)));
+        }
+        WorkStep(doing, steps, steps);
+        if (own)
+            pump.RunAside(QStringLiteral("COMMIT"));
+        else
+            within->commit();
+    } catch (...) {
+        // (a delete that was interrupted rolled it back already)
+        if (own && pump.InTransaction())
+            Data().TryExec(QStringLiteral("ROLLBACK"));
+        throw;
     }
-    for (int i = 0; i < group.tables.size(); ++i) {
-        QString sql = QStringLiteral("delete from ") + group.tables.at(i);
-        if (i == 0 && !group.condition.isEmpty())
-            sql += QStringLiteral(" where ") + group.condition;
-        r.rows += std::max(0, Data().Exec(sql).numRowsAffected());
-    }
-    t.commit();
     return r;
 }
 

@@ -327,16 +327,14 @@ void FillMoneyBillList(TStringGridPlus &grid, const TMoneyBillKind &k, const QDa
 
 QStringList MoneyBillHandlers(const TMoneyBillKind &k)
 {
-    return QueryTexts(QStringLiteral("select distinct fjingshou from ") + k.Table() +
-                      QStringLiteral(" where ifnull(fjingshou,'')<>'' order by fjingshou"));
+    return DistinctTexts(k.Table(), QStringLiteral("fjingshou"), true);
 }
 
 QStringList MoneyBillSalespersons(const TMoneyBillKind &k)
 {
     if (k.partner == TMoneyPartner::None)
         return {};
-    return QueryTexts(QStringLiteral("select distinct fyewuyuan from ") + k.Table() +
-                      QStringLiteral(" where ifnull(fyewuyuan,'')<>'' order by fyewuyuan"));
+    return DistinctTexts(k.Table(), QStringLiteral("fyewuyuan"), true);
 }
 
 QStringList PartnerNames(TMoneyPartner side)

@@ -160,16 +160,35 @@ QString likeFolded(const QString &text)
     return out;
 }
 
-// The rows of one list as its search reads them, kept while the database is unchanged.
+// The rows of one list as its search reads them, kept while the table is unchanged: the
+// shown texts one after another in one block, and each row's search columns folded
+// (likeFolded) in another, separated by kColumnGap (a NULL column as an empty one: a word
+// is never empty).
 struct SearchRows {
     QString sql; // the statement they were read with (the layout's columns, filter, order)
     SqlArgs args;
-    ChangeStamp stamp;
-    int fields = 0;                       // the shown fields, before the search columns
-    QStringList fieldNames;               // of the shown fields
-    QList<QStringList> texts;             // per row: the shown texts
-    QList<QList<QString>> searched;       // per row: the search columns folded, null for NULL
+    ChangeStamp stamp;       // the database's when read (a table without change count)
+    qint64 tableCount = -1;  // the table's change count when read (TableChangeCount)
+    int fields = 0;          // the shown fields, before the search columns
+    QStringList fieldNames;  // of the shown fields
+    qsizetype rows = 0;
+    std::u16string shown;              // every shown text of every row, in order
+    std::vector<qsizetype> shownStart; // rows * fields + 1 starts in shown
+    std::u16string searched;           // per row its search columns, kColumnGap between
+    std::vector<qsizetype> searchedStart; // rows + 1 starts in searched
+
+    QStringView Shown(qsizetype row, int field) const
+    {
+        const qsizetype at = row * fields + field;
+        return QStringView(shown).mid(shownStart[at], shownStart[at + 1] - shownStart[at]);
+    }
+    QStringView Searched(qsizetype row) const
+    {
+        return QStringView(searched).mid(searchedStart[row], searchedStart[row + 1] - searchedStart[row]);
+    }
 };
+
+constexpr char16_t kColumnGap = u'\x01';
 
 SearchRows &keptRows()
 {
@@ -177,8 +196,15 @@ SearchRows &keptRows()
     return rows;
 }
 
-// The kept rows of the setup, read again when the database or the list's statement changed.
-const SearchRows &listRows(const TMasterListSetup &setup, const ChangeStamp &stamp)
+void appendFolded(std::u16string &to, QStringView text)
+{
+    for (QChar c : text)
+        to.push_back(c.unicode() >= 'A' && c.unicode() <= 'Z' ? char16_t(c.unicode() + ('a' - 'A')) : c.unicode());
+}
+
+// The kept rows of the setup, read again when the table (or, for a table without a change
+// count, the database) or the list's statement changed.
+const SearchRows &listRows(const TMasterListSetup &setup)
 {
     QString sql = QStringLiteral("select ") + MasterListColumns(setup);
     for (const QString &c : setup.searchColumns) {
@@ -188,8 +214,12 @@ const SearchRows &listRows(const TMasterListSetup &setup, const ChangeStamp &sta
     }
     sql += QStringLiteral(" from ") + setup.table + QStringLiteral(" where ") + setup.filter + QStringLiteral(" order by ") +
            searchOrder(setup);
+    // The count is read before the rows: a write between the two is read again next time.
+    const ChangeStamp stamp = DataChangeStamp();
+    const qint64 tableCount = TableChangeCount(setup.table);
     SearchRows &kept = keptRows();
-    if (kept.sql == sql && kept.args == setup.filterArgs && kept.stamp == stamp)
+    if (kept.sql == sql && kept.args == setup.filterArgs && kept.tableCount == tableCount &&
+        (tableCount >= 0 ? kept.stamp.generation == stamp.generation : kept.stamp == stamp))
         return kept;
     kept = SearchRows();
     RowReader q(sql, setup.filterArgs);
@@ -197,20 +227,25 @@ const SearchRows &listRows(const TMasterListSetup &setup, const ChangeStamp &sta
     rows.sql = sql;
     rows.args = setup.filterArgs;
     rows.stamp = stamp;
+    rows.tableCount = tableCount;
     rows.fields = q.FieldCount() - int(setup.searchColumns.size());
     for (int i = 0; i < rows.fields; ++i)
         rows.fieldNames << q.FieldName(i);
+    rows.shownStart.push_back(0);
+    rows.searchedStart.push_back(0);
     while (q.Next()) {
-        QStringList texts;
-        texts.reserve(rows.fields);
-        for (int i = 0; i < rows.fields; ++i)
-            texts << q.Text(i);
-        QList<QString> searched;
-        searched.reserve(q.FieldCount() - rows.fields);
-        for (int i = rows.fields; i < q.FieldCount(); ++i)
-            searched << (q.IsNull(i) ? QString() : likeFolded(q.Text(i)));
-        rows.texts << texts;
-        rows.searched << searched;
+        for (int i = 0; i < rows.fields; ++i) {
+            const QStringView t = q.TextView(i);
+            rows.shown.append(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
+            rows.shownStart.push_back(qsizetype(rows.shown.size()));
+        }
+        for (int i = rows.fields; i < q.FieldCount(); ++i) {
+            if (i > rows.fields)
+                rows.searched.push_back(kColumnGap);
+            appendFolded(rows.searched, q.TextView(i));
+        }
+        rows.searchedStart.push_back(qsizetype(rows.searched.size()));
+        ++rows.rows;
     }
     kept = std::move(rows);
     return kept;
@@ -227,29 +262,22 @@ bool FillMasterSearch(TStringGridPlus &grid, const TMasterListSetup &setup, cons
     if (words.isEmpty() || setup.searchColumns.isEmpty())
         return false;
     const bool plain = std::none_of(words.cbegin(), words.cend(), [](const QString &w) {
-        return w.contains(QLatin1Char('%')) || w.contains(QLatin1Char('_'));
+        return w.contains(QLatin1Char('%')) || w.contains(QLatin1Char('_')) || w.contains(QChar(kColumnGap));
     });
     if (!plain || setup.layout.isEmpty() || Data().TransactionDepth() > 0) {
         FillMasterGrid(grid, setup, MasterSearchQuery(setup, text));
         return true;
     }
-    const SearchRows &rows = listRows(setup, DataChangeStamp());
+    const SearchRows &rows = listRows(setup);
     QStringList folded;
     for (const QString &w : words)
         folded << likeFolded(w);
     // A row is found when each word is in one of its search columns (a NULL holds none).
-    const auto found = [&](int r) {
-        const QList<QString> &columns = rows.searched.at(r);
-        for (const QString &w : std::as_const(folded)) {
-            bool in = false;
-            for (const QString &c : columns)
-                if (!c.isNull() && c.contains(w)) {
-                    in = true;
-                    break;
-                }
-            if (!in)
+    const auto found = [&](qsizetype r) {
+        const QStringView columns = rows.Searched(r);
+        for (const QString &w : std::as_const(folded))
+            if (!columns.contains(w))
                 return false;
-        }
         return true;
     };
     struct Bracket {
@@ -257,20 +285,20 @@ bool FillMasterSearch(TStringGridPlus &grid, const TMasterListSetup &setup, cons
         explicit Bracket(TStringGridPlus &grid) : g(grid) { g.BeginUpdate(); }
         ~Bracket() { g.EndUpdate(); }
     } bracket(grid);
-    int r = 0;
-    FillGridFromRows(
+    qsizetype r = 0;
+    FillGridFromRowTexts(
         grid, rows.fields,
-        [&](QStringList &texts) {
-            while (r < int(rows.texts.size()) && !found(r))
+        [&](TGridRowTexts &row) {
+            while (r < rows.rows && !found(r))
                 ++r;
-            if (r >= int(rows.texts.size()))
+            if (r >= rows.rows)
                 return false;
-            const QStringList &row = rows.texts.at(r++);
             for (int j = 0; j < rows.fields; ++j)
-                texts[j + 1] = row.at(j);
+                row.Set(j + 1, rows.Shown(r, j));
+            ++r;
             return true;
         },
-        setup.layout);
+        ReadGridListLayout(setup.layout));
     for (int i = 0; i < rows.fields && i + 1 < grid.ColCount(); ++i) {
         auto col = std::make_unique<TCols>();
         col->FCOLID = i + 1;

@@ -77,6 +77,7 @@ private slots:
     void statusActionsWriteAndLog();
     void listShowsAbsoluteAmounts();
     void openBillKeys();
+    void handlerAndSalespersonLists();
 };
 
 void TestMoneyBillStore::storedSignsAndTypes_data()
@@ -427,6 +428,48 @@ void TestMoneyBillStore::openBillKeys()
                           {QStringLiteral("甲")}, false),
              QStringList{QString()});
     QCOMPARE(MoneyPartnerBalance(TMoneyPartner::Customer, QStringLiteral("甲"), BalanceByPartner), QStringLiteral("190.00"));
+}
+
+// The form's handler and salesperson lists: the texts of the kind's bills once each, sorted,
+// no empty one, read by a walk along an index of the filled texts.
+void TestMoneyBillStore::handlerAndSalespersonLists()
+{
+    const QVariantList texts = {QStringLiteral("王强"), QString(""), QVariant(), QStringLiteral("Bob"), QStringLiteral("alice"),
+                                QStringLiteral("王强"), QStringLiteral("李明"), QStringLiteral(" ")};
+    for (const TMoneyBillKind &k : MoneyBillKinds()) {
+        const bool salespersons = k.partner != TMoneyPartner::None;
+        for (int i = 0; i < texts.size(); ++i)
+            Data().Exec(QStringLiteral("insert into ") + k.Table() + QStringLiteral(" (fjingshou") +
+                            (salespersons ? QStringLiteral(", fyewuyuan) values (?, ?)") : QStringLiteral(") values (?)")),
+                        salespersons ? SqlArgs{texts.at(i), texts.at(texts.size() - 1 - i)} : SqlArgs{texts.at(i)});
+    }
+    for (const TMoneyBillKind &k : MoneyBillKinds()) {
+        const bool salespersons = k.partner != TMoneyPartner::None;
+        for (const QString column : {QStringLiteral("fjingshou"), QStringLiteral("fyewuyuan")}) {
+            if (column == QLatin1String("fyewuyuan") && !salespersons) {
+                QVERIFY(MoneyBillSalespersons(k).isEmpty());
+                continue;
+            }
+            const QStringList list = column == QLatin1String("fjingshou") ? MoneyBillHandlers(k) : MoneyBillSalespersons(k);
+            const QString scan = QStringLiteral("select distinct %1 from %2 where ifnull(%1,'')<>'' order by %1").arg(column, k.Table());
+            QCOMPARE(list, QueryTexts(scan));
+            QCOMPARE(list, (QStringList{" ", "alice", "Bob", "李明", "王强"}));
+            QSqlQuery plan = Data().Exec(QStringLiteral("explain query plan select min(%1) from %2 where %1>? and %1<>''")
+                                             .arg(column, k.Table()),
+                                         {QString()});
+            QStringList details;
+            while (plan.next())
+                details << plan.value(3).toString();
+            QVERIFY2(details.join(' ').contains(QStringLiteral("ix_%1_%2").arg(k.Table(), column)), qPrintable(details.join(' ')));
+            // any other statement plans as before: the index holds only the filled texts
+            plan = Data().Exec(QStringLiteral("explain query plan select * from %2 where %1=?").arg(column, k.Table()),
+                               {QStringLiteral("王强")});
+            details.clear();
+            while (plan.next())
+                details << plan.value(3).toString();
+            QVERIFY2(!details.join(' ').contains(QStringLiteral("ix_%1_%2").arg(k.Table(), column)), qPrintable(details.join(' ')));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMoneyBillStore)

@@ -2,8 +2,10 @@
 // a search over all classes for products and for customers, columns found by field name.
 #include "TestEnv.h"
 #include "core/uniFunction.h"
+#include "core/ChangeStamp.h"
 #include "masterdata/core/MasterList.h"
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace norix;
 using norix::test::TestEnv;
@@ -105,6 +107,7 @@ private slots:
     void searchFromKeptRows_data();
     void searchFromKeptRows();
     void keptRowsFollowWrites();
+    void keptRowsOutlastOtherWrites();
 };
 
 void TestMasterList::searchCondition()
@@ -251,6 +254,74 @@ void TestMasterList::keptRowsFollowWrites()
     QCOMPARE(g.ColumnOfField("FBianma"), 0);
     compareSearch(setup, "BV");
     QVERIFY(!FillMasterSearch(g, setup, "   "));
+}
+
+// Counts the reads of the products' rows on the data module's connection.
+struct ProductReads {
+    int n = 0;
+    ProductReads() { sqlite3_trace_v2(SqliteHandle(Data().Db()), SQLITE_TRACE_STMT, &ProductReads::seen, this); }
+    ~ProductReads() { sqlite3_trace_v2(SqliteHandle(Data().Db()), 0, nullptr, nullptr); }
+    static int seen(unsigned, void *self, void *, void *sql)
+    {
+        const QByteArray text(static_cast<const char *>(sql));
+        if (text.startsWith("select") && text.contains(" from cqproduct where fhide=0 order by"))
+            ++static_cast<ProductReads *>(self)->n;
+        return 0;
+    }
+};
+
+// The kept rows outlast writes that leave the products alone (a log row, another program's
+// save of a bill); any write to the products, of this program or another, is read.
+void TestMasterList::keptRowsOutlastOtherWrites()
+{
+    TestEnv env;
+    addProducts();
+    const TMasterListSetup setup = productSetup();
+    TStringGridPlus g;
+    ProductReads reads;
+    QVERIFY(FillMasterSearch(g, setup, "BV"));
+    QCOMPARE(reads.n, 1);
+    const qint64 count = TableChangeCount("cqproduct");
+    QVERIFY(count >= 0);
+    QCOMPARE(TableChangeCount("cqsalebill"), -1);
+    const auto other = [&](const QString &sql) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+            db.setDatabaseName(env.dbFile());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase("other");
+    };
+    Data().Exec("insert into piOperation default values");
+    other("insert into cqsalebill (fmemo) values ('x')");
+    QVERIFY(FillMasterSearch(g, setup, "BV"));
+    QVERIFY(FillMasterSearch(g, setup, "2.5"));
+    QCOMPARE(reads.n, 1);
+    QCOMPARE(TableChangeCount("cqproduct"), count);
+
+    // insert, update and delete, by another program and by this one
+    const struct {
+        const char *sql;
+        bool here;
+        QStringList keys;
+    } writes[] = {
+        {"insert into cqproduct (FModelID, FClassID, FIndex, FName, FXinghao, FGuige) values (30, 1, 4, 'x', 'BV', '4')",
+         false, {"1", "2", "30"}},
+        {"update cqproduct set FHide=1 where FModelID=1", false, {"2", "30"}},
+        {"delete from cqproduct where FModelID=2", true, {"30"}},
+        {"update cqproduct set FXinghao='RV' where FModelID=30", true, {}},
+    };
+    int n = 1;
+    for (const auto &w : writes) {
+        w.here ? void(Data().Exec(QString::fromLatin1(w.sql))) : other(QString::fromLatin1(w.sql));
+        QVERIFY(FillMasterSearch(g, setup, "BV"));
+        QCOMPARE(reads.n, ++n);
+        QCOMPARE(keys(g, "FModelID"), w.keys.isEmpty() ? QStringList{""} : w.keys);
+        compareSearch(setup, "BV"); // from the kept rows
+        QCOMPARE(reads.n, n);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMasterList)

@@ -1,0 +1,137 @@
+#include "core/LongWorkPump.h"
+#include "core/uniData.h"
+#include "platform/WorkProgress.h"
+#include <QSqlError>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <sqlite3.h>
+
+namespace norix {
+
+namespace {
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+// SQLite's steps between two looks at the clock, and the time between two turns.
+constexpr int kStepsPerLook = 20000;
+constexpr qint64 kTurnMs = 40;
+} // namespace
+
+LongWorkPump::LongWorkPump(const QSqlDatabase &db, std::function<void()> measureFn)
+    : handle(SqliteHandle(db)), measure(std::move(measureFn))
+{
+    if (handle && ShownWorkProgress())
+        sqlite3_progress_handler(handle, kStepsPerLook, &LongWorkPump::tick, this);
+}
+
+LongWorkPump::~LongWorkPump()
+{
+    if (handle && ShownWorkProgress())
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+}
+
+bool LongWorkPump::InTransaction() const { return handle && sqlite3_get_autocommit(handle) == 0; }
+
+bool LongWorkPump::Turn(bool now)
+{
+    if (stopped)
+        return false;
+    if (!ShownWorkProgress())
+        return true;
+    const qint64 ms = steadyMs();
+    if (!now && lastTurn >= 0 && ms - lastTurn < kTurnMs)
+        return true;
+    lastTurn = ms;
+    if (measure)
+        measure();
+    stopped = !WorkGoesOn();
+    return !stopped;
+}
+
+namespace {
+
+// What one statement run by sqlite3_exec gave: its result, the rows it changed and the first
+// value of its first row.
+struct ExecOutcome {
+    int rc = SQLITE_OK;
+    QString text;
+    qint64 changed = 0;
+    QString first;
+};
+
+void execute(sqlite3 *db, const QByteArray &sql, ExecOutcome &out)
+{
+    const auto firstRow = [](void *p, int n, char **values, char **) -> int {
+        auto *o = static_cast<ExecOutcome *>(p);
+        if (n > 0 && values[0])
+            o->first = QString::fromUtf8(values[0]);
+        return 1; // the first row is all that is read: stop
+    };
+    out.rc = sqlite3_exec(db, sql.constData(), firstRow, &out, nullptr);
+    if (out.rc == SQLITE_ABORT && !out.first.isNull())
+        out.rc = SQLITE_OK; // stopped by the callback after the first row
+    out.text = out.rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+    out.changed = sqlite3_changes64(db);
+}
+
+} // namespace
+
+qint64 LongWorkPump::RunAside(const QString &sql, QString *firstValue)
+{
+    if (!handle)
+        throw DbError(QStringLiteral("数据库没有连接。"));
+    CheckDataFree();
+    const QByteArray utf = sql.toUtf8();
+    ExecOutcome out;
+    if (!ShownWorkProgress()) {
+        execute(handle, utf, out);
+    } else {
+        std::mutex m;
+        std::condition_variable cv;
+        bool finished = false;
+        sqlite3 *db = handle;
+        // The progress handler would take its turns on the other thread: this thread takes them.
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        std::thread aside([&] {
+            ExecOutcome o;
+            execute(db, utf, o);
+            std::lock_guard lock(m);
+            out = std::move(o);
+            finished = true;
+            cv.notify_one();
+        });
+        bool interrupted = false;
+        for (;;) {
+            {
+                std::unique_lock lock(m);
+                if (cv.wait_for(lock, std::chrono::milliseconds(kTurnMs / 2), [&] { return finished; }))
+                    break;
+            }
+            if (!Turn() && !interrupted) {
+                sqlite3_interrupt(db);
+                interrupted = true;
+            }
+        }
+        aside.join();
+        sqlite3_progress_handler(db, kStepsPerLook, &LongWorkPump::tick, this);
+    }
+    if (out.rc != SQLITE_OK)
+        throw SqlFailure(QSqlError(QStringLiteral("Unable to execute statement"), out.text, QSqlError::StatementError,
+                                   QString::number(out.rc)),
+                         sql);
+    if (firstValue)
+        *firstValue = out.first;
+    return out.changed;
+}
+
+int LongWorkPump::tick(void *self)
+{
+    // Nonzero interrupts the running statement.
+    return static_cast<LongWorkPump *>(self)->Turn() ? 0 : 1;
+}
+
+} // namespace norix

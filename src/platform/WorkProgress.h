@@ -1,0 +1,31 @@
+#pragma once
+// The progress of a long piece of work (a backup, a restore, a clearing, an upgrade that
+// builds indexes, an import, a batch print), reported by the routine that does it to
+// whatever shows it (platform/ui/WorkProgressDialog). With nothing showing it, a report
+// costs next to nothing and the work cannot be stopped.
+#include <QString>
+
+namespace norix {
+
+class WorkProgressShown {
+public:
+    virtual ~WorkProgressShown() = default;
+    // What is being done now and how far: done of total (total 0: not known).
+    virtual void Show(const QString &what, qint64 done, qint64 total) = 0;
+    // Lets the window paint and answer; false once the user asked to stop the work.
+    virtual bool Pump() = 0;
+};
+
+// The shower of the work now running (nullptr for none). Set by the shower itself.
+WorkProgressShown *ShownWorkProgress();
+void SetShownWorkProgress(WorkProgressShown *shown);
+
+// Reports how far the work is (shown at the next turn of WorkGoesOn).
+void WorkStep(const QString &what, qint64 done = 0, qint64 total = 0);
+// Lets the window paint and answer; false once the user asked to stop the work.
+bool WorkGoesOn();
+// True while WorkGoesOn lets the window paint: what runs then must not touch the database,
+// which is in the middle of the work (the data module refuses).
+bool WorkPumping();
+
+} // namespace norix

@@ -1,0 +1,191 @@
+// Long work under a shown progress: a backup, a restore and a clearing report how far they
+// are, keep the data module closed to other statements while the window paints, and a stop
+// loses nothing.
+#include "TestEnv.h"
+#include "admin/core/DataClearing.h"
+#include "core/uniData.h"
+#include "core/uniFunctionIni.h"
+#include "core/uniFunctionQuery.h"
+#include "platform/WorkProgress.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+#include <functional>
+
+using namespace norix;
+using norix::test::TestEnv;
+
+namespace {
+
+struct Shown {
+    QString what;
+    qint64 done = 0;
+    qint64 total = 0;
+};
+
+// Stands in for the progress dialog: records what it is shown, tries the data module at
+// each turn and stops the work when `stopAt` says so.
+class FakeProgress final : public WorkProgressShown {
+public:
+    FakeProgress() { SetShownWorkProgress(this); }
+    ~FakeProgress() override { SetShownWorkProgress(nullptr); }
+    void Show(const QString &what, qint64 done, qint64 total) override { shown.append({what, done, total}); }
+    bool Pump() override
+    {
+        ++turns;
+        try {
+            Data().Exec(QStringLiteral("select 1"));
+            dataTaken = true;
+        } catch (const DbError &) {
+            dataRefused = true;
+        }
+        if (stopAt && stopAt(*this))
+            stopped = true;
+        return !stopped;
+    }
+    // The shown steps of one text.
+    QList<Shown> of(const QString &what) const
+    {
+        QList<Shown> out;
+        for (const Shown &s : shown)
+            if (s.what == what)
+                out << s;
+        return out;
+    }
+    QList<Shown> shown;
+    int turns = 0;
+    bool dataTaken = false, dataRefused = false, stopped = false;
+    std::function<bool(const FakeProgress &)> stopAt;
+};
+
+// A few megabytes of rows, so that the work takes many of SQLite's steps and pages.
+void addFiller(int rows = 30000)
+{
+    Data().Exec(QStringLiteral("create table filler (x)"));
+    Data().Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<?)"
+                               " insert into filler select randomblob(100) from n"),
+                {rows});
+}
+
+QString marker() { return QueryFirstValue(QStringLiteral("select fparameter from pisysparameter where fname='COMPANYNAME'")); }
+void setMarker(const QString &v)
+{
+    Data().Exec(QStringLiteral("update pisysparameter set fparameter=? where fname='COMPANYNAME'"), {v});
+}
+
+// The bar moved: a step between none and all of the total, and the last at the total.
+void verifyMoved(const QList<Shown> &steps)
+{
+    QVERIFY(!steps.isEmpty());
+    QVERIFY(steps.last().total > 0);
+    QCOMPARE(steps.last().done, steps.last().total);
+    QVERIFY(std::any_of(steps.cbegin(), steps.cend(), [](const Shown &s) { return s.done > 0 && s.done < s.total; }));
+}
+
+} // namespace
+
+class TestLongWork : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The copy's bar follows the file SQLite writes; a stop leaves neither the backup nor a
+    // part of it behind.
+    void backup()
+    {
+        TestEnv env;
+        addFiller(400000); // a copy that lasts past a few turns
+        const QString target = env.folder() + "copy.nxk";
+        QString why;
+        {
+            FakeProgress p;
+            QVERIFY2(BackupDatabaseToFile(target, &why), qPrintable(why));
+            verifyMoved(p.of(QStringLiteral("正在备份数据……")));
+            QVERIFY(p.dataRefused);
+            QVERIFY(!p.dataTaken);
+        }
+        QVERIFY(QFileInfo::exists(target));
+        const QString second = env.folder() + "stopped.nxk";
+        {
+            FakeProgress p;
+            p.stopAt = [](const FakeProgress &) { return true; };
+            QVERIFY(!BackupDatabaseToFile(second, &why));
+            QVERIFY2(why.contains(QStringLiteral("备份已取消")), qPrintable(why));
+        }
+        QCOMPARE(QDir(env.folder()).entryList({"*.nxk*", ".*.nxk*"}, QDir::Files | QDir::Hidden), QStringList{"copy.nxk"});
+        QVERIFY(Data().IsOpen());
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from filler")), QStringLiteral("400000"));
+    }
+
+    // The restore copies page by page under its bar; a stop in the middle of the copy leaves
+    // the database as it was, and the data module goes on.
+    void restore()
+    {
+        TestEnv env;
+        addFiller();
+        setMarker(QStringLiteral("备份时"));
+        const QString backup = env.folder() + "saved.nxk";
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        setMarker(QStringLiteral("之后"));
+        const QString copying = QStringLiteral("正在恢复数据……");
+        {
+            FakeProgress p;
+            p.stopAt = [&](const FakeProgress &f) {
+                const QList<Shown> steps = f.of(copying);
+                return !steps.isEmpty() && steps.last().done > 0;
+            };
+            QVERIFY(!RestoreDatabaseFrom(backup, &why));
+            QVERIFY2(why.contains(QStringLiteral("恢复已取消")), qPrintable(why));
+            QVERIFY(p.of(copying).last().done < p.of(copying).last().total);
+        }
+        QCOMPARE(marker(), QStringLiteral("之后"));
+        Data().Exec(QStringLiteral("insert into piOperation default values")); // writable as before
+        {
+            FakeProgress p;
+            QVERIFY2(RestoreDatabaseFrom(backup, &why), qPrintable(why));
+            verifyMoved(p.of(copying));
+            QVERIFY(p.dataRefused);
+            QVERIFY(!p.dataTaken);
+        }
+        QCOMPARE(marker(), QStringLiteral("备份时"));
+    }
+
+    // Clearing shows its tables one by one; a stop in the middle of a table's delete
+    // rolls the whole clearing back.
+    void clearing()
+    {
+        TestEnv env;
+        Data().Exec(QStringLiteral("insert into cqorderbill default values"));
+        Data().Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000)"
+                                   " insert into cqsalebill (fmemo) select 'x' from n"));
+        Data().Exec(QStringLiteral("insert into cqsalequote default values"));
+        const TClearGroup &sales = *FindClearGroup(QStringLiteral("b7"));
+        const QString doing = QStringLiteral("正在清空销售数据……");
+        {
+            // stopped once the first table is empty
+            FakeProgress p;
+            p.stopAt = [&](const FakeProgress &f) { return f.of(doing).size() == 2; };
+            QVERIFY_THROWS_EXCEPTION(DbError, ClearDataGroup(sales));
+            QVERIFY(p.stopped);
+        }
+        for (const char *t : {"cqsalequote", "cqorderbill"})
+            QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from ") + QLatin1String(t)), QStringLiteral("1"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsalebill")), QStringLiteral("20000"));
+        {
+            FakeProgress p;
+            // the rows that point at the cleared bills go first, a step each
+            const qint64 total = 3 + ClearDependents(sales).size();
+            QCOMPARE(ClearDataGroup(sales).rows, 20002);
+            const QList<Shown> steps = p.of(doing);
+            QCOMPARE(steps.size(), total + 1);
+            for (int i = 0; i < steps.size(); ++i)
+                QCOMPARE((std::pair{steps[i].done, steps[i].total}), (std::pair<qint64, qint64>{i, total}));
+            QVERIFY(p.dataRefused);
+            QVERIFY(!p.dataTaken);
+        }
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsalebill")), QStringLiteral("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLongWork)
+#include "tst_longwork.moc"
