@@ -406,6 +406,11 @@ bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type t = event->type();
     if (t == QEvent::Resize && watched == advgrid)
         QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
+    // The room beside the grid is kept while the recent-price panel is shown.
+    if ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && watched == pjinqijiage && recentRoom) {
+        recentRoom->setVisible(t == QEvent::ShowToParent);
+        QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
+    }
     if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove) &&
         watched->objectName() == QLatin1String("pjinqijiagecaption") && pjinqijiage && pjinqijiage->isAncestorOf(static_cast<QWidget *>(watched))) {
         // The recent-price panel moves with its caption.

@@ -221,7 +221,7 @@ public:
     void BarcodeSearch(QLineEdit *box, const QString &code);
 
     // ---- recent prices ----------------------------------------------------------------
-    QFrame *pjinqijiage = nullptr; // the panel "近5次售价", floating over the grid
+    QFrame *pjinqijiage = nullptr; // the panel "近5次售价", in a room of its own beside the grid
     QLabel *l5price = nullptr;
     void ShowRecentPrices(const QString &model, const QString &spec, const QString &price);
 
@@ -387,6 +387,7 @@ private:
     QString captionWord;
     const QEvent *pressSeen = nullptr;
     QPoint panelGrab; // where the recent-price panel's caption was taken
+    QWidget *recentRoom = nullptr; // beside the grid, as wide as the panel while it is shown
     QString titleStyle;
     bool remarkLists = false;
     TReportObject *printReport = nullptr; // the fixed template's report

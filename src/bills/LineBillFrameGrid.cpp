@@ -53,7 +53,19 @@ void TLineBillFrame::BuildGrid(int rowCount, bool gridMenu)
         connect(advgrid, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint &p) { pmgrid->popup(advgrid->viewport()->mapToGlobal(p)); });
     }
-    layout()->addWidget(advgrid);
+    // The grid and, on its right, the room the recent-price panel takes while it is shown.
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("pgridrow"));
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    advgrid->setParent(row);
+    rowLayout->addWidget(advgrid, 1);
+    recentRoom = new QWidget(row);
+    recentRoom->setObjectName(QStringLiteral("precentroom"));
+    recentRoom->hide();
+    rowLayout->addWidget(recentRoom);
+    layout()->addWidget(row);
     buildRecentPrices();
     bindFrameCommands();
 }

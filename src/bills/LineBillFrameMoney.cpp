@@ -1,5 +1,5 @@
 // The line-bill frame: the bottom panel with the totals and a form's money panel, and the
-// floating panel of recent prices.
+// panel of recent prices in its room beside the grid.
 #include "bills/LineBillFrame.h"
 #include "core/uniFunction.h"
 #include "platform/ui/grid/TStringGridView.h"
@@ -15,6 +15,9 @@
 namespace norix {
 
 namespace {
+
+constexpr int kRecentPanelWidth = 190;
+constexpr int kRecentPanelGap = 3; // on each side of the panel in its room
 
 QLabel *totalLabel(const QString &caption, QWidget *parent, QHBoxLayout *row)
 {
@@ -33,7 +36,9 @@ QLabel *totalLabel(const QString &caption, QWidget *parent, QHBoxLayout *row)
 
 void TLineBillFrame::buildRecentPrices()
 {
-    pjinqijiage = new QFrame(advgrid);
+    // The panel floats over the grid's row (its caption moves it), placed in the room kept
+    // beside the grid while it is shown, so it never covers a column.
+    pjinqijiage = new QFrame(recentRoom->parentWidget());
     pjinqijiage->setObjectName(QStringLiteral("pjinqijiage"));
     pjinqijiage->setFrameShape(QFrame::StyledPanel);
     pjinqijiage->setAutoFillBackground(true);
@@ -62,12 +67,13 @@ void TLineBillFrame::buildRecentPrices()
     l5price->setContentsMargins(6, 0, 6, 0);
     l5price->setToolTip(kRecentPriceHint);
     pv->addWidget(l5price, 1);
-    pjinqijiage->resize(190, 130);
+    pjinqijiage->resize(kRecentPanelWidth, 130);
+    recentRoom->setFixedWidth(kRecentPanelWidth + 2 * kRecentPanelGap);
     pjinqijiage->hide(); // shown by the system parameters (ApplyDisplaySettings)
     connect(close, &QToolButton::clicked, pjinqijiage, &QWidget::hide);
     connect(minimise, &QToolButton::clicked, this, [this, cap] {
         l5price->setVisible(!l5price->isVisible());
-        pjinqijiage->resize(190, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
+        pjinqijiage->resize(kRecentPanelWidth, l5price->isVisible() ? 130 : cap->sizeHint().height() + 2);
         placeRecentPrices();
     });
 }
@@ -76,8 +82,8 @@ void TLineBillFrame::placeRecentPrices()
 {
     if (!pjinqijiage || !pjinqijiage->isVisible())
         return;
-    const QRect vp = advgrid->viewport()->geometry();
-    pjinqijiage->move(vp.right() - pjinqijiage->width() - 5, vp.bottom() - pjinqijiage->height() - 20);
+    const QRect room = recentRoom->geometry();
+    pjinqijiage->move(room.x() + kRecentPanelGap, std::max(room.top(), room.bottom() - pjinqijiage->height() - 20));
     pjinqijiage->raise();
 }
 
@@ -100,7 +106,7 @@ void TLineBillFrame::ShowRecentPrices(const QString &model, const QString &spec,
     // The panel grows to show every line of the text (the price ratio below the five prices).
     if (l5price->isVisible()) {
         const int caption = pjinqijiage->findChild<QWidget *>(QStringLiteral("pjinqijiagecaption"))->sizeHint().height();
-        pjinqijiage->resize(190, std::max(130, caption + l5price->sizeHint().height() + 8));
+        pjinqijiage->resize(kRecentPanelWidth, std::max(130, caption + l5price->sizeHint().height() + 8));
         placeRecentPrices();
     }
 }

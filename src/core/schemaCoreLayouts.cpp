@@ -131,7 +131,7 @@ const Col kOrderBill[] = {
     {"FPrice", "单价", "F"},
     {"FAmount", "金额", "F ro w100"},
     {"FWeight", "重量", "F"},
-    {"FJHDate", "交货日期", "D"},
+    {"FJHDate", "交货日期", "D w90"},
     {"FFenduan", "分段", ""},
     {"FBatchNo", "批号", "w0"},
     {"FCompany", "进货厂家", "C w0"},
@@ -198,7 +198,7 @@ const Col kPurchaseBill[] = {
 
 // Stock query display (no query behind it; the window addresses these field names).
 const Col kQueryStock[] = {
-    {"FNAME", "产品描述", ""},
+    {"FNAME", "产品描述", "w180"},
     {"FXINGHAO", "产品名称", ""},
     {"FGUIGE", "规格", ""},
     {"FCOLOR", "颜色", ""},
@@ -217,7 +217,7 @@ const Col kQueryStock[] = {
 const Col kProduct[] = {
     {"FModelID", "ID", "N w0"},
     {"FBianma", "物料编码", ""},
-    {"ftiaoma", "条码", ""},
+    {"ftiaoma", "条码", "w110"},
     {"FName", "物料名称", ""},
     {"FXinghao", "物料型号", ""},
     {"FGuige", "规格", ""},
@@ -241,15 +241,15 @@ const Col kProduct[] = {
 const Col kPartner[] = {
     {"FItemID", "ID", "N w0"},
     {"FBianma", "商户编号", ""},
-    {"FName", "商户名称", ""},
+    {"FName", "商户名称", "w200"},
     {"FTYPE", "商户类型", ""},
     {"FYEWUYUAN", "业务员", ""},
     {"flinker", "联系人", ""},
-    {"fphone", "电话", ""},
+    {"fphone", "电话", "w110"},
     {"ffax", "传真", ""},
     {"faddress", "地址", ""},
     {"FZHEKOU", "商户折扣率", "N"},
-    {"flinkerphone", "联系电话", ""},
+    {"flinkerphone", "联系电话", "w110"},
     {"fgroup", "分组", ""},
     {"fpostcode", "邮编", "w0"},
     {"fcountry", "国家", "w0"},

@@ -383,6 +383,10 @@ void TMoneyBillFrame::buildHeader()
             auto *c = new QComboBox(header);
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
+            // Its width comes from the form's columns, never from the longest item of its list,
+            // so a long partner name or account squeezes no other box.
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(6);
             w = c;
             break;
         }
@@ -438,10 +442,11 @@ void TMoneyBillFrame::buildHeader()
             value->setObjectName(QString::fromLatin1(p.name));
             value->setAlignment(Qt::AlignCenter);
             value->setMinimumSize(150, 30);
-            value->setFrameShape(QFrame::Panel);
-            value->setFrameShadow(QFrame::Sunken);
+            value->setContentsMargins(4, 0, 4, 0);
             value->setToolTip(QStringLiteral("双击自动填写金额"));
-            value->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 16px; font-weight: bold; background: white; }")
+            // A border on every side: the box reads as whole beside the window's right edge.
+            value->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 16px; font-weight: bold; background: white;"
+                                                " border: 1px solid #8fa1b8; }")
                                      .arg(QString::fromLatin1(p.color)));
             value->installEventFilter(this);
             stack->addWidget(cap);

@@ -60,7 +60,7 @@ private slots:
         QTest::newRow("material out place") << "仓存查单-材料出库单" << 18 << row("FStockPlace", "仓位", 64, 18);
         QTest::newRow("material in code") << "仓存查单-材料进库单" << 24 << row("FBIANMA", "产品编码", 0, 24);
         QTest::newRow("material in2 handler") << "仓存查单-材料进库单2" << 11 << row("fjingshou", "经手人", 64, 11);
-        QTest::newRow("purchase supplier") << "采购查单-采购入库单" << 5 << row("fcs", "供方名称", 160, 5);
+        QTest::newRow("purchase supplier") << "采购查单-采购入库单" << 5 << row("fcs", "供方名称", 210, 5);
         QTest::newRow("purchase return pieces") << "采购查单-采购退货单" << 21 << row("FJIANQTY", "件数", 0, 21);
         QTest::newRow("purchase return2 weight") << "采购查单-采购退货单2" << 8 << row("fweight", "重量", 64, 8);
         QTest::newRow("statement number") << "销售对账单" << 2 << row("fbillno", "系统单号", 140, 2);

@@ -303,13 +303,13 @@ private slots:
         QTest::newRow("sale qty") << "cqsalebill" << 9 << "'FQty'|'数量'|'70'|'1'|'0'|'-1'|'edFloat'";
         QTest::newRow("sale amount") << "cqsalebill" << 13 << "'FAmount'|'金额'|'100'|'1'|'0'|'0'|'edFloat'";
         QTest::newRow("sale segment 10") << "cqsalebill" << 59 << "'FCQty10'|'分段数量10'|'0'|'1'|'0'|'-1'|'edFloat'";
-        QTest::newRow("order date") << "cqorderbill" << 14 << "'FJHDate'|'交货日期'|'70'|'-1'|'0'|'-1'|'edDateEdit'";
+        QTest::newRow("order date") << "cqorderbill" << 14 << "'FJHDate'|'交货日期'|'90'|'-1'|'0'|'-1'|'edDateEdit'";
         QTest::newRow("stock place") << "cqstockbill" << 16 << "'FStockPlace'|'仓位'|'70'|'-1'|'0'|'-1'|'edComboEdit'";
         QTest::newRow("material guige 5") << "cqstockbillYCL" << 39 << "'FGuige5'|'规格数值5'|'0'|'-1'|'0'|'0'|''";
         QTest::newRow("purchase out qty") << "cqcgbill" << 37 << "'FOutQty'|'已出库数量'|'0'|'1'|'1'|'0'|''";
         QTest::newRow("stock query place") << "QUERYSTOCK" << 10 << "'STOCKPLACE'|'仓位'|'70'|'-1'|'0'|'-1'|''";
         QTest::newRow("product key") << "cqproduct" << 1 << "'FModelID'|'ID'|'0'|'1'|'0'|'-1'|''";
-        QTest::newRow("partner name") << "picuslink" << 3 << "'FName'|'商户名称'|'70'|'-1'|'0'|'-1'|''";
+        QTest::newRow("partner name") << "picuslink" << 3 << "'FName'|'商户名称'|'200'|'-1'|'0'|'-1'|''";
         QTest::newRow("contact name") << "piperlink" << 3 << "'FName'|'姓名'|'70'|'-1'|'0'|'-1'|''";
         QTest::newRow("receipt amount") << "cqsaleshoukuan" << 9 << "'famount'|'收款金额'|'100'|'1'|'0'|'-1'|''";
         QTest::newRow("payment amount") << "cqcgfukuan" << 8 << "'famount'|'付款金额'|'100'|'1'|'0'|'-1'|''";

@@ -13,6 +13,7 @@ namespace {
 struct Field {
     const char *field;
     const char *caption;
+    int width = 0; // other than widthOf gives
 };
 
 // Width 0 for the positions in these closed ranges; the others as widthOf gives.
@@ -61,7 +62,7 @@ void SeedListLayout(const char *key, const std::vector<Field> &fields, Ranges ze
         const QString caption = QString::fromUtf8(f.caption);
         Data().Exec(QStringLiteral("insert into picxGridsetting (ftablename, ffieldname, fshowname, FStr1, fwidth, FColID, findex)"
                                    " values (?, ?, ?, ?, ?, ?, ?)"),
-                    {layout, field, caption, caption, InRanges(hidden, pos) ? 0 : widthOf(field), pos, pos});
+                    {layout, field, caption, caption, InRanges(hidden, pos) ? 0 : f.width ? f.width : widthOf(field), pos, pos});
     }
     t.commit();
 }
@@ -132,10 +133,13 @@ std::vector<Field> StockList2()
     };
 }
 
+// Suppliers go by their full company names, longer than a customer's usual name.
+constexpr int kSupplierWidth = 210;
+
 std::vector<Field> PurchaseList()
 {
     return {
-        {"FInterID", "ID"}, {"fbillno", "单号"}, {"FBillStatus", "状态"}, {"Fdate", "日期"}, {"fcs", "供方名称"},
+        {"FInterID", "ID"}, {"fbillno", "单号"}, {"FBillStatus", "状态"}, {"Fdate", "日期"}, {"fcs", "供方名称", kSupplierWidth},
         {"fname", "材料名称"}, {"fxinghao", "型号"}, {"fguige", "规格"}, {"fqty", "数量"}, {"fprice", "单价"},
         {"funit", "单位"}, {"famount", "金额"}, {"fweight", "重量"}, {"fdescription", "表格备注"},
         {"finvoiceno", "发票号码"}, {"fzbbillno", "自编单号"}, {"fzhidan", "制单人"}, {"fyewuyuan", "业务员"},
@@ -146,7 +150,7 @@ std::vector<Field> PurchaseList()
 std::vector<Field> PurchaseList2()
 {
     return {
-        {"FInterID", "ID"}, {"fbillno", "单号"}, {"FBillStatus", "状态"}, {"Fdate", "日期"}, {"fcs", "供方名称"},
+        {"FInterID", "ID"}, {"fbillno", "单号"}, {"FBillStatus", "状态"}, {"Fdate", "日期"}, {"fcs", "供方名称", kSupplierWidth},
         {"fqty", "数量"}, {"famount", "金额"}, {"fweight", "重量"}, {"finvoiceno", "发票号码"},
         {"fzbbillno", "自编单号"}, {"fzhidan", "制单人"}, {"fyewuyuan", "业务员"}, {"fmemo", "单据备注"},
     };
