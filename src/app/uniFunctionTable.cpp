@@ -23,6 +23,16 @@ const QString kReport = QStringLiteral("进入报表");
 constexpr int kNone = kNoPermissionCheck;
 // The "open" permission of a bill kind's window.
 int bill(int kind) { return BillKindPermission(kind, 10); }
+// The window of a bill kind: its form and its "open" permission; the caption and the log
+// row's module are the name of the kind's permission module unless given.
+TFunctionEntry billEntry(const char *control, int page, bool smallButton, int kind, const char *caption = nullptr,
+                         const char *logModule = nullptr)
+{
+    const BillKind &k = *FindBillKind(kind);
+    const QString module = QString::fromUtf8(k.moduleName);
+    return {QString::fromLatin1(control), caption ? QString::fromUtf8(caption) : module, page, smallButton,
+            bill(kind), QString::fromLatin1(k.formClass), logModule ? QString::fromUtf8(logModule) : module, kEnter};
+}
 } // namespace
 
 const QList<TFunctionEntry> &FunctionEntries()
@@ -41,12 +51,12 @@ const QList<TFunctionEntry> &FunctionEntries()
         {"sys4", "修改登录用户密码", 0, true, kNone, "TfrmModPWD", "修改登录用户密码", kEnter},
         {"ini4", "清空系统内置的数据", 0, true, 0, "TfrmClearData", "清空系统内置的数据", kEnter},
         {"ini3", "应收应付余额初始化", 0, true, 170210, "TfrmINIyingshou", "应收应付余额初始化", kEnter},
-        {"ini1", "产品盘点数据初始化", 0, true, bill(BillKindId::ProductIn), "TfrmInStockBill", "产品进仓", kEnter},
-        {"nin2", "材料盘点数据初始化", 0, true, bill(BillKindId::MaterialIn), "TfrmMaterialInStockBill", "材料进库", kEnter},
+        billEntry("ini1", 0, true, BillKindId::ProductIn, "产品盘点数据初始化"),
+        billEntry("nin2", 0, true, BillKindId::MaterialIn, "材料盘点数据初始化"),
         // 销售管理 (ATS2)
-        {"x1", "开送货单", 1, false, bill(BillKindId::SaleBill), "TfrmSaleBill", "开送货单", kEnter},
-        {"x2", "销售退货", 1, false, bill(BillKindId::SaleReturn), "TfrmSaleBillTuihuo", "销售退货", kEnter},
-        {"x3", "销售订单", 1, false, bill(BillKindId::Order), "TfrmOrderBill", "销售订单", kEnter},
+        billEntry("x1", 1, false, BillKindId::SaleBill, "开送货单", "开送货单"),
+        billEntry("x2", 1, false, BillKindId::SaleReturn),
+        billEntry("x3", 1, false, BillKindId::Order),
         {"x4", "销售查单", 1, false, kNone, "Tfrmsalebillmanagement", "销售查单", kEnter},
         {"x11", "对账单", 1, false, bill(BillKindId::Statement), "TfrmRptSale11", "对账单", kReport},
         {"sr01", "客户销售汇总明细表", 1, true, 115010, "TfrmRptSale01", "客户销售汇总明细表", kReport},
@@ -62,12 +72,12 @@ const QList<TFunctionEntry> &FunctionEntries()
         {"sr21", "司机送货汇总明细表", 1, true, 116210, "TfrmRptSale21", "司机送货汇总明细表", kReport},
         {"sr22", "业务员提成统计报表", 1, true, 116010, "TfrmRptSale22", "业务员提成统计报表", kReport},
         // 仓存管理 (ATS3)
-        {"cpc1", "产品进仓", 2, false, bill(BillKindId::ProductIn), "TfrmInStockBill", "产品进仓", kEnter},
-        {"cpc2", "产品出仓", 2, false, bill(BillKindId::ProductOut), "TfrmOutStockBill", "产品出仓", kEnter},
+        billEntry("cpc1", 2, false, BillKindId::ProductIn),
+        billEntry("cpc2", 2, false, BillKindId::ProductOut),
         {"cpc3", "存货查询", 2, false, 130710, "Tfrmquerystock", "存货查询", kEnter},
         {"cpc4", "仓存查单", 2, false, kNone, "Tfrmckcpbillmanagement", "仓存查单", kEnter},
-        {"cpc5", "材料进库", 2, false, bill(BillKindId::MaterialIn), "TfrmMaterialInStockBill", "材料进库", kEnter},
-        {"cpc6", "材料出库", 2, false, bill(BillKindId::MaterialOut), "TfrmMaterialOutStockBill", "材料出库", kEnter},
+        billEntry("cpc5", 2, false, BillKindId::MaterialIn),
+        billEntry("cpc6", 2, false, BillKindId::MaterialOut),
         {"ckcp01", "物料收发存汇总表", 2, true, 135010, "TfrmRptCKCP01", "物料收发存汇总表", kReport},
         {"ckcp02", "产品进仓统计报表", 2, true, 135110, "TfrmRptCKCP02", "产品进仓统计报表", kReport},
         {"ckcp03", "产品出仓统计报表", 2, true, 135210, "TfrmRptCKCP03", "产品出仓统计报表", kReport},
@@ -75,19 +85,19 @@ const QList<TFunctionEntry> &FunctionEntries()
         {"ckcp05", "材料进库统计报表", 2, true, 135410, "TfrmRptCKCP05", "材料进库统计报表", kReport},
         {"ckcp06", "材料出库统计报表", 2, true, 135510, "TfrmRptCKCP06", "材料出库统计报表", kReport},
         // 财务管理 (ATS4)
-        {"f1", "收入单", 3, false, bill(BillKindId::Income), "TfrmShouRuDan", "收入单", kEnter},
-        {"f2", "支出单", 3, false, bill(BillKindId::Expense), "TfrmZhiChuDan", "支出单", kEnter},
-        {"f3", "销售收款", 3, false, bill(BillKindId::Receipt), "TfrmSaleShoukuan", "销售收款", kEnter},
+        billEntry("f1", 3, false, BillKindId::Income),
+        billEntry("f2", 3, false, BillKindId::Expense),
+        billEntry("f3", 3, false, BillKindId::Receipt),
         {"f4", "财务查单", 3, false, kNone, "Tfrmfinancebillmanagement", "财务查单", kEnter},
-        {"f5", "采购付款", 3, false, bill(BillKindId::Payment), "TfrmProcureFukuan", "采购付款", kEnter},
+        billEntry("f5", 3, false, BillKindId::Payment),
         {"fr01", "帐户余额统计报表", 3, true, 165010, "TfrmRptFinance01", "帐户余额统计报表", kReport},
         {"fr02", "收入统计分析报表", 3, true, 165110, "TfrmRptFinance02", "收入统计分析报表", kReport},
         {"fr03", "支出统计分析报表", 3, true, 165210, "TfrmRptFinance03", "支出统计分析报表", kReport},
         {"fr04", "客户应收款统计表", 3, true, 115710, "TfrmRptSale08", "客户应收款统计表", kReport},
         {"fr05", "供应商应付款统计", 3, true, 125610, "TfrmRptProcure1256", "供应商应付款统计", kEnter},
         // 采购管理 (ATS5)
-        {"c3", "采购进库", 4, false, bill(BillKindId::Purchase), "TfrmProcureBill", "采购进库", kEnter},
-        {"c4", "采购退货", 4, false, bill(BillKindId::PurchaseReturn), "TfrmProcureBillTuihuo", "采购退货", kEnter},
+        billEntry("c3", 4, false, BillKindId::Purchase, "采购进库", "采购进库"),
+        billEntry("c4", 4, false, BillKindId::PurchaseReturn),
         {"c5", "采购查单", 4, false, kNone, "TfrmProcureManagement", "采购查单", kEnter},
         {"cg1", "供应商供货统计表", 4, true, 125010, "TfrmRptProcure01", "供应商供货统计表", kEnter},
         {"cg2", "材料采购统计表", 4, true, 125110, "TfrmRptProcure02", "材料采购统计表", kEnter},

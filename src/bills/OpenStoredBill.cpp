@@ -12,8 +12,8 @@ QWidget *OpenStoredBill(const QString &formClass, const QString &id, QWidget *pa
     // A stored bill opens in the form of its own kind (a purchase return in the return form,
     // never in the purchase form, whose save would rewrite its kind and signs).
     if (const LineBillKind *k = LineBillKindOfForm(formClass); k && id.trimmed() != QLatin1String("0"))
-        if (const LineBillKind *stored = StoredLineBillKind(*k, id); stored && stored != k && stored->formClass)
-            if (const TFormClass *own = FindFormClass(QString::fromLatin1(stored->formClass)); own && own->create)
+        if (const LineBillKind *stored = StoredLineBillKind(*k, id); stored && stored != k && stored->Base().formClass)
+            if (const TFormClass *own = FindFormClass(QString::fromLatin1(stored->Base().formClass)); own && own->create)
                 cls = own;
     if (!cls)
         throw NorixError(QStringLiteral("没有这个单据窗口：") + formClass);

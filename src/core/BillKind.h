@@ -5,6 +5,7 @@
 // read from here. Code names a kind by a constant of BillKindId, never by its bare number.
 #include "core/uniType.h"
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace norix {
@@ -58,6 +59,16 @@ struct BillKind {
     // where that is not "标准" + title.
     const char *templateTitle;
     const char *templateName;
+    // The registered form class that shows its bills (null: none of its own).
+    const char *formClass = nullptr;
+    // Its text in a kind box of the bill lists (null: the caption), and the name the delete
+    // question gives its bills (null: the kind box's text).
+    const char *listText = nullptr;
+    const char *deleteName = nullptr;
+    // Its permission module: the name (cq_Module) and the action codes of its permissions in
+    // id order (null: the bill actions "10,11,12,13,14,15,30").
+    const char *moduleName = nullptr;
+    const char *moduleActions = nullptr;
 };
 
 // Every kind, in cqStockBillType order (FIndex 1, 2, ...).
@@ -70,6 +81,13 @@ const BillKind *FindBillKind(int id);
 int BillKindPermission(int id, int action);
 
 QString BillKindCaption(const BillKind &k);
+// The action codes of its permission module, in id order.
+QStringList BillKindModuleActions(const BillKind &k);
+QString BillKindListText(const BillKind &k);
+// The head of the question that deletes one of its bills: "确实要删除" + name + "【".
+QString BillKindDeleteHead(const BillKind &k);
+// The grid layout of the list of its bills, one row per line or one row per bill.
+QString BillKindListLayout(const BillKind &k, bool perBill);
 // The title and the name of the kind's shipped default template.
 QString DefaultTemplateTitle(const BillKind &k);
 QString DefaultTemplateName(const BillKind &k);

@@ -6,6 +6,9 @@
 #include "core/uniData.h"
 #include "core/uniUpgrade.h"
 #include <QStringList>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace norix {
 
@@ -63,9 +66,9 @@ struct Module {
 
 const char *const kBase = "10,11,12,13";
 const char *const kReport = "10,13";
-const char *const kBill = "10,11,12,13,14,15,30";
 
-const Module kModules[] = {
+// The modules that are no bill kind's; a bill kind's module is its row of core/BillKind.h.
+const Module kOtherModules[] = {
     {1000, "物料资料", kBase},
     {1003, "商户资料", kBase},
     {1005, "职员资料", kBase},
@@ -75,11 +78,6 @@ const Module kModules[] = {
     {1013, "文档管理", kBase},
     // The opening balances of receivables and payables belong to the system group.
     {1702, "应收应付余额初始化", kBase, 10},
-    {1101, "销售订单", "10,11,12,13,14,15,20,30"},
-    {1102, "销售送货", "10,11,12,13,14,15,16,17,18,20,30"},
-    {1103, "销售退货", "10,11,12,13,14,15,20,30"},
-    {1104, "销售收款", "10,11,12,13,14,15,20,30"},
-    {1105, "对账单", kReport},
     {1150, "客户销售汇总明细表", kReport},
     {1151, "产品销售汇总明细表", kReport},
     {1152, "客户-产品销售汇总表", kReport},
@@ -92,16 +90,9 @@ const Module kModules[] = {
     {1160, "业务员提成统计报表", kReport},
     {1161, "业务员销售汇总明细表", kReport},
     {1162, "司机送货汇总明细表", kReport},
-    {1202, "采购入库", "10,11,12,13,14,15,17,30"},
-    {1203, "采购退货", kBill},
-    {1204, "采购付款", kBill},
     {1250, "供应商供货统计表", kReport},
     {1251, "材料采购统计表", kReport},
     {1256, "供应商应付款统计", kReport},
-    {1300, "产品进仓", kBill},
-    {1301, "产品出仓", kBill},
-    {1302, "材料进库", kBill},
-    {1303, "材料出库", kBill},
     {1307, "存货查询", "10,20"},
     {1350, "物料收发存汇总表", kReport},
     {1351, "产品进仓统计报表", kReport},
@@ -109,12 +100,31 @@ const Module kModules[] = {
     {1353, "库存存货警戒报表", kReport},
     {1354, "材料进库统计报表", kReport},
     {1355, "材料出库统计报表", kReport},
-    {1600, "收入单", kBill},
-    {1601, "支出单", kBill},
     {1650, "帐户余额统计报表", kReport},
     {1651, "收入统计分析报表", kReport},
     {1652, "支出统计分析报表", kReport},
 };
+
+// A module as seeded: the other modules and every bill kind's, by group and id.
+struct SeedModule {
+    int id;
+    QString name;
+    QStringList actions;
+    int group;
+};
+
+std::vector<SeedModule> modules()
+{
+    std::vector<SeedModule> out;
+    for (const Module &m : kOtherModules)
+        out.push_back({m.id, QString::fromUtf8(m.name), QString::fromLatin1(m.actions).split(QLatin1Char(',')),
+                       m.group ? m.group : m.id / 100});
+    for (const BillKind &k : BillKinds())
+        out.push_back({k.module, QString::fromUtf8(k.moduleName), BillKindModuleActions(k), k.module / 100});
+    std::sort(out.begin(), out.end(),
+              [](const SeedModule &x, const SeedModule &y) { return std::pair(x.group, x.id) < std::pair(y.group, y.id); });
+    return out;
+}
 
 QString ActionWord(int module, int action)
 {
@@ -150,19 +160,19 @@ void SeedModulesAndPermissions()
                {g.id, U(g.name), g.index});
     int lastGroup = 0;
     int order = 0;
-    for (const Module &m : kModules) {
-        const int group = m.group ? m.group : m.id / 100;
+    for (const SeedModule &m : modules()) {
+        const int group = m.group;
         order = group == lastGroup ? order + 1 : 1;
         lastGroup = group;
         d.Exec(QStringLiteral("insert into cq_Module (FModuleID, FParentID, FName, FIndex, FICON1, FICON2)"
                               " values (?, ?, ?, ?, 21, 22)"),
-               {m.id, group, U(m.name), order});
+               {m.id, group, m.name, order});
         int index = 0;
-        for (const QString &a : QString::fromLatin1(m.actions).split(QLatin1Char(','))) {
+        for (const QString &a : m.actions) {
             const int action = a.toInt();
             d.Exec(QStringLiteral("insert into cq_ModulePermission (FPerssionID, FModuleID, FName, FDescription, FIndex)"
                                   " values (?, ?, ?, '', ?)"),
-                   {m.id * 100 + action, m.id, U(m.name) + QLatin1Char('-') + ActionWord(m.id, action), ++index});
+                   {m.id * 100 + action, m.id, m.name + QLatin1Char('-') + ActionWord(m.id, action), ++index});
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "finance/uniSaleShoukuan.h"
 #include "finance/uniShouRuDan.h"
 #include "finance/uniZhiChuDan.h"
+#include "finance/core/MoneyBillKind.h"
 #include "platform/ui/FormRegistry.h"
 #include <stdexcept>
 
@@ -30,15 +31,14 @@ namespace {
 // The form of each money bill kind.
 struct MoneyForm {
     int kind;
-    const char *formClass;
     TMoneyBillFrame *(*create)(QWidget *owner);
 };
 template <class F>
 TMoneyBillFrame *make(QWidget *owner) { return new F(owner); }
-const MoneyForm kMoneyForms[] = {{BillKindId::Receipt, "TfrmSaleShoukuan", make<TfrmSaleShoukuan>},
-                                 {BillKindId::Payment, "TfrmProcureFukuan", make<TfrmProcureFukuan>},
-                                 {BillKindId::Income, "TfrmShouRuDan", make<TfrmShouRuDan>},
-                                 {BillKindId::Expense, "TfrmZhiChuDan", make<TfrmZhiChuDan>}};
+const MoneyForm kMoneyForms[] = {{BillKindId::Receipt, make<TfrmSaleShoukuan>},
+                                 {BillKindId::Payment, make<TfrmProcureFukuan>},
+                                 {BillKindId::Income, make<TfrmShouRuDan>},
+                                 {BillKindId::Expense, make<TfrmZhiChuDan>}};
 
 const MoneyForm &moneyForm(int kindId)
 {
@@ -49,7 +49,7 @@ const MoneyForm &moneyForm(int kindId)
 }
 } // namespace
 
-QString MoneyBillFormClass(int kindId) { return QString::fromLatin1(moneyForm(kindId).formClass); }
+QString MoneyBillFormClass(int kindId) { return QString::fromLatin1(MoneyBillKind(kindId).Base().formClass); }
 
 TMoneyBillFrame *CreateMoneyBillForm(int kindId, QWidget *owner) { return moneyForm(kindId).create(owner); }
 

@@ -26,7 +26,7 @@ Tfrmfinancebillmanagement::Tfrmfinancebillmanagement(QWidget *parent)
     edtype = new QComboBox(pbar);
     edtype->setObjectName(QStringLiteral("edtype"));
     for (const TMoneyBillKind &k : MoneyBillKinds())
-        edtype->addItem(QString::fromUtf8(k.listKindText));
+        edtype->addItem(BillKindListText(k.Base()));
     edtype->setMinimumWidth(120);
     BarLayout()->addWidget(edtype);
     sbnewbill = AddBarButton(QStringLiteral("sbnewbill"), QStringLiteral("新增"), QStringLiteral("新增单据"));

@@ -73,7 +73,7 @@ protected:
     virtual QString LayoutCaption(bool perBill) const;
     virtual void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) = 0; // the search
     virtual void FillLists() {}                            // the filters' lists, at start
-    virtual const char *DeleteHead() const = 0;            // the delete question's head
+    virtual QString DeleteHead() const = 0;                // the delete question's head
 
     // The list's own items of the menu 更多, in order, before the layout items.
     QAction *AddMenuItem(const char *name, const char *text);
@@ -102,7 +102,7 @@ private:
 };
 
 // A list on its table of kinds (SaleListKinds(), StockListKinds(), PurchaseListKinds()): the
-// kind box lists their listText; the chosen kind gives the line bill, the form class, the
+// kind box lists their texts; the chosen kind gives the line bill, the form class, the
 // layouts and the delete question's head.
 template <class K, const std::vector<K> &(*Kinds)()>
 class TKindBillList : public TLayoutBillList {
@@ -113,16 +113,16 @@ public:
 protected:
     TKindBillList(const TLayoutBillListSetup &setup, QWidget *parent) : TLayoutBillList(setup, kindTexts(), parent) {}
     const LineBillKind &KindBill() const override { return Kind().Bill(); }
-    QString FormClass() const override { return QString::fromLatin1(Kind().formClass); }
+    QString FormClass() const override { return Kind().FormClass(); }
     QString Layout(bool perBill) const override { return Kind().Layout(perBill); }
-    const char *DeleteHead() const override { return Kind().deleteHead; }
+    QString DeleteHead() const override { return Kind().DeleteHead(); }
 
 private:
     static QStringList kindTexts()
     {
         QStringList out;
         for (const K &k : Kinds())
-            out.push_back(QString::fromUtf8(k.listText));
+            out.push_back(k.ListText());
         return out;
     }
 };

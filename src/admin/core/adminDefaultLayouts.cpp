@@ -1,8 +1,10 @@
 #include "admin/core/adminDefaultLayouts.h"
+#include "core/BillKind.h"
 #include "core/uniData.h"
 #include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -278,19 +280,18 @@ void UpgradeGridSettingSaleStatement()
 
 void UpgradeAuditPermissions()
 {
+    // The audit permission of every bill kind whose module has one, by module.
     struct Audit {
         int id;
         int module;
-        const char *name;
+        QString name;
         int index;
     };
-    static const Audit rows[] = {
-        {110130, 1101, "销售订单-审核", 8}, {110230, 1102, "销售送货-审核", 11}, {110330, 1103, "销售退货-审核", 8},
-        {110430, 1104, "销售收款-审核", 8}, {120230, 1202, "采购入库-审核", 8}, {120330, 1203, "采购退货-审核", 7},
-        {120430, 1204, "采购付款-审核", 7}, {130030, 1300, "产品进仓-审核", 7}, {130130, 1301, "产品出仓-审核", 7},
-        {130230, 1302, "材料进库-审核", 7}, {130330, 1303, "材料出库-审核", 7}, {160030, 1600, "收入单-审核", 7},
-        {160130, 1601, "支出单-审核", 7},
-    };
+    std::vector<Audit> rows;
+    for (const BillKind &k : BillKinds())
+        if (const int at = BillKindModuleActions(k).indexOf(QStringLiteral("30")); at >= 0)
+            rows.push_back({k.module * 100 + 30, k.module, QString::fromUtf8(k.moduleName) + QStringLiteral("-审核"), at + 1});
+    std::sort(rows.begin(), rows.end(), [](const Audit &x, const Audit &y) { return x.module < y.module; });
     DbTransaction t;
     for (const Audit &a : rows) {
         QSqlQuery found = Data().Exec(QStringLiteral("select FPerssionID from cq_ModulePermission where FPerssionID=?"), {a.id});
@@ -298,7 +299,7 @@ void UpgradeAuditPermissions()
             continue;
         found.finish();
         Data().Exec(QStringLiteral("insert into cq_ModulePermission (FPerssionID, FModuleID, FName, FIndex) values (?, ?, ?, ?)"),
-                    {a.id, a.module, QString::fromUtf8(a.name), a.index});
+                    {a.id, a.module, a.name, a.index});
     }
     t.commit();
 }

@@ -23,11 +23,11 @@ std::optional<QString> LineBillDeleteRefusal(const LineBillKind &kind, const QSt
     return std::nullopt;
 }
 
-QString LineBillDeleteQuestion(const LineBillKind &kind, const char *head, const QString &secondField,
+QString LineBillDeleteQuestion(const LineBillKind &kind, const QString &head, const QString &secondField,
                                const QString &interId)
 {
     const SqlArgs id{interId.trimmed()};
-    return QString::fromUtf8(head) + LookupField(kind.Table(), QStringLiteral("fbillno"), where(), id) +
+    return head + LookupField(kind.Table(), QStringLiteral("fbillno"), where(), id) +
            QLatin1Char('-') + LookupField(kind.Table(), secondField, where(), id) + QStringLiteral("】吗？");
 }
 

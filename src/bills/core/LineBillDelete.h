@@ -13,7 +13,7 @@ std::optional<QString> LineBillDeleteRefusal(const LineBillKind &kind, const QSt
 
 // The question before the delete: head + bill number + "-" + the stored secondField (the
 // partner, the warehouse) + "】吗？".
-QString LineBillDeleteQuestion(const LineBillKind &kind, const char *head, const QString &secondField,
+QString LineBillDeleteQuestion(const LineBillKind &kind, const QString &head, const QString &secondField,
                                const QString &interId);
 
 // Deletes the bill in one transaction that tests it again (refused: nothing written, the

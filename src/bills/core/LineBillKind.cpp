@@ -124,7 +124,8 @@ std::vector<LineBillKind> makeKinds()
                  .headerColumns = kSaleHeader, .numericLineFields = kFullNumbers,
                  .numericHeaderFields = "FSelfShoukuanAmount", .loadFields = kSaleLoad,
                  .listSwitch = &P::xsdqslzy, .generatedStyle = "销售出库", .generatedMemo = "由销售送货单:%1自动生成",
-                 .generatePriceSwitch = &P::SSHAUTOPRICE, .requiredBoxes = {kCustomerRequired}});
+                 .generatePriceSwitch = &P::SSHAUTOPRICE, .requiredBoxes = {kCustomerRequired},
+                 .statusActions = LineActionSet::SaleBill});
     k.push_back({.kind = K::SaleReturn, .ftype = 2, .storedNegated = true, .profile = LineProfile::Full,
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = "成品仓库", .signBack = false, .importButton = false,
@@ -134,14 +135,15 @@ std::vector<LineBillKind> makeKinds()
                  .negatedColumns = "FQty FQty2 FCQty1..10 FAmount FWeight FZhekouAmount FAmountBefore",
                  .pickFactoryPrice = true, .modelPriceNeedsSpec = true, .generatedStyle = "销售退货",
                  .generatedMemo = "由销售退货单:%1自动生成", .generatePriceSwitch = &P::STHAUTOPRICE,
-                 .requiredBoxes = {kCustomerRequired}});
+                 .requiredBoxes = {kCustomerRequired}, .statusActions = LineActionSet::Generating});
     // The order locks as the delivery note does (a signed-back order stays locked too).
     k.push_back({.kind = K::Order, .ftype = 0, .storedNegated = false, .profile = LineProfile::Reduced,
                  .failureReported = true, .priceSwitch = &P::AutoFillPrice, .priceColumn = nullptr,
                  .defaultStock = nullptr, .signBack = false, .importButton = false, .generatedKind = 0,
                  .generateSwitch = nullptr, .locks = kSaleBillLocks, .headerColumns = kOrderHeader,
                  .numericLineFields = kOrderNumbers, .numericHeaderFields = nullptr, .loadFields = kOrderLoad,
-                 .listSwitch = &P::xsdqslzy, .requiredBoxes = {kCustomerRequired}, .failureKeepsTyped = true});
+                 .listSwitch = &P::xsdqslzy, .requiredBoxes = {kCustomerRequired}, .failureKeepsTyped = true,
+                 .statusActions = LineActionSet::Order});
     struct Stock {
         int kind;
         int ftype;
@@ -178,7 +180,8 @@ std::vector<LineBillKind> makeKinds()
                      .loadFields = purchase ? kPurchaseLoad : stockLoad(s.material), .listSwitch = s.listSwitch,
                      .loadAlignsNumbersRight = s.material,
                      .requiredBoxes = purchase ? std::vector<LineRequiredBox>{kSupplierRequired, kStockRequired}
-                                               : std::vector<LineRequiredBox>{kStockRequired}});
+                                               : std::vector<LineRequiredBox>{kStockRequired},
+                     .statusActions = purchase ? LineActionSet::Generating : LineActionSet::Stock});
     }
     // What is the purchase bill's and the return's own: the generated material stock bill
     // keeps the stored signs (a return's negative lines are stock-out rows as they stand).
@@ -196,20 +199,6 @@ std::vector<LineBillKind> makeKinds()
         if (p.kind == K::Purchase || p.kind == K::PurchaseReturn)
             p.generatedKeepsSign = true;
     }
-    const std::pair<int, const char *> forms[] = {
-        {K::SaleBill, "TfrmSaleBill"},
-        {K::SaleReturn, "TfrmSaleBillTuihuo"},
-        {K::ProductIn, "TfrmInStockBill"},
-        {K::ProductOut, "TfrmOutStockBill"},
-        {K::MaterialIn, "TfrmMaterialInStockBill"},
-        {K::MaterialOut, "TfrmMaterialOutStockBill"},
-        {K::Purchase, "TfrmProcureBill"},
-        {K::PurchaseReturn, "TfrmProcureBillTuihuo"},
-    };
-    for (LineBillKind &l : k)
-        for (const auto &[id, form] : forms)
-            if (l.kind == id)
-                l.formClass = form;
     return k;
 }
 
@@ -277,7 +266,7 @@ const LineBillKind *StoredLineBillKind(const LineBillKind &kind, const QString &
 const LineBillKind *LineBillKindOfForm(const QString &formClass)
 {
     for (const LineBillKind &k : LineBillKinds())
-        if (k.formClass && formClass == QLatin1String(k.formClass))
+        if (k.Base().formClass && formClass == QLatin1String(k.Base().formClass))
             return &k;
     return nullptr;
 }

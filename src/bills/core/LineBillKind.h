@@ -28,6 +28,11 @@ struct LineBillLock {
     const char *saveRefusal;
 };
 
+// The status actions a kind has (bills/core/LineStatusActions.h): the delivery note's
+// (sign-back its own), the order's (the delivery note's but sign-back), a bill whose saves
+// generate a stock bill (its void voids that bill too) and a stock bill's.
+enum class LineActionSet { SaleBill, Order, Generating, Stock };
+
 // The box a refused save puts the focus on.
 enum class LineSaveFocus { None, Customer, Stock, BillNo, OwnNo, ReceiptAmount };
 
@@ -114,12 +119,10 @@ struct LineBillKind {
     // "1": a save writes each line's price (not 0) back to priceColumn of the products of
     // the line's model and specification.
     QString TSysParas::*priceWriteBack = nullptr;
-    // The registered form class that shows the kind's bills (a list opens a stored bill in
-    // the form of its own kind).
-    const char *formClass = nullptr;
     // A reported engine failure still leaves the typed text in the edited cell (the other
     // kinds keep the cell as it was).
     bool failureKeepsTyped = false;
+    LineActionSet statusActions = LineActionSet::Stock;
 
     const BillKind &Base() const;   // its row of the table of bill kinds
     QString Table() const;          // cqsalebill ...

@@ -1,5 +1,4 @@
 #include "bills/core/LineStatusActions.h"
-#include <QHash>
 
 namespace norix {
 
@@ -55,26 +54,21 @@ const std::vector<StatusAction> kGeneratingActions = [] {
     return a;
 }();
 
-const QHash<int, const std::vector<StatusAction> *> &kindActions()
-{
-    static const QHash<int, const std::vector<StatusAction> *> t = {
-        {BillKindId::SaleBill, &kSaleBillActions},   {BillKindId::SaleReturn, &kGeneratingActions},
-        {BillKindId::Purchase, &kGeneratingActions}, {BillKindId::PurchaseReturn, &kGeneratingActions},
-        {BillKindId::Order, &kOrderActions},
-        {BillKindId::ProductIn, &kStockBillActions},
-        {BillKindId::ProductOut, &kStockBillActions}, {BillKindId::MaterialIn, &kStockBillActions},
-        {BillKindId::MaterialOut, &kStockBillActions},
-    };
-    return t;
-}
-
 } // namespace
 
 const std::vector<StatusAction> &LineStatusActions(int kind)
 {
     static const std::vector<StatusAction> none;
-    const auto *list = kindActions().value(kind);
-    return list ? *list : none;
+    const LineBillKind *k = FindLineBillKind(kind);
+    if (!k)
+        return none;
+    switch (k->statusActions) {
+    case LineActionSet::SaleBill: return kSaleBillActions;
+    case LineActionSet::Order: return kOrderActions;
+    case LineActionSet::Generating: return kGeneratingActions;
+    case LineActionSet::Stock: return kStockBillActions;
+    }
+    return none;
 }
 
 const StatusAction *FindLineStatusAction(int kind, int action)

@@ -19,11 +19,11 @@ std::vector<TMoneyBillKind> makeKinds()
         {K::Income, "piperfinance", "FItemID", 1, TMoneyPartner::None, TAmountSign::AsTyped, finance,
          nullptr, "收入单号", "收入金额", false,
          6, false, " 近期收入记录(双击某行进行编辑)", "双击修改某笔收入",
-         "收入单", "确实要删除收入单【", "faccount", "收入", nullptr},
+         "faccount", "收入", nullptr},
         {K::Expense, "piperfinance", "FItemID", 2, TMoneyPartner::None, TAmountSign::NegatedAbsolute, finance,
          nullptr, "支出单号", "支出金额", false,
          6, false, " 近期支出记录(双击某行进行编辑)", "双击修改某笔支出",
-         "支出单", "确实要删除支出单【", "faccount", "支出", nullptr},
+         "faccount", "支出", nullptr},
         {K::Receipt, "cqsaleshoukuan", "FInterID", 1, TMoneyPartner::Customer, TAmountSign::AsTyped,
          {{"fdate", &B::date}, {"fbillno", &B::billNo}, {"fzbbillno", &B::zbBillNo}, {"faccount", &B::account},
           {"foutstockno", &B::linkNo}, {"fcs", &B::partner}, {"fcsbianma", &B::partnerCode},
@@ -31,7 +31,7 @@ std::vector<TMoneyBillKind> makeKinds()
           {"fjingshou", &B::handler}, {"fyewuyuan", &B::salesperson}, {"fmemo", &B::memo}},
          "客户名称", "收款单号", "收款金额", true,
          9, true, " 近期收款记录(双击某行进行编辑)", "双击修改某笔回款",
-         "销售收款单", "确实要删除销售收款单【", "fcs", nullptr, nullptr},
+         "fcs", nullptr, nullptr},
         {K::Payment, "cqcgfukuan", "FInterID", 1, TMoneyPartner::Supplier, TAmountSign::AsTyped,
          {{"fdate", &B::date}, {"fbillno", &B::billNo}, {"fzbbillno", &B::zbBillNo}, {"faccount", &B::account},
           {"finstockno", &B::linkNo}, {"fcs", &B::partner}, {"fcsbianma", &B::partnerCode},
@@ -39,7 +39,7 @@ std::vector<TMoneyBillKind> makeKinds()
           {"fyewuyuan", &B::salesperson}, {"fmemo", &B::memo}},
          "供方名称", "付款单号", "付款金额", true,
          8, true, " 近期付款记录(双击某行进行编辑)", "双击修改某笔付款",
-         "采购付款单", "确实要删除采购付款单【", "fcs", nullptr, "select * from cqcgfukuan where FInterID="},
+         "fcs", nullptr, "select * from cqcgfukuan where FInterID="},
     };
     // clang-format on
 }

@@ -69,10 +69,8 @@ struct TMoneyBillKind {
     bool listByPartner;     // ordered by date, then partner name
     const char *listTitle;  // the bar over the list
     const char *listHint;   // hint over the list's header row
-    // The finance list: the kind box text, the head of the delete question and the column
-    // named after the number in it.
-    const char *listKindText;
-    const char *deleteHead;
+    // The finance list: the column named after the number in the delete question (its kind
+    // box text and the question's head are the bill kind's).
     const char *deleteSecond;
     // Item type of cqcwszitem offered (收入 / 支出); null for none.
     const char *itemType;

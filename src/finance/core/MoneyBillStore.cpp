@@ -242,7 +242,7 @@ StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAct
 QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id)
 {
     const QString where = QStringLiteral("where ") + k.IdField() + QStringLiteral("=?");
-    return QString::fromUtf8(k.deleteHead) + billNoOf(k, id) + QLatin1Char('-') +
+    return BillKindDeleteHead(k.Base()) + billNoOf(k, id) + QLatin1Char('-') +
            LookupField(k.Table(), QString::fromLatin1(k.deleteSecond), where, {id.trimmed()}) + QStringLiteral("】吗？");
 }
 

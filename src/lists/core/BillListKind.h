@@ -1,18 +1,14 @@
 #pragma once
-// One kind of a bill list's kind box (sales, warehouse, purchase): what the list shows and
-// opens for it. Each list's kinds are a table of these in its subsystem's core/.
+// One kind of a bill list's kind box (sales, warehouse, purchase): the loaders its list runs.
+// Each list's kinds are a table of these in its subsystem's core/; the kind's texts, layouts
+// and form are read from its row of the bill kinds (core/BillKind.h).
 #include "bills/core/LineBillKind.h"
 #include "lists/core/BillListLoader.h"
 
 namespace norix {
 
 struct BillListKind {
-    int kind;               // BillKindId
-    const char *listText;   // the kind box's text
-    const char *lineLayout; // per-line layout
-    const char *billLayout; // per-bill layout
-    const char *deleteHead; // head of the delete question
-    const char *formClass;  // the bill form the list opens (form registry name)
+    int kind; // BillKindId
     const BillListLoader &lines;
     const BillListLoader &bills;
     // The captions of the layout dialog for the per-line and the per-bill layout (null: the
@@ -24,7 +20,10 @@ struct BillListKind {
     QString Table() const;
     QString Caption() const; // the log module (the bill-kind record's caption)
     int Permission(int action) const;
-    QString Layout(bool perBill) const { return QString::fromUtf8(perBill ? billLayout : lineLayout); }
+    QString ListText() const;   // the kind box's text
+    QString DeleteHead() const; // head of the delete question
+    QString FormClass() const;  // the bill form the list opens (form registry name)
+    QString Layout(bool perBill) const;
 };
 
 } // namespace norix

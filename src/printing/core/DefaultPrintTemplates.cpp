@@ -484,8 +484,10 @@ std::vector<DefaultPrintTemplate> buildAll()
     out.push_back(build(deliveryNoteWithBalance()));
     out.push_back(build(saleReturn()));
     out.push_back(build(orderBill()));
-    for (int kind : {K::ProductIn, K::ProductOut, K::MaterialIn, K::MaterialOut})
-        out.push_back(build(stockBill(kind)));
+    // Every kind with lines kept in the stock table, in the order of the bill kinds.
+    for (const BillKind &k : BillKinds())
+        if (k.lineLayout && QLatin1String(k.table) == QLatin1String("cqstockbill"))
+            out.push_back(build(stockBill(k.id)));
     for (int kind : {K::Purchase, K::PurchaseReturn})
         out.push_back(build(purchaseBill(kind)));
 

@@ -43,10 +43,8 @@ const BillListLoader kBills{
 const std::vector<BillListKind> &PurchaseListKinds()
 {
     static const std::vector<BillListKind> kinds = {
-        {BillKindId::Purchase, "采购入库单", "采购查单-采购入库单", "采购查单-采购入库单2", "确实要删除采购入库单【",
-         "TfrmProcureBill", kLines, kBills},
-        {BillKindId::PurchaseReturn, "采购退货单", "采购查单-采购退货单", "采购查单-采购退货单2",
-         "确实要删除采购退货单【", "TfrmProcureBillTuihuo", kLines, kBills},
+        {BillKindId::Purchase, kLines, kBills},
+        {BillKindId::PurchaseReturn, kLines, kBills},
     };
     return kinds;
 }

@@ -128,12 +128,9 @@ const BillListLoader kReturnBills{
 const std::vector<BillListKind> &SaleListKinds()
 {
     static const std::vector<BillListKind> kinds = {
-        {BillKindId::SaleBill, "销售送货单", "销售查单-送货单", "销售查单-送货单2", "确实要删除销售(送货)单【", "TfrmSaleBill",
-         kDeliveryLines, kDeliveryBills, "表格设置 - 查询送货单", "表格设置 - 查询送货单2"},
-        {BillKindId::SaleReturn, "销售退货单", "销售查单-退货单", "销售查单-退货单2", "确实要删除销售退货单【",
-         "TfrmSaleBillTuihuo", kReturnLines, kReturnBills, "表格设置 - 查询退货单", "表格设置 - 查询退货单2"},
-        {BillKindId::Order, "销售订单", "销售查单-订单", "销售查单-订单2", "确实要删除销售订单【", "TfrmOrderBill", kOrderLines,
-         kOrderBills, "表格设置 - 查询订单", "表格设置 - 查询订单2"},
+        {BillKindId::SaleBill, kDeliveryLines, kDeliveryBills, "表格设置 - 查询送货单", "表格设置 - 查询送货单2"},
+        {BillKindId::SaleReturn, kReturnLines, kReturnBills, "表格设置 - 查询退货单", "表格设置 - 查询退货单2"},
+        {BillKindId::Order, kOrderLines, kOrderBills, "表格设置 - 查询订单", "表格设置 - 查询订单2"},
     };
     return kinds;
 }

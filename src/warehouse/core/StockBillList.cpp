@@ -53,16 +53,16 @@ const BillListLoader kOutBills{"cqstockbill", true, false,
 
 const std::vector<BillListKind> &StockListKinds()
 {
-    static const std::vector<BillListKind> kinds = {
-        {BillKindId::ProductIn, "产品进仓单", "仓存查单-产品进仓单", "仓存查单-产品进仓单2", "确实要删除产品进仓单【",
-         "TfrmInStockBill", kInLines, kInBills},
-        {BillKindId::ProductOut, "产品出仓单", "仓存查单-产品出仓单", "仓存查单-产品出仓单2", "确实要删除产品出仓单【",
-         "TfrmOutStockBill", kOutLines, kOutBills},
-        {BillKindId::MaterialIn, "材料进库单", "仓存查单-材料进库单", "仓存查单-材料进库单2", "确实要删除材料进库单【",
-         "TfrmMaterialInStockBill", kInLines, kInBills},
-        {BillKindId::MaterialOut, "材料出库单", "仓存查单-材料出库单", "仓存查单-材料出库单2", "确实要删除材料出库单【",
-         "TfrmMaterialOutStockBill", kOutLines, kOutBills},
-    };
+    // Every line bill kept in cqstockbill, in the order of the bill kinds; a kind stored
+    // negated is a stock-out kind.
+    static const std::vector<BillListKind> kinds = [] {
+        std::vector<BillListKind> out;
+        for (const BillKind &b : BillKinds())
+            if (const LineBillKind *l = FindLineBillKind(b.id); l && l->Table() == QLatin1String("cqstockbill"))
+                out.push_back(l->storedNegated ? BillListKind{b.id, kOutLines, kOutBills}
+                                               : BillListKind{b.id, kInLines, kInBills});
+        return out;
+    }();
     return kinds;
 }
 

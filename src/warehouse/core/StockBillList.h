@@ -8,7 +8,8 @@
 
 namespace norix {
 
-// One kind of the kind box, in the box's order (产品进仓单, 产品出仓单, 材料进库单, 材料出库单).
+// The kinds of the kind box: the line bills kept in cqstockbill, in the order of the bill
+// kinds (core/BillKind.h).
 const std::vector<BillListKind> &StockListKinds();
 
 // What the warehouse list searches for: the range, the filters (each "": any) and subtotals.
