@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 BUILD_DIR="${NORIX_SANITIZE_BUILD_DIR:-build-sanitize}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -G Ninja -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 \
-    -DNORIX_SANITIZE=ON -DNORIX_WERROR=ON "$@"
+  # Optimised lightly, with line numbers for the reports. Not with warnings as errors: the
+  # sanitizers' checks make the compiler guess at uninitialised values inside Qt's headers.
+  cmake -G Ninja -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" \
+    -DNORIX_SANITIZE=ON "$@"
 fi
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
