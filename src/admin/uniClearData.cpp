@@ -65,11 +65,11 @@ void TfrmClearData::ClearClick(const QString &button)
     if (!g || !b || !AskYesNo(g->question))
         return;
     b->setEnabled(false);
-    int rows = 0;
-    const bool done = RunReported([g, &rows] { rows = ClearDataGroup(*g); });
+    TClearResult result;
+    const bool done = RunReported([g, &result] { result = ClearDataGroup(*g); });
     b->setEnabled(true);
     if (done)
-        MessageInfo(ClearDoneText(*g, rows));
+        MessageInfo(ClearDoneText(*g, result));
 }
 
 } // namespace norix

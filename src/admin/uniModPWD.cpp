@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,21 +37,15 @@ TfrmModPWD::TfrmModPWD(QWidget *parent) : QDialog(parent)
     auto *top = new QFormLayout;
     top->addRow(QStringLiteral("用户名称:"), edusername);
     auto *box = new QGroupBox(QStringLiteral("更改密码"), this);
-    passwords = new QFormLayout(box);
+    auto *passwords = new QFormLayout(box);
     passwords->addRow(QStringLiteral("原密码:"), foldpw);
     passwords->addRow(QStringLiteral("密码:"), edpw1);
     passwords->addRow(QStringLiteral("确认密码:"), edpw2);
-    lnote = new QLabel(this);
-    lnote->setObjectName(QStringLiteral("lnote"));
-    lnote->setWordWrap(true);
-    lnote->setStyleSheet(QStringLiteral("color: #a00000;"));
-    lnote->hide();
 
     QHBoxLayout *buttons = OkCancelRow(this, btnYES, btnNO);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(16, 14, 16, 12);
-    root->addWidget(lnote);
     root->addLayout(top);
     root->addWidget(box);
     root->addLayout(buttons);
@@ -62,19 +55,9 @@ TfrmModPWD::TfrmModPWD(QWidget *parent) : QDialog(parent)
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
 }
 
-void TfrmModPWD::AskAfterSignIn()
-{
-    afterSignIn = true;
-    lnote->setText(QStringLiteral("您的登录密码是旧的加密方式保存的，已经不够安全。请设置新的登录密码（可以与原来的相同），"
-                                  "设置后才能进入系统。"));
-    lnote->show();
-    passwords->setRowVisible(foldpw, false);
-    edpw1->setFocus();
-}
-
 void TfrmModPWD::btnYESClick()
 {
-    const TAdminCheck r = ChangeOwnPassword(foldpw->text(), edpw1->text(), edpw2->text(), afterSignIn);
+    const TAdminCheck r = ChangeOwnPassword(foldpw->text(), edpw1->text(), edpw2->text());
     if (!r.ok) {
         (r.focus == QLatin1String("foldpw") ? foldpw : edpw1)->setFocus();
         return;

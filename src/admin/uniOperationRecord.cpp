@@ -1,4 +1,5 @@
 #include "admin/uniOperationRecord.h"
+#include "platform/ui/DateBox.h"
 #include "admin/core/OperationLogStore.h"
 #include "admin/core/UserStore.h"
 #include "core/uniType.h"
@@ -32,7 +33,7 @@ TfrmOperationRecord::TfrmOperationRecord(QWidget *parent) : QWidget(parent)
     ptitle->setObjectName(QStringLiteral("ptitle"));
     ptitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; padding: 6px; background: #e8eef6;"));
     const auto date = [this](const char *name) {
-        auto *d = new QDateEdit(this);
+        auto *d = new TDateBox(this);
         d->setObjectName(QLatin1String(name));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

@@ -605,6 +605,7 @@ void TFRMSYSSETTING::btnsaveClick()
     for (const TCompanyValue &c : LoadCompanyInfo())
         companyValues << TCompanyValue{c.first, company.value(c.first)->text().trimmed()};
     SaveSystemSettings(values, companyValues);
+    MessageInfo(QStringLiteral("系统参数已保存。"));
     l_IFOK = true;
     accept();
 }

@@ -2,6 +2,7 @@
 #include "app/MultInst.h"
 #include "app/uniMain.h"
 #include "core/uniData.h"
+#include "core/uniLoginCheck.h"
 #include "core/uniType.h"
 #include "schema/DatabaseComposer.h"
 #include "platform/ui/QtChinese.h"
@@ -15,6 +16,10 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace norix {
 
@@ -33,6 +38,57 @@ int createDatabaseCommand(int argc, char **argv, int at)
         return 1;
     }
     std::printf("norix: database created: %s\n", qPrintable(path));
+    return 0;
+}
+
+// norix --set-password PATH USER: the new password of an administrator whose password is a
+// digest of the older kind, read as one line from standard input (not shown on a terminal).
+int setPasswordCommand(int argc, char **argv, int at)
+{
+    QCoreApplication app(argc, argv);
+    if (at + 2 >= argc) {
+        std::fprintf(stderr, "usage: norix --set-password PATH USER  (the new password on standard input)\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[at + 1]);
+    const QString user = QString::fromLocal8Bit(argv[at + 2]);
+    QString err;
+    if (!ConnectProgramDatabase(path, &err)) {
+        std::fprintf(stderr, "norix: %s: %s\n", qPrintable(path), qPrintable(err));
+        return 1;
+    }
+    const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    termios saved {};
+    if (terminal) {
+        std::fprintf(stderr, "新密码: ");
+        std::fflush(stderr);
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    const bool read = bool(std::getline(std::cin, line));
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    if (!read) {
+        std::fprintf(stderr, "norix: 没有读到新密码，密码没有修改。\n");
+        Data().Close();
+        return 1;
+    }
+    try {
+        err = SetOlderAdministratorPassword(user, QString::fromLocal8Bit(line.c_str()));
+    } catch (const std::exception &e) {
+        err = ErrorText(e);
+    }
+    Data().Close();
+    if (!err.isEmpty()) {
+        std::fprintf(stderr, "norix: %s\n", qPrintable(err));
+        return 1;
+    }
+    std::printf("norix: 用户【%s】的密码已设置。\n", qPrintable(user.trimmed()));
     return 0;
 }
 
@@ -71,7 +127,10 @@ int RunProgram(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--create-database") == 0)
             return createDatabaseCommand(argc, argv, i);
+        else if (std::strcmp(argv[i], "--set-password") == 0)
+            return setPasswordCommand(argc, argv, i);
 
+    UseChineseSystemDates(); // before the application reads the system's locale
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norix"));
 

@@ -1,5 +1,4 @@
 #include "app/UNILOGIN.h"
-#include "admin/uniModPWD.h"
 #include "core/uniFunction.h"
 #include "core/uniLoginCheck.h"
 #include "platform/Messages.h"
@@ -169,14 +168,16 @@ void TFRMLOGIN::btnLoginClick()
         return;
     }
     std::optional<LoginUser> user;
+    bool olderDigest = false;
     try {
         user = FindLoginUser(edUser->text(), edPassword->text());
+        olderDigest = !user && HasOlderPasswordDigest(edUser->text());
     } catch (const DbError &e) {
         connectFailed(e.message());
         return;
     }
     if (!user) {
-        MessageError(QStringLiteral(" 用户名或密码不正确！"));
+        MessageError(olderDigest ? OlderPasswordDigestText(edUser->text().trimmed()) : QStringLiteral(" 用户名或密码不正确！"));
         edUser->setFocus();
         return;
     }
@@ -185,19 +186,6 @@ void TFRMLOGIN::btnLoginClick()
     SysParas.UserName = typed;
     SysParas.UserID = user->FUserID;
     SysParas.IfAdmin = user->FIfAdmin;
-    if (user->mustSetPassword) {
-        // A digest of the older kind let the user in on half the password: a new password is
-        // set before the main window opens. Without one the login stays, as after a wrong
-        // password, so that the user may try again or end the program.
-        TfrmModPWD change(this);
-        change.AskAfterSignIn();
-        if (RunModal(&change) != QDialog::Accepted) {
-            MessageWarning(QStringLiteral("没有设置新的登录密码，不能进入系统。"));
-            edPassword->clear();
-            edPassword->setFocus();
-            return;
-        }
-    }
     LoginOK = true;
     WriteIniValue(SettingsFile(), QStringLiteral("DATA"), QStringLiteral("USERNAME"), typed);
     // A database that cannot take a save is said once, here, instead of at every save.

@@ -18,6 +18,16 @@ namespace norix {
 namespace {
 const QString kBackupFilter = QStringLiteral("备份 (*.nxk)");
 
+// A file size as a clerk reads it: bytes, KB or MB.
+QString SizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 字节").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg(double(bytes) / 1024, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
+}
+
 // A chosen backup name without extension gets ".nxk".
 QString withBackupExtension(const QString &file)
 {
@@ -45,7 +55,9 @@ void TfrmMain::nbackupClick()
     }
     LogOperation(QStringLiteral("数据备份"), QStringLiteral("进入功能"), QString());
     if (!note.isEmpty())
-        MessageWarning(note);
+        MessageWarning(note); // it names the file written
+    else
+        MessageInfo(QStringLiteral("数据已备份到：%1\n大小：%2").arg(QDir::toNativeSeparators(file), SizeText(QFileInfo(file).size())));
 }
 
 void TfrmMain::nrestoreClick()

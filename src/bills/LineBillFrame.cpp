@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/UnsavedGuard.h"
 #include "bills/LineStockView.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -44,11 +45,44 @@ TLineBillFrame::TLineBillFrame(const LineBillKind &k, QWidget *parent)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     qApp->installEventFilter(this);
+    unsaved = new TUnsavedGuard(this, [this] { return ShownBillText(); }, [this] { return b_IfEdit; });
 }
 
 TLineBillFrame::~TLineBillFrame() { qApp->removeEventFilter(this); }
 
 TStringGridPlus &TLineBillFrame::Grid() const { return *lines; }
+
+QString TLineBillFrame::ShownBillText() const
+{
+    // The header by column (the status is the store's, never typed), then the lines that
+    // hold anything, without their numbers.
+    QStringList parts;
+    const QHash<QString, QString> header = HeaderValues();
+    QStringList columns = header.keys();
+    columns.sort();
+    for (const QString &c : columns)
+        if (c != QLatin1String("fbillstatus"))
+            parts << c + QLatin1Char('=') + header.value(c);
+    if (lines)
+        for (int r = lines->FirstDataRow(); r <= lines->LastDataRow(); ++r) {
+            QStringList cells;
+            bool any = false;
+            for (int c = 1; c < lines->ColCount(); ++c) {
+                cells << lines->Cells(c, r).trimmed();
+                any = any || !cells.last().isEmpty();
+            }
+            if (any)
+                parts << cells.join(QChar(0x1f));
+        }
+    return parts.join(QLatin1Char('\n'));
+}
+
+bool TLineBillFrame::ConfirmDiscard()
+{
+    if (advgrid && b_IfEdit)
+        advgrid->CommitEditor();
+    return unsaved->ConfirmDiscard();
+}
 
 QAbstractButton *TLineBillFrame::Button(const QString &name) const { return buttons.value(name); }
 
@@ -80,6 +114,10 @@ void TLineBillFrame::bindFrameCommands()
     bindAction("nmovedown", &TLineBillFrame::nmovedownClick);
     bindAction("N7", &TLineBillFrame::naddrowClick);
     bindAction("N8", &TLineBillFrame::ndeleterowClick);
+    bindAction("mni1", &TLineBillFrame::mni1Click);
+    bindAction("mni2", &TLineBillFrame::mni2Click);
+    bindAction("mniN5", &TLineBillFrame::mni1Click);
+    bindAction("mniN4", &TLineBillFrame::mni2Click);
     bindAction("nexcel", &TLineBillFrame::nexcelClick);
     bindAction("ngripropertyset", &TLineBillFrame::ngripropertysetClick);
     bindAction("nsavegridproperty", &TLineBillFrame::nsavegridpropertyClick);
@@ -174,6 +212,8 @@ bool TLineBillFrame::SetEditMode(int mode)
             return false;
         }
     }
+    if (b_IfEdit != edit)
+        unsaved->Forget();
     b_IfEdit = edit;
     advgrid->SetEditing(edit);
     ApplyEditMode(edit);
@@ -221,7 +261,7 @@ void TLineBillFrame::ShowNewNumber() { SetBoxText(QStringLiteral("edBillNo"), Ne
 
 void TLineBillFrame::spnewbillClick()
 {
-    if (!StartNewBill())
+    if (!ConfirmDiscard() || !StartNewBill())
         return;
     ClearLines();
     for (const QString &b : NewBillEmpties())
@@ -259,6 +299,7 @@ bool TLineBillFrame::StartNewBill()
     if (!Allowed(LineAction::Edit))
         return false;
     l_InterID = QStringLiteral("0");
+    unsaved->Forget();
     SetShownKind(kind);
     SetEditMode(0);
     SetCaptionWord(QStringLiteral("新增"));
@@ -267,6 +308,7 @@ bool TLineBillFrame::StartNewBill()
 
 LoadedBill TLineBillFrame::LoadShownBill()
 {
+    unsaved->Forget();
     const LoadedBill bill = LoadLineBill(kind.Table(), l_InterID, Grid());
     SetShownKind(bill.kind ? *bill.kind : kind);
     ShowHeaderValues(bill.header);
@@ -306,6 +348,12 @@ void TLineBillFrame::speditbillClick()
 
 void TLineBillFrame::closeEvent(QCloseEvent *event)
 {
+    bool drop = false;
+    RunReported([&] { drop = ConfirmDiscard(); });
+    if (!drop) {
+        event->ignore();
+        return;
+    }
     if (Box(QStringLiteral("edstock")))
         WriteIniValue(SettingsFile(), QStringLiteral("STOCKSELECTED"), kind.StockKey(),
                       BoxText(QStringLiteral("edstock")).trimmed());
@@ -330,6 +378,7 @@ bool TLineBillFrame::SaveShownBill(const LineBillSaver &save)
     }
     if (r.firstSave)
         SetCaptionWord(QStringLiteral("查看"));
+    unsaved->Forget();
     l_InterID = r.interId;
     SetBoxText(QStringLiteral("edBillNo"), r.billNo);
     RefreshTotals();

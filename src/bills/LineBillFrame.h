@@ -10,6 +10,7 @@
 #include "bills/core/LineEngine.h"
 #include <QHash>
 #include <QSet>
+#include "platform/ui/FormRegistry.h"
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -30,6 +31,7 @@ namespace norix {
 class TStringGridView;
 class TStringGridPlus;
 class TReportObject;
+class TUnsavedGuard;
 
 // A button of the title bar.
 struct TTitleButton {
@@ -79,7 +81,7 @@ struct THeaderBox {
     int tier;
 };
 
-class TLineBillFrame : public QWidget {
+class TLineBillFrame : public QWidget, public TBillWindow {
     Q_OBJECT
 public:
     ~TLineBillFrame() override;
@@ -87,6 +89,12 @@ public:
     // ---- the window protocol --------------------------------------------------------
     QString l_InterID = QStringLiteral("0");
     bool b_IfEdit = true;
+    // l_InterID := id, then GetBillStatus.
+    void ShowStoredBill(const QString &id) override
+    {
+        l_InterID = id;
+        GetBillStatus();
+    }
     bool b_IfFirstSave = false;
     // Shows the bill l_InterID names: a saved bill loaded (LoadBill) in view mode; "0" a new
     // bill of the kind with a new number (OnNewBill) in edit mode.
@@ -192,6 +200,10 @@ public:
     void speditbillClick();         // 编辑: edit mode, the focus in the own-number box
     void naddrowClick();            // a line at the end
     void ndeleterowClick();         // the current line cleared, removed when not the only one
+    // 复制上一格 / 复制上一行: the current cell, or the current line, into the next line (one
+    // appended after the last), computed as if the clerk had typed it; the totals follow.
+    void mni1Click();
+    void mni2Click();
     void nmoveupClick();            // the selected lines one up
     void nmovedownClick();          // the selected lines one down
     void nexcelClick();             // the lines to a spreadsheet
@@ -281,6 +293,11 @@ protected:
     // A bill of another kind is only shown here: the edit commands refuse it with a message.
     bool RefuseOtherKind();
     void SetShownKind(const LineBillKind &k) { shownKind = &k; }
+    // Before the bill shown is dropped (新增, closing): true when it shows nothing unsaved
+    // or the clerk agrees to drop it ("本单尚未保存，是否放弃？", in edit mode only).
+    bool ConfirmDiscard();
+    // The bill shown as one text: its header boxes and the lines that hold anything.
+    QString ShownBillText() const;
 
     // Engine wiring. The derived form says what a run needs (customer, recent prices; the
     // frame's own product picker); the frame runs the engine on every edit and shows the
@@ -309,6 +326,7 @@ protected:
     bool SaveCommandAllowed();
     // Row commands: edit mode and the edit permission.
     bool GridCommandAllowed();
+    void ComputeLineFromQuantity(int row);
 
     // The entries of a drop-down list of a cell (empty: none): LineCellList of the kind
     // (bills/core/LineFormStore.h) for the column on its line.
@@ -372,6 +390,7 @@ private:
     QString titleStyle;
     bool remarkLists = false;
     TReportObject *printReport = nullptr; // the fixed template's report
+    TUnsavedGuard *unsaved = nullptr;
 };
 
 } // namespace norix

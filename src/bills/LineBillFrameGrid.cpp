@@ -33,6 +33,10 @@ void TLineBillFrame::BuildGrid(int rowCount, bool gridMenu)
     advgrid->setObjectName(QStringLiteral("advgrid"));
     lines = &advgrid->Grid();
     LoadGridLayout(*lines, kind.Layout(), rowCount);
+    // The kind's number columns hold numbers whatever the layout says (an export writes them so).
+    for (int c = 1; c < lines->ColCount(); ++c)
+        if (const TCols *col = lines->Cols(c); col && kind.IsNumberColumn(col->ffieldname.trimmed()))
+            lines->SetColType(c, TColType::Number);
     lines->SetColWidth(0, 0);
     advgrid->SetColumnSizing(true);
     advgrid->SetColumnMoving(true);
@@ -124,6 +128,61 @@ void TLineBillFrame::ndeleterowClick()
         g.RemoveRows(row, 1);
         g.Renumber();
     }
+    RefreshTotals();
+}
+
+// The line a copy wrote into is computed as a typed quantity computes it: amounts from
+// quantity, price and discount, and the weight. A line without a quantity is left.
+void TLineBillFrame::ComputeLineFromQuantity(int row)
+{
+    TStringGridPlus &g = Grid();
+    const int col = g.ColumnOfField(QStringLiteral("FQTY"));
+    if (col <= 0 || g.Cells(col, row).trimmed().isEmpty())
+        return;
+    QString value = g.Cells(col, row);
+    engine.Run(g, col, row, value, EditContext());
+}
+
+void TLineBillFrame::mni1Click()
+{
+    if (!GridCommandAllowed())
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    const int col = advgrid->Col();
+    if (row < g.FirstDataRow() || row > g.LastDataRow() || col <= 0 || col >= g.ColCount())
+        return;
+    if (row == g.LastDataRow()) {
+        g.AddRow();
+        g.Renumber();
+    }
+    const QString text = g.Cells(col, row);
+    const TCols *c = g.Cols(col);
+    if (c && c->FromLayout() && c->FReadOnly == 0) {
+        // A column the clerk cannot type (an amount) follows its line.
+        g.SetCells(col, row + 1, text);
+        ComputeLineFromQuantity(row + 1);
+    } else {
+        g.CommitEdit(col, row + 1, text); // the line computation of a typed text
+    }
+    RefreshTotals();
+}
+
+void TLineBillFrame::mni2Click()
+{
+    if (!GridCommandAllowed())
+        return;
+    TStringGridPlus &g = Grid();
+    const int row = advgrid->Row();
+    if (row < g.FirstDataRow() || row > g.LastDataRow())
+        return;
+    if (row == g.LastDataRow()) {
+        g.AddRow();
+        g.Renumber();
+    }
+    for (int c = 1; c < g.ColCount(); ++c)
+        g.SetCells(c, row + 1, g.Cells(c, row));
+    ComputeLineFromQuantity(row + 1);
     RefreshTotals();
 }
 

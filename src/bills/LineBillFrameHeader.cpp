@@ -1,6 +1,7 @@
 // The line-bill frame: the title bar and its menu, the header boxes and their tiers, the
 // texts of the boxes, their lists and the title picture.
 #include "bills/LineBillFrame.h"
+#include "platform/ui/DateBox.h"
 #include "core/uniFunction.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionPerm.h"
@@ -154,7 +155,7 @@ void TLineBillFrame::BuildHeader(const std::vector<THeaderBox> &list, int column
         }
         case TBoxKind::List: w = new QComboBox(ptitle); break;
         case TBoxKind::Date: {
-            auto *d = new QDateEdit(ptitle);
+            auto *d = new TDateBox(ptitle);
             d->setCalendarPopup(true);
             d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             d->setDate(Today());

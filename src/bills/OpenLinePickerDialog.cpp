@@ -1,4 +1,5 @@
 #include "bills/OpenLinePickerDialog.h"
+#include "platform/ui/DateBox.h"
 #include "masterdata/core/CustomerStore.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
@@ -52,11 +53,11 @@ TOpenLinePicker::TOpenLinePicker(const TOpenLinePickerSpec &s, QWidget *parent) 
     edsearchcontent->setToolTip(spec.filterHint);
     bar->addWidget(edsearchcontent, 1);
     bar->addWidget(new QLabel(QStringLiteral("从"), this));
-    dtpfrom = new QDateEdit(this);
+    dtpfrom = new TDateBox(this);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
     bar->addWidget(dtpfrom);
     bar->addWidget(new QLabel(QStringLiteral("到"), this));
-    dtpend = new QDateEdit(this);
+    dtpend = new TDateBox(this);
     dtpend->setObjectName(QStringLiteral("dtpend"));
     bar->addWidget(dtpend);
     for (QDateEdit *d : {dtpfrom, dtpend}) {

@@ -1,8 +1,9 @@
 #include "core/Password.h"
 #include "core/NorixError.h"
-#include "core/md5.h"
+#include "platform/ProgramLog.h"
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <sodium.h>
 
 namespace norix {
@@ -49,6 +50,26 @@ bool pbkdf2Matches(const QString &password, const QString &stored)
     return sodium_memcmp(derived.constData(), key.constData(), size_t(key.size())) == 0;
 }
 
+// Whether the costs a stored Argon2 string names ("m=<KiB>,t=<passes>,p=<lanes>") are within
+// the program's own: no more memory, no more work (memory times passes), one lane. Read
+// before libsodium is asked, which would spend whatever the string names.
+bool withinOwnCosts(const QString &stored)
+{
+    static const QRegularExpression costs(QStringLiteral("^\\$argon2id?\\$v=\\d+\\$m=(\\d{1,12}),t=(\\d{1,12}),p=(\\d{1,3})\\$"));
+    const QRegularExpressionMatch m = costs.match(stored);
+    if (!m.hasMatch())
+        return false;
+    const unsigned long long memory = m.captured(1).toULongLong() * 1024ULL;
+    const unsigned long long passes = m.captured(2).toULongLong();
+    const unsigned long long ownMemory = kMemLimit;
+    const unsigned long long ownWork = ownMemory * kOpsLimit;
+    if (memory > ownMemory || passes > ownWork / std::max(memory, 1ULL) || m.captured(3) != QLatin1String("1")) {
+        LogProgramLine(QStringLiteral("密码的存储值要求的计算量超过本程序的上限，没有核对：") + stored.section(QLatin1Char('$'), 0, 3));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray Pbkdf2HmacSha256(const QByteArray &password, const QByteArray &salt, int iterations, int keyLength)
@@ -80,7 +101,7 @@ QByteArray Pbkdf2HmacSha256(const QByteArray &password, const QByteArray &salt, 
 QString MakePasswordHash(const QString &password)
 {
     initSodium();
-    const QByteArray utf8 = password.toUtf8();
+    const QByteArray utf8 = password.trimmed().toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), kOpsLimit, kMemLimit) != 0)
         throw NorixError(QStringLiteral("内存不足，无法保存密码。"));
@@ -89,13 +110,20 @@ QString MakePasswordHash(const QString &password)
 
 bool IsStrongPasswordHash(const QString &stored) { return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX)); }
 
-PasswordMatch MatchPassword(const QString &password, const QString &stored)
+bool IsOlderPasswordDigest(const QString &stored)
 {
+    static const QRegularExpression legacy(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    return legacy.match(stored).hasMatch();
+}
+
+PasswordMatch MatchPassword(const QString &typed, const QString &stored)
+{
+    const QString password = typed.trimmed();
     if (stored.startsWith(QLatin1String("$argon2"))) {
         initSodium();
         const QByteArray s = stored.toLatin1();
         const QByteArray utf8 = password.toUtf8();
-        if (s.size() >= crypto_pwhash_STRBYTES ||
+        if (s.size() >= crypto_pwhash_STRBYTES || !withinOwnCosts(stored) ||
             crypto_pwhash_str_verify(s.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) != 0)
             return PasswordMatch::None;
         return IsStrongPasswordHash(stored) && crypto_pwhash_str_needs_rehash(s.constData(), kOpsLimit, kMemLimit) == 0
@@ -104,9 +132,6 @@ PasswordMatch MatchPassword(const QString &password, const QString &stored)
     }
     if (stored.startsWith(kPbkdf2Scheme + QLatin1Char('$')))
         return pbkdf2Matches(password, stored) ? PasswordMatch::Outdated : PasswordMatch::None;
-    static const QRegularExpression legacy(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-    if (legacy.match(stored).hasMatch() && PasswordDigest(password) == stored.toLower())
-        return PasswordMatch::Weak;
     return PasswordMatch::None;
 }
 

@@ -2,14 +2,17 @@
 // The password store of cq_user.FPassword: the one routine the login, the user editor and
 // the password change go through.
 //
-// A password set by this program is stored in libsodium's crypto_pwhash_str form
-// ("$argon2id$v=19$m=...,t=...,p=1$<salt>$<hash>", Argon2id over the UTF-8 text, a random
-// salt every time). Two older forms still sign in:
-// - "pbkdf2-sha256$<iterations>$<salt>$<key>" (hexadecimal salt and key): verifies the whole
-//   password, so the typed password may replace it in the strong form;
-// - 32 hexadecimal digits, the digest of the older kind (md5.h PasswordDigest): it covers
-//   only the first half of the password, so a sign-in by it proves too little and the typed
-//   password is never stored from it; the user sets a new password instead.
+// A password is the text typed without the blanks at its ends, one rule for every place
+// that sets or checks one. A password set by this program is stored in libsodium's
+// crypto_pwhash_str form ("$argon2id$v=19$m=...,t=...,p=1$<salt>$<hash>", Argon2id over the
+// UTF-8 text, a random salt every time); a stored string that asks for more memory or more
+// work than the program's own costs is refused before anything is computed (it could make a
+// sign-in take gigabytes and minutes). One older form still signs in:
+// "pbkdf2-sha256$<iterations>$<salt>$<key>" (hexadecimal salt and key): it verifies the whole
+// password, so the typed password replaces it in the strong form. The digest of the older
+// kind (32 hexadecimal digits, md5.h PasswordDigest) covers only the first half of the
+// password: it signs in no more; an administrator clears it, and the administrator of a
+// database brought over sets a password once by the command (uniLoginCheck.h).
 #include <QByteArray>
 #include <QString>
 
@@ -27,7 +30,6 @@ enum class PasswordMatch {
     None,    // wrong, or a stored value of no known form
     Current, // the stored form of today
     Outdated, // right, in an older strong form: store the typed password anew
-    Weak,    // a digest of the older kind matched: never store the typed password from it
 };
 PasswordMatch MatchPassword(const QString &password, const QString &stored);
 
@@ -36,5 +38,8 @@ bool CheckPassword(const QString &password, const QString &stored);
 
 // True for a value in the stored form of today.
 bool IsStrongPasswordHash(const QString &stored);
+
+// True for a digest of the older kind, which signs in no more.
+bool IsOlderPasswordDigest(const QString &stored);
 
 } // namespace norix

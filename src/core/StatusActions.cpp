@@ -10,10 +10,7 @@ namespace {
 
 QString whereId(const StatusBill &b) { return QStringLiteral("where ") + b.idField + QStringLiteral("=?"); }
 
-QString deletedRefusal(const StatusAction &a)
-{
-    return QStringLiteral("本单已被删除，不能") + QString::fromUtf8(a.verb) + QStringLiteral("！");
-}
+QString deletedRefusal(const StatusAction &a) { return BillDeletedRefusal(a.verb); }
 
 // The message that refuses the action on the bill as stored now; empty when it may run.
 QString refusal(const StatusBill &b, const StatusAction &a, const QString &id)
@@ -31,6 +28,11 @@ QString refusal(const StatusBill &b, const StatusAction &a, const QString &id)
 }
 
 } // namespace
+
+QString BillDeletedRefusal(const char *verb)
+{
+    return QStringLiteral("本单已被删除，不能") + QString::fromUtf8(verb) + QStringLiteral("！");
+}
 
 StatusActionResult RunStatusAction(const StatusBill &b, const StatusAction &a, const QString &idIn, const QString &billNo,
                                    const QString &question)

@@ -48,6 +48,10 @@ struct StatusActionResult {
     QString status;     // the status written ("" after a delete)
 };
 
+// The refusal of an action (its verb: "删除", "保存" ...) on a bill whose rows are gone,
+// deleted by another workstation or taken away by a restore: "本单已被删除，不能<verb>！".
+QString BillDeletedRefusal(const char *verb);
+
 // Runs an action on bill id (the caller has checked the permission): the never-saved
 // refusal for "0"; a refusal when the bill no longer exists ("本单已被删除，不能" + verb);
 // the refusal of the stored status; the question (question, when given, in place of the

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <sqlite3.h>
 #include <QSqlResult>
@@ -216,7 +217,7 @@ QString causeOf(int sqliteCode, const QString &driverText)
         return QStringLiteral("数据不符合数据库的规则，没有保存。");
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
-        return QStringLiteral("数据库文件已损坏，请用备份恢复。");
+        return kDamagedDatabaseText;
     case 10: // SQLITE_IOERR
         return QStringLiteral("读写数据库文件时出错（磁盘或文件故障）。");
     case 14: // SQLITE_CANTOPEN
@@ -240,22 +241,36 @@ QString causeOf(int sqliteCode, const QString &driverText)
     return QStringLiteral("数据库操作失败。");
 }
 
-// Why an existing file cannot be opened as a database, "" when it may be one.
+// Why an existing file cannot be opened as a database, "" when it may be one. Asked of the
+// file's modes only: the file may be the program's own open database, and closing any other
+// descriptor of it would drop the locks its connection holds (headerProblem reads the rest).
 QString fileProblem(const QString &file)
 {
     const QFileInfo fi(file);
     if (file.isEmpty() || !fi.exists() || !fi.isFile())
         return QStringLiteral("文件不存在。");
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // As the process's effective user, the one its opens act as.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), R_OK, AT_EACCESS) != 0)
         return errno == EACCES || errno == EPERM ? QStringLiteral("没有读取这个文件的权限。")
                                                  : QStringLiteral("无法读取这个文件。");
-    char head[16] = {};
-    const ssize_t n = ::read(fd, head, sizeof head);
-    ::close(fd);
-    if (n == 0)
+    if (fi.size() == 0)
         return QStringLiteral("文件是空的，不是账套数据库。");
-    if (n != ssize_t(sizeof head) || QByteArray(head, sizeof head) != QByteArray("SQLite format 3\0", 16))
+    return {};
+}
+
+// Why the file a connection has just opened is not a database, "" when its first bytes say
+// it is one: read through SQLite's own descriptor of the file, before any page is read.
+QString headerProblem(const QSqlDatabase &db)
+{
+    sqlite3 *h = SqliteHandle(db);
+    sqlite3_file *f = nullptr;
+    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return {};
+    char head[16] = {};
+    const int rc = f->pMethods->xRead(f, head, int(sizeof head), 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        return QStringLiteral("无法读取这个文件。");
+    if (rc == SQLITE_IOERR_SHORT_READ || QByteArray(head, sizeof head) != QByteArray("SQLite format 3\0", 16))
         return QStringLiteral("文件不是数据库文件。");
     return {};
 }
@@ -284,14 +299,24 @@ QString immutableName(const QString &file)
 // program holds past the wait, fails on its first read. A database in write-ahead-log mode
 // in a folder that cannot be written cannot make the log's shared memory file; when no
 // log is there (so no process writes it) it is opened read-only as it is.
-bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, QSqlError *error)
+bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool checkHeader, QString *error)
 {
+    const auto failed = [&](const QSqlError &e) {
+        const DbError failure = SqlFailure(e, file);
+        if (error)
+            *error = failure.message();
+        return false;
+    };
     const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(TfrmData::kBusyTimeoutMs);
     db.setDatabaseName(file);
     db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + busy : busy);
     const QString probe = QStringLiteral("select count(*) from sqlite_master");
-    if (!db.open()) {
-        *error = db.lastError();
+    if (!db.open())
+        return failed(db.lastError());
+    if (const QString problem = checkHeader ? headerProblem(db) : QString(); !problem.isEmpty()) {
+        db.close();
+        if (error)
+            *error = problem;
         return false;
     }
     QSqlError failure;
@@ -313,11 +338,104 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, QSqlError
         }
         db.close();
     }
-    *error = failure;
-    return false;
+    return failed(failure);
 }
 
+// The file systems (by their statfs magic number) that reach a folder of another computer:
+// their byte-range locks may work, shared memory between computers does not.
+struct NetworkKind {
+    unsigned long magic;
+    const char *name;
+};
+constexpr NetworkKind kNetworkKinds[] = {
+    {0x6969, "NFS"},          {0x517B, "SMB"},       {0xFF534D42, "CIFS"},    {0xFE534D42, "SMB2"},
+    {0x01021997, "9P"},       {0x65735546, "FUSE"},  {0x00C36400, "Ceph"},    {0x5346414F, "AFS"},
+    {0x6B414653, "kAFS"},     {0x73757245, "Coda"},  {0x564C, "NCP"},         {0x7461636F, "OCFS2"},
+    {0x01161970, "GFS2"},     {0x0BD00BD0, "Lustre"}, {0x47504653, "GPFS"},   {0xBEEFDEAD, "SNFS"},
+};
+
 } // namespace
+
+QString NetworkFileSystemOf(const QString &folder)
+{
+    const QByteArray chosen = qgetenv("NORIX_FILE_SYSTEM");
+    if (chosen == "local")
+        return {};
+    if (!chosen.isEmpty())
+        return QString::fromLocal8Bit(chosen);
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return {};
+    for (const NetworkKind &k : kNetworkKinds)
+        if ((unsigned long)(unsigned int)fs.f_type == k.magic)
+            return QString::fromLatin1(k.name);
+    return {};
+}
+
+void TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
+{
+    sqlite3 *h = SqliteHandle(db);
+    const QString network = NetworkFileSystemOf(QFileInfo(file).absolutePath());
+    const auto pragma = [&](const QString &sql) {
+        QSqlQuery q(db);
+        const QString answer = q.exec(sql) && q.next() ? q.value(0).toString().toLower() : QString();
+        q.finish();
+        return answer;
+    };
+    QString mode, why;
+    if (network.isEmpty()) {
+        // The write-ahead log: readers (a backup, a report) and one writer work side by side,
+        // so a save never waits behind a long read. With every commit synced (FULL), a save
+        // reported as done survives a power cut. The mode stays with the file.
+        mode = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
+        pragma(QStringLiteral("PRAGMA synchronous=FULL"));
+    } else {
+        // The log's index is memory shared by the copies of one computer: on a folder of
+        // another computer the rollback journal is used, with the folder synced after the
+        // journal goes (EXTRA), so that a save reported as done survives a power cut. A log
+        // that another copy has open stays as it is: the mode of a database in use is never
+        // changed under it (leaving the log takes the database's exclusive lock, so it fails
+        // at once while any other copy has it open).
+        mode = pragma(QStringLiteral("PRAGMA journal_mode"));
+        if (mode == QLatin1String("wal")) {
+            if (h)
+                sqlite3_busy_timeout(h, 0);
+            mode = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            if (h)
+                sqlite3_busy_timeout(h, kBusyTimeoutMs);
+            if (mode.isEmpty())
+                mode = QStringLiteral("wal");
+        } else {
+            mode = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        if (mode == QLatin1String("wal")) {
+            pragma(QStringLiteral("PRAGMA synchronous=FULL"));
+            why = QStringLiteral("数据文件夹在网络文件系统 %1 上，但另一个运行中的程序正在使用预写日志，保持预写日志").arg(network);
+        } else {
+            pragma(QStringLiteral("PRAGMA synchronous=EXTRA"));
+            why = QStringLiteral("数据文件夹在网络文件系统 %1 上").arg(network);
+        }
+    }
+    if (mode == QLatin1String("wal")) {
+        // The log is copied back into the file after a save, not inside its commit
+        // (Checkpoint).
+        if (h)
+            sqlite3_wal_hook(h, &TfrmData::committed, this);
+    }
+    // Said once for each database and choice, not at every reopen; a folder on this
+    // computer's disk takes the log as always and says nothing.
+    if (network.isEmpty())
+        return;
+    static QString said;
+    const QString line = QStringLiteral("数据库日志方式 %1（%2）-- %3")
+                             .arg(mode == QLatin1String("wal") ? QStringLiteral("预写日志 WAL")
+                                                               : QStringLiteral("回滚日志 ") + mode.toUpper(),
+                                  why, file);
+    if (line != said) {
+        said = line;
+        LogProgramLine(line);
+    }
+}
 
 bool TfrmData::openImpl(const QString &file, bool create, QString *error)
 {
@@ -332,29 +450,12 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(connName) ? QSqlDatabase::database(connName, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
-    QSqlError failure;
-    if (!openAndRead(db, file, false, &failure)) {
-        const DbError failed = SqlFailure(failure, file);
-        if (error) *error = failed.message();
+    if (!openAndRead(db, file, false, !create, error))
         return false;
-    }
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    if (!IsReadOnly()) {
-        // The write-ahead log: readers (a backup, a report) and one writer work side by side,
-        // so a save never waits behind a long read. With every commit synced (FULL), a save
-        // reported as done survives a power cut. The mode stays with the file.
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
-            q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-            LogProgramLine(QStringLiteral("数据库没有使用预写日志 [%1] %2 -- %3")
-                               .arg(q.value(0).toString(), q.lastError().text(), file));
-        q.finish();
-        q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        // The log is copied back into the file after a save, not inside its commit
-        // (Checkpoint).
-        if (sqlite3 *h = SqliteHandle(db))
-            sqlite3_wal_hook(h, &TfrmData::committed, this);
-    }
+    if (!IsReadOnly())
+        chooseJournal(db, file);
     q.finish();
     return true;
 }
@@ -586,8 +687,55 @@ void TfrmData::Commit()
 {
     if (depth <= 0)
         return;
-    Exec(depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT norix_sp%1").arg(depth));
+    if (depth > 1) {
+        Exec(QStringLiteral("RELEASE SAVEPOINT norix_sp%1").arg(depth));
+        --depth;
+        return;
+    }
+    try {
+        Exec(QStringLiteral("COMMIT"));
+    } catch (const DbError &e) {
+        sqlite3 *h = SqliteHandle(Db());
+        const int code = h ? sqlite3_extended_errcode(h) & 0xff : 0;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw; // nothing written: the transaction is still open and goes back
+        settleFailedCommit();
+        throw CommitFailed(e.message());
+    }
     --depth;
+}
+
+void TfrmData::settleFailedCommit()
+{
+    // The commit may have written part of itself: frames in the log that were never synced
+    // (and that a crash or the next copy to open the log would take for a commit), or a
+    // journal that rolls it back at the next open. A clean close drops the unsynced frames
+    // (the log is copied back up to the last good commit), and a commit after the reopen
+    // writes over any that another copy's open log still holds, so what the database holds
+    // from here on is what every copy and every restart will read.
+    const QString file = fileName;
+    Rollback();
+    Close();
+    if (!Open(file))
+        return;
+    sqlite3 *h = SqliteHandle(Db());
+    QSqlQuery q(Db());
+    if (!h || IsReadOnly() || !q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next() ||
+        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return;
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return;
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return;
+    if (!q.exec(QStringLiteral("PRAGMA user_version=%1").arg(version)) || !q.exec(QStringLiteral("COMMIT"))) {
+        LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- 提交失败后重写日志 %3")
+                           .arg(sqlite3_extended_errcode(h))
+                           .arg(QString::fromUtf8(sqlite3_errmsg(h)), file));
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
 }
 
 void TfrmData::Rollback()
@@ -634,12 +782,8 @@ bool ReadOnlyConnection::Open(QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    QSqlError failure;
-    if (!openAndRead(db, file, true, &failure)) {
-        const DbError failed = SqlFailure(failure, file);
-        if (error) *error = failed.message();
+    if (!openAndRead(db, file, true, true, error))
         return false;
-    }
     return true;
 }
 
@@ -653,9 +797,25 @@ DbTransaction::~DbTransaction()
         data.Rollback();
 }
 
-void DbTransaction::commit()
+void DbTransaction::commit(const std::function<bool()> &stored)
 {
-    data.Commit();
+    try {
+        data.Commit();
+    } catch (const CommitFailed &e) {
+        done = true; // rolled back and the connection opened anew
+        bool there = false;
+        if (stored) {
+            try {
+                there = data.IsOpen() && stored();
+            } catch (const DbError &) {
+            }
+        }
+        if (!there)
+            throw;
+        LogProgramLine(QStringLiteral("提交报告失败，但写入的内容已在数据库中：") + e.message() + QStringLiteral(" -- ") +
+                       data.FileName());
+        return;
+    }
     done = true;
 }
 

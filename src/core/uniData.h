@@ -7,6 +7,7 @@
 #include <QVariant>
 #include "core/NorixError.h"
 #include <QHash>
+#include <functional>
 #include <memory>
 
 class QSqlError;
@@ -24,10 +25,21 @@ public:
     using NorixError::NorixError;
 };
 
+// A commit that failed (other than for a lock) after it may have written part of itself:
+// the data module has rolled it back and opened the database anew, so that what is there is
+// what every copy reads from now on. Whether the transaction's rows are there is told by
+// looking for them (DbTransaction::commit).
+class CommitFailed : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // The error of a failed statement (or open) on any connection: writes the driver's text and
 // the statement (or file) to the program's log and carries the cause in plain Chinese, read
 // from SQLite's result code ("database is locked" -> "数据库正被其他程序使用，请稍后再试。").
 DbError SqlFailure(const QSqlError &error, const QString &statement);
+// The cause SqlFailure gives for a damaged database file (or one that is no database).
+inline const QString kDamagedDatabaseText = QStringLiteral("数据库文件已损坏，请用备份恢复。");
 
 // Connection string handed to the report engine and to plug-ins: names the driver and the
 // file ("Driver=QSQLITE;Data Source=<file>;", the file in double quotes when it holds ";",
@@ -36,6 +48,12 @@ QString BuildConnString(const QString &dbFile);
 // The database file named by a connection string ("" when none); reads quoted and
 // unquoted values.
 QString ConnStringDatabase(const QString &connString);
+
+// The kind of network file system the folder is on ("NFS", "CIFS", "9P", "FUSE" ...), ""
+// for a disk of this computer. A database there is opened with the rollback journal instead
+// of the write-ahead log. The environment variable NORIX_FILE_SYSTEM, when set, answers
+// instead ("local" for a disk of this computer, any other text for that network kind).
+QString NetworkFileSystemOf(const QString &folder);
 
 // SQLite's own handle of an open connection (nullptr for none), for what Qt does not offer.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);
@@ -106,8 +124,10 @@ public:
 
 private:
     bool openImpl(const QString &file, bool create, QString *error);
+    void chooseJournal(QSqlDatabase &db, const QString &file);
     std::shared_ptr<Statement> prepared(const QString &sql) const;
     void forgetStatements() const;
+    void settleFailedCommit();
     static int committed(void *self, sqlite3 *db, const char *name, int pages);
     void checkpointWhenIdle();
     mutable QHash<QString, std::shared_ptr<Statement>> statements;
@@ -130,7 +150,12 @@ class DbTransaction {
 public:
     explicit DbTransaction(TfrmData &data = Data());
     ~DbTransaction();
-    void commit();
+    // Commits. A commit that fails throws; when it failed after writing (CommitFailed), the
+    // database has been opened anew and `stored`, when given, looks there for what the
+    // transaction wrote: found, the commit counts as done (and says nothing), else the
+    // failure is thrown. Never "failed" for rows that are stored, nor done for rows that
+    // are not.
+    void commit(const std::function<bool()> &stored = {});
     DbTransaction(const DbTransaction &) = delete;
     DbTransaction &operator=(const DbTransaction &) = delete;
 

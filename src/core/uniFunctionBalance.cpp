@@ -392,6 +392,34 @@ QString SupplierOpeningBalance(const QString &supplier, const QString &date)
     return openingBalance(QStringLiteral("cqcgbill"), QStringLiteral("cqcgfukuan"), supplier, date);
 }
 
+SaleBillBalance SaleBillBalanceAsOf(const QString &interId)
+{
+    SaleBillBalance out;
+    QSqlQuery bill = Data().Exec(QStringLiteral("select fcs, FDate, fbillno, FInterID from cqsalebill where FInterID=?"
+                                                " order by FEntryID limit 1"),
+                                 {interId.trimmed()});
+    if (!bill.next())
+        return out;
+    const QString customer = val(bill.value(0).toString());
+    const QString day = val(bill.value(1).toString());
+    const QString billNo = val(bill.value(2).toString());
+    const qlonglong id = bill.value(3).toLongLong();
+    // The customer's sale bills before this one, by date and then id.
+    const QString earlier = QStringLiteral(" fcs=? and (FDate<? or (FDate=? and FInterID<?))");
+    const double sales = sumAmount(QStringLiteral("cqsalebill"), earlier, {customer, day, day, id});
+    const double receipts = sumAmount(
+        QStringLiteral("cqsaleshoukuan"),
+        QStringLiteral(" fcs=? and ifnull(foutstockno,'')<>? and (ftype=2 or fdate<? or (fdate=? and foutstockno in"
+                       " (select fbillno from cqsalebill where") +
+            kNotVoid + earlier + QStringLiteral(")))"),
+        {customer, billNo, day, day, customer, day, day, id});
+    out.before = sales - receipts;
+    QSqlQuery total = Data().Exec(QStringLiteral("select total(FAmount) from cqsalebill where FInterID=?"), {id});
+    out.total = total.next() ? total.value(0).toDouble() : 0;
+    out.received = billNo.isEmpty() ? 0 : sumAmount(QStringLiteral("cqsaleshoukuan"), QStringLiteral(" foutstockno=?"), {billNo});
+    return out;
+}
+
 QString ContractOpeningBalance(const QString &contractNo, const QString &date)
 {
     const QString day = DateText(dateArg(date));

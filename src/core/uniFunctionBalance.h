@@ -49,6 +49,19 @@ QString CustomerOpeningBalance(const QString &customer, const QString &date);
 QString AccountOpeningBalance(const QString &account, const QString &date);
 // Balance of a finance account now: the same over all its bills, whatever their date.
 QString AccountBalance(const QString &account);
+// The receivable of a sale bill's customer as of that bill, the figures a printed note
+// shows: what the bills before it left owing, its own total and the receipts booked for it.
+// "Before" is by date, then by id (ids are drawn in the order the bills are first saved):
+// the customer's sale bills before it, the receipts dated before its day or on its day
+// booked for a bill before it, and the opening receivables; a later bill or receipt, or a receipt typed
+// on the note but never booked, changes none of them. All zero for an unknown id.
+struct SaleBillBalance {
+    double before = 0;   // owed before the bill
+    double total = 0;    // the bill's own total (signed: a return is negative)
+    double received = 0; // receipts booked for the bill (by its number)
+    double after() const { return before + total - received; }
+};
+SaleBillBalance SaleBillBalanceAsOf(const QString &interId);
 // Receivable of a contract before the date.
 QString ContractOpeningBalance(const QString &contractNo, const QString &date);
 // Purchases minus payments of the key (modes 1, 3, 4, 11). "0" for an empty key or another mode.

@@ -13,9 +13,8 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QThread>
 #include <QSqlError>
-#include <QRegularExpression>
-#include <QTemporaryFile>
 
 namespace norix {
 
@@ -73,10 +72,9 @@ bool WriteIniValue(const QString &file, const QString &section, const QString &k
     if (!lock.lock())
         return false;
     const QFileInfo old(file);
-    // Every write makes its copy under the lock: a copy found now is what a write cut short
-    // (a killed process, a power cut) left.
-    RemoveLeftovers(old.absolutePath(), QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(old.fileName()) +
-                                                           QStringLiteral("\\.[A-Za-z0-9]{6}(\\.check)?$")));
+    // A working folder found now is what a write cut short (a killed process, a power cut)
+    // left.
+    RemoveLeftovers(old.absolutePath());
     QByteArray content;
     if (old.exists()) {
         QFile in(file);
@@ -84,8 +82,11 @@ bool WriteIniValue(const QString &file, const QString &section, const QString &k
             return false;
         content = in.readAll();
     }
-    QTemporaryFile copy(file + QStringLiteral(".XXXXXX"));
-    if (!copy.open() || copy.write(content) != content.size() || !copy.flush())
+    PartFile part(old.absolutePath(), old.fileName());
+    if (!part.Create())
+        return false;
+    QFile copy(part.FileName());
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.flush())
         return false;
     copy.setPermissions(old.exists() ? old.permissions()
                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -116,10 +117,7 @@ bool WriteIniValue(const QString &file, const QString &section, const QString &k
     QFile out(copy.fileName());
     if (old.exists() && old.size() == out.size() && old.lastModified() == QFileInfo(out).lastModified())
         out.setFileTime(old.lastModified().addMSecs(1), QFileDevice::FileModificationTime);
-    if (!ReplaceFileWith(copy.fileName(), file))
-        return false;
-    copy.setAutoRemove(false);
-    return true;
+    return ReplaceFileWith(copy.fileName(), file);
 }
 
 void ClearFolder(const QString &folder)
@@ -146,30 +144,40 @@ namespace {
 
 // What the check of a database copy found: "" in why when it is a whole database of this
 // system (SQLite's quick check passes and it has the users table), else the cause in Chinese
-// (the technical text goes to the program's log); its schema version and page size.
+// (the technical text goes to the program's log); its schema version, page size and text
+// encoding.
 struct CopyCheck {
     QString why;
     int version = 0;
     int pageSize = 0;
+    QString encoding;
 };
+
+// What is said of a copy that SQLite finds damaged: the copy, never the database, is meant.
+const QString kDamagedCopyText = QStringLiteral("所选的文件已损坏或不完整，不能用来恢复。");
 
 CopyCheck checkDatabaseCopy(const QString &file)
 {
     CopyCheck c;
     ReadOnlyConnection copy(file);
-    if (!copy.Open(&c.why))
+    auto ofTheCopy = [&] {
+        if (c.why == kDamagedDatabaseText)
+            c.why = kDamagedCopyText;
         return c;
+    };
+    if (!copy.Open(&c.why))
+        return ofTheCopy();
     QSqlQuery q(copy.Db());
     auto failed = [&](const QString &sql) {
         c.why = SqlFailure(q.lastError(), sql).message();
-        return c;
+        return ofTheCopy();
     };
     const QString quickCheck = QStringLiteral("pragma quick_check");
     if (!q.exec(quickCheck) || !q.next())
         return failed(quickCheck);
     if (q.value(0).toString() != QLatin1String("ok")) {
         LogProgramLine(QStringLiteral("数据库文件检查没有通过：%1 -- %2").arg(file, q.value(0).toString()));
-        c.why = QStringLiteral("数据库文件已损坏或不完整。");
+        c.why = kDamagedCopyText;
         return c;
     }
     const QString users = QStringLiteral("select count(*) from sqlite_master where type='table' and lower(name)='cq_user'");
@@ -184,15 +192,11 @@ CopyCheck checkDatabaseCopy(const QString &file)
             return failed(pragma);
         (pragma.endsWith(QLatin1String("version")) ? c.version : c.pageSize) = q.value(0).toInt();
     }
+    const QString encoding = QStringLiteral("pragma encoding");
+    if (!q.exec(encoding) || !q.next())
+        return failed(encoding);
+    c.encoding = q.value(0).toString();
     return c;
-}
-
-// The unfinished copies a backup leaves in its folder when it is cut short:
-// ".<name>.nxk.XXXXXX" (with SQLite's files beside it).
-const QRegularExpression &backupLeftover()
-{
-    static const QRegularExpression re(QStringLiteral("^\\..+\\.nxk\\.[A-Za-z0-9]{6}$"));
-    return re;
 }
 
 } // namespace
@@ -226,15 +230,20 @@ bool BackupDatabaseToFile(const QString &file, QString *error, QString *note)
         return fail(QStringLiteral("数据库没有打开"));
     if (!info.dir().exists())
         return fail(QStringLiteral("备份文件夹不存在"));
+    // The copy is renamed into place: over the open database (or its log) it would take the
+    // running copies' file away from under them.
+    const QFileInfo live(Data().FileName());
+    for (const char *ending : {"", "-wal", "-shm", "-journal"})
+        if (info.absoluteFilePath() == live.absoluteFilePath() + QLatin1String(ending) ||
+            (!*ending && info.exists() && info.canonicalFilePath() == live.canonicalFilePath()))
+            return fail(QStringLiteral("不能备份到正在使用的账套数据库文件"));
 
     // SQLite writes a consistent copy (what was committed when it began, whatever another
     // process does meanwhile) under a temporary name in the folder, on the open connection;
     // the copy is checked, synced and renamed into place. Any failure leaves no file. The
     // copy only reads the database: saves of other processes go on meanwhile.
-    RemoveLeftovers(info.absolutePath(), backupLeftover());
-    const QString partName = QLatin1Char('.') + info.fileName() +
-                             (info.fileName().endsWith(QLatin1String(".nxk")) ? QString() : QStringLiteral(".nxk"));
-    PartFile part(info.dir().filePath(partName + QStringLiteral(".XXXXXX")));
+    RemoveLeftovers(info.absolutePath());
+    PartFile part(info.absolutePath(), info.fileName());
     QString why;
     if (!part.Create(&why))
         return fail(why);
@@ -242,10 +251,9 @@ bool BackupDatabaseToFile(const QString &file, QString *error, QString *note)
         return fail(why);
     why = checkDatabaseCopy(part.FileName()).why;
     if (!why.isEmpty())
-        return fail(QStringLiteral("备份文件不完整：") + why);
+        return fail(QStringLiteral("备份文件不完整：") + (why == kDamagedCopyText ? QStringLiteral("数据库文件已损坏或不完整。") : why));
     if (!ReplaceFileWith(part.FileName(), target, &why))
         return fail(why);
-    part.Keep(); // it is the backup now
 
     // The copy is whole from here on: a date that cannot be recorded is said as such.
     const QString today = DateText(Today());
@@ -261,11 +269,26 @@ bool BackupDatabaseToFile(const QString &file, QString *error, QString *note)
 
 void RemoveRestoreLeftovers(const QString &databaseFile)
 {
-    const QFileInfo db(databaseFile);
-    const QRegularExpression leftover(QStringLiteral("^\\.?") + QRegularExpression::escape(db.fileName()) +
-                                      QStringLiteral("\\.restore\\.[A-Za-z0-9]{6}$"));
-    RemoveLeftovers(db.absolutePath(), leftover);
+    RemoveLeftovers(QFileInfo(databaseFile).absolutePath());
 }
+
+namespace {
+
+// Opens the database again after the restore pointed the data module elsewhere: a disk
+// that fails for a moment gets a few more tries before the open is given up.
+bool reopenDatabase(const QString &file, QString *why)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (Data().Open(file, why))
+            return true;
+        LogProgramLine(QStringLiteral("无法重新打开账套数据库（第 %1 次）：%2 -- %3").arg(attempt + 1).arg(*why, file));
+        if (attempt == 4)
+            return false;
+        QThread::msleep(200 * (attempt + 1));
+    }
+}
+
+} // namespace
 
 bool RestoreDatabaseFrom(const QString &file, QString *error)
 {
@@ -289,13 +312,18 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
                                    "本程序不能使用它。请先升级本程序再恢复。")
                         .arg(checked.version)
                         .arg(latest));
+    // SQLite keeps one text encoding for a database and for every connection to it: content
+    // of another would leave every running copy unable to work until it restarts.
+    const QString encoding = QueryFirstValue(QStringLiteral("pragma encoding"));
+    if (checked.encoding != encoding)
+        return fail(QStringLiteral("备份文件的文本编码是 %1，本程序的账套数据库是 %2：不能恢复这个文件。").arg(checked.encoding, encoding));
 
     // A backup of an older version is upgraded, and one of another page size rewritten, in a
     // working copy beside the database first, so that the database never holds what this
     // program cannot use, not even for a moment.
     RemoveRestoreLeftovers(target);
     const QFileInfo db(target);
-    PartFile work(db.absolutePath() + QStringLiteral("/.") + db.fileName() + QStringLiteral(".restore.XXXXXX"));
+    PartFile work(db.absolutePath(), db.fileName());
     QString from = source;
     QString why;
     const int pageSize = QueryFirstValue(QStringLiteral("pragma page_size")).toInt();
@@ -326,8 +354,9 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
                 }
             }
             Data().Close();
-            if (!Data().Open(target, &why))
-                return fail(QStringLiteral("无法重新打开账套数据库：") + why);
+            if (!reopenDatabase(target, &why))
+                return fail(QStringLiteral("无法重新打开账套数据库：") + why +
+                            QStringLiteral("\n本程序已不能使用账套数据库，请退出并重新启动本程序。"));
             if (!upgradeWhy.isEmpty())
                 return fail(QStringLiteral("备份文件的数据库版本是 %1，升级到版本 %2 时出错：").arg(checked.version).arg(latest) +
                             upgradeWhy);

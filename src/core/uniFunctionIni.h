@@ -40,7 +40,9 @@ bool BackupDatabaseToFile(const QString &file, QString *error = nullptr, QString
 // processes reading or saving meanwhile wait for it or go on with what they read, and go on
 // with the restored data afterwards. A refused or failed restore returns false with *error
 // (Chinese, naming the file; technical text in the program's log) and leaves the current
-// database as it was, open.
+// database as it was, open; a copy of another text encoding is refused. Only when the
+// database cannot be opened again after the upgrade of an older copy (tried a few times)
+// is it left closed, and the message says that the program must be restarted.
 bool RestoreDatabaseFrom(const QString &file, QString *error = nullptr);
 // Removes the working copies a restore left beside the database file when it was cut short.
 void RemoveRestoreLeftovers(const QString &databaseFile);

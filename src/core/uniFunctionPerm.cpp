@@ -3,6 +3,7 @@
 #include "core/uniType.h"
 #include "platform/Messages.h"
 #include <QSqlQuery>
+#include <optional>
 
 namespace norix {
 
@@ -15,14 +16,38 @@ bool CheckPermission(int permissionId)
     return ok;
 }
 
+namespace {
+
+// The signed-in user's row now: absent (gone, not valid, no user id), or whether he is an
+// administrator.
+std::optional<bool> validUserIsAdmin(qint64 *userId)
+{
+    bool ok = false;
+    *userId = SysParas.UserID.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    QSqlQuery q = Data().Exec(QStringLiteral("select FIfAdmin from cq_user where FUserID=? and FValid=1"), {*userId});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toInt() == 1;
+}
+
+} // namespace
+
+bool SignedInIsAdministrator()
+{
+    qint64 userId = 0;
+    return validUserIsAdmin(&userId).value_or(false);
+}
+
 bool HasPermission(int permissionId)
 {
-    if (SysParas.IfAdmin == QLatin1String("1"))
-        return true;
-    bool ok = false;
-    const qint64 userId = SysParas.UserID.trimmed().toLongLong(&ok);
-    if (!ok)
+    qint64 userId = 0;
+    const std::optional<bool> admin = validUserIsAdmin(&userId);
+    if (!admin)
         return false;
+    if (*admin)
+        return true;
     QSqlQuery q = Data().Exec(QStringLiteral("select FPermissionID from cq_UserPermission where FUserID=? and FPermissionID=?"),
                               {userId, permissionId});
     return q.next();
@@ -33,10 +58,19 @@ namespace {
 QVariant logText(const QString &text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
 } // namespace
 
-void LogOperation(const QString &module, const QString &function, const QString &memo)
+qint64 LogOperation(const QString &module, const QString &function, const QString &memo)
 {
-    Data().Exec(QStringLiteral("insert into piOperation(FUserName,FModule,FFunction,FMemo) values (?,?,?,?)"),
-                {logText(SysParas.UserName), logText(module.trimmed()), logText(function.trimmed()), logText(memo.trimmed())});
+    const QSqlQuery q = Data().Exec(
+        QStringLiteral("insert into piOperation(FUserName,FModule,FFunction,FMemo) values (?,?,?,?)"),
+        {logText(SysParas.UserName), logText(module.trimmed()), logText(function.trimmed()), logText(memo.trimmed())});
+    return q.lastInsertId().toLongLong();
+}
+
+bool OperationStored(qint64 row, const QString &memo)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select count(*) from piOperation where FItemID=? and FMemo=?"),
+                              {row, memo.trimmed()});
+    return q.next() && q.value(0).toInt() == 1;
 }
 
 } // namespace norix

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace norix {
 
@@ -24,7 +26,6 @@ std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &
         const PasswordMatch match = MatchPassword(typedPassword, u.FPassword);
         if (match == PasswordMatch::None)
             continue;
-        u.mustSetPassword = match == PasswordMatch::Weak;
         if (match == PasswordMatch::Outdated) {
             // An older strong form gives way to today's at this sign-in. A database that
             // cannot take the write still lets the user in, as before.
@@ -35,6 +36,45 @@ std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &
         return u;
     }
     return std::nullopt;
+}
+
+bool HasOlderPasswordDigest(const QString &typedName)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select FPassword from cq_user where FValid=1 and FUserName=?"), {typedName.trimmed()});
+    while (q.next())
+        if (IsOlderPasswordDigest(VariantToText(q.value(0))))
+            return true;
+    return false;
+}
+
+QString OlderPasswordDigestText(const QString &userName)
+{
+    return QStringLiteral("用户【%1】的密码是旧的加密方式保存的，只核对了密码的前一半，已不能用来登录。\n"
+                          "请系统管理员在【用户以及权限管理】中清除这个用户的密码，然后用空密码登录并设置新密码。\n"
+                          "没有别的系统管理员可以登录时，系统管理员可以用命令 norix --set-password 账套数据库文件 %1 "
+                          "设置一次新密码。")
+        .arg(userName);
+}
+
+QString SetOlderAdministratorPassword(const QString &userName, const QString &password)
+{
+    const QString name = userName.trimmed();
+    const QString stored = MakePasswordHash(password);
+    DbTransaction t;
+    QSqlQuery q = Data().Exec(QStringLiteral("select FUserID, FPassword from cq_user where FValid=1 and FIfAdmin=1 and FUserName=?"),
+                              {name});
+    QVariant id;
+    while (q.next() && !id.isValid())
+        if (IsOlderPasswordDigest(VariantToText(q.value(1))))
+            id = q.value(0);
+    q.finish();
+    if (!id.isValid())
+        return QStringLiteral("【%1】不是密码以旧的加密方式保存的有效系统管理员，密码没有修改。"
+                              "请登录后在程序中修改密码，或请系统管理员清除密码。")
+            .arg(name);
+    Data().Exec(QStringLiteral("update cq_user set FPassword=? where FUserID=?"), {stored, id});
+    t.commit();
+    return {};
 }
 
 bool ConnectProgramDatabase(const QString &dbFile, QString *error)
@@ -70,13 +110,18 @@ bool ConnectProgramDatabase(const QString &dbFile, QString *error)
 
 QString DatabaseWriteProblem(const QString &dbFile)
 {
-    QFile file(dbFile);
-    if (!file.open(QIODevice::ReadWrite))
+    // Asked of the file's modes and of SQLite, never by opening the file: closing any other
+    // descriptor of the database would drop the locks the connection holds on it, and a
+    // second copy of the program would then take its log for one nobody uses.
+    const QFileInfo file(dbFile);
+    const bool openHere = Data().IsOpen() && QFileInfo(Data().FileName()) == file;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(dbFile).constData(), W_OK, AT_EACCESS) != 0)
         return QStringLiteral("数据库文件是只读的。");
-    file.close();
-    QTemporaryFile probe(QFileInfo(dbFile).absolutePath() + QStringLiteral("/.norix-write-XXXXXX"));
+    QTemporaryFile probe(file.absolutePath() + QStringLiteral("/.norix-write-XXXXXX"));
     if (!probe.open())
         return QStringLiteral("数据库所在的文件夹不能写入。");
+    if (openHere && Data().IsReadOnly())
+        return QStringLiteral("数据库文件是只读的。");
     return {};
 }
 

@@ -11,16 +11,27 @@ struct LoginUser {
     QString FUserName;
     QString FPassword;
     QString FIfAdmin;
-    // Signed in by a digest of the older kind, which proves only half the password: the
-    // user sets a new password before going on (nothing typed here is stored).
-    bool mustSetPassword = false;
 };
 
-// The name is trimmed, the password is not. A match in an older strong form is replaced by
-// today's form of the typed password (FPassword of the result is then the new value; when
-// the write fails the user still signs in); a match by a digest of the older kind is left
-// as it is and marks mustSetPassword. Throws DbError when the query fails.
+// The name is trimmed, the password is checked as core/Password.h says (blanks at its ends
+// do not count). A match in an older strong form is replaced by today's form of the typed
+// password (FPassword of the result is then the new value; when the write fails the user
+// still signs in). A digest of the older kind matches nothing. Throws DbError when the
+// query fails.
 std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &typedPassword);
+
+// True when a valid user of the name (trimmed) holds a digest of the older kind, which
+// signs in no more: the login says what to do instead.
+bool HasOlderPasswordDigest(const QString &typedName);
+
+// What the login says to such a user.
+QString OlderPasswordDigestText(const QString &userName);
+
+// Sets the password of a valid administrator of the open database whose stored password is
+// a digest of the older kind (a database brought over from the older system, where nobody
+// could sign in to clear it): once, since the password set is of today's form. "" when it
+// was set, else why not (Chinese). One write transaction that reads the row again.
+QString SetOlderAdministratorPassword(const QString &userName, const QString &password);
 
 // Opens the program's database file and sets DBFileName, DataPath and ConnString.
 // False when the file cannot serve (nothing is created): *error then holds the cause in

@@ -1,4 +1,5 @@
 #include "documents/uniggADD.h"
+#include "platform/ui/DateBox.h"
 #include "documents/core/NoticeStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -127,9 +128,9 @@ TfrmggADD::TfrmggADD(QWidget *parent) : QDialog(parent)
     edvalid->setObjectName(QStringLiteral("edvalid"));
     edvalid->setChecked(true);
     form->addRow(QString(), edvalid);
-    edbegdate = new QDateEdit(this);
+    edbegdate = new TDateBox(this);
     edbegdate->setObjectName(QStringLiteral("edbegdate"));
-    edenddate = new QDateEdit(this);
+    edenddate = new TDateBox(this);
     edenddate->setObjectName(QStringLiteral("edenddate"));
     for (QDateEdit *d : {edbegdate, edenddate}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

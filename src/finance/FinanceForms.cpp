@@ -26,15 +26,31 @@ void RegisterFinanceForms()
     });
 }
 
-TMoneyBillFrame *CreateMoneyBillForm(int kindId, QWidget *owner)
+namespace {
+// The form of each money bill kind.
+struct MoneyForm {
+    int kind;
+    const char *formClass;
+    TMoneyBillFrame *(*create)(QWidget *owner);
+};
+template <class F>
+TMoneyBillFrame *make(QWidget *owner) { return new F(owner); }
+const MoneyForm kMoneyForms[] = {{BillKindId::Receipt, "TfrmSaleShoukuan", make<TfrmSaleShoukuan>},
+                                 {BillKindId::Payment, "TfrmProcureFukuan", make<TfrmProcureFukuan>},
+                                 {BillKindId::Income, "TfrmShouRuDan", make<TfrmShouRuDan>},
+                                 {BillKindId::Expense, "TfrmZhiChuDan", make<TfrmZhiChuDan>}};
+
+const MoneyForm &moneyForm(int kindId)
 {
-    switch (kindId) {
-    case BillKindId::Receipt: return new TfrmSaleShoukuan(owner);
-    case BillKindId::Payment: return new TfrmProcureFukuan(owner);
-    case BillKindId::Income: return new TfrmShouRuDan(owner);
-    case BillKindId::Expense: return new TfrmZhiChuDan(owner);
-    default: throw std::invalid_argument("not a money bill kind: " + std::to_string(kindId));
-    }
+    for (const MoneyForm &f : kMoneyForms)
+        if (f.kind == kindId)
+            return f;
+    throw std::invalid_argument("not a money bill kind: " + std::to_string(kindId));
 }
+} // namespace
+
+QString MoneyBillFormClass(int kindId) { return QString::fromLatin1(moneyForm(kindId).formClass); }
+
+TMoneyBillFrame *CreateMoneyBillForm(int kindId, QWidget *owner) { return moneyForm(kindId).create(owner); }
 
 } // namespace norix

@@ -1,4 +1,5 @@
 #include "finance/MoneyBillFrame.h"
+#include "platform/ui/DateBox.h"
 #include "core/uniFunctionBalance.h"
 #include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionPerm.h"
@@ -7,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QuickDates.h"
+#include "platform/ui/UnsavedGuard.h"
 #include "platform/ui/EnterKeys.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
@@ -225,7 +227,28 @@ TMoneyBillFrame::TMoneyBillFrame(int kindId, QWidget *parent)
         connect(s, &QShortcut::activated, this, handler);
     }
     EnterMovesFocus(this);
+    unsaved = new TUnsavedGuard(this, [this] { return shownBillText(); }, [] { return true; });
     formShow();
+}
+
+QString TMoneyBillFrame::shownBillText() const
+{
+    QStringList texts;
+    for (const TMoneyBoxDef &d : form.boxes)
+        if (d.field)
+            texts << BoxText(QString::fromLatin1(d.name)).trimmed();
+    return texts.join(QLatin1Char('\n'));
+}
+
+void TMoneyBillFrame::closeEvent(QCloseEvent *event)
+{
+    bool drop = false;
+    RunReported([&] { drop = unsaved->ConfirmDiscard(); });
+    if (!drop) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 TMoneyBillFrame::~TMoneyBillFrame() = default;
@@ -364,7 +387,7 @@ void TMoneyBillFrame::buildHeader()
             break;
         }
         case T::Date: {
-            eddate = new QDateEdit(header);
+            eddate = new TDateBox(header);
             eddate->setCalendarPopup(true);
             eddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             eddate->setDate(Today());
@@ -466,11 +489,11 @@ void TMoneyBillFrame::buildList()
     row->addWidget(quick);
     buttons.insert(quick->objectName(), quick);
     row->addWidget(new QLabel(QStringLiteral("从"), bar));
-    dtpfrom = new QDateEdit(bar);
+    dtpfrom = new TDateBox(bar);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
     row->addWidget(dtpfrom);
     row->addWidget(new QLabel(QStringLiteral("到"), bar));
-    dtpto = new QDateEdit(bar);
+    dtpto = new TDateBox(bar);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     row->addWidget(dtpto);
     for (QDateEdit *d : {dtpfrom, dtpto}) {
@@ -569,6 +592,7 @@ void TMoneyBillFrame::setTitle(const QString &word)
 
 void TMoneyBillFrame::GetBillStatus()
 {
+    unsaved->Forget();
     if (l_InterID.trimmed() != QLatin1String("0")) {
         setTitle(QStringLiteral("编辑"));
         LoadBill();
@@ -582,9 +606,10 @@ void TMoneyBillFrame::GetBillStatus()
 
 void TMoneyBillFrame::spnewbillClick()
 {
-    if (!allowed(MoneyAction::Edit))
+    if (!allowed(MoneyAction::Edit) || !unsaved->ConfirmDiscard())
         return;
     RunReported([this] {
+        unsaved->Forget();
         l_InterID = QStringLiteral("0");
         SetBoxText(QStringLiteral("edBillNo"), NewBillNo(kind.kindId));
         for (const TMoneyBoxDef &d : form.boxes)
@@ -602,6 +627,7 @@ void TMoneyBillFrame::spnewbillClick()
 
 void TMoneyBillFrame::LoadBill()
 {
+    unsaved->Forget();
     const std::optional<TMoneyBill> bill = LoadMoneyBill(kind, l_InterID);
     if (!bill)
         return;
@@ -674,6 +700,7 @@ bool TMoneyBillFrame::SaveBill()
         focusBox(r.refusal->box);
         return false;
     }
+    unsaved->Forget();
     l_InterID = r.id;
     SetBoxText(QStringLiteral("edBillNo"), r.billNo);
     setTitle(QStringLiteral("编辑"));

@@ -9,6 +9,7 @@
 // Window protocol: l_InterID ("0" for a new bill) and GetBillStatus. Creating the window
 // fills its lists, starts a new bill and lists this month's bills.
 #include "finance/core/MoneyBillStore.h"
+#include "platform/ui/FormRegistry.h"
 #include <QHash>
 #include <QWidget>
 #include <functional>
@@ -24,9 +25,10 @@ class QMenu;
 namespace norix {
 
 class TStringGridView;
+class TUnsavedGuard;
 struct TMoneyForm;
 
-class TMoneyBillFrame : public QWidget {
+class TMoneyBillFrame : public QWidget, public TBillWindow {
     Q_OBJECT
 public:
     ~TMoneyBillFrame() override;
@@ -34,6 +36,11 @@ public:
     QString l_InterID = QStringLiteral("0");
     // Shows the bill l_InterID names, or starts a new one for "0".
     void GetBillStatus();
+    void ShowStoredBill(const QString &id) override
+    {
+        l_InterID = id;
+        GetBillStatus();
+    }
 
     const TMoneyBillKind &Kind() const { return kind; }
     // The bill-kind caption: title, log module and part of some messages.
@@ -84,6 +91,8 @@ public:
 protected:
     TMoneyBillFrame(int kindId, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing asks before dropping a bill with unsaved changes.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildTitleBar();
@@ -112,6 +121,8 @@ private:
     QHash<QString, QLabel *> panels;
     QHash<QWidget *, std::function<void()>> exits;
     bool leaving = false;
+    TUnsavedGuard *unsaved = nullptr;
+    QString shownBillText() const;
 };
 
 } // namespace norix

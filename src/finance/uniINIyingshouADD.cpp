@@ -1,4 +1,5 @@
 #include "finance/uniINIyingshouADD.h"
+#include "platform/ui/DateBox.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/EnterKeys.h"
@@ -33,7 +34,7 @@ TOpeningDialog::TOpeningDialog(TOpeningSide s, QWidget *parent) : QDialog(parent
     edyewuyuan->setObjectName(QStringLiteral("edyewuyuan"));
     edamount = new QLineEdit(this);
     edamount->setObjectName(QStringLiteral("edamount"));
-    eddate = new QDateEdit(this);
+    eddate = new TDateBox(this);
     eddate->setObjectName(QStringLiteral("eddate"));
     eddate->setCalendarPopup(true);
     eddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

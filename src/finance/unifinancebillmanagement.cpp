@@ -1,4 +1,6 @@
 #include "finance/unifinancebillmanagement.h"
+#include "bills/OpenStoredBill.h"
+#include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
 #include "finance/FinanceForms.h"
@@ -84,10 +86,7 @@ void Tfrmfinancebillmanagement::advgridDblClick()
         return;
     const TMoneyBillKind &k = Kind();
     RunReported([&] {
-        TMoneyBillFrame *form = CreateMoneyBillForm(k.kindId, OpenedParent());
-        form->l_InterID = id;
-        form->GetBillStatus();
-        ShowOpened(form);
+        ShowOpened(OpenStoredBill(MoneyBillFormClass(k.kindId), id, OpenedParent()));
         LogOperation(k.Caption(), QStringLiteral("编辑"),
                      MoneyBillNo(k, id));
     });
@@ -126,6 +125,15 @@ void Tfrmfinancebillmanagement::nfanshenClick() { statusAction(MoneyAction::UnAu
 
 void Tfrmfinancebillmanagement::nzuofeiClick() { statusAction(MoneyAction::Void); }
 
+int Tfrmfinancebillmanagement::StatusColumn() const
+{
+    const QStringList fields = ReadGridListLayout(Kind().ListLayout()).fields;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).trimmed().compare(QLatin1String("FBillStatus"), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
 void Tfrmfinancebillmanagement::statusAction(int action)
 {
     if (!permitted(action))
@@ -134,7 +142,14 @@ void Tfrmfinancebillmanagement::statusAction(int action)
     if (id.isEmpty())
         return;
     const TMoneyBillKind &k = Kind();
-    RunReported([&] { RunMoneyStatusAction(k, *MoneyStatusAction(action, true), id); });
+    RunReported([&] {
+        const StatusAction &a = *MoneyStatusAction(action, true);
+        const StatusActionResult r = RunMoneyStatusAction(k, a, id);
+        if (!r.done)
+            return;
+        SetBillStatusCells(id, r.status);
+        TellStatusDone(QString::fromUtf8(a.verb), MoneyBillNo(k, id));
+    });
 }
 
 void Tfrmfinancebillmanagement::sbexcelClick()

@@ -37,6 +37,10 @@ public:
     void nzuofeiClick();
     void sbexcelClick();
 
+protected:
+    // The status column of the kind's list layout.
+    int StatusColumn() const override;
+
 private:
     bool permitted(int action) const;
     // 反审本单 and 作废本单: the permission, the selected bill, then the row of the status-action

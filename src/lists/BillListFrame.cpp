@@ -1,4 +1,6 @@
 #include "lists/BillListFrame.h"
+#include "bills/OpenStoredBill.h"
+#include "platform/ui/DateBox.h"
 #include "bills/core/LineBillKind.h"
 #include "bills/LineBillFrame.h"
 #include "core/NorixError.h"
@@ -62,11 +64,11 @@ TBillListFrame::TBillListFrame(const QString &windowCaption, const QString &titl
     spkuaijie->setObjectName(QStringLiteral("spkuaijie"));
     dl->addWidget(spkuaijie);
     dl->addWidget(new QLabel(QStringLiteral("从"), pdate));
-    dtpfrom = new QDateEdit(pdate);
+    dtpfrom = new TDateBox(pdate);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
     dl->addWidget(dtpfrom);
     dl->addWidget(new QLabel(QStringLiteral("到"), pdate));
-    dtpto = new QDateEdit(pdate);
+    dtpto = new TDateBox(pdate);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     dl->addWidget(dtpto);
     for (QDateEdit *d : {dtpfrom, dtpto}) {
@@ -203,33 +205,7 @@ QWidget *TBillListFrame::OpenedParent() const
 
 QWidget *TBillListFrame::OpenLineBill(const QString &formClass, const QString &id)
 {
-    const TFormClass *cls = FindFormClass(formClass);
-    // A stored bill opens in the form of its own kind (a purchase return in the return form,
-    // never in the purchase form, whose save would rewrite its kind and signs).
-    if (const LineBillKind *k = LineBillKindOfForm(formClass); k && id.trimmed() != QLatin1String("0"))
-        if (const LineBillKind *stored = StoredLineBillKind(*k, id); stored && stored != k && stored->formClass)
-            if (const TFormClass *own = FindFormClass(QString::fromLatin1(stored->formClass)); own && own->create)
-                cls = own;
-    if (!cls)
-        throw NorixError(QStringLiteral("没有这个单据窗口：") + formClass);
-    QWidget *form = nullptr;
-    if (cls->create) {
-        form = cls->create(OpenedParent());
-        if (auto *bill = qobject_cast<TLineBillFrame *>(form)) {
-            bill->l_InterID = id;
-            bill->GetBillStatus();
-        }
-    } else {
-        // The form is not built yet: a window that says so.
-        form = new QWidget(OpenedParent());
-        form->setWindowTitle(cls->caption);
-        form->setProperty("FormClass", cls->name);
-        auto *box = new QVBoxLayout(form);
-        auto *text = new QLabel(QStringLiteral("“%1”功能尚未提供。").arg(cls->caption), form);
-        text->setObjectName(QStringLiteral("lplaceholder"));
-        text->setAlignment(Qt::AlignCenter);
-        box->addWidget(text);
-    }
+    QWidget *form = OpenStoredBill(formClass, id, OpenedParent());
     ShowOpened(form);
     return form;
 }
@@ -259,12 +235,23 @@ bool TBillListFrame::SetStartRange()
 
 int TBillListFrame::LayoutIdColumn() const { return advgrid->Grid().ColumnOfField(QStringLiteral("FInterID")); }
 
-void TBillListFrame::SetSelectedStatusCell(const QString &status)
+int TBillListFrame::StatusColumn() const { return advgrid->Grid().ColumnOfField(QStringLiteral("FBillStatus")); }
+
+void TBillListFrame::SetBillStatusCells(const QString &id, const QString &status)
 {
     TStringGridPlus &g = advgrid->Grid();
-    const int row = advgrid->Row();
-    if (row >= g.FirstDataRow() && row <= g.LastDataRow())
-        g.SetCellByField(QStringLiteral("FBillStatus"), row, status);
+    const int idCol = IdColumn();
+    const int col = StatusColumn();
+    if (idCol <= 0 || col <= 0 || id.trimmed().isEmpty())
+        return;
+    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+        if (g.Cells(idCol, r).trimmed() == id.trimmed())
+            g.SetCells(col, r, status);
+}
+
+void TBillListFrame::TellStatusDone(const QString &verb, const QString &billNo)
+{
+    MessageInfo(QStringLiteral("单据【%1】已%2。").arg(billNo.trimmed(), verb));
 }
 
 void TBillListFrame::ExportList(QPushButton *button, const QString &kindText)

@@ -47,6 +47,8 @@ public:
     // The column of the bill id: column 1, or for a list whose columns come from a layout
     // the column of its FInterID field (0: none).
     virtual int IdColumn() const { return 1; }
+    // The column of the stored status (0: none): the grid's FBillStatus column.
+    virtual int StatusColumn() const;
     // Empties the grid: no columns but the row numbers, one empty row, no footer.
     void ClearGrid();
     // The main window that holds the list (a bill opened from it goes there); null when the
@@ -71,9 +73,11 @@ public:
     // What the lists whose columns come from a grid layout share:
     // The column of the FInterID field of the layout (0: none).
     int LayoutIdColumn() const;
-    // Writes the stored status into the status cell of the selected data row (none when the
-    // layout has no FBillStatus column or no data row is selected).
-    void SetSelectedStatusCell(const QString &status);
+    // Writes the stored status into the status cell of every data row of bill id (a bill of
+    // several lines has several rows; none when the grid has no FBillStatus column).
+    void SetBillStatusCells(const QString &id, const QString &status);
+    // What a status action did to the bill: "单据【billNo】已" + verb + "。".
+    void TellStatusDone(const QString &verb, const QString &billNo);
     // The export of the grid (the caller tests the permission): button and grid disabled
     // meanwhile, the file chosen in a save dialog, sheet kindText + "单据列表", the log row
     // (kindText, "导出", ...) also when the dialog is cancelled; button and grid are enabled

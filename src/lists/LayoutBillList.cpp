@@ -213,10 +213,12 @@ void TLayoutBillList::RunStatusAction(int lineAction)
     const QString id = SelectedId();
     if (id.isEmpty())
         return;
-    const StatusActionResult r =
-        RunLineStatusAction(k, *a, id, LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id}));
-    if (r.done)
-        SetSelectedStatusCell(r.status);
+    const QString billNo = LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id});
+    const StatusActionResult r = RunLineStatusAction(k, *a, id, billNo);
+    if (!r.done)
+        return;
+    SetBillStatusCells(id, r.status);
+    TellStatusDone(QString::fromUtf8(a->verb), billNo);
 }
 
 void TLayoutBillList::nAUDITClick() { RunStatusAction(LineAction::Audit); }

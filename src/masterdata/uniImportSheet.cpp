@@ -213,19 +213,41 @@ void TImportSheetDialog::btnImportToAdvGridClick()
     QString error;
     bool loaded = false;
     bool arranged = false;
+    QStringList unmatched;
     {
         WaitCursor wait;
         btnImportToAdvGrid->setEnabled(false);
         btnImportToDataBase->setEnabled(false);
         loaded = LoadSheetIntoGrid(file, cbsheetname->currentText(), advgrid->Grid(), &error);
         if (loaded)
+            unmatched = UnmatchedImportHeadings(advgrid->Grid(), *setup.layout);
+    }
+    // A column whose heading is none of the format's is not imported: the clerk says whether
+    // to go on without it.
+    bool goOn = true;
+    if (!unmatched.isEmpty()) {
+        QStringList quoted;
+        for (const QString &h : std::as_const(unmatched))
+            quoted << QStringLiteral("“%1”").arg(h);
+        goOn = AskYesNo(QStringLiteral("工作表中这些列的标题与导入格式中的标题都不一致，这些列不会导入：%1。\n"
+                                       "继续将不导入这些列；要导入它们，请按下方导入格式改正标题后重新读入。是否继续？")
+                            .arg(quoted.join(QStringLiteral("、"))),
+                        MsgQuestion);
+    }
+    {
+        WaitCursor wait;
+        if (loaded && goOn)
             arranged = ArrangeImportGrid(advgrid->Grid(), *setup.layout, &error);
+        else if (loaded)
+            SetTemplateGrid(advgrid->Grid(), *setup.layout);
         else
             PutImportHeadings(advgrid->Grid(), *setup.layout);
         btnImportToAdvGrid->setEnabled(true);
         btnImportToDataBase->setEnabled(arranged);
         sizeColumns(advgrid);
     }
+    if (!goOn)
+        return;
     if (!loaded)
         MessageInfo(QStringLiteral("导入过程发生错误，请检查EXCEL文件是否已被删除。") +
                     (error.isEmpty() ? QString() : QStringLiteral("\r") + error));

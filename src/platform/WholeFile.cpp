@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -51,8 +52,6 @@ bool syncFolderOf(const QString &target, QString *error)
     return true;
 }
 
-const char *const kSqliteEndings[] = {"-journal", "-wal", "-shm"};
-
 } // namespace
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
@@ -95,60 +94,95 @@ bool ReplaceFileWith(const QString &tempPath, const QString &target, QString *er
     return syncFolderOf(target, error);
 }
 
-PartFile::PartFile(const QString &fileTemplate) : fileTemplate(fileTemplate) {}
+namespace {
+
+// A working folder of the program: ".norix-part-" and six letters or digits, holding the
+// mark file with the mark text.
+const char kPartPrefix[] = ".norix-part-";
+const char kMarkName[] = ".norix-part";
+const QByteArray kMarkText = QByteArrayLiteral("norix working folder\n");
+
+bool isPartFolderName(const QString &entry)
+{
+    static const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(QLatin1String(kPartPrefix)) +
+                                       QStringLiteral("[A-Za-z0-9]{6}$"));
+    return re.match(entry).hasMatch();
+}
+
+// Removes the working folder: every file in it but the mark, then the mark, then the folder.
+// The caller holds the mark's lock.
+void removeWorkFolder(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry != QLatin1String(kMarkName))
+            ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
+    ::unlink(QFile::encodeName(dir.filePath(QLatin1String(kMarkName))).constData());
+    ::rmdir(QFile::encodeName(folder).constData());
+}
+
+} // namespace
+
+PartFile::PartFile(const QString &folder, const QString &name) : folder(folder), baseName(name) {}
 
 PartFile::~PartFile()
 {
     if (fd < 0)
         return;
-    if (!kept)
-        for (const QString &path : {name, name + QLatin1String(kSqliteEndings[0]), name + QLatin1String(kSqliteEndings[1]),
-                                    name + QLatin1String(kSqliteEndings[2])})
-            ::unlink(QFile::encodeName(path).constData());
+    removeWorkFolder(workFolder);
     ::close(fd); // its lock goes with it
 }
 
 bool PartFile::Create(QString *error)
 {
-    // The lock is taken on the file just made. A RemoveLeftovers of another process may
-    // have taken it first and removed the file: then another name is tried.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        QByteArray path = QFile::encodeName(fileTemplate);
-        const int made = ::mkostemp(path.data(), O_CLOEXEC);
+    QByteArray path = QFile::encodeName(QDir(folder).filePath(QLatin1String(kPartPrefix) + QStringLiteral("XXXXXX")));
+    if (!::mkdtemp(path.data()))
+        return failed(error, QDir(folder).filePath(baseName), errnoText(errno));
+    workFolder = QFile::decodeName(path);
+    // The mark is locked before it says anything: a RemoveLeftovers that finds it empty or
+    // locked leaves the folder alone.
+    const QByteArray mark = QFile::encodeName(QDir(workFolder).filePath(QLatin1String(kMarkName)));
+    const int markFd = ::open(mark.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int e = markFd < 0 ? errno : 0;
+    if (e == 0 && ::flock(markFd, LOCK_EX) != 0)
+        e = errno;
+    if (e == 0 && ::write(markFd, kMarkText.constData(), size_t(kMarkText.size())) != kMarkText.size())
+        e = errno != 0 ? errno : ENOSPC;
+    const QString file = QDir(workFolder).filePath(baseName);
+    if (e == 0) {
+        const int made = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (made < 0)
-            return failed(error, fileTemplate, errnoText(errno));
-        struct stat mine {}, there {};
-        if (::flock(made, LOCK_EX | LOCK_NB) == 0 && ::fstat(made, &mine) == 0 && ::stat(path.constData(), &there) == 0 &&
-            mine.st_ino == there.st_ino && mine.st_dev == there.st_dev) {
-            fd = made;
-            name = QFile::decodeName(path);
-            return true;
-        }
-        ::close(made);
+            e = errno;
+        else
+            ::close(made);
     }
-    return failed(error, fileTemplate, errnoText(EBUSY));
+    if (e != 0) {
+        if (markFd >= 0)
+            ::close(markFd);
+        removeWorkFolder(workFolder);
+        return failed(error, QDir(folder).filePath(baseName), errnoText(e));
+    }
+    fd = markFd;
+    name = file;
+    return true;
 }
 
-void RemoveLeftovers(const QString &folder, const QRegularExpression &pattern)
+void RemoveLeftovers(const QString &folder)
 {
     const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : names) {
-        QString base = entry;
-        for (const char *ending : kSqliteEndings)
-            if (base.endsWith(QLatin1String(ending)))
-                base.chop(qsizetype(std::strlen(ending)));
-        if (!pattern.match(base).hasMatch())
+    for (const QString &entry : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!isPartFolderName(entry))
             continue;
-        const QByteArray basePath = QFile::encodeName(dir.filePath(base));
-        const int fd = ::open(basePath.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) { // a PartFile of a running process
-            ::close(fd);
-            continue;
-        }
-        ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
-        if (fd >= 0)
-            ::close(fd);
+        const QString work = dir.filePath(entry);
+        const QByteArray mark = QFile::encodeName(QDir(work).filePath(QLatin1String(kMarkName)));
+        const int fd = ::open(mark.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue; // not the program's, or not yet marked
+        char text[64] = {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::read(fd, text, sizeof text) == kMarkText.size() &&
+            QByteArray(text, int(kMarkText.size())) == kMarkText)
+            removeWorkFolder(work); // its owner is gone
+        ::close(fd);
     }
 }
 

@@ -6,7 +6,6 @@
 // text naming the file). A failed sync of the folder after the rename is a failed write too:
 // the new content is in place but may not survive a power cut.
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QString>
 
 namespace norix {
@@ -25,31 +24,36 @@ enum class PlacedMode { AsWritten, UserFile };
 bool ReplaceFileWith(const QString &tempPath, const QString &target, QString *error = nullptr,
                      PlacedMode mode = PlacedMode::AsWritten);
 
-// A temporary file that another routine (SQLite) fills: created empty from a template
-// ("<folder>/.name.XXXXXX"), and marked as in use for as long as this object lives, so that
-// RemoveLeftovers of any process leaves it alone. Removed when it goes unless Keep() was
-// called (it took a target's place).
+// A working file that another routine (SQLite, QSettings) fills before it takes a target's
+// place: "<folder>/.norix-part-XXXXXX/<name>", in a working folder of the program's own
+// beside the target (on the same disk, so that the rename stays one step). The working
+// folder holds a mark file that says it is the program's, locked for as long as this
+// object lives, so that RemoveLeftovers of any process leaves it alone. The folder goes
+// with this object, with whatever is still in it (the file, unless it took its target's
+// place by ReplaceFileWith, and what SQLite made beside it).
 class PartFile {
 public:
-    explicit PartFile(const QString &fileTemplate);
+    PartFile(const QString &folder, const QString &name);
     ~PartFile();
     PartFile(const PartFile &) = delete;
     PartFile &operator=(const PartFile &) = delete;
-    // False (and *error, Chinese) when it cannot be created.
+    // Makes the working folder and the empty file. False (and *error, Chinese) when it
+    // cannot be made.
     bool Create(QString *error = nullptr);
     QString FileName() const { return name; }
-    void Keep() { kept = true; }
 
 private:
-    QString fileTemplate;
+    QString folder;
+    QString baseName;
+    QString workFolder;
     QString name;
     int fd = -1;
-    bool kept = false;
 };
 
-// Removes the files of the folder whose names match the pattern and that no PartFile of any
-// process holds (what a process killed or a power cut left), with SQLite's files beside them
-// ("-journal", "-wal", "-shm"). The pattern matches the name without those endings.
-void RemoveLeftovers(const QString &folder, const QRegularExpression &pattern);
+// Removes the working folders of PartFiles in the folder that no process holds any more
+// (what a process killed or a power cut left), with everything in them. Nothing else of
+// the folder is touched, whatever its name: only a folder named as a PartFile's whose mark
+// file says it is the program's.
+void RemoveLeftovers(const QString &folder);
 
 } // namespace norix

@@ -1,4 +1,5 @@
 #include "printing/FormReportDesign.h"
+#include "platform/ui/ScreenFit.h"
 #include "core/uniType.h"
 #include "platform/Messages.h"
 #include "printing/core/uniPrintTemplate.h"
@@ -18,7 +19,7 @@ TReportDesignForm::TReportDesignForm(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("模板设计"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    resize(1280, 860);
+    ResizeWithinScreen(this, QSize(1280, 860));
 
     myReport = new TReportObject(this);
     auto *layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "procurement/uniProcureBill.h"
 #include "core/BillKind.h"
+#include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionPerm.h"
 #include "platform/Messages.h"
 #include "procurement/ProcureBillForm.h"
@@ -25,6 +26,7 @@ TfrmProcureBill::TfrmProcureBill(QWidget *parent)
     edwei->setToolTip(QStringLiteral("本单未收款金额，双击刷新"));
     edwei->setMinimumWidth(110);
     RegisterBox(QStringLiteral("edwei"), edwei, QString());
+    connect(edwei, &QLineEdit::textEdited, this, [this] { amountTyped = true; });
     btnshoukuan = new QToolButton(pkuan);
     btnshoukuan->setObjectName(QStringLiteral("btnshoukuan"));
     btnshoukuan->setText(QStringLiteral("付\n款"));
@@ -51,6 +53,7 @@ void TfrmProcureBill::RefreshMoneyPanel()
     pkuan->setVisible(shown);
     if (shown)
         edwei->setText(PurchaseBillUnpaid(BoxText(QStringLiteral("edBillNo"))));
+    amountTyped = false;
 }
 
 void TfrmProcureBill::GetBillStatus()
@@ -61,9 +64,16 @@ void TfrmProcureBill::GetBillStatus()
 
 bool TfrmProcureBill::SaveBill()
 {
+    const QString typed = edwei ? edwei->text().trimmed() : QString();
+    const bool typedHere = amountTyped;
     if (!TStockBillForm::SaveBill())
         return false;
     RefreshMoneyPanel();
+    // Saving pays nothing: an amount typed before the save is said to be unpaid, not left
+    // to look paid.
+    if (typedHere && TryCellNumber(typed).value_or(0) != 0)
+        MessageInfo(QStringLiteral("付款金额【") + typed +
+                    QStringLiteral("】没有付款入账，保存单据不付款。如需付款，请编辑本单后点击【付款】。"));
     return true;
 }
 
@@ -91,6 +101,7 @@ void TfrmProcureBill::MakePayment(const QString &billId)
         return;
     }
     edwei->setText(paid.unpaid);
+    amountTyped = false;
     MessageInfo(QStringLiteral("成功付款！本次付款后，本单剩余未付款:") + paid.unpaid);
 }
 

@@ -15,6 +15,7 @@ public:
     explicit TfrmProcureBill(QWidget *parent = nullptr);
 
     void GetBillStatus() override;
+    // The save; an amount typed in edwei is said to be unpaid (saving pays nothing).
     bool SaveBill() override;
 
     // The money panel: shown with its permission, edwei then showing the unpaid amount of
@@ -29,6 +30,7 @@ public:
     QComboBox *edstyle = nullptr;
     QLineEdit *edwei = nullptr;
     QToolButton *btnshoukuan = nullptr;
+    bool amountTyped = false; // edwei typed into since the panel last showed the unpaid amount
 
 protected:
     void ApplyEditMode(bool edit) override;

@@ -1,4 +1,6 @@
 #include "reports/ReportForm.h"
+#include "bills/OpenStoredBill.h"
+#include "platform/ui/DateBox.h"
 #include "bills/LineBillFrame.h"
 #include "core/NorixError.h"
 #include "core/uniFunctionPerm.h"
@@ -31,7 +33,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemView>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -43,7 +48,7 @@ constexpr int kMinWidth = 794;
 
 QDateEdit *dateBox(const QString &name, QWidget *parent)
 {
-    auto *d = new QDateEdit(parent);
+    auto *d = new TDateBox(parent);
     d->setObjectName(name);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -79,6 +84,45 @@ public:
 private:
     QPointer<QPushButton> button;
     bool cursor;
+};
+
+// The text of a check list: the captions of its checked items in brackets, or "[所有]".
+void showChecked(QComboBox *box)
+{
+    QStringList checked;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemData(i, Qt::CheckStateRole).toInt() == Qt::Checked)
+            checked << box->itemText(i);
+    box->setEditText(ReportCheckListText(checked));
+}
+
+void toggleItem(QComboBox *box, int i)
+{
+    if (i < 0 || i >= box->count())
+        return;
+    const bool on = box->itemData(i, Qt::CheckStateRole).toInt() == Qt::Checked;
+    box->setItemData(i, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+// A click on an item of a check list's drop-down turns its check over and leaves the list
+// open, so several kinds are picked at one opening.
+class CheckListClicks : public QObject {
+public:
+    explicit CheckListClicks(QComboBox *b) : QObject(b), box(b) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() != QEvent::MouseButtonRelease)
+            return QObject::eventFilter(watched, e);
+        const QModelIndex at = box->view()->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+        if (at.isValid())
+            toggleItem(box, at.row());
+        return true;
+    }
+
+private:
+    QComboBox *box;
 };
 
 TMainHost *hostAbove(const QWidget *w)
@@ -144,6 +188,31 @@ void TReportForm::addBoxes(QHBoxLayout *row)
     }
 }
 
+void TReportForm::addCheckLists(QHBoxLayout *row)
+{
+    for (const TReportCheckList &c : def.checkLists) {
+        QLabel *l = label(c.label, this);
+        l->setObjectName(QStringLiteral("l") + c.name);
+        auto *box = new QComboBox(this);
+        box->setObjectName(c.name);
+        box->setModel(new QStandardItemModel(box));
+        box->setEditable(true); // shows the checked captions, typed into by no one
+        box->lineEdit()->setReadOnly(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(110);
+        box->view()->viewport()->installEventFilter(new CheckListClicks(box));
+        connect(box->model(), &QAbstractItemModel::dataChanged, box, [box] { showChecked(box); });
+        connect(box, &QComboBox::activated, box, [box](int i) { // chosen by keys
+            toggleItem(box, i);
+            showChecked(box);
+        });
+        showChecked(box);
+        row->addWidget(l);
+        row->addWidget(box);
+        checkLists.insert(c.name, box);
+    }
+}
+
 void TReportForm::buildSummary()
 {
     setMinimumWidth(kMinWidth);
@@ -167,6 +236,7 @@ void TReportForm::buildSummary()
     row->addWidget(ptitle);
     row->addStretch();
     addBoxes(row);
+    addCheckLists(row);
     if (def.dateRange) {
         spb = new QPushButton(QStringLiteral("快捷日期"), panel);
         spb->setObjectName(def.quickDateName);
@@ -344,6 +414,13 @@ TReportInput TReportForm::Input() const
         in.boxes.insert(it.key(), it.value()->currentText().trimmed());
     for (auto it = checks.cbegin(); it != checks.cend(); ++it)
         in.checks.insert(it.key(), it.value()->isChecked());
+    for (auto it = checkLists.cbegin(); it != checkLists.cend(); ++it) {
+        QList<int> &ids = in.picks[it.key()];
+        QComboBox *box = it.value();
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemData(i, Qt::CheckStateRole).toInt() == Qt::Checked)
+                ids << box->itemData(i).toInt();
+    }
     in.mode = mode;
     return in;
 }
@@ -366,7 +443,18 @@ void TReportForm::resizeEvent(QResizeEvent *e)
 
 void TReportForm::fillLists()
 {
-    for (const TReportBox &b : def.boxes) {
+    for (const TReportCheckList &c : def.checkLists) {
+        QComboBox *box = checkLists.value(c.name);
+        box->clear();
+        for (const TReportCheckItem &item : ReportCheckItems(c)) {
+            box->addItem(item.caption, item.id);
+            box->setItemData(box->count() - 1, Qt::Unchecked, Qt::CheckStateRole);
+        }
+        box->setCurrentIndex(-1);
+        showChecked(box);
+    }
+    for (const TReportBox &own : def.boxes) {
+        const TReportBox &b = *def.Box(own.name, mode);
         QComboBox *box = boxes.value(b.name);
         const QString kept = box->currentText();
         box->clear();
@@ -409,6 +497,7 @@ void TReportForm::SetMode(int m)
         const bool visible = shownBoxes.isEmpty() || shownBoxes.contains(it.key());
         it.value()->setVisible(visible);
         labels.value(it.key())->setVisible(visible);
+        labels.value(it.key())->setText(def.Box(it.key(), m)->label);
     }
     if (def.modeKeepsGrid && gridReady)
         return; // the next run takes the mode
@@ -457,6 +546,9 @@ void TReportForm::sbsearchClick()
             // repainted once, where they changed.
             const TStringGridView::RefillHold hold(advgrid);
             initGrid();
+            // With no kind checked the run counts them all, and the lists say so.
+            for (QComboBox *list : std::as_const(checkLists))
+                showChecked(list);
             const TReportInput in = Input();
             if (def.print.function != 0)
                 l_QuerySQL = grid().Statement(in).sql;
@@ -502,6 +594,7 @@ void TReportForm::advgridButtonClick(int col, int row)
     RunReported([&] {
         TMainHost *h = host && hostWidget ? host : hostAbove(this);
         auto *w = new TReportForm(*target, nullptr, h);
+        w->SetMode(drill.detailMode);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             w->Box(it.key())->setEditText(it.value());
         if (drill.thisYear || !dtpfrom) {
@@ -628,7 +721,7 @@ void TReportForm::lookup(const TReportBox &from)
 void TReportForm::narrow(const TReportBox &from)
 {
     const QString text = boxes.value(from.name)->currentText().trimmed();
-    const TReportBox *to = def.Box(from.narrows);
+    const TReportBox *to = def.Box(from.narrows, mode);
     if (text.isEmpty() || !to)
         return;
     RunReported([&] {
@@ -650,18 +743,7 @@ QWidget *CreateReportForm(const QString &className, QWidget *owner)
 
 void OpenReportBill(const TReportBill &bill, TMainHost *host)
 {
-    const TFormClass *cls = FindFormClass(bill.formClass);
-    if (!cls)
-        throw NorixError(QStringLiteral("no form ") + bill.formClass);
-    QWidget *parent = host ? host->HostWidget() : nullptr;
-    QWidget *form = CreateForm(*cls, parent);
-    if (auto *line = dynamic_cast<TLineBillFrame *>(form)) {
-        line->l_InterID = bill.id;
-        line->GetBillStatus();
-    } else if (auto *money = dynamic_cast<TMoneyBillFrame *>(form)) {
-        money->l_InterID = bill.id;
-        money->GetBillStatus();
-    }
+    QWidget *form = OpenStoredBill(bill.formClass, bill.id, host ? host->HostWidget() : nullptr);
     if (host) {
         host->AddChildWindow(form);
         return;

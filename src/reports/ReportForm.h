@@ -50,6 +50,8 @@ public:
     QComboBox *Box(const QString &name) const { return boxes.value(name); }
     QLabel *BoxLabel(const QString &name) const { return labels.value(name); }
     QCheckBox *Check(const QString &name) const { return checks.value(name); }
+    // A check list: its items checkable, their ids in Qt::UserRole.
+    QComboBox *CheckList(const QString &name) const { return checkLists.value(name); }
     QRadioButton *ModeButton(int mode) const { return modeButtons.value(mode); }
     QComboBox *ModeList() const { return modeBox; } // the modes as a drop-down list, or null
     int Mode() const { return mode; }
@@ -89,6 +91,7 @@ private:
     void buildSummary();
     void buildDetail();
     void addBoxes(QHBoxLayout *row);
+    void addCheckLists(QHBoxLayout *row);
     void fillLists();
     void narrow(const TReportBox &from);
     void lookup(const TReportBox &from);
@@ -102,6 +105,7 @@ private:
     QHash<QString, QComboBox *> boxes;
     QHash<QString, QLabel *> labels;
     QHash<QString, QCheckBox *> checks;
+    QHash<QString, QComboBox *> checkLists;
     QHash<int, QRadioButton *> modeButtons;
     QComboBox *modeBox = nullptr;
     int mode = 0;

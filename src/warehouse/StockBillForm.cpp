@@ -171,6 +171,8 @@ void TStockBillForm::spImportClick()
                       QStringLiteral("，继续吗？")))
             return;
         spnewbillClick();
+        if (l_InterID != QLatin1String("0"))
+            return; // the bill shown was kept
     }
     if (const char *focus = spec.importFocus)
         Box(QString::fromLatin1(focus))->setFocus(); // ends an edit in the grid

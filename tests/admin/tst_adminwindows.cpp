@@ -90,6 +90,7 @@ private slots:
         const QStringList before = test::DumpRows(QStringLiteral("select fname, fparameter from pisysparameter order by fitemid"));
         form.btnsaveClick();
         QVERIFY(form.l_IFOK);
+        QCOMPARE(env->messages.last(), QStringLiteral("系统参数已保存。"));
         QCOMPARE(test::DumpRows(QStringLiteral("select fname, fparameter from pisysparameter order by fitemid")), before);
 
         TFRMSYSSETTING again;
@@ -215,7 +216,7 @@ private slots:
 
     void passwordChangeDialog()
     {
-        SysParas.Password = PasswordDigest(QString());
+        SysParas.Password = MakePasswordHash(QString());
         TfrmModPWD dlg;
         Show(&dlg);
         QCOMPARE(dlg.edusername->text(), QStringLiteral("admin"));
@@ -230,13 +231,6 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(env->messages.last(), QStringLiteral("密码修改成功，下次登录请使用新密码。"));
         QVERIFY(FindLoginUser(QStringLiteral("admin"), QStringLiteral("secret")));
-        // Opened by the login after a sign-in by an older digest: no old password, a note.
-        TfrmModPWD after;
-        after.AskAfterSignIn();
-        Show(&after);
-        QVERIFY(after.lnote->isVisible());
-        QVERIFY(!after.foldpw->isVisible());
-        QVERIFY(test::SaveShot(&after, QStringLiteral("modpwd-aftersignin")));
     }
 
     void clearDataDialog()

@@ -90,7 +90,12 @@ private slots:
         ScriptedDialogs dialogs(target);
         setMarker("备份时的公司");
         fx.main->nbackup->trigger();
-        QVERIFY2(fx.env.messages.all.isEmpty(), qPrintable(fx.env.messages.last()));
+        // Where the copy went and how large it is.
+        QCOMPARE(fx.env.messages.texts(),
+                 QStringList{QStringLiteral("数据已备份到：%1\n大小：%2 KB")
+                                 .arg(QDir::toNativeSeparators(target + ".nxk"))
+                                 .arg(double(QFileInfo(target + ".nxk").size()) / 1024, 0, 'f', 1)});
+        fx.env.messages.clear();
         QCOMPARE(QFileInfo(dialogs.proposed).fileName(), QStringLiteral("澄犀电线管理系统2013-05-08.nxk"));
         QCOMPARE(dialogs.filter, QStringLiteral("备份 (*.nxk)"));
         QVERIFY(QFileInfo::exists(target + ".nxk"));

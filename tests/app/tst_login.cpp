@@ -3,6 +3,7 @@
 #include "app/UNILOGIN.h"
 #include "admin/uniModPWD.h"
 #include "core/Password.h"
+#include "core/uniLoginCheck.h"
 #include "platform/ui/ModalRun.h"
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
@@ -73,12 +74,12 @@ private slots:
         QCOMPARE(attempt(dlg, "gone", "pw2"), -1);
         QVERIFY(!LoginOK);
 
-        // The password is not trimmed.
-        QCOMPARE(attempt(dlg, "clerk", "pw1 "), -1);
+        // Blanks at the ends of the password do not count, as when it was set.
+        QCOMPARE(attempt(dlg, "clerk", "p w1"), -1);
 
         // Blanks around the name are trimmed; letter case follows the database.
         env.messages.clear();
-        QCOMPARE(attempt(dlg, "  CLERK ", "pw1"), int(QDialog::Accepted));
+        QCOMPARE(attempt(dlg, "  CLERK ", " pw1 "), int(QDialog::Accepted));
         QVERIFY(env.messages.all.isEmpty());
         QVERIFY(LoginOK);
         QCOMPARE(SysParas.UserName, QStringLiteral("CLERK"));
@@ -97,60 +98,63 @@ private slots:
         QCOMPARE(again.edUser->text(), QStringLiteral("CLERK"));
     }
 
-    // A digest of the older kind lets in a password whose first half is right; before the
-    // main window the user sets a new password, and only that is stored. Without one the
-    // login stays and the digest is kept.
-    void olderDigestAsksForANewPassword_data()
+    // A digest of the older kind covers only the first half of a password: it signs in no
+    // more, whether the text typed is right or right only in its first half, and the login
+    // says what the owner does. Nothing is asked and nothing stored.
+    void olderDigestNeverSignsIn()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("setsOne");
-        QTest::newRow("right password, new one set") << "abcdef" << true;
-        QTest::newRow("half right, new one set") << "abcxyz" << true;
-        QTest::newRow("half right, cancelled") << "abcxyz" << false;
-    }
-    void olderDigestAsksForANewPassword()
-    {
-        QFETCH(QString, typed);
-        QFETCH(bool, setsOne);
         test::TestEnv env;
         const QString digest = PasswordDigest("abcdef");
         Data().Exec("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values ('clerk', ?, 1, 0)", {digest});
-        QStringList asked;
-        SetModalRunner([&](QDialog *d) -> int {
-            auto *change = qobject_cast<TfrmModPWD *>(d);
-            if (!change)
-                return QDialog::Rejected;
-            asked << change->edusername->text();
-            if (!change->lnote->isVisibleTo(change) || change->foldpw->isVisibleTo(change))
-                asked << "old password asked";
-            if (!setsOne)
-                return QDialog::Rejected;
-            change->edpw1->setText("新密码 7");
-            change->edpw2->setText("新密码 7");
-            change->btnYES->click();
-            return change->result();
+        int asked = 0;
+        SetModalRunner([&](QDialog *) -> int {
+            ++asked;
+            return QDialog::Rejected;
         });
         TFRMLOGIN dlg;
         dlg.FormShow();
-        const int result = attempt(dlg, "clerk", typed);
-        SetModalRunner({});
-        QCOMPARE(asked, QStringList{"clerk"});
-        const QString stored = LookupField("cq_user", "FPassword", "where FUserName='clerk'");
-        if (setsOne) {
-            QCOMPARE(result, int(QDialog::Accepted));
-            QVERIFY(LoginOK);
-            QCOMPARE(MatchPassword("新密码 7", stored), PasswordMatch::Current);
-            QCOMPARE(MatchPassword(typed, stored), PasswordMatch::None);
-            QCOMPARE(SysParas.Password, stored);
-            QCOMPARE(env.messages.last(), QStringLiteral("密码修改成功，下次登录请使用新密码。"));
-        } else {
-            QCOMPARE(result, -1);
+        for (const char *typed : {"abcdef", "abcxyz"}) {
+            QCOMPARE(attempt(dlg, "clerk", QString::fromUtf8(typed)), -1);
             QVERIFY(!LoginOK);
-            QCOMPARE(stored, digest);
-            QCOMPARE(env.messages.last(), QStringLiteral("没有设置新的登录密码，不能进入系统。"));
-            QVERIFY(dlg.edPassword->text().isEmpty());
-            QCOMPARE(ReadIniValue(SettingsFile(), "DATA", "USERNAME", "none"), QStringLiteral("none"));
+            QVERIFY2(env.messages.last().startsWith(QStringLiteral("用户【clerk】的密码是旧的加密方式保存的")),
+                     qPrintable(env.messages.last()));
         }
+        SetModalRunner({});
+        QCOMPARE(asked, 0);
+        QCOMPARE(LookupField("cq_user", "FPassword", "where FUserName='clerk'"), digest);
+        QCOMPARE(ReadIniValue(SettingsFile(), "DATA", "USERNAME", "none"), QStringLiteral("none"));
+        // A wrong name or password of a user of today's form says only that.
+        QCOMPARE(attempt(dlg, "admin", "abcdef"), -1);
+        QCOMPARE(env.messages.last(), QStringLiteral(" 用户名或密码不正确！"));
+    }
+
+    // The administrator of a database brought over with a digest of the older kind sets a
+    // password once through the command; later runs, and other users, are refused.
+    void setPasswordCommand()
+    {
+        const QString exe = qEnvironmentVariable("NORIX_BINARY");
+        if (exe.isEmpty())
+            QSKIP("NORIX_BINARY not set");
+        test::TestEnv env;
+        const QString digest = PasswordDigest("abcdef");
+        Data().Exec("update cq_user set FPassword=? where FUserName='admin'", {digest});
+        Data().Exec("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values ('clerk', ?, 1, 0)", {digest});
+        const auto run = [&](const QString &user, const QByteArray &input) {
+            QProcess p;
+            p.start(exe, {"--set-password", env.dbFile(), user});
+            p.write(input);
+            p.closeWriteChannel();
+            p.waitForFinished(60000);
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        };
+        QVERIFY(run("clerk", " 新密码 7\n") != 0);
+        QVERIFY(run("nobody", "x\n") != 0);
+        QCOMPARE(run("admin", " 新密码 7\n"), 0);
+        QVERIFY(FindLoginUser("admin", "新密码 7"));
+        QVERIFY(!FindLoginUser("admin", "abcdef"));
+        QVERIFY(run("admin", "other\n") != 0); // once only
+        QVERIFY(FindLoginUser("admin", "新密码 7"));
+        QCOMPARE(LookupField("cq_user", "FPassword", "where FUserName='clerk'"), digest);
     }
 
     void adminWithEmptyPassword()

@@ -409,7 +409,8 @@ private slots:
         QCOMPARE(fx.env.messages.all.first().icon, int(MsgInfo));
         QCOMPARE(asked, 0);
 
-        SysParas.IfAdmin = "1";
+        // Made an administrator (at another workstation): the next use may.
+        Data().Exec("update cq_user set FIfAdmin=1 where FUserID=?", {SysParas.UserID});
         emit w.AP[4]->doubleClicked();
         QCOMPARE(asked, 1);
         QVERIFY(!w.AP[4]->IsEmpty());

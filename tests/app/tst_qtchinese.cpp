@@ -2,6 +2,8 @@
 // clerk's dialogs are shown (file dialogs, printer dialog, message and input boxes, the
 // context menus of text and date boxes, window menus) finds a Chinese translation.
 #include "app/AppEntry.h"
+#include "platform/ui/QtChinese.h"
+#include <QFileSystemModel>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -223,11 +225,33 @@ private slots:
         settle();
     }
 
+    // The file dialog's date column (written in the system's own format) reads in Chinese.
+    void fileDialogDates()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("a.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QFileSystemModel model;
+        const QModelIndex root = model.setRootPath(dir.path());
+        QTRY_COMPARE(model.rowCount(root), 1);
+        const QModelIndex file = model.index(0, 3, root);
+        const QString shown = model.data(file).toString();
+        QCOMPARE(shown, QLocale(QLocale::Chinese, QLocale::China).toString(model.lastModified(file), QLocale::ShortFormat));
+        QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(shown));
+    }
+
     void everyTextIsChinese()
     {
         QVERIFY2(recorder.misses.isEmpty(), qPrintable(recorder.misses.join(QLatin1Char('\n'))));
     }
 };
 
-QTEST_MAIN(TestQtChinese)
+int main(int argc, char **argv)
+{
+    UseChineseSystemDates(); // as the program does, before the application is made
+    QApplication app(argc, argv);
+    TestQtChinese test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_qtchinese.moc"

@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 #include "core/uniData.h"
 #include "core/uniFunction.h"
+#include "printing/core/uniPrintData.h"
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -141,6 +142,45 @@ private slots:
         QCOMPARE(CustomerOpeningBalance(c, kDay), QStringLiteral("20.00"));
         QCOMPARE(ReceivableBalance(c, 11, QStringLiteral("2013-05-02")), QStringLiteral("70.00"));
         QCOMPARE(CustomerOpeningBalance(c, QStringLiteral("2013-05-03")), QStringLiteral("70.00"));
+    }
+
+    // A printed note's balances are those as of the note: the bills and receipts before it
+    // (by date, then id), its receipts as booked; later bills, void ones, another
+    // customer's and an amount typed on the note but never booked change nothing.
+    void noteBalanceAsOfTheNote()
+    {
+        const QString cs = QStringLiteral("东方");
+        receipt(2, "2013-01-01", cs, -500, QVariant());     // opening receivable
+        sale(1, "XS-1", "2013-05-01", cs, 9999, kVoid);
+        sale(1, "XS-2", "2013-05-08", cs, 2200);
+        receipt(1, "2013-05-10", cs, 1000, "未审核", "XS-2"); // booked for an earlier note, on our day
+        receipt(1, "2013-05-09", cs, 300, "未审核");
+        sale(1, "XS-3", kDay, cs, 1000);
+        const QString note = QString::number(nextBill - 1);
+        Data().Exec("update cqsalebill set FSelfShoukuanAmount=3000 where fbillno='XS-3'");
+        receipt(1, kDay, cs, 200, "未审核", "XS-3");
+        receipt(1, kDay, cs, 400, "未审核");                 // not booked for a bill: after the note
+        sale(1, "XS-4", kDay, cs, 700);
+        sale(2, "TH-1", "2013-05-20", cs, -2100);
+        receipt(1, "2013-05-20", cs, 50, "未审核", "XS-2");
+        sale(1, "XS-9", "2013-05-01", QStringLiteral("西方"), 800);
+        // A new customer's first note with 3,000 typed and nothing booked.
+        sale(1, "XS-5", kDay, QStringLiteral("新客户"), 13432.5);
+        const QString first = QString::number(nextBill - 1);
+        Data().Exec("update cqsalebill set FSelfShoukuanAmount=3000 where fbillno='XS-5'");
+
+        const auto figures = [](const QString &id) {
+            QStringList out;
+            for (const auto &[name, value] : DeliveryNoteBalanceValues(id))
+                out << name + "=" + QString::number(value, 'f', 2);
+            return out.join(' ');
+        };
+        QCOMPARE(figures(note), QStringLiteral("本单总金额=1000.00 客户应收额=2200.00 不含本单客户应收额=1200.00 本次收款=200.00"
+                                              " 不含本次收款客户应收额=2400.00 不含本次收款不含本单客户应收额=1400.00"));
+        QCOMPARE(figures(first), QStringLiteral("本单总金额=13432.50 客户应收额=13432.50 不含本单客户应收额=0.00 本次收款=0.00"
+                                               " 不含本次收款客户应收额=13432.50 不含本次收款不含本单客户应收额=0.00"));
+        const SaleBillBalance none = SaleBillBalanceAsOf(QStringLiteral("999"));
+        QCOMPARE(none.before + none.total + none.received, 0.0);
     }
 
     void customerOpeningBalance()

@@ -1,3 +1,4 @@
+#include "FailingOpens.h"
 #include "FileSizeLimit.h"
 #include "Helper.h"
 #include "TestEnv.h"
@@ -102,6 +103,21 @@ int helper(const QStringList &args)
         return 2;
     if (args.at(0) == QLatin1String("saver") || args.at(0) == QLatin1String("saveloop"))
         return workstation(args);
+    if (args.at(0) == QLatin1String("part")) {
+        // part FOLDER NAME: a working copy in use, as a backup or restore makes it, with
+        // SQLite's log beside it; says "made" and holds it until killed.
+        PartFile part(args.at(1), args.at(2));
+        if (!part.Create())
+            return 1;
+        QFile wal(part.FileName() + QStringLiteral("-wal"));
+        if (!wal.open(QIODevice::WriteOnly))
+            return 1;
+        wal.close();
+        printf("made\n");
+        fflush(stdout);
+        stdinLine();
+        return 0;
+    }
     int code = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("helper"));
@@ -434,6 +450,22 @@ private slots:
         QVERIFY(Data().TryExec("update cqfriendhint set fhint='x' where finterid=10001"));
     }
 
+    // A backup chosen to go over the open database (or its log) is refused: renamed into
+    // place, it would take the running copies' file away from under them.
+    void backupOverTheOpenDatabase()
+    {
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9101, 'kept')");
+        for (const QString &target : {env->dbFile(), env->dbFile() + "-wal", env->folder() + "data/../data/norix.db"}) {
+            QString err;
+            QVERIFY2(!BackupDatabaseToFile(target, &err), qPrintable(target));
+            QVERIFY2(err.contains(QStringLiteral("不能备份到正在使用的账套数据库文件")), qPrintable(err));
+        }
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9102, 'kept')");
+        Data().Close();
+        QVERIFY(Data().Open(env->dbFile()));
+        QCOMPARE(QueryFirstValue("select count(*) from cqfriendhint where finterid in (9101, 9102)"), QStringLiteral("2"));
+    }
+
     // The database works with the write-ahead log, every commit synced: a read-only
     // connection (the report engine's, the check of a copy) reads while a save holds its
     // transaction.
@@ -669,35 +701,50 @@ private slots:
         QCOMPARE(left, QStringList{"norix.db"});
     }
 
-    // What a backup, a restore or a settings write cut short left (a copy with SQLite's
-    // files beside it, a settings copy and its check link) goes at the next backup, restore
-    // or start, and at the next settings write; other files stay.
+    // What a backup, a restore or a settings write cut short left (its working folder, with
+    // the copy and SQLite's files in it) goes at the next backup, restore or start, and at
+    // the next settings write; whatever else is in the folder stays, whatever its name: a
+    // user's copies, another program's file in progress, a working folder still in use.
     void leftoversOfCutWorkRemoved_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<QStringList>("leftovers");
-        QTest::newRow("backup") << "backup" << "bak/" << QStringList{".20130507.nxk.a1B2c3", ".20130507.nxk.a1B2c3-journal"};
-        QTest::newRow("restore") << "restore" << "data/" << QStringList{".norix.db.restore.Qw12Er", ".norix.db.restore.Qw12Er-wal", "norix.db.restore.Zx34Cv"};
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("backup") << "backup" << "bak/" << QStringList{".20130507.nxk.a1B2c3", ".x.nxk.Ab12Cd-journal"};
+        QTest::newRow("restore") << "restore" << "data/" << QStringList{"norix.db.restore.202405", ".norix.db.restore.Qw12Er"};
         QTest::newRow("start") << "start" << "data/" << QStringList{".norix.db.restore.Qw12Er", ".norix.db.restore.Qw12Er-shm"};
-        QTest::newRow("settings") << "settings" << "" << QStringList{"setting.ini.Ab12Cd", "setting.ini.Ab12Cd.check"};
+        QTest::newRow("settings") << "settings" << "" << QStringList{"setting.ini.backup", "setting.ini.Ab12Cd"};
     }
     void leftoversOfCutWorkRemoved()
     {
         QFETCH(QString, action);
         QFETCH(QString, folder);
-        QFETCH(QStringList, leftovers);
+        QFETCH(QStringList, others);
         const QString dir = env->folder() + folder;
         QDir().mkpath(dir);
         QString why;
         const QString backup = env->folder() + "saved.nxk";
         QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
         const QStringList before = filesIn(dir);
-        for (const QString &name : leftovers + QStringList{"keep.nxk"}) {
+        for (const QString &name : others + QStringList{"keep.nxk"}) {
             QFile f(dir + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("left");
         }
+        // A working folder of a process killed meanwhile, one of a process still at work.
+        auto cut = test::StartHelper({"part", dir, "norix.db"});
+        QVERIFY(test::WaitForLine(*cut, "made"));
+        cut->kill();
+        QVERIFY(cut->waitForFinished());
+        QStringList expected = filesIn(dir);
+        auto working = test::StartHelper({"part", dir, "norix.db"});
+        QVERIFY(test::WaitForLine(*working, "made"));
+        QStringList inUse = filesIn(dir);
+        for (const QString &name : expected)
+            inUse.removeAll(name);
+        QCOMPARE(inUse.size(), 1);
+        expected = before + others + QStringList{"keep.nxk"} + inUse;
+
         if (action == "backup")
             QVERIFY2(BackupDatabaseToFile(dir + "x.nxk", &why), qPrintable(why));
         else if (action == "restore")
@@ -706,20 +753,117 @@ private slots:
             QVERIFY2(ConnectProgramDatabase(env->dbFile(), &why), qPrintable(why));
         else
             QVERIFY(WriteIniValue(SettingsFile(), "DATA", "USERNAME", "admin"));
-        QStringList expected = before + QStringList{"keep.nxk"};
+        working->closeWriteChannel();
+        QVERIFY(working->waitForFinished());
         if (action == "backup")
             expected << "x.nxk";
-        if (action == "settings" && !expected.contains("setting.ini"))
+        if (action == "settings")
             expected << "setting.ini";
-        expected.removeDuplicates();
-        expected.sort();
+        for (QStringList *l : {&expected}) {
+            l->removeAll("norix.db-shm");
+            l->removeAll("norix.db-wal");
+            l->removeDuplicates();
+            l->sort();
+        }
         QStringList now = filesIn(dir);
         now.removeAll("norix.db-shm");
         now.removeAll("norix.db-wal");
-        expected.removeAll("norix.db-shm");
-        expected.removeAll("norix.db-wal");
-        now.sort();
+        now.removeAll("setting.ini.lock");
+        expected.removeAll("setting.ini.lock");
+        // (the folder in use went with its process)
+        expected.removeAll(inUse.first());
         QCOMPARE(now, expected);
+    }
+
+    // A backup in another text encoding is refused: the database and every running copy
+    // go on as they were.
+    void restoreOfAnotherEncodingRefused()
+    {
+        const QString backup = env->folder() + "utf16.nxk";
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "made");
+            db.setDatabaseName(backup);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("pragma encoding='UTF-16le'"));
+            QVERIFY(q.exec(QStringLiteral("pragma user_version=%1").arg(LatestSchemaVersion())));
+            QVERIFY(q.exec("create table cq_user (FUserID integer, FUserName text)"));
+            QVERIFY(q.exec("insert into cq_user values (1, 'admin')"));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("made");
+        auto other = test::StartHelper({"saver", env->dbFile()});
+        QString why;
+        QVERIFY(!RestoreDatabaseFrom(backup, &why));
+        QCOMPARE(why, QStringLiteral("数据恢复失败：%1\n备份文件的文本编码是 UTF-16le，本程序的账套数据库是 UTF-8：不能恢复这个文件。")
+                          .arg(backup));
+        QCOMPARE(QueryFirstValue("pragma encoding"), QStringLiteral("UTF-8"));
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9001, 'after')");
+        other->write("save 9002\n");
+        QVERIFY(test::WaitForLine(*other, "ok 9002"));
+        other->closeWriteChannel();
+        QVERIFY(other->waitForFinished());
+        QCOMPARE(QueryFirstValue("select count(*) from cqfriendhint where finterid>9000"), QStringLiteral("2"));
+    }
+
+    // A cut-off backup is said to be damaged itself, not the database; the database is as it was.
+    void truncatedBackupIsNamedDamaged()
+    {
+        const QString backup = env->folder() + "saved.nxk";
+        QString why;
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9001, 'kept')");
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        QFile f(backup);
+        QVERIFY(f.resize(f.size() / 2));
+        Data().Exec("delete from cqfriendhint where finterid=9001");
+        QVERIFY(!RestoreDatabaseFrom(backup, &why));
+        QCOMPARE(why, QStringLiteral("数据恢复失败：%1\n所选的文件已损坏或不完整，不能用来恢复。").arg(backup));
+        QCOMPARE(QueryFirstValue("select count(*) from cqfriendhint where finterid=9001"), QStringLiteral("0"));
+        QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+    }
+
+    // A restore of an older backup closes the database for the upgrade and opens it again:
+    // an open that fails once is tried again and the restore goes on; one that keeps
+    // failing says plainly that the program must be restarted.
+    void reopenAfterTheUpgradeRetried_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::newRow("fails once") << 1;
+        QTest::newRow("keeps failing") << 1000;
+    }
+    void reopenAfterTheUpgradeRetried()
+    {
+        QFETCH(int, failures);
+        const QString backup = env->folder() + "saved.nxk";
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9001, 'in the backup')");
+        QVERIFY(Data().TryExec("vacuum into ?", {backup}));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "made");
+            db.setDatabaseName(backup);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("pragma user_version=0"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("made");
+        Data().Exec("delete from cqfriendhint where finterid=9001");
+        QString why;
+        bool restored = false;
+        {
+            test::FailingOpens failing(env->dbFile(), failures);
+            restored = RestoreDatabaseFrom(backup, &why);
+        }
+        if (failures == 1) {
+            QVERIFY2(restored, qPrintable(why));
+            QCOMPARE(QueryFirstValue("select count(*) from cqfriendhint where finterid=9001"), QStringLiteral("1"));
+            return;
+        }
+        QVERIFY(!restored);
+        QVERIFY2(why.startsWith(QStringLiteral("数据恢复失败：") + backup + QStringLiteral("\n无法重新打开账套数据库：")), qPrintable(why));
+        QVERIFY2(why.endsWith(QStringLiteral("请退出并重新启动本程序。")), qPrintable(why));
+        QVERIFY(!Data().IsOpen());
+        QVERIFY(Data().Open(env->dbFile(), &why));
+        QCOMPARE(QueryFirstValue("select count(*) from cqfriendhint where finterid=9001"), QStringLiteral("0"));
     }
 
     void engineAndRegistration()

@@ -21,6 +21,7 @@ private slots:
     {
         test::TestEnv env;
         Data().Exec("delete from cq_UserPermission");
+        Data().Exec("insert into cq_user (FUserID, FUserName, FValid, FIfAdmin) values (7, 'clerk', 1, 0), (8, 'other', 1, 0)");
 
         // An administrator passes every id, 0 included, with no grant at all.
         signInAs("1", "1");
@@ -39,8 +40,8 @@ private slots:
         Data().Exec("delete from cq_UserPermission where FUserID=7 and FPermissionID=110210");
         QVERIFY(!HasPermission(110210));
 
-        // Only exactly "1" is an administrator.
-        for (const char *flag : {" 1", "1 ", "-1", "", "true"}) {
+        // The user's row decides, not what was read at sign-in.
+        for (const char *flag : {"1", " 1", "", "true"}) {
             signInAs("7", flag);
             QVERIFY2(!HasPermission(0), flag);
         }
@@ -52,12 +53,43 @@ private slots:
         QVERIFY(!HasPermission(110211));
     }
 
+    // An administrator deleted, made invalid or made an ordinary user by another
+    // workstation loses his rights at the next check; one made administrator gains them.
+    void rightsFollowTheUsersRow()
+    {
+        test::TestEnv env;
+        Data().Exec("delete from cq_UserPermission");
+        Data().Exec("insert into cq_user (FUserID, FUserName, FValid, FIfAdmin) values (7, 'boss', 1, 1)");
+        Data().Exec("insert into cq_UserPermission (FUserID, FPermissionID) values (7, 110210)");
+        signInAs("7", "1", "boss");
+        QVERIFY(HasPermission(0));
+        QVERIFY(HasPermission(110211));
+        Data().Exec("update cq_user set FIfAdmin=0 where FUserID=7");
+        QVERIFY(!HasPermission(0));
+        QVERIFY(!HasPermission(110211));
+        QVERIFY(HasPermission(110210)); // now an ordinary user with his grants
+        Data().Exec("update cq_user set FIfAdmin=1, FValid=0 where FUserID=7");
+        QVERIFY(!HasPermission(0));
+        QVERIFY(!HasPermission(110210));
+        Data().Exec("update cq_user set FValid=1 where FUserID=7");
+        QVERIFY(HasPermission(0));
+        Data().Exec("delete from cq_user where FUserID=7");
+        QVERIFY(!HasPermission(0));
+        QVERIFY(!HasPermission(110210));
+        QVERIFY(!CheckPermission(0));
+        QCOMPARE(env.messages.last(), kNoPermissionText);
+        // An ordinary user made administrator meanwhile has every right.
+        signInAs("1", "0", "admin");
+        QVERIFY(HasPermission(0));
+    }
+
     // The handler's check: a refusal says so; a check the database could not answer shows
     // its error alone, never a refusal as well.
     void checkForAHandler()
     {
         test::TestEnv env;
         Data().Exec("delete from cq_UserPermission");
+        Data().Exec("insert into cq_user (FUserID, FUserName, FValid, FIfAdmin) values (7, 'clerk', 1, 0)");
         Data().Exec("insert into cq_UserPermission (FUserID, FPermissionID) values (7, 110210)");
         signInAs("7", "0");
         QVERIFY(CheckPermission(110210));

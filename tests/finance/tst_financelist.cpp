@@ -156,16 +156,19 @@ private slots:
         QCOMPARE(msgs.texts(), (QStringList{"确实要删除支出单【ZC-3-6222-0001】吗？", "确实要删除支出单【ZC-3-6222-0001】吗？"}));
         QCOMPARE(CountRows("piperfinance", "FItemID", "where FItemID=3"), 0);
         QCOMPARE(l.ids(), (QStringList{"5", "2"}));
-        // A bill without a status can be un-audited and voided; the list keeps its old text
-        // until the next search.
+        // A bill without a status can be un-audited and voided; the list shows each stored
+        // status at once and says what was done.
         msgs.clear();
         msgs.answers = {true, true};
         l.selectId("5");
         l.w->nfanshenClick();
         QCOMPARE(status("piperfinance", "FItemID", 5), QStringLiteral("未审核"));
+        QCOMPARE(l.g().Cells(3, 1), QStringLiteral("未审核")); // the status column
         l.w->nzuofeiClick();
         QCOMPARE(status("piperfinance", "FItemID", 5), QStringLiteral("已作废"));
-        QCOMPARE(l.g().Cells(3, 1), QString());
+        QCOMPARE(l.g().Cells(3, 1), QStringLiteral("已作废"));
+        QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单反审到【未审核】状态吗？", "单据【ZC-5】已反审。",
+                                            "确实要要将本单设置为【已作废】状态吗？", "单据【ZC-5】已作废。"}));
         // A receipt a delivery note wrote is deleted like any other.
         l.w->edtype->setCurrentIndex(2);
         msgs.answers = {true};

@@ -111,11 +111,53 @@ private slots:
     void receiptLookupsAndPanels();
     void refusalsOfUnsavedAndLockedBills();
     void auditOfABillDeletedMeanwhile();
+    void typedBillIsNotDroppedUnasked();
     void permissions();
     void listHeaderKeysAndExport();
     void printsOnDefaultTemplate_data();
     void printsOnDefaultTemplate();
 };
+
+// A typed bill is dropped by 新增 (F2) or by closing only when the clerk agrees; a bill
+// that shows what it started with, or what was saved, is dropped without a question.
+void TestMoneyBills::typedBillIsNotDroppedUnasked()
+{
+    test::MainFixture fx;
+    addPartners();
+    Form f(K::Income);
+    auto *memo = qobject_cast<QLineEdit *>(f->Box("edmemo"));
+    QVERIFY(memo);
+    const QString ask = QStringLiteral("本单尚未保存，是否放弃？");
+    QTest::keyClick(memo, Qt::Key_F2); // nothing typed
+    QVERIFY(!fx.env.messages.texts().contains(ask));
+
+    memo->setFocus();
+    QTest::keyClicks(memo, "rent");
+    QTest::keyClick(memo, Qt::Key_F2);
+    QCOMPARE(fx.env.messages.last(), ask);
+    QCOMPARE(f->BoxText("edmemo"), QStringLiteral("rent")); // answered No: kept
+    QVERIFY(!f->close());
+    QVERIFY(f->isVisible());
+    fx.env.messages.clear();
+    fx.env.messages.answers = {true};
+    f->spnewbillClick();
+    QCOMPARE(fx.env.messages.texts(), QStringList{ask});
+    QCOMPARE(f->BoxText("edmemo"), QString());
+
+    // Typed back to what it was: nothing to ask. Saved: nothing to ask.
+    fx.env.messages.clear();
+    QTest::keyClicks(memo, "x");
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    f->spnewbillClick();
+    QVERIFY(fx.env.messages.all.isEmpty());
+    enter(f.w.get(), K::Income, "100");
+    QTest::keyClicks(memo, "!");
+    f->spsavebillClick();
+    QVERIFY(f->l_InterID != "0");
+    fx.env.messages.clear();
+    QVERIFY(f->close());
+    QVERIFY(!fx.env.messages.texts().contains(ask));
+}
 
 // A bill shown in the form that another workstation deleted is not reported audited.
 void TestMoneyBills::auditOfABillDeletedMeanwhile()

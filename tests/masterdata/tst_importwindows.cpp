@@ -11,6 +11,7 @@
 #include "platform/FileDialogs.h"
 #include "ui/Shot.h"
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -139,6 +140,8 @@ void TestImportWindows::productTemplateRoundTrip()
     two[9] = "7.75";
     const QString json = "[[" + one.join(',') + "],[" + two.join(',') + "]]";
     roundTrip(d, env.folder(), json);
+    // 将格式另存为EXCEL names the file it wrote.
+    QVERIFY(env.messages.texts().contains("已导出到文件：" + QDir::toNativeSeparators(env.folder() + "template.xlsx")));
     QCOMPARE(d.advgrid->Grid().Cells(4, 0), QString("型号"));
     QCOMPARE(d.advgrid->Grid().Cells(4, 1), QString("甲4"));
     SaveShot(&d, "import_product_loaded");
@@ -208,7 +211,8 @@ void TestImportWindows::customerTemplateRoundTrip()
 void TestImportWindows::batchPriceRoundTrip()
 {
     TestEnv env;
-    Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FXinghao, FGuige, FSalePrice1) values (1, 1, 1, 'BV', '2.5', '1')");
+    Data().Exec("insert into cqproduct (FModelID, FClassID, FIndex, FXinghao, FGuige, FSalePrice1) values (1, 1, 1, 'BV', '2.5', '1'),"
+                    " (2, 2, 1, 'BV', '2.5', '1')"); // one model and specification in two classes: two products
     TfrmBatchProductPrice d;
     d.show();
     QCoreApplication::processEvents();
@@ -218,10 +222,10 @@ void TestImportWindows::batchPriceRoundTrip()
     SaveShot(&d, "batch_price");
     roundTrip(d, env.folder(), R"([["BV","2.5",10.5,11,12,13,14,15,16,17,18.25]])");
     d.btnImportToDataBaseClick();
-    QCOMPARE(env.messages.last(), QString("批量更新成功完成！更新了【1】个物料的价格！"));
-    QCOMPARE(QueryFirstValue("select FFactoryPrice||'|'||FStockPrice||'|'||FProcurePrice||'|'||FCBPrice||'|'||FSalePrice1||'|'||"
-                             "FSalePrice5 from cqproduct"),
-             QString("10.5|11|12|13|14|18.25"));
+    QCOMPARE(env.messages.last(), QString("批量更新成功完成！更新了【2】个物料的价格！")); // the products, not the rows
+    QCOMPARE(QueryFirstValue("select group_concat(FFactoryPrice||'|'||FStockPrice||'|'||FProcurePrice||'|'||FCBPrice||'|'||"
+                             "FSalePrice1||'|'||FSalePrice5, ';') from cqproduct"),
+             QString("10.5|11|12|13|14|18.25;10.5|11|12|13|14|18.25"));
 }
 
 void TestImportWindows::sheetsReadByHeadings_data()
@@ -231,28 +235,34 @@ void TestImportWindows::sheetsReadByHeadings_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("query"); // what the import stored
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("goOn"); // the answer to the question on headings the format lacks
     const QString products = "select group_concat(FBianma||'|'||FTiaoma||'|'||FName||'|'||FXinghao||'|'||FGuige||'|'||FUnit||'|'||"
                              "FWeight||'|'||FMaxStock||'|'||FMinStock||'|'||FFactoryPrice||'|'||FJIANQTY, ';') from "
                              "(select * from cqproduct order by FModelID)";
     QTest::newRow("template headings from column A, mark row")
         << "product" << "products_from_a.xlsx" << "在产品分类【默认分类】下成功导入了【3】个规格。" << products
         << "P-01|6901|电力电缆|YJV|3*4|米|0.25|500.0|0.0|12.5|0.0;P-02|6902|控制电缆|KVV|4*1.5|米||-1.0|-1.0|7|0.0;"
-           "P-03|6903|橡套电缆|RVV|2*1|米||-1.0|-1.0||0.0";
+           "P-03|6903|橡套电缆|RVV|2*1|米||-1.0|-1.0||0.0" << false;
     QTest::newRow("title row, any order, unknown column, empty row")
         << "product" << "products_shuffled.xlsx" << "在产品分类【默认分类】下成功导入了【2】个规格。" << products
-        << "||布电线|BV|2.5|||-1.0|-1.0||3.0;||软布电线|BVR|1.5|||-1.0|-1.0||0.0";
+        << "||布电线|BV|2.5|||-1.0|-1.0||3.0;||软布电线|BVR|1.5|||-1.0|-1.0||0.0" << true;
+    QTest::newRow("unknown column named, clerk stops")
+        << "product" << "products_shuffled.xlsx"
+        << "工作表中这些列的标题与导入格式中的标题都不一致，这些列不会导入：“说明”。\n"
+           "继续将不导入这些列；要导入它们，请按下方导入格式改正标题后重新读入。是否继续？"
+        << "select count(*) from cqproduct" << "0" << false;
     QTest::newRow("no specification heading")
         << "product" << "products_no_spec.xlsx"
         << "工作表缺少必需的列标题“规格”，没有导入任何数据。\n请在工作表的标题行写明各列的标题，与下方导入格式中的标题一致。"
-        << "select count(*) from cqproduct" << "0";
+        << "select count(*) from cqproduct" << "0" << false;
     QTest::newRow("customers in any order, mark row")
         << "customer" << "customers_any_order.xlsx" << "在商户分类【默认分类】下成功导入了【2】个商户。"
         << "select group_concat(FName||'|'||FTYPE||'|'||flinker||'|'||fphone, ';') from (select * from picuslink where "
            "FParentID=1 order by FItemID)"
-        << "宏达电器|客户|王五|0571-8888;远东线缆|供应商||";
+        << "宏达电器|客户|王五|0571-8888;远东线缆|供应商||" << false;
     QTest::newRow("prices in any order")
         << "price" << "prices_any_order.xlsx" << "批量更新成功完成！更新了【1】个物料的价格！"
-        << "select FFactoryPrice||'|'||FSalePrice1||'|'||FSalePrice2 from cqproduct" << "10.5|1|22";
+        << "select FFactoryPrice||'|'||FSalePrice1||'|'||FSalePrice2 from cqproduct" << "10.5|1|22" << false;
 }
 
 void TestImportWindows::sheetsReadByHeadings()
@@ -262,7 +272,9 @@ void TestImportWindows::sheetsReadByHeadings()
     QFETCH(QString, message);
     QFETCH(QString, query);
     QFETCH(QString, stored);
+    QFETCH(bool, goOn);
     TestEnv env;
+    env.messages.answers = {goOn};
     std::unique_ptr<TImportSheetDialog> d;
     if (dialog == "product") {
         d = std::make_unique<TfrmImportProduct>();

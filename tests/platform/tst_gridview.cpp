@@ -8,6 +8,7 @@
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QInputMethodEvent>
 #include <QDateEdit>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace norix;
@@ -198,6 +200,118 @@ private slots:
             QCOMPARE(e->cursorPosition(), int(kept.size()));
             view->CommitEditor();
         }
+    }
+
+    // A drop-down text cell keeps what was typed: its list offers entries that start with the
+    // text (any letter case) and only a chosen entry replaces it.
+    void typedTextIsKeptBesideTheList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("start of an entry") << "BV" << false << "BV";
+        QTest::newRow("entry in another case") << "bva" << false << "bva";
+        QTest::newRow("offered entry chosen") << "bv" << true << "BVA";
+    }
+    void typedTextIsKeptBesideTheList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, choose);
+        QFETCH(QString, kept);
+        loadBill();
+        view->SetEditing(true);
+        view->OnGetEditorProp = [](int, int, QStringList &items) { items << "BVA" << "BVR" << "RVV"; };
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const int c = col("FXinghao");
+        view->SetCurrentCell(c, 1);
+        view->setFocus();
+        test::TypeText(view.get(), typed.left(1));
+        auto *combo = qobject_cast<QComboBox *>(view->CurrentEditor());
+        QVERIFY(combo);
+        test::TypeText(combo->lineEdit(), typed.mid(1));
+        QCOMPARE(combo->lineEdit()->text(), typed);
+        // The list shows (and has the keyboard, as under a real display) with what it offers.
+        QCompleter *offer = combo->lineEdit()->completer();
+        QVERIFY(offer && offer->popup()->isVisible());
+        QCOMPARE(offer->currentCompletion(), QStringLiteral("BVA"));
+        QCOMPARE(combo->lineEdit()->text(), typed);
+        if (choose)
+            QTest::keyClick(offer->popup(), Qt::Key_Down);
+        QTest::keyClick(offer->popup(), Qt::Key_Return);
+        QTRY_COMPARE(view->CurrentEditor(), nullptr);
+        QCOMPARE(g().Cells(c, 1), kept);
+    }
+
+    // A date typed whole into a narrow date cell is the date stored; the editor shows it whole.
+    void dateTypedIntoACell()
+    {
+        loadBill();
+        view->SetEditing(true);
+        const int c = col("FJHDate");
+        g().SetColWidth(c, 70);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        for (const auto &[opened, typed] : {std::pair{"typed", "2026-12-20"}, std::pair{"F2", "2026-12-20"}}) {
+            view->SetCurrentCell(c, 2);
+            view->setFocus();
+            const QString text = QString::fromLatin1(typed);
+            if (QByteArray(opened) == "F2") {
+                QTest::keyClick(view.get(), Qt::Key_F2);
+                QTest::keyClicks(view->CurrentEditor(), text);
+            } else {
+                test::TypeText(view.get(), text.left(1));
+                QTest::keyClicks(view->CurrentEditor(), text.mid(1));
+            }
+            auto *date = qobject_cast<QDateEdit *>(view->CurrentEditor());
+            QVERIFY2(date, opened);
+            QVERIFY(date->width() >= date->sizeHint().width());
+            QTest::keyClick(date, Qt::Key_Return);
+            QTRY_COMPARE(view->CurrentEditor(), nullptr);
+            QCOMPARE(g().Cells(c, 2), text);
+            g().SetCells(c, 2, QString());
+        }
+    }
+
+    // A click on the selected cell, as a mouse gives it: the editor opens with the text
+    // selected, and what is typed replaces it, whether typed before or after it opens.
+    void clickedCellTakesTheTyping_data()
+    {
+        QTest::addColumn<bool>("waitForEditor");
+        QTest::newRow("typed once the editor shows") << true;
+        QTest::newRow("typed at once after the click") << false;
+    }
+    void clickedCellTakesTheTyping()
+    {
+        QFETCH(bool, waitForEditor);
+        loadBill();
+        view->SetEditing(true);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const int c = col("FQty");
+        g().SetCells(c, 2, QStringLiteral("0"));
+        view->SetCurrentCell(c, 2);
+        view->setFocus();
+        const QPoint at = view->visualRect(view->currentIndex()).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        if (waitForEditor) {
+            QTRY_VERIFY(view->CurrentEditor());
+            QLineEdit *e = test::LineEditOf(view->CurrentEditor());
+            QVERIFY(e);
+            QCOMPARE(e->selectedText(), QStringLiteral("0"));
+            QTest::keyClicks(e, QStringLiteral("50"));
+        } else {
+            test::TypeText(view.get(), QStringLiteral("5"));
+            QVERIFY(view->CurrentEditor());
+            QTest::keyClicks(test::LineEditOf(view->CurrentEditor()), QStringLiteral("0"));
+        }
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // nothing opens late
+        QCOMPARE(test::LineEditOf(view->CurrentEditor())->text(), QStringLiteral("50"));
+        view->CommitEditor();
+        QCOMPARE(g().Cells(c, 2), QStringLiteral("50"));
     }
 
     void editorsCommitThroughCellValidate()
@@ -679,6 +793,45 @@ private slots:
         QVERIFY(grid.ColWidth(1) > first);
         // Scrolling still reaches the last line.
         QCOMPARE(view->model()->rowCount() >= lines, true);
+    }
+
+    // A footer total too wide for its column widens the column where the grid has room, and
+    // is cut visibly with the whole total in its tooltip where it has none.
+    void footerTotalsShowWhole()
+    {
+        const QString total = QStringLiteral("106,917,810.000");
+        for (const bool room : {true, false}) {
+            view = std::make_unique<TStringGridView>();
+            view->resize(room ? 700 : 300, 200);
+            TStringGridPlus &grid = g();
+            grid.SetColCount(3);
+            grid.SetFooterVisible(true);
+            grid.SetRowCount(4);
+            grid.SetColWidth(0, 20);
+            grid.SetColWidth(1, 80);
+            grid.SetColWidth(2, room ? 80 : 400);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+            grid.SetCells(1, 1, QStringLiteral("17.000"));
+            grid.SetCells(1, grid.FooterRow(), total); // the sum written after a search
+            grid.SetCells(2, grid.FooterRow(), QStringLiteral("3"));
+            auto *footer = view->findChild<GridFooterBar *>();
+            QVERIFY(footer);
+            const int textWidth = footer->fontMetrics().horizontalAdvance(total);
+            QCOMPARE(grid.ColWidth(2), room ? 80 : 400);
+            const QPoint at(view->columnViewportPosition(1) + 10, footer->height() / 2);
+            QHelpEvent tip(QEvent::ToolTip, at, footer->mapToGlobal(at));
+            QApplication::sendEvent(footer, &tip);
+            if (room) {
+                QVERIFY(grid.ColWidth(1) >= textWidth + 8);
+                QVERIFY(QToolTip::text().isEmpty());
+            } else {
+                QCOMPARE(grid.ColWidth(1), 80);
+                QTRY_COMPARE(QToolTip::text(), total);
+                QToolTip::hideText();
+            }
+            QVERIFY(test::SaveShot(view.get(), room ? QStringLiteral("grid-footer-widened") : QStringLiteral("grid-footer-cut")));
+        }
     }
 
     // A search run again fills the grid anew (emptied and refilled in one update): the

@@ -42,7 +42,6 @@ void touch(const QString &path)
     f.write("x");
 }
 
-QStringList filesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 } // namespace
 
@@ -121,42 +120,42 @@ private slots:
                  qPrintable(why));
     }
 
-    // Leftovers of the pattern go with SQLite's files beside them; a part file still in use
-    // (by this process or another) stays, and so does every other file.
-    void leftoversRemoved()
+    // A working folder goes with its PartFile, with whatever was made in it; one whose file
+    // took its target's place leaves the target. Another process's removal of leftovers
+    // leaves a working folder in use alone, and every file and folder that is not the
+    // program's, whatever its name (the leftovers of killed processes: tst_ini).
+    void partFolders()
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
-        const QRegularExpression pattern(QStringLiteral("^\\..+\\.nxk\\.[A-Za-z0-9]{6}$"));
-        for (const char *name : {".a.nxk.AbC123", ".a.nxk.AbC123-journal", ".b.nxk.XyZ789-wal", "a.nxk", ".a.nxk.toolong1",
-                                 "keep.txt"})
+        const QStringList others{"setting.ini.backup", "norix.db.restore.202405", ".norix.db.restore.Qw12Er",
+                                 ".20240101.nxk.AbC123", "keep.txt"};
+        for (const QString &name : others)
             touch(folder + name);
-        PartFile busy(folder + ".c.nxk.XXXXXX");
-        QVERIFY(busy.Create());
-        touch(busy.FileName() + "-journal");
-        const QString busyName = QFileInfo(busy.FileName()).fileName();
-        RemoveLeftovers(folder, pattern);
-        QStringList expected{busyName, busyName + "-journal", ".a.nxk.toolong1", "a.nxk", "keep.txt"};
-        expected.sort();
-        QStringList left = filesIn(folder);
-        left.sort();
-        QCOMPARE(left, expected);
-    }
-
-    // A part file goes with its object unless it was kept.
-    void partFileRemovedUnlessKept()
-    {
-        QTemporaryDir dir;
-        QString kept;
+        QVERIFY(QDir().mkpath(folder + ".norix-part-Ab12Cd")); // no mark: not the program's
+        touch(folder + ".norix-part-Ab12Cd/.norix-part");
+        touch(folder + ".norix-part-Ab12Cd/x");
+        QStringList expected = others + QStringList{".norix-part-Ab12Cd", "a.nxk"};
         {
-            PartFile a(dir.path() + "/.x.XXXXXX");
-            PartFile b(dir.path() + "/.y.XXXXXX");
+            PartFile a(folder, "a.nxk");
+            PartFile b(folder, "b.nxk");
             QVERIFY(a.Create() && b.Create());
-            touch(a.FileName() + "-wal");
-            b.Keep();
-            kept = QFileInfo(b.FileName()).fileName();
+            QCOMPARE(QFileInfo(a.FileName()).fileName(), QStringLiteral("a.nxk"));
+            QCOMPARE(QFileInfo(a.FileName()).size(), 0);
+            QVERIFY(QFileInfo(a.FileName()).absolutePath() != QFileInfo(b.FileName()).absolutePath());
+            touch(b.FileName() + "-wal");
+            touch(a.FileName() + ".check");
+            QVERIFY(ReplaceFileWith(a.FileName(), folder + "a.nxk"));
+            RemoveLeftovers(folder);
+            QVERIFY(QFile::exists(b.FileName() + "-wal"));
+            QVERIFY(QFile::exists(a.FileName() + ".check"));
         }
-        QCOMPARE(filesIn(dir.path()), QStringList{kept});
+        expected.sort();
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        QCOMPARE(left, expected);
+        RemoveLeftovers(folder);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+        QCOMPARE(QDir(folder + ".norix-part-Ab12Cd").entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 };
 

@@ -78,11 +78,12 @@ QString param(Tfrmbillprintselect *d, const QString &name) { return d->ReportObj
 // A note of 1000 for a customer whose balance is 3000, with 200 taken on the note.
 void addBalanceFixture()
 {
+    // Note 31 and, earlier, note 32: a balance of 2,200.00 before note 31.
     const QString sql = QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, FBillStatus,"
-                                       " FSelfShoukuanAmount, fname, fqty, fprice, famount) values (?,1,1,?,'2024-05-18',"
+                                       " FSelfShoukuanAmount, fname, fqty, fprice, famount) values (?,1,1,?,?,"
                                        " '东方电器厂','未审核',?,'电缆',?,?,?)");
-    Data().Exec(sql, {31, QStringLiteral("XS-0031"), 200.0, 10.0, 100.0, 1000.0});
-    Data().Exec(sql, {32, QStringLiteral("XS-0032"), 0.0, 22.0, 100.0, 2200.0});
+    Data().Exec(sql, {31, QStringLiteral("XS-0031"), QStringLiteral("2024-05-18"), 200.0, 10.0, 100.0, 1000.0});
+    Data().Exec(sql, {32, QStringLiteral("XS-0032"), QStringLiteral("2024-05-11"), 0.0, 22.0, 100.0, 2200.0});
     Data().Exec(QStringLiteral("insert into cqsaleshoukuan (FInterID, fdate, fbillno, foutstockno, fcs, ftype, FBillStatus, famount)"
                                " values (1, '2024-05-18', 'SK-1', 'XS-0031', '东方电器厂', 1, '未审核', 200)"));
 }
@@ -97,8 +98,10 @@ struct PdfOut {
     QString text() const { return test::Squeezed(test::PdfToText(path)); }
 };
 
+// Signs in as an ordinary user (his row decides, not the flag).
 void setNoAdmin()
 {
+    Data().Exec(QStringLiteral("insert or ignore into cq_user (FUserID, FUserName, FValid, FIfAdmin) values (2, 'clerk', 1, 0)"));
     SysParas.IfAdmin = QStringLiteral("0");
     SysParas.UserID = QStringLiteral("2");
 }

@@ -363,6 +363,28 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from cqcgfukuan")), 1);
     }
 
+    // An amount typed in 付款金额 before a save is not paid by the save, and the save says
+    // so; the box then shows the unpaid amount again.
+    void typedAmountNotPaidIsSaid()
+    {
+        auto p = makePurchase();
+        typeBill(p.get(), QStringLiteral("丙铜业"), QStringLiteral("120"), QStringLiteral("10"));
+        p->edwei->clear();
+        QTest::keyClicks(p->edwei, QStringLiteral("500"));
+        env->messages.clear();
+        p->spsavebillClick();
+        QVERIFY2(env->messages.texts().contains(
+                     QStringLiteral("付款金额【500】没有付款入账，保存单据不付款。如需付款，请编辑本单后点击【付款】。")),
+                 qPrintable(env->messages.texts().join('|')));
+        QCOMPARE(count(QStringLiteral("select count(*) from cqcgfukuan")), 0);
+        QCOMPARE(p->edwei->text(), QStringLiteral("1200.00"));
+        // A save without typing says nothing of it.
+        p->Button(QStringLiteral("speditbill"))->click();
+        env->messages.clear();
+        p->spsavebillClick();
+        QVERIFY(!env->messages.texts().join('|').contains(QStringLiteral("没有付款入账")));
+    }
+
     // The message box of a payment, as the clerk sees it.
     void paymentMessageShot()
     {

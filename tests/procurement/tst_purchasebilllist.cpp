@@ -125,7 +125,8 @@ private slots:
         QCOMPARE(stored("cqstockbill", 60), QStringLiteral("已作废"));
         QCOMPARE(l.cell("FBillStatus", 1), QStringLiteral("已作废"));
         l.w->nAUDITClick();
-        QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单反审到【未审核】状态吗？", "确实要要将本单设置为【已作废】状态吗？",
+        QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单反审到【未审核】状态吗？", "单据【CT-6】已反审。",
+                                            "确实要要将本单设置为【已作废】状态吗？", "单据【CT-6】已作废。",
                                             "本单已经作废，不能审核！"}));
 
         // Delete: the bill and its generated stock bill together.

@@ -164,7 +164,7 @@ private slots:
     }
 
     // A summary row opens a new detail window with its key and the summary's dates, on top;
-    // a line opens its bill in the delivery-note form after permission 110210.
+    // a line opens its bill in the form of its kind after permission 110210.
     void drillDownAndOpenABill()
     {
         test::MainFixture fx("clerk", "pw", [] { test::AddClerk("clerk", {115010, 110210}); });
@@ -190,13 +190,13 @@ private slots:
         QCOMPARE(g.Cells(5, g.FooterRow()), QStringLiteral("合计"));
         test::SaveShot(d, "report-sale01-detail");
 
-        // The return opens in the delivery-note form, in the main window.
+        // The return opens in the return form, in the main window, as it does from the lists.
         d->advgrid->SetCurrentCell(3, 3);
         d->advgridDblClick();
         QApplication::processEvents();
         auto *bill = dynamic_cast<TLineBillFrame *>(fx.main->ChildWindows().value(0)->widget());
         QVERIFY(bill);
-        QCOMPARE(FormClassOf(bill), QStringLiteral("TfrmSaleBill"));
+        QCOMPARE(FormClassOf(bill), QStringLiteral("TfrmSaleBillTuihuo"));
         QCOMPARE(bill->l_InterID, QStringLiteral("3"));
 
         // Without the export permission: the refusal, nothing written or logged.

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace norix;
@@ -147,10 +148,16 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("nameCaption");
         QTest::addColumn<QStringList>("quantities");
-        QTest::newRow("product in") << "ckcp02" << " 产品进仓统计表" << "产品名称" << QStringList{"50.00", "20.00", "80.00"};
-        QTest::newRow("product out") << "ckcp03" << " 产品出仓统计表" << "产品名称" << QStringList{"45.00", "20.00"};
-        QTest::newRow("material in") << "ckcp05" << " 材料进库统计表" << "材料名称" << QStringList{"40.00"};
-        QTest::newRow("material out") << "ckcp06" << " 材料出库统计表" << "材料名称" << QStringList{"12.00", "600.00"};
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("kindLabel");
+        QTest::newRow("product in") << "ckcp02" << " 产品进仓统计表" << "产品名称" << QStringList{"50.00", "20.00", "80.00"} << 1
+                                    << "进仓类型:";
+        QTest::newRow("product out") << "ckcp03" << " 产品出仓统计表" << "产品名称" << QStringList{"45.00", "20.00"} << 2
+                                     << "出仓类型:";
+        QTest::newRow("material in") << "ckcp05" << " 材料进库统计表" << "材料名称" << QStringList{"40.00"} << 11
+                                     << "进库类型:";
+        QTest::newRow("material out") << "ckcp06" << " 材料出库统计表" << "材料名称" << QStringList{"12.00", "600.00"} << 12
+                                      << "出库类型:";
     }
     void kindStatistics()
     {
@@ -158,8 +165,15 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, nameCaption);
         QFETCH(QStringList, quantities);
+        QFETCH(int, kind);
+        QFETCH(QString, kindLabel);
         test::MainFixture fx;
         fixture();
+        // The kind list shows the kind's name as stored.
+        Data().Exec("update cqStockBillType set FName='本类' || FName where FTypeID=?", {kind});
+        QSqlQuery name = Data().Exec("select FName from cqStockBillType where FTypeID=?", {kind});
+        QVERIFY(name.next());
+        const QString kindName = name.value(0).toString();
         TReportForm *w = test::OpenReportFromMain(fx, control);
         QVERIFY(w);
         QCOMPARE(w->ptitle->text(), title);
@@ -173,6 +187,26 @@ private slots:
         QCOMPARE(g.ColWidth(8), 80);
         QCOMPARE(w->findChild<QPushButton *>("spkuaijie"), w->spb);
         test::SaveShot(w, "report-" + control);
+
+        // The kind check list: its one kind, "[所有]" while none is checked, the checked
+        // captions in brackets; with none checked a run counts every listed kind.
+        QComboBox *kinds = w->CheckList("cmbStock");
+        QVERIFY(kinds);
+        QCOMPARE(w->findChild<QLabel *>("lcmbStock")->text(), kindLabel);
+        QCOMPARE(kinds->count(), 1);
+        QCOMPARE(kinds->itemText(0), kindName);
+        QCOMPARE(kinds->itemData(0).toInt(), kind);
+        QCOMPARE(kinds->currentText(), QStringLiteral("[所有]"));
+        kinds->setItemData(0, Qt::Checked, Qt::CheckStateRole);
+        QCOMPARE(kinds->currentText(), "[" + kindName + "]");
+        QCOMPARE(w->Input().picks.value("cmbStock"), QList<int>{kind});
+        w->sbsearch->click();
+        QCOMPARE(test::GridColumn(g, 8), quantities);
+        kinds->setItemData(0, Qt::Unchecked, Qt::CheckStateRole);
+        kinds->setEditText("[x]");
+        w->sbsearch->click();
+        QCOMPARE(kinds->currentText(), QStringLiteral("[所有]"));
+        QCOMPARE(test::GridColumn(g, 8), quantities);
         // Enter in the end date runs the report.
         const int runs = test::LogRows().size();
         w->dtpend->setFocus();
@@ -251,12 +285,20 @@ private slots:
         QCOMPARE(g.ColWidth(1), 0);
         test::SaveShot(w, "report-finance02-handler");
 
+        // One detail window serves both groupings: opened by handler, it lists the handlers.
+        QVERIFY(!FindReportDef("TfrmRptFinance02_Det_2"));
         w->advgridButtonClick(4, 2);
-        TReportForm *d = test::OpenReportDetail("TfrmRptFinance02_Det_2");
+        TReportForm *d = test::OpenReportDetail("TfrmRptFinance02_Det");
         QVERIFY(d);
+        QCOMPARE(d->Mode(), 1);
         QCOMPARE(d->windowTitle(), QStringLiteral("收入明细表(按项目)"));
         QCOMPARE(d->BoxLabel("edstyle")->text(), QStringLiteral("经  手  入:"));
         QCOMPARE(d->Box("edstyle")->currentText(), QStringLiteral("李四"));
+        QStringList handlers;
+        for (int i = 0; i < d->Box("edstyle")->count(); ++i)
+            handlers << d->Box("edstyle")->itemText(i);
+        handlers.sort();
+        QCOMPARE(handlers, (QStringList{"张三", "李四"}));
         const TStringGridPlus &dg = d->advgrid->Grid();
         QCOMPARE(test::GridColumn(dg, 3), QStringList{"SR-2"});
         QCOMPARE(test::GridColumn(dg, 9), QStringList{"现金"});
@@ -266,7 +308,7 @@ private slots:
         QCOMPARE(openedClass(fx), QStringLiteral("TfrmShouRuDan"));
         // Exports log "报表查询" in both windows.
         QCOMPARE(FindReportDef("TfrmRptFinance02")->exportLogMemo, QStringLiteral("报表查询"));
-        QCOMPARE(FindReportDef("TfrmRptFinance02_Det_2")->exportLogMemo, QStringLiteral("报表查询"));
+        QCOMPARE(FindReportDef("TfrmRptFinance02_Det")->exportLogMemo, QStringLiteral("报表查询"));
     }
 
     // Expenses show positive; the item's detail window.

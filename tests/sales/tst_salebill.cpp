@@ -412,7 +412,8 @@ private slots:
     }
 
     // Printing on the fixed template: the page shows the lines, the totals, the amount in
-    // capital figures and the customer's balances; the note is stamped and the print logged.
+    // capital figures and the customer's balances (the 200 typed was never booked: no
+    // receipt); the note is stamped and the print logged.
     void printOnFixedTemplate()
     {
         typeNote();
@@ -429,7 +430,7 @@ private slots:
         SetPrinterOutputFile(QString());
         QVERIFY(env->messages.all.isEmpty());
         const QString text = Squeezed(PdfToText(pdf));
-        for (const char *want : {"XS-20240507001", "RVV", "3*1.5", "合计1,00212,519.00", "壹万贰仟伍佰壹拾玖元整", "本单金额：12,519.00", "本次收款：200.00", "累计欠款：15,519.00"})
+        for (const char *want : {"XS-20240507001", "RVV", "3*1.5", "合计1,00212,519.00", "壹万贰仟伍佰壹拾玖元整", "本单金额：12,519.00", "本次收款：0.00", "累计欠款：15,519.00"})
             QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(want + QStringLiteral(" in ") + text));
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
                                                        QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
@@ -496,6 +497,7 @@ private slots:
 
         typeBox("edmemo", QStringLiteral("备"));
         form->Box(QStringLiteral("edmemo"))->setFocus();
+        env->messages.answers = {true}; // the typed remark is dropped
         QTest::keyClicks(form->Box(QStringLiteral("edmemo")), QStringLiteral("{"));
         QCOMPARE(form->pResult->text(), QStringLiteral(" 销售(送货)单 - 新增"));
         QCOMPARE(grid.DataRowCount(), 10);
@@ -564,6 +566,37 @@ private slots:
         QVERIFY(env->messages.all.isEmpty());
     }
 
+    // 复制上一格 and 复制上一行 compute the lines they wrote as typed ones, and the totals follow.
+    void copiedLinesCompute()
+    {
+        const auto copyFrom = [this](const char *field, int row, const char *item) {
+            form->advgrid->SetCurrentCell(form->Grid().ColumnOfField(QString::fromLatin1(field)), row);
+            TriggerCommand(form.get(), QString::fromLatin1(item));
+        };
+        typeCell("FBianma", 1, QStringLiteral("A01"));
+        typeCell("FQty", 1, QStringLiteral("100"));
+        typeCell("FBianma", 2, QStringLiteral("A01"));
+        typeCell("FQty", 2, QStringLiteral("300"));
+        copyFrom("FQty", 1, "mni1");
+        QCOMPARE(cell("FQty", 2), QStringLiteral("100.00"));
+        QCOMPARE(cell("FAmount", 2), QStringLiteral("1250.00"));
+        QCOMPARE(cell("FWeight", 2), QStringLiteral("5.00"));
+        QCOMPARE(form->pamount->text(), QStringLiteral("2500.00"));
+        // An amount, which no clerk types, follows its own line's quantity and price.
+        typeCell("FPrice", 2, QStringLiteral("5.5"));
+        copyFrom("FAmount", 1, "mniN5");
+        QCOMPARE(cell("FAmount", 2), QStringLiteral("550.00"));
+        // The second line copied down to the last one and past it.
+        for (int r = 2; r <= 10; ++r)
+            copyFrom("FXinghao", r, r % 2 ? "mni2" : "mniN4");
+        QCOMPARE(form->Grid().DataRowCount(), 11);
+        QCOMPARE(cell("FAmount", 11), QStringLiteral("550.00"));
+        QCOMPARE(form->pqty->text(), QStringLiteral("1100.00"));
+        QCOMPARE(form->pamount->text(), QStringLiteral("6750.00"));
+        QCOMPARE(form->pweight->text(), QStringLiteral("55.00"));
+        QCOMPARE(form->pdaxie->text(), QStringLiteral("陆仟柒佰伍拾元整"));
+    }
+
     // After a first save the receipt question, on Yes a receipt; then a new bill.
     void receiptQuestionAndNewBill()
     {
@@ -583,6 +616,84 @@ private slots:
         QCOMPARE(form->pResult->text(), QStringLiteral(" 销售(送货)单 - 新增"));
         QCOMPARE(form->BoxText(QStringLiteral("edBillNo")), QStringLiteral("XS-20240507002"));
         QCOMPARE(form->edwei->text(), QStringLiteral("0.00"));
+    }
+
+    // A typed note is dropped by F2 or by closing only when the clerk agrees; a note that
+    // shows what was stored or started (typed back included) is dropped without a question.
+    void unsavedNoteIsNotDroppedUnasked()
+    {
+        const QString ask = QStringLiteral("本单尚未保存，是否放弃？");
+        const auto asked = [&] { return env->messages.texts().count(ask); };
+        QTest::keyClick(form->advgrid, Qt::Key_F2);
+        QCOMPARE(asked(), 0);
+
+        typeNote();
+        QTest::keyClick(form->advgrid, Qt::Key_F2); // as in a spreadsheet: answered No
+        QCOMPARE(asked(), 1);
+        QCOMPARE(cell("FXinghao", 2), QStringLiteral("RVV"));
+        QVERIFY(!form->close());
+        QCOMPARE(asked(), 2);
+        QCOMPARE(cell("FXinghao", 2), QStringLiteral("RVV"));
+        env->messages.answers = {true};
+        QTest::keyClick(form->advgrid, Qt::Key_F2);
+        QCOMPARE(asked(), 3);
+        QCOMPARE(cell("FXinghao", 2), QString());
+
+        typeNote();
+        QTest::keyClick(form->advgrid, Qt::Key_F3);
+        const QString id = form->l_InterID;
+        QVERIFY(id != QLatin1String("0"));
+        QTest::keyClick(form->advgrid, Qt::Key_F2); // saved: nothing to ask
+        QCOMPARE(asked(), 3);
+        form->close();
+
+        form.reset(open(id));
+        TriggerCommand(form.get(), QStringLiteral("speditbill"));
+        QVERIFY(form->b_IfEdit);
+        typeBox("edmemo", QStringLiteral("改"));
+        typeBox("edmemo", QString());
+        QVERIFY(form->close());
+        QCOMPARE(asked(), 3);
+        form.reset(open(id));
+        TriggerCommand(form.get(), QStringLiteral("speditbill"));
+        typeCell("FQty", 2, QStringLiteral("3"));
+        QVERIFY(!form->close());
+        QCOMPARE(asked(), 4);
+    }
+
+    // An amount typed in 本次收款 that the save does not book is said to be unbooked: under
+    // the setting that books nothing on save, and when the question is declined. Nothing
+    // is written to the receipts either way.
+    void typedAmountNotBookedIsSaid_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("said");
+        const QString unbooked = QStringLiteral("本次收款【3,000】没有收款入账，本单未收款。如需收款，请编辑本单后点击【点击手动收款】。");
+        QTest::newRow("books nothing on save") << "0" << QList<bool>{} << QStringList{unbooked};
+        QTest::newRow("question declined") << "1" << QList<bool>{false}
+                                           << QStringList{QStringLiteral("本次收款金额【3,000】，继续吗?"), unbooked};
+    }
+    void typedAmountNotBookedIsSaid()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, said);
+        SysParas.AUTOHINTSKOUKUAN = mode;
+        typeNote();
+        form->edwei->clear();
+        QTest::keyClicks(form->edwei, QStringLiteral("3,000"));
+        env->messages.clear();
+        env->messages.answers.assign(answers.begin(), answers.end());
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("销售(送货)单保存成功。")} + said);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsaleshoukuan")), QStringLiteral("0"));
+        // Saved again without typing: nothing more is said.
+        form->SetEditMode(0);
+        env->messages.clear();
+        env->messages.answers.assign(answers.begin(), answers.end());
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("销售(送货)单保存成功。")});
     }
 
     // The stored header titles; the warehouse the next note starts with.
@@ -618,6 +729,7 @@ private slots:
         QVERIFY(form->aptitle->styleSheet().contains(QLatin1String("billtop.jpg")));
         std::unique_ptr<TfrmSaleBill> again(open());
         QVERIFY(again->aptitle->styleSheet().contains(QLatin1String("billtop.jpg")));
+        Data().Exec(QStringLiteral("update cq_user set FIfAdmin=0 where FUserID=?"), {SysParas.UserID});
         SysParas.IfAdmin = QStringLiteral("0");
         env->messages.clear();
         QTest::mouseDClick(form->aptitle, Qt::LeftButton);

@@ -16,6 +16,7 @@
 #include "sales/lists/unisalebillmanagement.h"
 #include "ui/BillListDriver.h"
 #include "ui/Shot.h"
+#include "../masterdata/MasterFixture.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -111,8 +112,11 @@ private slots:
         l.search(0, "O'Brien"); // a quote is a plain character
         QCOMPARE(l.ids(), QStringList{""});
         QCOMPARE(l.footer("fqty"), QStringLiteral("0.000"));
-        // A from-date after the to-date lists nothing.
-        l.w->dtpfrom->setDate(QDate(2024, 5, 22));
+        // A from-date typed whole, its year too, after the to-date lists nothing.
+        l.w->dtpfrom->setFocus();
+        QTest::keyClicks(l.w->dtpfrom, QStringLiteral("2025-01-02"));
+        QTest::keyClick(l.w->dtpfrom, Qt::Key_Tab);
+        QCOMPARE(l.w->dtpfrom->date(), QDate(2025, 1, 2));
         l.search(0);
         QCOMPARE(l.ids(), QStringList{""});
         // A quick date sets the range and searches: the whole month.
@@ -213,7 +217,7 @@ private slots:
         l.w->sbdeleteClick();
         l.w->nzuofeiClick();
         l.w->nAUDITClick();
-        QCOMPARE(msgs.texts(), (QStringList{"本单已经在【已签回】，无须再次签回！",
+        QCOMPARE(msgs.texts(), (QStringList{"单据【XS-2】已签回。", "本单已经在【已签回】，无须再次签回！",
                                             "本单已在【已签回】状态，不能删除！请先执行反审操作！",
                                             "本单已在【已签回】状态，不能作废！请先执行反审操作！",
                                             "本单已在【已签回】状态，不能审核！请先执行反审操作！"}));
@@ -225,7 +229,8 @@ private slots:
         l.w->nAUDITClick();
         QCOMPARE(stored("cqsalebill", 2), QStringLiteral("已审核"));
         l.w->nAUDITClick();
-        QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单反审到【未审核】状态吗？", "本单已在【已审核】状态，不能重复审核！"}));
+        QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单反审到【未审核】状态吗？", "单据【XS-2】已反审。",
+                                            "单据【XS-2】已审核。", "本单已在【已审核】状态，不能重复审核！"}));
 
         // Returns: no sign back; void marks the generated stock-in rows too.
         msgs.clear();
@@ -238,13 +243,53 @@ private slots:
         QCOMPARE(stored("cqsalebill", 3), QStringLiteral("已作废"));
         QCOMPARE(QueryFirstValue("select FBillStatus from cqstockbill where fautotypeid=105"), QStringLiteral("已作废"));
         l.w->nAUDITClick();
-        QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单设置为【已作废】状态吗？", "本单已经作废，不能审核！"}));
+        QCOMPARE(msgs.texts(), (QStringList{"确实要要将本单设置为【已作废】状态吗？", "单据【TH-3】已作废。",
+                                            "本单已经作废，不能审核！"}));
 
         const QStringList log = test::LogRows();
         QVERIFY(log.contains("销售(送货)单|删除|XS-1"));
         QVERIFY(log.contains("销售(送货)单|签回|XS-2"));
         QVERIFY(log.contains("销售(送货)单|审核|XS-2"));
         QVERIFY(log.contains("销售退货单|作废|TH-3"));
+    }
+
+    // An action on a note of several lines shows the stored status on every line of it at
+    // once, in the list's line view, and says what it did; so does a batch sign-back from
+    // the list, which names the notes it left as they were.
+    void everyLineShowsTheStoredStatus()
+    {
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        auto &msgs = fx.env.messages;
+        QCOMPARE(l.ids(), (QStringList{"2", "1", "1"}));
+        l.selectId("1");
+        l.w->nAUDITClick();
+        QCOMPARE(l.column("FBillStatus"), (QStringList{"已审核", "已审核", "已审核"}));
+        QCOMPARE(msgs.texts(), QStringList{"单据【XS-1】已审核。"});
+        msgs.answers = {true};
+        l.w->nfanshenClick();
+        QCOMPARE(l.column("FBillStatus"), (QStringList{"已审核", "未审核", "未审核"}));
+
+        msgs.clear();
+        test::ScriptedDialogs dialogs;
+        dialogs.script = [&](QDialog *d) {
+            auto *batch = qobject_cast<TfrmSaleBatch *>(d);
+            if (!batch)
+                return int(QDialog::Rejected);
+            batch->dtpfrom->setDate(QDate(2024, 5, 1));
+            batch->sbbatchqianhuiClick(); // nothing ticked
+            batch->sbsearchClick();
+            batch->sballyesClick();
+            Data().Exec("update cqsalebill set FBillStatus='已作废' where FInterID=4"); // voided meanwhile
+            batch->sbbatchqianhuiClick();
+            return int(QDialog::Accepted);
+        };
+        l.w->nbatchqianhuiClick();
+        QCOMPARE(msgs.texts(), (QStringList{"您还没有选择批量签回的单据!",
+                                            "已签回 2 张送货单。\n以下 1 张没有签回：\nXS-4：本单在【已作废】状态，不能签回！"}));
+        QCOMPARE(l.column("FBillStatus"), (QStringList{"已签回", "已签回", "已签回"}));
+        QCOMPARE(stored("cqsalebill", 2), QStringLiteral("已签回"));
     }
 
     // The sales list's items stand first in 更多, the status items last.

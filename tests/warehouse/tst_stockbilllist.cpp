@@ -191,7 +191,8 @@ private slots:
         msgs.answers = {true};
         l.w->nfanshenClick();
         QCOMPARE(stored(20), QStringLiteral("未审核"));
-        QCOMPARE(msgs.texts(), (QStringList{"本单已经作废，不能审核！", "确实要要将本单反审到【未审核】状态吗？"}));
+        QCOMPARE(msgs.texts(), (QStringList{"本单已经作废，不能审核！", "单据【CK-20】已审核。", "确实要要将本单反审到【未审核】状态吗？",
+                                            "单据【CK-20】已反审。"}));
 
         // Delete answered No: nothing deleted, the list searched again.
         msgs.clear();

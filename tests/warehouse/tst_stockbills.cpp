@@ -150,6 +150,16 @@ private slots:
         QVERIFY(!f->ptools->isVisible()); // barcodes are off
         QVERIFY(f->b_IfEdit);
         QVERIFY(SaveShot(f.get(), QStringLiteral("stockbill-%1-new").arg(kind)));
+        // Every column of stored numbers (件数 too, which the layout gives no editor) is a
+        // number column: an export writes numbers.
+        QSqlQuery real = Data().Exec(QStringLiteral("select name from pragma_table_info('cqstockbill') where type like '%real%'"));
+        int numbers = 0;
+        while (real.next())
+            if (const int col = f->Grid().ColumnOfField(real.value(0).toString()); col > 0) {
+                QVERIFY2(f->Grid().ColType(col) == TColType::Number, qPrintable(real.value(0).toString()));
+                ++numbers;
+            }
+        QVERIFY(numbers > 10);
     }
 
     // A stock-out typed through the form stores the quantities, segments, amount and weight

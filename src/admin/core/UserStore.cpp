@@ -1,6 +1,7 @@
 #include "admin/core/UserStore.h"
 #include "core/Password.h"
 #include "core/uniData.h"
+#include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/Messages.h"
@@ -66,6 +67,8 @@ QStringList UserNames()
 TAdminCheck AddUser(const QString &code, const QString &name, const QString &password1, const QString &password2,
                     const QString &typeText, const QString &description, bool valid)
 {
+    if (!CheckPermission(0))
+        return TAdminCheck::Fail(QString());
     const QString n = name.trimmed();
     if (n.isEmpty()) {
         MessageInfo(QStringLiteral("必须输入用户名称！"));
@@ -95,6 +98,8 @@ TAdminCheck AddUser(const QString &code, const QString &name, const QString &pas
 
 bool DeleteUser(const QString &userId, const QString &userName)
 {
+    if (!CheckPermission(0))
+        return false;
     if (userId.trimmed().isEmpty())
         return false;
     if (userName.toUpper() == SysParas.UserName.toUpper()) {
@@ -120,6 +125,8 @@ bool DeleteUser(const QString &userId, const QString &userName)
 
 bool ClearUserPassword(const QString &userId, const QString &userName)
 {
+    if (!CheckPermission(0))
+        return false;
     if (userId.trimmed().isEmpty())
         return false;
     if (!AskYesNo(QStringLiteral("确实要清除用户【") + userName + QStringLiteral("】的密码吗？")))
@@ -132,6 +139,8 @@ bool ClearUserPassword(const QString &userId, const QString &userName)
 
 bool SetUserValid(const QString &userId, const QString &userName, bool valid)
 {
+    if (!CheckPermission(0))
+        return false;
     if (userId.trimmed().isEmpty())
         return false;
     if (userName.toUpper() == QLatin1String("ADMIN")) {
@@ -184,6 +193,8 @@ QList<TPermissionItem> ModulePermissions(const QString &moduleIds, const QString
 
 void SaveGrants(const QString &userId, const QList<TPermissionItem> &items)
 {
+    if (!CheckPermission(0))
+        return;
     DbTransaction t;
     for (const TPermissionItem &item : items) {
         if (item.FPerssionID == 0)
@@ -210,6 +221,8 @@ QStringList CopyTargets(const QString &sourceUserId)
 
 bool CopyPermissions(const QString &sourceUserId, const QString &sourceName, const QString &targetName)
 {
+    if (!CheckPermission(0))
+        return false;
     if (targetName.isEmpty()) {
         MessageInfo(QStringLiteral("请选择一个用户！"));
         return false;
@@ -235,6 +248,8 @@ bool CopyPermissions(const QString &sourceUserId, const QString &sourceName, con
 
 void GeneratePermissionItems(int nodeId, const QString &nodeCaption, const QList<TGeneratorRow> &rows)
 {
+    if (!CheckPermission(0))
+        return;
     DbTransaction t;
     Data().Exec(QStringLiteral("delete from cq_ModulePermission where FModuleID=?"), {nodeId});
     for (const TGeneratorRow &r : rows) {
@@ -249,10 +264,9 @@ void GeneratePermissionItems(int nodeId, const QString &nodeCaption, const QList
     MessageInfo(QStringLiteral("权限子项生成成功。"));
 }
 
-TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &password1, const QString &password2,
-                              bool oldChecked)
+TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &password1, const QString &password2)
 {
-    if (!oldChecked && !CheckPassword(oldPassword.trimmed(), SysParas.Password)) {
+    if (!CheckPassword(oldPassword, SysParas.Password)) {
         MessageError(QStringLiteral("原密码有误，请正确输入原来的密码。"));
         return TAdminCheck::Fail(QStringLiteral("foldpw"));
     }
@@ -260,7 +274,7 @@ TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &passwor
         MessageError(QStringLiteral("两次输入的密码不相同，请重新输入。"));
         return TAdminCheck::Fail(QStringLiteral("edpw1"));
     }
-    const QString stored = MakePasswordHash(password1.trimmed());
+    const QString stored = MakePasswordHash(password1);
     DbTransaction t;
     const QSqlQuery q =
         Data().Exec(QStringLiteral("update cq_user set FPassword=? where upper(FUserName)=upper(?)"), {stored, SysParas.UserName});

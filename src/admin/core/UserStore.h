@@ -3,7 +3,10 @@
 // actions of the user list (delete, clear password, valid / invalid), the permission grid
 // of a module, grants, the permission copy, the item generator, and the change of the
 // signed-in user's own password. Each routine shows its messages and asks its questions
-// through platform/Messages.h; every change is one write transaction.
+// through platform/Messages.h; every change is one write transaction. The administration
+// (all but the lists and the own password change) runs only while the signed-in user is a
+// valid administrator by his row at that moment (CheckPermission(0)): one demoted, made
+// invalid or deleted by another workstation is refused from a window he kept open.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -81,11 +84,9 @@ struct TGeneratorRow {
 void GeneratePermissionItems(int nodeId, const QString &nodeCaption, const QList<TGeneratorRow> &rows);
 
 // The password change of the signed-in user: the old password is tested against the
-// stored value held since the login (not when oldChecked: the sign-in that asks for a new
-// password has just tested it); the new one (trimmed) is stored and kept in the settings
-// record, and the change is said. Fails with the box name ("foldpw", "edpw1"; "" when the
-// user's row is gone).
-TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &password1, const QString &password2,
-                              bool oldChecked = false);
+// stored value held since the login; the new one is stored (core/Password.h: blanks at its
+// ends do not count, as at the login) and kept in the settings record, and the change is
+// said. Fails with the box name ("foldpw", "edpw1"; "" when the user's row is gone).
+TAdminCheck ChangeOwnPassword(const QString &oldPassword, const QString &password1, const QString &password2);
 
 } // namespace norix

@@ -92,10 +92,10 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
             WriteBackLinePrices(kind, grid);
         if (kind.generatedKind && kind.generatedMemo && SysParas.*(kind.generateSwitch) == QLatin1String("1"))
             WriteGeneratedStockBill(kind, id, r.billNo);
-        LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
+        const qint64 logged = LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
         if (hooks.afterWrite)
             hooks.afterWrite(id);
-        tx.commit();
+        tx.commit([&] { return OperationStored(logged, r.billNo); });
     }
     r.saved = true;
     ShowSavedLines(kind, grid, r.interId, prepared);

@@ -1,5 +1,6 @@
 #include "bills/core/BillStore.h"
 #include "core/RowReader.h"
+#include "core/StatusActions.h"
 #include "core/uniData.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
@@ -218,9 +219,10 @@ QString StoredSaveRefusal(const LineBillKind &kind, const QString &interId)
 {
     if (interId.trimmed().isEmpty() || interId.trimmed() == QLatin1String("0"))
         return {};
-    return kind.SaveRefusal(LookupField(kind.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"),
-                                        {interId.trimmed()})
-                                .trimmed());
+    const QString where = QStringLiteral("where FInterID=?");
+    if (CountRows(kind.Table(), QStringLiteral("FInterID"), where, {interId.trimmed()}) == 0)
+        return BillDeletedRefusal("保存");
+    return kind.SaveRefusal(LookupField(kind.Table(), QStringLiteral("FBillStatus"), where, {interId.trimmed()}).trimmed());
 }
 
 bool BillNumberTaken(const LineBillKind &kind, const QString &billNo, const QString &interId)

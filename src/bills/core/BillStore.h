@@ -67,8 +67,9 @@ struct LineSaveCheck {
     QStringList columns; // the line columns of the insert (LineInsertColumns)
 };
 
-// The refusal of a save by the stored status of the bill; empty for a new bill ("0") or a
-// status that does not lock it.
+// The refusal of a save of a stored bill: its rows are gone (deleted by another workstation
+// or taken away by a restore), or its stored status locks it; empty for a new bill ("0") or
+// a bill that may be saved.
 QString StoredSaveRefusal(const LineBillKind &kind, const QString &interId);
 // Whether a bill of the kind's table other than interId holds the number ("0": any bill).
 bool BillNumberTaken(const LineBillKind &kind, const QString &billNo, const QString &interId);
@@ -86,7 +87,8 @@ LineSaveCheck CheckLineBillSave(const LineBillKind &kind, const QString &interId
                                 TStringGridPlus &grid);
 
 // The checks made again inside the save's transaction before a saved bill is rewritten
-// (another program may have changed it meanwhile): its stored status and its number.
+// (another program may have changed or deleted it meanwhile): that its rows are still
+// there, its stored status and its number.
 LineSaveCheck RecheckSavedBill(const LineBillKind &kind, const QString &interId, const QString &billNo);
 
 // The lines as the save writes them (LineInsertValues), with the cost of a line taken from

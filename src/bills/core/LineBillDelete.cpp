@@ -1,4 +1,5 @@
 #include "bills/core/LineBillDelete.h"
+#include "core/StatusActions.h"
 #include "core/uniData.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionPrices.h"
@@ -15,7 +16,7 @@ std::optional<QString> LineBillDeleteRefusal(const LineBillKind &kind, const QSt
 {
     const SqlArgs id{interId.trimmed()};
     if (CountRows(kind.Table(), QStringLiteral("FInterID"), where(), id) == 0)
-        return QStringLiteral("本单已被删除，不能删除！");
+        return BillDeletedRefusal("删除");
     const QString status = LookupField(kind.Table(), QStringLiteral("FBillStatus"), where(), id).trimmed();
     if (status == QStringLiteral("已审核") || status == QStringLiteral("已签回"))
         return QStringLiteral("本单已在【") + status + QStringLiteral("】状态，不能删除！请先执行反审操作！");

@@ -324,6 +324,16 @@ bool LineBillKind::HasPartner() const
 bool LineBillKind::IsNumericLineField(const QString &field) const { return inList(numericLineFields, field); }
 bool LineBillKind::IsNumericHeaderField(const QString &field) const { return inList(numericHeaderFields, field); }
 
+bool LineBillKind::IsNumberColumn(const QString &field) const
+{
+    if (IsNumericLineField(field))
+        return true;
+    for (const LineLoadField &f : loadFields)
+        if (f.format != LoadFormat::Text && inList(f.field, field))
+            return true;
+    return false;
+}
+
 bool LineBillKind::IsNegatedColumn(const QString &field) const
 {
     return storedNegated && inList(negatedColumns ? negatedColumns : "FQty FCQty1..10 FAmount FWeight", field);

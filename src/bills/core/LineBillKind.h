@@ -134,6 +134,9 @@ struct LineBillKind {
     // Its bills name a customer or supplier (the header column fcs).
     bool HasPartner() const;
     bool IsNumericLineField(const QString &field) const;
+    // A line column that holds numbers: a numeric line field, or one loaded in a number
+    // pattern (the grid's column type, so that an export writes numbers).
+    bool IsNumberColumn(const QString &field) const;
     bool IsNumericHeaderField(const QString &field) const;
     // The columns stored negated (none when not negated).
     bool IsNegatedColumn(const QString &field) const;

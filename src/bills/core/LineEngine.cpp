@@ -470,6 +470,18 @@ private:
         QString pieces = value.trimmed();
         if (pieces.isEmpty())
             pieces = QStringLiteral("0.00");
+        // A product without a quantity per piece gives no quantity: a piece count typed
+        // for it is refused and the line stays as it was, rather than its quantity and
+        // amount silently becoming 0.
+        const auto perPiece = TryCellNumber(per);
+        const auto count = TryCellNumber(pieces);
+        if (perPiece && *perPiece == 0 && count) {
+            if (*count != 0) {
+                MessageWarning(QStringLiteral("该产品没有设置每件的数量，不能按件数计算数量！"));
+                value = grid.CellByField(field, row);
+            }
+            throw LineStop();
+        }
         try {
             const QString qty = qtyText(CellNumber(pieces) * CellNumber(per));
             set(QStringLiteral("FQTY"), qty);

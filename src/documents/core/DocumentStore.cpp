@@ -66,7 +66,7 @@ QList<TDocRow> readDocuments(const QString &where, const SqlArgs &args)
     return rows;
 }
 
-bool isAdmin() { return SysParas.IfAdmin == QLatin1String("1"); }
+bool isAdmin() { return SignedInIsAdministrator(); }
 
 bool listAllows(const QString &permission)
 {

@@ -79,6 +79,8 @@ std::optional<QString> LockedBillRefusal(const TMoneyBillKind &k, const QString 
 {
     if (id.trimmed() == QLatin1String("0") || id.trimmed().isEmpty())
         return std::nullopt;
+    if (CountRows(k.Table(), k.IdField(), QStringLiteral("where ") + k.IdField() + QStringLiteral("=?"), {id.trimmed()}) == 0)
+        return BillDeletedRefusal("保存");
     using namespace BillStatusText;
     static const std::vector<StatusRule> rules = {
         {Audited, "本单在【已审核】状态，并被锁定！请先反审本单才能继续编辑并保存！"},
@@ -162,8 +164,8 @@ TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const QString &id, const TMone
         newId = drawn.id;
     }
     WriteMoneyBillRow(k, newId, row, amount);
-    LogOperation(k.Caption(), QStringLiteral("保存"), row.billNo);
-    t.commit();
+    const qint64 logged = LogOperation(k.Caption(), QStringLiteral("保存"), row.billNo);
+    t.commit([&] { return OperationStored(logged, row.billNo); });
     return {std::nullopt, newId, row.billNo};
 }
 

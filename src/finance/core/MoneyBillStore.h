@@ -37,8 +37,9 @@ QString StoredBillStatus(const TMoneyBillKind &k, const QString &id);
 // The stored number of a bill ("" when there is no row).
 QString MoneyBillNo(const TMoneyBillKind &k, const QString &id);
 
-// Why a stored bill may not be saved again in its stored status; none for a new bill ("0")
-// and for an open one.
+// Why a stored bill may not be saved again: its row is gone (deleted by another workstation
+// or taken away by a restore), or its stored status locks it; none for a new bill ("0") and
+// for an open one.
 std::optional<QString> LockedBillRefusal(const TMoneyBillKind &k, const QString &id);
 
 // The checks of a save, in the form's order (partner, number, amount given, amount a

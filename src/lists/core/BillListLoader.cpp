@@ -235,7 +235,11 @@ void FillBillList(TStringGridPlus &grid, const BillListLoader &l, const QString 
     const int idCol = grid.ColumnOfField(QStringLiteral("FInterID"));
     if (idCol <= 0)
         return;
-    // The summed columns and the price and profit hold numbers, whatever the layout says.
+    // The columns the loader writes as numbers (its marks), the summed ones and the price and
+    // profit hold numbers, whatever the layout says: they are numbers in an export too.
+    for (const Marked &m : marked(l.shown))
+        if (m.mark != 'T')
+            grid.SetColType(grid.ColumnOfField(m.field), TColType::Number);
     for (const char *f : l.sums)
         grid.SetColType(grid.ColumnOfField(QLatin1String(f)), TColType::Number);
     for (const char *f : {"fprice", "flirun"})

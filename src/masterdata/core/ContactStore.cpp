@@ -39,12 +39,12 @@ TCheckResult SaveContact(const TFieldTexts &input, bool isNew, int itemId, int p
                                   SqlArgs{parentId} + args + SqlArgs{DateText(Today()), index});
         itemId = q.lastInsertId().toInt();
     } else {
-        QStringList sets{QStringLiteral("FParentID=?")};
+        QStringList sets; // an edit keeps the contact's own class, wherever it was found
         for (const QString &f : fields)
             sets << f + QStringLiteral("=?");
         if (Data().Exec(QStringLiteral("update piperlink set ") + sets.join(QLatin1Char(',')) +
                             QStringLiteral(" where FItemID=? and FParentID<>0"),
-                        SqlArgs{parentId} + args + SqlArgs{itemId})
+                        args + SqlArgs{itemId})
                 .numRowsAffected() != 1)
             throw DbError(QStringLiteral("此联系人已不存在（可能已被删除），没有保存。"));
     }

@@ -15,8 +15,8 @@ const QStringList &ContactBoxFields();
 // The dialog's save, on trimmed texts: an empty name is refused with "请输入【姓名】。"
 // (error icon; focus fname); names need not be unique. A new contact is filed under
 // parentId with the next FIndex of the class, today's date in fadddate and FHide 0; an
-// edit writes FParentID = parentId and the fields (an edited contact no longer there throws
-// DbError). One transaction. Returns the contact's FItemID through *savedId when given.
+// edit writes the fields and keeps the contact's own class (parentId unused; an edited
+// contact no longer there throws DbError). One transaction. Returns the contact's FItemID through *savedId when given.
 TCheckResult SaveContact(const TFieldTexts &values, bool isNew, int itemId, int parentId, int *savedId = nullptr);
 
 // Counts the contacts of the class (hidden ones too), asks "确实要删除联系人分类【name】吗？";

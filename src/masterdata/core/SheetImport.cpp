@@ -147,6 +147,32 @@ bool IsImportMarkRow(const TStringGridPlus &grid, int row, const TImportLayout &
     return any;
 }
 
+namespace {
+// The heading row: the first one holding a heading of the layout (-1: none).
+int importHeadingRow(const TStringGridPlus &grid, const TImportLayout &layout)
+{
+    for (int r = 0; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            if (layout.headings.contains(cell(grid, c, r)))
+                return r;
+    return -1;
+}
+} // namespace
+
+QStringList UnmatchedImportHeadings(const TStringGridPlus &grid, const TImportLayout &layout)
+{
+    QStringList out;
+    const int headRow = importHeadingRow(grid, layout);
+    if (headRow < 0)
+        return out;
+    for (int c = 0; c < grid.ColCount(); ++c) {
+        const QString h = cell(grid, c, headRow);
+        if (!h.isEmpty() && !layout.headings.contains(h) && !out.contains(h))
+            out << h;
+    }
+    return out;
+}
+
 bool ArrangeImportGrid(TStringGridPlus &grid, const TImportLayout &layout, QString *error)
 {
     const int n = int(layout.headings.size());
@@ -162,14 +188,7 @@ bool ArrangeImportGrid(TStringGridPlus &grid, const TImportLayout &layout, QStri
             out << QStringLiteral("“%1”").arg(h);
         return out.join(QStringLiteral("、"));
     };
-    // The heading row: the first one holding a heading of the layout.
-    int headRow = -1;
-    for (int r = 0; r < grid.RowCount() && headRow < 0; ++r)
-        for (int c = 0; c < grid.ColCount(); ++c)
-            if (layout.headings.contains(cell(grid, c, r))) {
-                headRow = r;
-                break;
-            }
+    const int headRow = importHeadingRow(grid, layout);
     QList<int> source(n, -1); // the loaded column of each heading
     if (headRow >= 0) {
         for (int c = 0; c < grid.ColCount(); ++c) {
@@ -468,8 +487,7 @@ TImportOutcome ChangePrices(TStringGridPlus &grid, const TImportProgress &progre
             QSqlQuery q = Data().Exec(QStringLiteral("update cqproduct set ") + sets.join(QLatin1Char(',')) +
                                           QStringLiteral(" where FXinghao=? and FGuige=?"),
                                       args + SqlArgs{model, spec});
-            if (q.numRowsAffected() > 0)
-                ++count;
+            count += std::max(0, q.numRowsAffected());
         }
         t.commit();
         if (problem)

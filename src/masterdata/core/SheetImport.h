@@ -34,6 +34,10 @@ const TImportLayout &CustomerImportLayout(); // 7 columns; 商户名称 and 商�
 // lacks a required heading (each missing one named) or has one heading twice.
 bool ArrangeImportGrid(TStringGridPlus &grid, const TImportLayout &layout, QString *error);
 
+// The headings of the sheet's heading row (see ArrangeImportGrid) that are none of the
+// layout's, each once, left to right: their columns are left out of the import.
+QStringList UnmatchedImportHeadings(const TStringGridPlus &grid, const TImportLayout &layout);
+
 // True for the template's own mark row (every mark of the layout in its column): it is
 // never imported.
 bool IsImportMarkRow(const TStringGridPlus &grid, int row, const TImportLayout &layout);
@@ -91,8 +95,7 @@ TImportOutcome ImportCustomers(TStringGridPlus &grid, int classId, const QString
 // The batch price change. For each row: model (column 1) and specification (2) both empty
 // mark both red; a price cell (3 to 11) that is not empty and not a number turns red and
 // the row is left out whole. The other rows set their non-empty prices on every product of
-// that model and specification, one statement per row. A row counts when it changed at
-// least one product. One transaction: an error leaves every price as it was.
+// that model and specification, one statement per row. The count is of the products changed. One transaction: an error leaves every price as it was.
 TImportOutcome ChangePrices(TStringGridPlus &grid, const TImportProgress &progress = {});
 
 } // namespace norix

@@ -46,6 +46,14 @@ const TFormClass *FindFormClass(const QString &name);
 // Replaces the factory of a form class (the real form of a subsystem, or a test's).
 void SetFormFactory(const QString &name, const TFormFactory &create);
 
+// A bill form: shows the stored bill of an id ("0": starts a new one). The line-bill and
+// money-bill forms are such forms; OpenStoredBill (bills/OpenStoredBill.h) opens them.
+class TBillWindow {
+public:
+    virtual ~TBillWindow() = default;
+    virtual void ShowStoredBill(const QString &id) = 0;
+};
+
 // The stand-in form of a class whose subsystem is not built yet.
 QWidget *CreatePlaceholderForm(const TFormClass &cls, QWidget *owner);
 // A form of the class: made by its factory, else its stand-in.

@@ -1,4 +1,6 @@
 #include "platform/ui/QtChinese.h"
+#include <QByteArray>
+#include <clocale>
 #include <QHash>
 #include <QString>
 
@@ -45,6 +47,25 @@ QString TQtChineseSupplement::translate(const char *context, const char *sourceT
     if (!context || !sourceText)
         return {};
     return texts.value(key(context, sourceText));
+}
+
+void UseChineseSystemDates()
+{
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        for (const char *category : {"LC_CTYPE", "LC_NUMERIC", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES"})
+            if (qEnvironmentVariableIsEmpty(category))
+                qputenv(category, all);
+        if (qEnvironmentVariableIsEmpty("LANG"))
+            qputenv("LANG", all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "zh_CN.UTF-8");
+    // Qt has its own Chinese; where the C library has none, its other categories still
+    // follow the environment.
+    if (!std::setlocale(LC_ALL, ""))
+        for (int category : {LC_CTYPE, LC_NUMERIC, LC_COLLATE, LC_MONETARY, LC_MESSAGES})
+            std::setlocale(category, "");
 }
 
 } // namespace norix

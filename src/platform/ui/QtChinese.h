@@ -14,4 +14,10 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// Before the application is made: the dates Qt writes in the system's own format (the
+// date column of the file dialog) in Chinese too. Qt reads that format from the time
+// category of the environment (LC_ALL, else LC_TIME, else LANG), so the time category
+// becomes Chinese; a whole-locale setting moves to the other categories it stood for.
+void UseChineseSystemDates();
+
 } // namespace norix

@@ -124,17 +124,12 @@ QList<QPair<QString, QString>> AmountBoxValues(const QString &amountText)
 
 QList<QPair<QString, double>> DeliveryNoteBalanceValues(const QString &id)
 {
-    const SqlArgs args{id.trimmed()};
-    const QString where = QStringLiteral("where FInterID=?");
-    const QString customer = LookupField(QStringLiteral("cqsalebill"), QStringLiteral("FCS"), where, args);
-    auto orZero = [](const QString &s) { return s.trimmed().isEmpty() ? QStringLiteral("0.00") : s; };
-    const QString received = orZero(LookupField(QStringLiteral("cqsalebill"), QStringLiteral("FSelfShoukuanAmount"), where, args));
-    const QString total = orZero(LookupField(QStringLiteral("cqsalebill"), QStringLiteral("sum(FAmount)"), where, args));
-    const QString balance = orZero(ReceivableBalance(customer.trimmed(), BalanceByPartner, DateText(Today())));
-    // Texts may carry thousands separators: CellNumber removes every "," first.
-    const double R = CellNumber(received);
-    const double T = CellNumber(total);
-    const double B = CellNumber(balance);
+    // The balance as of the note, not as of today: a reprint shows what the first print
+    // showed unless a bill before it changed; the receipt is what was booked for the note.
+    const SaleBillBalance n = SaleBillBalanceAsOf(id);
+    const double R = n.received;
+    const double T = n.total;
+    const double B = n.after();
     return {
         {QStringLiteral("本单总金额"), T},
         {QStringLiteral("客户应收额"), B},

@@ -52,8 +52,9 @@ const QStringList &AmountPositionNames();
 // for each position of the amount's digit list (AmountDigitList), from 分位 up.
 QList<QPair<QString, QString>> AmountBoxValues(const QString &amountText);
 
-// The six balance figures of a delivery note, by parameter name, in the order 本单总金额,
-// 客户应收额, 不含本单客户应收额, 本次收款, 不含本次收款客户应收额, 不含本次收款不含本单客户应收额.
+// The six balance figures of a delivery note as of that note (SaleBillBalanceAsOf), by
+// parameter name, in the order 本单总金额, 客户应收额, 不含本单客户应收额, 本次收款 (the receipts
+// booked for the note), 不含本次收款客户应收额, 不含本次收款不含本单客户应收额.
 QList<QPair<QString, double>> DeliveryNoteBalanceValues(const QString &id);
 
 } // namespace norix

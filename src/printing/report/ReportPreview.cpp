@@ -1,4 +1,5 @@
 #include "printing/report/ReportPreview.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -22,7 +23,7 @@ TReportPreviewDialog::TReportPreviewDialog(LaidReport l, const QString &t, QWidg
 {
     setWindowTitle(title.isEmpty() ? QStringLiteral("打印预览") : QStringLiteral("打印预览 - ") + title);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    resize(1000, 760);
+    ResizeWithinScreen(this, QSize(1000, 760));
 
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     SetupPrinterPage(*printer, laid);

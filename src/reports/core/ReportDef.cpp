@@ -46,6 +46,15 @@ const TReportBox *TReportDef::Box(const QString &name) const
     return nullptr;
 }
 
+const TReportBox *TReportDef::Box(const QString &name, int mode) const
+{
+    if (mode >= 0 && mode < modes.size())
+        for (const TReportBox &b : modes.at(mode).boxesAs)
+            if (b.name == name)
+                return &b;
+    return Box(name);
+}
+
 const QList<TReportDef> &ReportDefs()
 {
     static const QList<TReportDef> defs = [] {
@@ -105,6 +114,33 @@ QStringList ReportBoxList(const TReportBox &box, const QString &containsField, c
     while (q.next())
         out << q.value(0).toString();
     return out;
+}
+
+QList<TReportCheckItem> ReportCheckItems(const TReportCheckList &list)
+{
+    QList<TReportCheckItem> out;
+    QSqlQuery q = Data().Exec(list.itemsSql);
+    while (q.next())
+        out << TReportCheckItem{q.value(0).toInt(), q.value(1).toString()};
+    return out;
+}
+
+QList<int> ReportPickedIds(const TReportCheckList &list, const TReportInput &in)
+{
+    const QList<int> picked = in.picks.value(list.name);
+    if (!picked.isEmpty())
+        return picked;
+    QList<int> all;
+    for (const TReportCheckItem &item : ReportCheckItems(list))
+        all << item.id;
+    return all;
+}
+
+QString ReportCheckListText(const QStringList &checkedCaptions)
+{
+    if (checkedCaptions.isEmpty())
+        return QStringLiteral("[所有]");
+    return QLatin1Char('[') + checkedCaptions.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
 TDateRangeDefault ReportDefaultRange(const QDate &today)

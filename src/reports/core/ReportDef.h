@@ -26,6 +26,8 @@ struct TReportInput {
     QHash<QString, QString> boxes;
     int mode = 0;
     QHash<QString, bool> checks{}; // the check boxes by name
+    // The ids picked in the check lists by name; a list not given counts all its items.
+    QHash<QString, QList<int>> picks{};
     QString Box(const QString &name) const { return boxes.value(name); }
     bool Checked(const QString &name) const { return checks.value(name); }
 };
@@ -95,6 +97,25 @@ struct TReportBox {
     bool fixedList = false; // only its list's values can be chosen, the first item empty (all)
 };
 
+// A check-list drop-down of a window: its items are the rows (id, caption) of `itemsSql`;
+// it shows the captions of its checked items between square brackets, separated by commas,
+// or "[所有]" when none is checked, and a run then counts all of them.
+struct TReportCheckList {
+    QString name;  // object name ("cmbStock")
+    QString label; // "进仓类型:"
+    QString itemsSql;
+};
+struct TReportCheckItem {
+    int id = 0;
+    QString caption;
+};
+// The items of a check list, read from the database in the list's order.
+QList<TReportCheckItem> ReportCheckItems(const TReportCheckList &list);
+// The ids a run counts: those picked in the input, or every item of the list when none is.
+QList<int> ReportPickedIds(const TReportCheckList &list, const TReportInput &in);
+// The text a check list shows for its checked captions.
+QString ReportCheckListText(const QStringList &checkedCaptions);
+
 // A mode of a window (radio buttons when there are several): its grid, the boxes it shows
 // (all when empty) and its drill-down.
 struct TReportDrill {
@@ -105,6 +126,8 @@ struct TReportDrill {
     // The detail window's range: the summary's dates, or (a summary without dates) this
     // year from 1 January to 31 December.
     bool thisYear = false;
+    // The mode the detail window opens in (one window serving several groupings).
+    int detailMode = 0;
 };
 
 struct TReportMode {
@@ -113,6 +136,9 @@ struct TReportMode {
     QStringList boxes;
     std::shared_ptr<const TReportGrid> grid;
     TReportDrill drill;
+    // Boxes of the window as this mode shows them (label and list), by name, in place of
+    // the window's own.
+    QList<TReportBox> boxesAs{};
 };
 
 // A mode of a window of one mode: its grid and the detail window a row opens with the fields
@@ -190,6 +216,7 @@ struct TReportDef {
     QString toPickerName = QStringLiteral("dtpend");
     QList<TReportBox> boxes;
     QList<TReportCheck> checks; // in the strip, after the buttons and the note
+    QList<TReportCheckList> checkLists; // in the title panel, after the filter boxes
     QList<TReportMode> modes; // at least one; the first is chosen when the window opens
     int initialMode = 0;      // the mode chosen when the window opens
     QString modeLabel;        // a label before the mode buttons
@@ -220,6 +247,8 @@ struct TReportDef {
     // The log module of the window: the title (summaries) or the caption (detail windows).
     QString LogModule() const { return detail ? caption : title; }
     const TReportBox *Box(const QString &name) const;
+    // A box as a mode shows it (TReportMode::boxesAs), else as the window has it.
+    const TReportBox *Box(const QString &name, int mode) const;
 };
 
 // Every report window of the system that is built, by class name.

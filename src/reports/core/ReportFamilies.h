@@ -202,10 +202,12 @@ QString AbcClass(double share, double a, double b, double c);
 // quantity and zero amount.
 std::shared_ptr<const TReportGrid> StockBalanceSummary(const QString &hideZero);
 
-// The rows of one stock kind in the range summed per product line, split by colour unless
-// `ignoreColor` is checked and by warehouse and place unless `ignoreStock` is checked (the
-// columns not told apart get width 0). Stock-out kinds sum absolute values.
-std::shared_ptr<const TReportGrid> StockKindStatistics(int kind, const QString &nameCaption, const QString &ignoreColor,
+// The rows of the stock kinds picked in the check list `kinds` in the range summed per
+// product line, split by colour unless `ignoreColor` is checked and by warehouse and place
+// unless `ignoreStock` is checked (the columns not told apart get width 0). `issues` sums
+// absolute values (stock-out kinds, stored negated).
+std::shared_ptr<const TReportGrid> StockKindStatistics(const TReportCheckList &kinds, bool issues,
+                                                       const QString &nameCaption, const QString &ignoreColor,
                                                        const QString &ignoreStock);
 
 // The products of cqproduct with a minimum (belowMin) or maximum stock level of 0 or more,

@@ -58,6 +58,17 @@ void plainInit(TStringGridPlus &g, const QList<TReportColumn> &columns, const QL
 using LineKey = std::array<QString, 4>; // name, model, specification, unit
 template <class Rows> LineKey lineKey(const Rows &q) { return {q.Text(0), q.Text(1), q.Text(2), q.Text(3)}; }
 
+// A product line as the text columns compare it (ASCII letters folded, as "nocase" does):
+// the groups of one statement and those of another may show a line in different spellings.
+LineKey foldedKey(LineKey k)
+{
+    for (QString &t : k)
+        for (QChar &c : t)
+            if (c.unicode() < 128)
+                c = c.toLower();
+    return k;
+}
+
 // The stock on hand grouped by the columns.
 std::unique_ptr<TStockOnHandRows> stockOnHand(const QStringList &groupBy, const TStockMatch &match)
 {
@@ -135,6 +146,34 @@ public:
                  part(in.Box(QStringLiteral("edguige"))), DateText(in.from), DateText(in.to.addDays(1))}};
     }
 
+    // Per product line, what valuing the rows generated from sale bills at the sale line's
+    // cost (where the line has one) changes: before the range, in its receipts, in its
+    // issues (stored negated).
+    static TReportStatement CostCorrection(const TReportInput &in)
+    {
+        using namespace BillKindId;
+        const QString from = DateText(in.from), to = DateText(in.to.addDays(1));
+        // The generated rows are taken first and grouped apart: grouped in one statement with
+        // the join, the rows would be read along the whole stock index for its order.
+        return {QStringLiteral("with g as materialized (select k.fname,k.fxinghao,k.fguige,k.funit,k.FDate,k.ftype,"
+                               "k.fqty*s.FGRCB-ifnull(k.famount,0) d from cqstockbill k join cqsalebill s"
+                               " on s.FInterID=k.FSaleInterID and s.FEntryID=k.FSaleEntryID"
+                               " where k.fautotypeid in (%5,%6) and k.FBillStatus<>'已作废' and ifnull(s.FGRCB,0)<>0"
+                               " and ifnull(k.fstock,'') like ? and ifnull(k.fxinghao,'') like ? and ifnull(k.fguige,'') like ?)"
+                               " select fname,fxinghao,fguige,funit,total(case when FDate<? then d end),"
+                               "total(case when FDate>=? and FDate<? and ftype in (%1,%2) then d end),"
+                               "total(case when FDate>=? and FDate<? and ftype in (%3,%4) then d end) from g"
+                               " group by fname,fxinghao,fguige,funit")
+                    .arg(ProductIn)
+                    .arg(MaterialIn)
+                    .arg(ProductOut)
+                    .arg(MaterialOut)
+                    .arg(SaleBill)
+                    .arg(SaleReturn),
+                {part(in.Box(QStringLiteral("edstock"))), part(in.Box(QStringLiteral("edxinghao"))),
+                 part(in.Box(QStringLiteral("edguige"))), from, from, to, from, to}};
+    }
+
     std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
     {
         struct Line {
@@ -153,7 +192,7 @@ public:
         const int qtyCol = all.FieldIndex(QStringLiteral("fqty")), amountCol = all.FieldIndex(QStringLiteral("famount"));
         while (all.Next()) {
             const LineKey k = lineKey(all);
-            const auto [it, added] = lines.emplace(k, Line{});
+            const auto [it, added] = lines.emplace(foldedKey(k), Line{});
             if (!added)
                 continue;
             order.push_back(k);
@@ -166,18 +205,32 @@ public:
         const TReportStatement st = Statement(in);
         RowReader moves(st.sql, st.args);
         while (moves.Next()) {
-            auto it = lines.find(lineKey(moves));
+            auto it = lines.find(foldedKey(lineKey(moves)));
             if (it == lines.end())
                 continue;
             Line &l = it->second;
-            l.moved[1] = !moves.IsNull(4);
-            l.moved[2] = !moves.IsNull(6);
-            l.v[2] = moves.Number(4);
-            l.v[3] = moves.Number(5);
+            // Added up: a line may come as more than one group (its spellings).
+            l.moved[1] = l.moved[1] || !moves.IsNull(4);
+            l.moved[2] = l.moved[2] || !moves.IsNull(6);
+            l.v[2] += moves.Number(4);
+            l.v[3] += moves.Number(5);
             // Issues are stored negated: shown as what left, so that the closing stock is
             // the stock on hand (a positive correction on an issue bill shows negative).
-            l.v[4] = -moves.Number(6);
-            l.v[5] = -moves.Number(7);
+            l.v[4] -= moves.Number(6);
+            l.v[5] -= moves.Number(7);
+        }
+        // The rows a delivery note or a sales return wrote carry the selling amount: valued
+        // at the sale line's cost instead, as the receipts from purchases are, so that the
+        // amounts of one line are of one kind.
+        const TReportStatement cost = CostCorrection(in);
+        RowReader corrections(cost.sql, cost.args);
+        while (corrections.Next()) {
+            auto it = lines.find(foldedKey(lineKey(corrections)));
+            if (it == lines.end())
+                continue;
+            it->second.v[1] += corrections.Number(4);
+            it->second.v[3] += corrections.Number(5);
+            it->second.v[5] -= corrections.Number(6);
         }
 
         g.BeginUpdate();
@@ -185,7 +238,7 @@ public:
         QStringList texts(13);
         int n = 0;
         for (const LineKey &k : order) {
-            Line &l = lines[k];
+            Line &l = lines[foldedKey(k)];
             l.v[6] = l.v[0] + l.v[2] - l.v[4];
             l.v[7] = l.v[1] + l.v[3] - l.v[5];
             const QString closeQty = ReportCellText(l.v[6], F::Qty), closeAmount = ReportCellText(l.v[7], F::Amount);
@@ -220,8 +273,8 @@ private:
 
 class StockKindGrid : public TReportGrid {
 public:
-    StockKindGrid(int k, QString name, QString color, QString stock)
-        : kind(k), ignoreColor(std::move(color)), ignoreStock(std::move(stock))
+    StockKindGrid(TReportCheckList k, bool abs, QString name, QString color, QString stock)
+        : kinds(std::move(k)), issues(abs), ignoreColor(std::move(color)), ignoreStock(std::move(stock))
     {
         columns = {{std::move(name), {}},
                    {QStringLiteral("型号"), {}},
@@ -243,19 +296,20 @@ public:
     // as far as they are told apart.
     TReportStatement Statement(const TReportInput &in) const override
     {
-        const bool out = kind == BillKindId::ProductOut || kind == BillKindId::MaterialOut;
-        const QString q = out ? QStringLiteral("sum(abs(fqty))") : QStringLiteral("sum(fqty)");
-        const QString a = out ? QStringLiteral("sum(abs(famount))") : QStringLiteral("sum(famount)");
+        const QString q = issues ? QStringLiteral("sum(abs(fqty))") : QStringLiteral("sum(fqty)");
+        const QString a = issues ? QStringLiteral("sum(abs(famount))") : QStringLiteral("sum(famount)");
+        QStringList ids; // whole numbers read as such: written into the text safely
+        for (int id : ReportPickedIds(kinds, in))
+            ids << QString::number(id);
         QString extra;
         if (!in.Checked(ignoreColor))
             extra += QStringLiteral(",fcolor");
         if (!in.Checked(ignoreStock))
             extra += QStringLiteral(",fstock,fstockplace");
         return {QStringLiteral("select fname,fxinghao,fguige,funit,%1,%2%3 from cqstockbill"
-                               " where FBillStatus<>'已作废' and ftype=%4 and FDate>=? and FDate<? and fxinghao like ?"
+                               " where FBillStatus<>'已作废' and ftype in (%4) and FDate>=? and FDate<? and fxinghao like ?"
                                " and fguige like ? group by fname,fxinghao,fguige,funit%3 order by fxinghao asc,fguige asc")
-                    .arg(q, a, extra)
-                    .arg(kind),
+                    .arg(q, a, extra, ids.join(QLatin1Char(','))),
                 {DateText(in.from), DateText(in.to.addDays(1)), part(in.Box(QStringLiteral("edxinghao"))),
                  part(in.Box(QStringLiteral("edguige")))}};
     }
@@ -297,7 +351,8 @@ public:
     bool SortOnClick() const override { return true; }
 
 private:
-    int kind;
+    TReportCheckList kinds;
+    bool issues;
     QString ignoreColor;
     QString ignoreStock;
     QList<TReportColumn> columns;
@@ -394,10 +449,11 @@ std::shared_ptr<const TReportGrid> StockBalanceSummary(const QString &hideZero)
     return std::make_shared<StockBalanceGrid>(hideZero);
 }
 
-std::shared_ptr<const TReportGrid> StockKindStatistics(int kind, const QString &nameCaption, const QString &ignoreColor,
+std::shared_ptr<const TReportGrid> StockKindStatistics(const TReportCheckList &kinds, bool issues,
+                                                       const QString &nameCaption, const QString &ignoreColor,
                                                        const QString &ignoreStock)
 {
-    return std::make_shared<StockKindGrid>(kind, nameCaption, ignoreColor, ignoreStock);
+    return std::make_shared<StockKindGrid>(kinds, issues, nameCaption, ignoreColor, ignoreStock);
 }
 
 std::shared_ptr<const TReportGrid> StockAlarm(bool belowMin) { return std::make_shared<StockAlarmGrid>(belowMin); }

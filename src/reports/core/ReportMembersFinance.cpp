@@ -26,7 +26,7 @@ void financePair(QList<TReportDef> &out, const Pair &p)
 {
     const QString cls = QString::fromLatin1(p.cls), item = QString::fromUtf8(p.item);
     const QString kind = QStringLiteral("ftype=%1").arg(p.ftype);
-    const QString detail1 = cls + QStringLiteral("_Det"), detail2 = cls + QStringLiteral("_Det_2");
+    const QString detailClass = cls + QStringLiteral("_Det");
     auto box = [&](const char *name, const QString &label, const char *field) {
         return TReportBox{QString::fromLatin1(name), label, kFinance, QString::fromLatin1(field), false, {}};
     };
@@ -36,13 +36,14 @@ void financePair(QList<TReportDef> &out, const Pair &p)
         {QStringLiteral("edstyle"), QStringLiteral("fstyle"), TFilterMatch::ContainsWhenGiven, {}},
         {QStringLiteral("edjingshou"), QStringLiteral("fjingshou"), TFilterMatch::ContainsWhenGiven, {}}};
     // The other key is an empty column of width 0.
-    auto mode = [&](const char *name, const char *caption, QList<TReportColumn> keys, const QString &detailClass,
-                    int keyCol) {
+    // A row opens the one detail window in the mode of its grouping (l_Index 1 item, 2 handler).
+    auto mode = [&](const char *name, const char *caption, QList<TReportColumn> keys, int keyCol, int detailMode) {
         TReportMode m;
         m.name = QString::fromLatin1(name);
         m.caption = QString::fromUtf8(caption);
         m.grid = GroupedSummary({kFinance, filters, QStringLiteral("FDate"), kind}, keys << total, true);
         m.drill = {detailClass, {{keyCol, QStringLiteral("edstyle")}}};
+        m.drill.detailMode = detailMode;
         return m;
     };
     TReportDef s;
@@ -54,9 +55,9 @@ void financePair(QList<TReportDef> &out, const Pair &p)
     s.boxes = {box("edstyle", QStringLiteral("项目:"), "fstyle"), box("edjingshou", QStringLiteral("经手:"), "fjingshou")};
     for (TReportBox &b : s.boxes)
         b.listWhere = kind;
-    s.modes = {mode("rbstyle", "按项目统计", {TextColumn(item, "fstyle"), TextColumn(QStringLiteral("经手入"), "''", true)}, detail1, 1),
+    s.modes = {mode("rbstyle", "按项目统计", {TextColumn(item, "fstyle"), TextColumn(QStringLiteral("经手入"), "''", true)}, 1, 0),
                mode("rbjingshou", "按经手入统计", {TextColumn(item, "''", true), TextColumn(QStringLiteral("经手入"), "fjingshou")},
-                    detail2, 2)};
+                    2, 1)};
     s.modeRuns = true;
     out << s;
 
@@ -70,16 +71,18 @@ void financePair(QList<TReportDef> &out, const Pair &p)
                                      TextColumn(QStringLiteral("制单"), "fzhidan"),
                                      TextColumn(QStringLiteral("银行账号"), "faccount"),
                                      TextColumn(QStringLiteral("备注"), "fmemo")};
-    auto detail = [&](const QString &detailClass, const QString &label, const char *field, const QString &what) {
-        TReportDef d;
-        d.className = detailClass;
-        d.caption = QString::fromUtf8(p.detailCaption);
-        d.detail = true;
-        d.exportPermission = p.exportId;
-        d.exportLogMemo = QStringLiteral("报表查询");
-        d.boxes = {box("edstyle", label, field)};
-        d.boxes[0].listWhere = kind;
-        d.sheetBoxes = {QStringLiteral("edstyle")};
+    // The detail window: one item (mode 0, l_Index 1) or one handler (mode 1, l_Index 2); the
+    // mode sets the label, the list of edstyle and the column it is compared with.
+    TReportDef d;
+    d.className = detailClass;
+    d.caption = QString::fromUtf8(p.detailCaption);
+    d.detail = true;
+    d.exportPermission = p.exportId;
+    d.exportLogMemo = QStringLiteral("报表查询");
+    d.boxes = {box("edstyle", item + QLatin1Char(':'), "fstyle")};
+    d.boxes[0].listWhere = kind;
+    d.sheetBoxes = {QStringLiteral("edstyle")};
+    auto detailMode = [&](const QString &label, const char *field, const QString &what) {
         TReportMode m;
         m.grid = LineDetail({kFinance,
                              {{QStringLiteral("edstyle"), QString::fromLatin1(field), TFilterMatch::Equals,
@@ -87,12 +90,14 @@ void financePair(QList<TReportDef> &out, const Pair &p)
                              QStringLiteral("FDate"),
                              kind},
                             lines);
-        d.modes = {m};
-        d.billAt = BillInColumn(1, QString::fromLatin1(p.billForm), p.billPermission);
-        return d;
+        m.boxesAs = {box("edstyle", label, field)};
+        m.boxesAs[0].listWhere = kind;
+        return m;
     };
-    out << detail(detail1, item + QLatin1Char(':'), "fstyle", item);
-    out << detail(detail2, QStringLiteral("经  手  入:"), "fjingshou", QStringLiteral("经手入"));
+    d.modes = {detailMode(item + QLatin1Char(':'), "fstyle", item),
+               detailMode(QStringLiteral("经  手  入:"), "fjingshou", QStringLiteral("经手入"))};
+    d.billAt = BillInColumn(1, QString::fromLatin1(p.billForm), p.billPermission);
+    out << d;
 }
 
 } // namespace

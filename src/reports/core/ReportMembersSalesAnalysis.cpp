@@ -1,5 +1,6 @@
 // The salesperson commission report with its detail window, the ABC analyses of customers
 // and products, the sales profit report: the reports that write before they sum.
+#include "core/BillKind.h"
 #include "core/uniData.h"
 #include "platform/Clock.h"
 #include "reports/core/ReportFamilies.h"
@@ -169,13 +170,15 @@ void abc(QList<TReportDef> &out, const char *cls, const char *caption, int expor
 // delivery lines of the range with their net sums; a row per model, specification and
 // unit of the finished-goods stock-in of the range whose model and specification no
 // delivery row has; the stock-in sums of the rows whose three texts match (field by field);
-// the profit.
+// the profit. The stock a sales return brings back is left out of the stock-in: the return
+// already lowers the net sales, and counting its stock-in as well would take it off twice.
 QList<TReportStatement> profitWrites(const TReportInput &in)
 {
     const TReportWhere sale = ReportWhere({kSale, {}, QStringLiteral("FDate")}, in);
     const TReportWhere stock = ReportWhere({QStringLiteral("cqstockbill"), {}, QStringLiteral("fdate")}, in);
     const QString stockIn = QStringLiteral("select fxinghao, fguige, funit, total(fqty) qq, total(famount) aa from cqstockbill") +
-                            stock.sql + QStringLiteral(" and ftype=1 group by fxinghao, fguige, funit");
+                            stock.sql + QStringLiteral(" and ftype=1 and ifnull(fautotypeid,0)<>%1 group by fxinghao, fguige, funit")
+                                            .arg(BillKindId::SaleReturn);
     return {
         {QStringLiteral("delete from rptsale10"), {}},
         {QStringLiteral("insert into rptsale10 (fxinghao, fguige, funit, fsaleqty, fsaleamount)"

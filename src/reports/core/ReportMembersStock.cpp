@@ -61,19 +61,25 @@ QList<TReportDef> StockReportDefs()
         int kind;
         const char *name;
         int exportId;
+        const char *kindLabel;
     };
     using namespace BillKindId;
-    const Kind kinds[] = {{"TfrmRptCKCP02", "产品进仓统计表", ProductIn, "产品名称", 135113},
-                          {"TfrmRptCKCP03", "产品出仓统计表", ProductOut, "产品名称", 135213},
-                          {"TfrmRptCKCP05", "材料进库统计表", MaterialIn, "材料名称", 135413},
-                          {"TfrmRptCKCP06", "材料出库统计表", MaterialOut, "材料名称", 135513}};
+    const Kind kinds[] = {{"TfrmRptCKCP02", "产品进仓统计表", ProductIn, "产品名称", 135113, "进仓类型:"},
+                          {"TfrmRptCKCP03", "产品出仓统计表", ProductOut, "产品名称", 135213, "出仓类型:"},
+                          {"TfrmRptCKCP05", "材料进库统计表", MaterialIn, "材料名称", 135413, "进库类型:"},
+                          {"TfrmRptCKCP06", "材料出库统计表", MaterialOut, "材料名称", 135513, "出库类型:"}};
     for (const Kind &k : kinds) {
         const QString caption = QString::fromUtf8(k.caption), name = QString::fromUtf8(k.name);
         TReportDef d = stockReport(QString::fromLatin1(k.cls), caption, QLatin1Char(' ') + caption, k.exportId);
         d.boxes = productBoxes(kStock, name + QLatin1Char(':'));
         d.checks = {{QStringLiteral("cb21"), QStringLiteral("忽略：颜色"), false},
                     {QStringLiteral("cb22"), QStringLiteral("忽略：仓库、仓位"), false}};
-        d.modes = {one(StockKindStatistics(k.kind, name, QStringLiteral("cb21"), QStringLiteral("cb22")))};
+        const TReportCheckList kindList{
+            QStringLiteral("cmbStock"), QString::fromUtf8(k.kindLabel),
+            QStringLiteral("select FtypeID,FName from cqStockBillType where FtypeID in(%1) order by FtypeID").arg(k.kind)};
+        d.checkLists = {kindList};
+        const bool issues = k.kind == ProductOut || k.kind == MaterialOut;
+        d.modes = {one(StockKindStatistics(kindList, issues, name, QStringLiteral("cb21"), QStringLiteral("cb22")))};
         out << d;
     }
 

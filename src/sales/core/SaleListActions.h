@@ -10,9 +10,18 @@ namespace norix {
 // The stored status of the bill's first row, trimmed ("" for none).
 QString SaleBillStoredStatus(const BillListKind &k, const QString &id);
 
-// Batch sign-back of delivery notes: every listed bill whose stored status is "未审核" or
-// "已审核" becomes "已签回", the others are skipped; one transaction with the log row
-// (module, "签回", "批量签回"). Returns how many were signed back.
-int BatchSignBackSaleBills(const QStringList &ids, const QString &logModule);
+// What a batch sign-back did: the bills signed back, and each one left as it was with its
+// number and the reason (the refusal of the single sign-back).
+struct BatchSignBack {
+    QStringList signedBack; // bill ids
+    QStringList refused;    // "bill number：reason"
+};
+
+// Batch sign-back of delivery notes by the rules of the single sign-back (the delivery
+// note's sign-back row of bills/core/LineStatusActions): each listed bill's stored status
+// is read inside one transaction; a bill whose status that row refuses, or that no longer
+// exists, is left as it was with its reason; the others become "已签回". The log row
+// (module, "签回", "批量签回") in the same transaction.
+BatchSignBack BatchSignBackSaleBills(const QStringList &ids, const QString &logModule);
 
 } // namespace norix

@@ -51,8 +51,8 @@ const TOpenLinePickerSpec &OpenOrderPickerSpec()
 QHash<QString, QString> TakeOrderLines(TStringGridPlus &g, const QStringList &interIds, const QStringList &entryIds)
 {
     static const QStringList copied = ExpandColumnNames(QStringLiteral(
-        "fbianma fname fxinghao fguige fcolor fpack ffenduan funit fcompany fdescription fbatchno FLINKPROPERTY1..5"
-        " FCQTY1..10"));
+        "fbianma fname fxinghao fguige fcolor fpack ffenduan funit fcompany fdescription fbatchno FLINKPROPERTY1..5"));
+    static const QStringList segments = ExpandColumnNames(QStringLiteral("FCQTY1..10"));
     QHash<QString, QString> header;
     const auto write = [&](int row, const QSqlQuery &q) {
         const auto text = [&](const QString &f) { return VariantToText(q.value(f)); };
@@ -71,6 +71,11 @@ QHash<QString, QString> TakeOrderLines(TStringGridPlus &g, const QStringList &in
         };
         for (const QString &f : copied)
             set(f, text(f));
+        // Segment quantities as a stored bill shows them: a segment of 0 stays empty.
+        for (const QString &f : segments) {
+            const double v = q.value(f).toDouble();
+            set(f, v == 0 ? QString() : FloatToText(v));
+        }
         const double left = q.value(QStringLiteral("leftqty")).toDouble();
         const double price = q.value(QStringLiteral("fprice")).toDouble();
         set(QStringLiteral("FQty"), FormatFloat(SysParas.qtyround, left), true);

@@ -1,4 +1,6 @@
 #include "sales/lists/uniSaleBatch.h"
+#include "bills/OpenStoredBill.h"
+#include "platform/ui/DateBox.h"
 #include "bills/LineBillFrame.h"
 #include "core/BillKind.h"
 #include "core/NorixError.h"
@@ -60,11 +62,11 @@ TfrmSaleBatch::TfrmSaleBatch(QWidget *parent) : QDialog(parent)
     edcs->setMinimumWidth(180);
     filters->addWidget(edcs, 1);
     filters->addWidget(new QLabel(QStringLiteral("从"), this));
-    dtpfrom = new QDateEdit(this);
+    dtpfrom = new TDateBox(this);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
     filters->addWidget(dtpfrom);
     filters->addWidget(new QLabel(QStringLiteral("到"), this));
-    dtpto = new QDateEdit(this);
+    dtpto = new TDateBox(this);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     filters->addWidget(dtpto);
     for (QDateEdit *d : {dtpfrom, dtpto}) {
@@ -235,17 +237,10 @@ void TfrmSaleBatch::advgridDblClick()
     const QString id = g.Cells(ColId, row).trimmed();
     if (id.isEmpty() || !CheckPermission(permissionOf(LineAction::Open)))
         return;
-    const TFormClass *cls = FindFormClass(QStringLiteral("TfrmSaleBill"));
-    if (!cls || !cls->create)
-        throw NorixError(QStringLiteral("没有送货单窗口。"));
     // A window of the dialog's own, so that it can be used while the dialog is open.
-    QWidget *form = cls->create(this);
+    QWidget *form = OpenStoredBill(QStringLiteral("TfrmSaleBill"), id, this);
     form->setParent(this, Qt::Window);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *bill = qobject_cast<TLineBillFrame *>(form)) {
-        bill->l_InterID = id;
-        bill->GetBillStatus();
-    }
     form->show();
 }
 
@@ -253,8 +248,18 @@ void TfrmSaleBatch::sbbatchqianhuiClick()
 {
     if (!CheckPermission(permissionOf(LineAction::SignBack)))
         return;
-    BatchSignBackSaleBills(TickedIds(), Title());
+    const QStringList ids = TickedIds();
+    if (ids.isEmpty()) {
+        MessageInfo(QStringLiteral("您还没有选择批量签回的单据!"));
+        return;
+    }
+    const BatchSignBack done = BatchSignBackSaleBills(ids, Title());
+    signedBackIds << done.signedBack;
     sbsearchClick();
+    QString text = QStringLiteral("已签回 %1 张送货单。").arg(done.signedBack.size());
+    if (!done.refused.isEmpty())
+        text += QStringLiteral("\n以下 %1 张没有签回：\n").arg(done.refused.size()) + done.refused.join(QLatin1Char('\n'));
+    MessageInfo(text);
 }
 
 void TfrmSaleBatch::sbbatchprintClick()

@@ -23,6 +23,7 @@ public:
 
     int l_TYPE = 1;  // 1 batch printing, 2 batch sign-back
     QString l_cs;    // the customer put in the box before the first search
+    QStringList signedBackIds; // the bills this window signed back, for the list behind it
 
     QLabel *ltitle = nullptr;
     QComboBox *edcs = nullptr;

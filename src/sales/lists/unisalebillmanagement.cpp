@@ -80,7 +80,7 @@ void Tfrmsalebillmanagement::nprintClick()
     RunModal(dlg);
     if (dlg)
         dlg->deleteLater();
-    SetSelectedStatusCell(SaleBillStoredStatus(k, id));
+    SetBillStatusCells(id, SaleBillStoredStatus(k, id));
     LogOperation(k.Caption(), QStringLiteral("打印"),
                  LookupField(k.Table(), QStringLiteral("FBillNo"), QStringLiteral("where FInterID=?"), {id}));
 }
@@ -95,6 +95,8 @@ void Tfrmsalebillmanagement::batch(int mode)
     dlg.dtpto->setDate(dtpto->date());
     dlg.l_TYPE = mode;
     RunModal(&dlg);
+    for (const QString &id : std::as_const(dlg.signedBackIds))
+        SetBillStatusCells(id, kStatusSignedBack);
     if (mode == 2)
         LogOperation(k.Caption(), QStringLiteral("签回"), QStringLiteral("批量签回"));
     else

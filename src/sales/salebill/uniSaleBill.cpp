@@ -1,4 +1,5 @@
 #include "sales/salebill/uniSaleBill.h"
+#include "platform/ui/DateBox.h"
 #include "bills/core/BillStore.h"
 #include "core/BillKind.h"
 #include "core/uniFunction.h"
@@ -129,7 +130,8 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     edwei = new QLineEdit(QStringLiteral("0.00"), pkuan);
     edwei->setToolTip(QStringLiteral("双击获取本单未收款金额"));
     RegisterBox(QStringLiteral("edwei"), edwei, QStringLiteral("FSelfShoukuanAmount"));
-    edskdate = new QDateEdit(Today(), pkuan);
+    connect(edwei, &QLineEdit::textEdited, this, [this] { amountTyped = true; });
+    edskdate = new TDateBox(Today(), pkuan);
     edskdate->setCalendarPopup(true);
     edskdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     RegisterBox(QStringLiteral("edskdate"), edskdate, QStringLiteral("FSelfShoukuanDate"));
@@ -157,10 +159,6 @@ TfrmSaleBill::TfrmSaleBill(QWidget *parent) : TLineBillFrame(saleKind(), parent)
     bind(btnshoukuan, &TfrmSaleBill::btnshoukuanClick);
     bind(sbmore, &TfrmSaleBill::sbmoreClick);
     bind(sbmore2, &TfrmSaleBill::sbmore2Click);
-    bindAction("mniN5", &TfrmSaleBill::mni1Click);
-    bindAction("mniN4", &TfrmSaleBill::mni2Click);
-    bindAction("mni1", &TfrmSaleBill::mni1Click);
-    bindAction("mni2", &TfrmSaleBill::mni2Click);
     bindAction("N5", &TfrmSaleBill::N5Click);
     // 新增, 保存, 拷贝 (its own steps) and the status actions are bound by the frame.
     bind(Button(QStringLiteral("spImport")), &TfrmSaleBill::spImportClick);
@@ -240,6 +238,7 @@ void TfrmSaleBill::LoadBill()
     // The receipt amount reads as it was typed: in the amount pattern.
     edwei->setText(FormatFloat(SysParas.jineround,
                                TryCellNumber(bill.header.value(QStringLiteral("fselfshoukuanamount"))).value_or(0)));
+    amountTyped = false;
     pkuan->setVisible(HasPermission(saleKind().Permission(LineAction::MoneyPanel)));
 }
 
@@ -266,6 +265,7 @@ void TfrmSaleBill::OnNewBill()
     SetBoxText(QStringLiteral("lBillStatus"), kStatusNew);
     SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
     edwei->setText(QStringLiteral("0.00"));
+    amountTyped = false;
     edskdate->setDate(Today());
 }
 
@@ -287,21 +287,32 @@ void TfrmSaleBill::OnSaved()
 {
     if (edwei->text().isEmpty())
         edwei->setText(QStringLiteral("0.00"));
-    const QString mode = SysParas.AUTOHINTSKOUKUAN;
-    if (mode != QLatin1String("1") && mode != QLatin1String("2"))
-        return;
-    if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
-        MessageInfo(QStringLiteral("您没有收款的权限，收款失败！"));
-        return;
-    }
-    if (mode == QLatin1String("2"))
-        edwei->setText(
-            ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
-    const QString amount = edwei->text().trimmed();
-    if (!amount.isEmpty() && amount != QLatin1String("0.00") && amount != QLatin1String("0") &&
-        HasPermission(saleKind().Permission(LineAction::MoneyPanel)) && b_IfFirstSave &&
-        AskYesNo(QStringLiteral("本次收款金额【") + amount + QStringLiteral("】，继续吗?")))
-        ReceivePayment();
+    const QString typed = edwei->text().trimmed();
+    const bool typedHere = amountTyped;
+    amountTyped = false; // said once, below, or booked
+    bool booked = false;
+    [&] {
+        const QString mode = SysParas.AUTOHINTSKOUKUAN;
+        if (mode != QLatin1String("1") && mode != QLatin1String("2"))
+            return;
+        if (!HasPermission(BillKindPermission(BillKindId::Receipt, LineAction::Edit))) {
+            MessageInfo(QStringLiteral("您没有收款的权限，收款失败！"));
+            return;
+        }
+        if (mode == QLatin1String("2"))
+            edwei->setText(
+                ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
+        const QString amount = edwei->text().trimmed();
+        if (!amount.isEmpty() && amount != QLatin1String("0.00") && amount != QLatin1String("0") &&
+            HasPermission(saleKind().Permission(LineAction::MoneyPanel)) && b_IfFirstSave &&
+            AskYesNo(QStringLiteral("本次收款金额【") + amount + QStringLiteral("】，继续吗?")))
+            booked = ReceivePayment();
+    }();
+    // An amount typed that this save did not book (the setting books nothing on save, the
+    // question was declined, the note was saved before) is said to be unbooked.
+    if (typedHere && !booked && TryCellNumber(typed).value_or(0) != 0)
+        MessageInfo(QStringLiteral("本次收款【") + typed +
+                    QStringLiteral("】没有收款入账，本单未收款。如需收款，请编辑本单后点击【点击手动收款】。"));
 }
 
 void TfrmSaleBill::btnshoukuanClick()
@@ -311,45 +322,22 @@ void TfrmSaleBill::btnshoukuanClick()
     ReceivePayment();
 }
 
-void TfrmSaleBill::ReceivePayment()
+bool TfrmSaleBill::ReceivePayment()
 {
     bool focusAmount = false;
-    ReceiveOnSaleBill(l_InterID, BoxText(QStringLiteral("edBillNo")), edwei->text(), edstyle->currentText(), &focusAmount);
+    const bool booked =
+        ReceiveOnSaleBill(l_InterID, BoxText(QStringLiteral("edBillNo")), edwei->text(), edstyle->currentText(), &focusAmount);
+    if (booked)
+        amountTyped = false;
     if (focusAmount)
         edwei->setFocus();
+    return booked;
 }
 
 void TfrmSaleBill::edweiDblClick()
 {
     edwei->setText(ReceivableBalance(BoxText(QStringLiteral("edBillNo")).trimmed(), BalanceByBill, DateText(Today())));
-}
-
-void TfrmSaleBill::mni1Click()
-{
-    if (!b_IfEdit || !Allowed(LineAction::Edit))
-        return;
-    TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    const int col = advgrid->Col();
-    if (row < g.FirstDataRow() || col < 0)
-        return;
-    if (row == g.LastDataRow())
-        g.AddRow();
-    g.SetCells(col, row + 1, g.Cells(col, row));
-}
-
-void TfrmSaleBill::mni2Click()
-{
-    if (!b_IfEdit || !Allowed(LineAction::Edit))
-        return;
-    TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    if (row < g.FirstDataRow())
-        return;
-    if (row == g.LastDataRow())
-        g.AddRow();
-    for (int c = 1; c < g.ColCount(); ++c)
-        g.SetCells(c, row + 1, g.Cells(c, row));
+    amountTyped = true; // asked for as a typed amount is
 }
 
 void TfrmSaleBill::N5Click()
@@ -471,6 +459,8 @@ void TfrmSaleBill::spImportClick()
                       QStringLiteral("，继续吗？")))
             return;
         spnewbillClick();
+        if (l_InterID != QLatin1String("0"))
+            return; // the bill shown was kept
     }
     Box(QStringLiteral("edzbbillno"))->setFocus();
     TfrmImportOrder picker(this);

@@ -28,8 +28,6 @@ public:
 
     // Commands (the handlers of the buttons and menu items); 新增, 保存 and 拷贝 are the frame's.
     void spImportClick(); // lines from the open-order picker
-    void mni1Click(); // copy the cell into the next line
-    void mni2Click(); // copy the line into the next line
     void N5Click(); // header-text dialog
     void sbmoreClick();
     void sbmore2Click();
@@ -58,14 +56,18 @@ protected:
     void OnNewBill() override;
     // The number of a new note is drawn with its customer's code.
     void ShowNewNumber() override;
-    // After the save command: the receipt of the amount typed (SysParas.AUTOHINTSKOUKUAN).
+    // After the save command: the receipt of the amount typed (SysParas.AUTOHINTSKOUKUAN);
+    // an amount typed since the note was shown that this save did not book is said to be
+    // unbooked, never left to look received.
     void OnSaved() override;
     void OnCopy() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
-    void ReceivePayment();
+    // True when a receipt was recorded.
+    bool ReceivePayment();
+    bool amountTyped = false; // edwei typed into since the note was shown or its receipt booked
     void fillLists();
     QString customerCode() const;
     void showCustomerDetails(const CustomerDetails &d);

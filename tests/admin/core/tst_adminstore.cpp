@@ -85,20 +85,32 @@ private slots:
         QVERIFY(IsStrongPasswordHash(a));
         QVERIFY(a != b); // salted
         QCOMPARE(MatchPassword(QStringLiteral("secret"), a), PasswordMatch::Current);
-        QCOMPARE(MatchPassword(QStringLiteral("secret "), a), PasswordMatch::None);
+        // One rule for every password: blanks at its ends do not count.
+        QCOMPARE(MatchPassword(QStringLiteral(" secret "), a), PasswordMatch::Current);
+        QCOMPARE(MatchPassword(QStringLiteral("secret"), MakePasswordHash(QStringLiteral(" secret\t"))), PasswordMatch::Current);
+        QCOMPARE(MatchPassword(QStringLiteral("sec ret"), a), PasswordMatch::None);
         QCOMPARE(MatchPassword(QStringLiteral("密码"), MakePasswordHash(QStringLiteral("密码"))), PasswordMatch::Current);
         // The older forms: PBKDF2 (salt "salt", 2 iterations) verifies the whole password
-        // and asks to be replaced; the older digest matches on half of it and is weak.
+        // and asks to be replaced; the older digest covers half of it and matches nothing.
         const QString pbkdf2 = QStringLiteral("pbkdf2-sha256$2$") + QString::fromLatin1(QByteArray("salt").toHex()) +
                                QStringLiteral("$ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
         QCOMPARE(MatchPassword(QStringLiteral("password"), pbkdf2), PasswordMatch::Outdated);
         QCOMPARE(MatchPassword(QStringLiteral("passwort"), pbkdf2), PasswordMatch::None);
-        QCOMPARE(MatchPassword(QStringLiteral("secret"), PasswordDigest(QStringLiteral("secret"))), PasswordMatch::Weak);
-        QCOMPARE(MatchPassword(QStringLiteral("secXYZ"), PasswordDigest(QStringLiteral("secret"))), PasswordMatch::Weak);
+        QCOMPARE(MatchPassword(QStringLiteral("secret"), PasswordDigest(QStringLiteral("secret"))), PasswordMatch::None);
+        QCOMPARE(MatchPassword(QStringLiteral("secXYZ"), PasswordDigest(QStringLiteral("secret"))), PasswordMatch::None);
+        QVERIFY(IsOlderPasswordDigest(PasswordDigest(QStringLiteral("secret"))));
+        QVERIFY(!IsOlderPasswordDigest(a));
         // Argon2id of other limits verifies and is replaced.
         char light[crypto_pwhash_STRBYTES];
         QCOMPARE(crypto_pwhash_str(light, "secret", 6, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
         QCOMPARE(MatchPassword(QStringLiteral("secret"), QString::fromLatin1(light)), PasswordMatch::Outdated);
+        // A stored cost above the program's own is refused before it is spent: more memory
+        // (even with less time), or more work.
+        char heavy[crypto_pwhash_STRBYTES];
+        QCOMPARE(crypto_pwhash_str(heavy, "secret", 6, 1, 2 * crypto_pwhash_MEMLIMIT_INTERACTIVE), 0);
+        QCOMPARE(MatchPassword(QStringLiteral("secret"), QString::fromLatin1(heavy)), PasswordMatch::None);
+        QCOMPARE(crypto_pwhash_str(heavy, "secret", 6, crypto_pwhash_OPSLIMIT_INTERACTIVE + 1, crypto_pwhash_MEMLIMIT_INTERACTIVE), 0);
+        QCOMPARE(MatchPassword(QStringLiteral("secret"), QString::fromLatin1(heavy)), PasswordMatch::None);
         for (const QString &bad : {QString(), QStringLiteral("pbkdf2-sha256$x$00$00"), QStringLiteral("plain"),
                                    QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$broken"), QStringLiteral("$argon2id$")})
             QVERIFY(!CheckPassword(QString(), bad));
@@ -133,23 +145,25 @@ private slots:
         QCOMPARE(UserNames(), expected);
     }
 
-    // A digest of the older kind still signs in, on half the password as ever, but nothing
-    // typed at that sign-in is stored: the user must set a new password first. An older
-    // strong form (PBKDF2) proves the whole password and gives way to today's form.
+    // A digest of the older kind signs in no more (it would let in a text right only in its
+    // first half) and stays as it is until an administrator clears it. An older strong form
+    // (PBKDF2) proves the whole password and gives way to today's form.
     void olderFormsSignIn()
     {
         const QString digest = PasswordDigest(QStringLiteral("abcdef"));
         Data().Exec(QStringLiteral("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values ('李四', ?, 1, 0)"),
                     {digest});
         QVERIFY(!FindLoginUser(QStringLiteral("李四"), QStringLiteral("zzzzzz")));
-        for (const char *typed : {"abcdef", "abcxyz"}) {
-            const auto user = FindLoginUser(QStringLiteral("李四"), QString::fromUtf8(typed));
-            QVERIFY2(user && user->mustSetPassword, typed);
+        for (const char *typed : {"abcdef", "abcxyz", "abc"}) {
+            QVERIFY2(!FindLoginUser(QStringLiteral("李四"), QString::fromUtf8(typed)), typed);
             QCOMPARE(Stored(QStringLiteral("李四")), digest);
-            QCOMPARE(user->FPassword, digest);
         }
-        // The owner can still sign in with the right password: the wrong one stored nothing.
-        QVERIFY(FindLoginUser(QStringLiteral("李四"), QStringLiteral("abcdef")));
+        QVERIFY(HasOlderPasswordDigest(QStringLiteral(" 李四 ")));
+        QVERIFY(!HasOlderPasswordDigest(QStringLiteral("admin")));
+        env->messages.answers = {true};
+        QVERIFY(ClearUserPassword(UserId(QStringLiteral("李四")), QStringLiteral("李四")));
+        QVERIFY(FindLoginUser(QStringLiteral("李四"), QString()));
+        QVERIFY(!HasOlderPasswordDigest(QStringLiteral("李四")));
 
         const QString pbkdf2 = QStringLiteral("pbkdf2-sha256$2$") + QString::fromLatin1(QByteArray("salt").toHex()) +
                                QStringLiteral("$ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
@@ -158,14 +172,13 @@ private slots:
         QVERIFY(!FindLoginUser(QStringLiteral("王五"), QStringLiteral("passwort")));
         QCOMPARE(Stored(QStringLiteral("王五")), pbkdf2);
         const auto user = FindLoginUser(QStringLiteral("王五"), QStringLiteral("password"));
-        QVERIFY(user && !user->mustSetPassword);
+        QVERIFY(user);
         QVERIFY(IsStrongPasswordHash(Stored(QStringLiteral("王五"))));
         QCOMPARE(user->FPassword, Stored(QStringLiteral("王五")));
         QCOMPARE(MatchPassword(QStringLiteral("password"), user->FPassword), PasswordMatch::Current);
         // The shipped administrator holds today's form of the empty password.
         QCOMPARE(MatchPassword(QString(), Stored(QStringLiteral("admin"))), PasswordMatch::Current);
-        const auto admin = FindLoginUser(QStringLiteral("admin"), QString());
-        QVERIFY(admin && !admin->mustSetPassword);
+        QVERIFY(FindLoginUser(QStringLiteral("admin"), QString()));
     }
 
     void newUserChecks_data()
@@ -225,6 +238,31 @@ private slots:
         QCOMPARE(Count(QStringLiteral("cq_UserPermission"), QStringLiteral("FUserID=") + clerk), 0);
     }
 
+    // An administrator made an ordinary user, made invalid or deleted by another
+    // workstation can no longer run the administration from a window he kept open.
+    void administrationNeedsAnAdministratorNow()
+    {
+        QVERIFY(AddUser({}, QStringLiteral("boss"), {}, {}, kAdminTypeText, {}, true).ok);
+        QVERIFY(AddUser({}, QStringLiteral("clerk"), QStringLiteral("pw"), QStringLiteral("pw"), kUserTypeText, {}, true).ok);
+        const QString clerk = UserId(QStringLiteral("clerk"));
+        SignInAs(QStringLiteral("boss"));
+        for (const char *change : {"update cq_user set FIfAdmin=0 where FUserName='boss'",
+                                   "update cq_user set FValid=0 where FUserName='boss'",
+                                   "delete from cq_user where FUserName='boss'"}) {
+            Data().Exec(QStringLiteral("update cq_user set FIfAdmin=1, FValid=1 where FUserName='boss'"));
+            Data().Exec(QString::fromLatin1(change));
+            env->messages.all.clear();
+            env->messages.answers = {true, true, true, true};
+            QVERIFY(!DeleteUser(clerk, QStringLiteral("clerk")));
+            QVERIFY(!ClearUserPassword(clerk, QStringLiteral("clerk")));
+            QVERIFY(!SetUserValid(clerk, QStringLiteral("clerk"), false));
+            QVERIFY(!AddUser({}, QStringLiteral("mole"), {}, {}, kAdminTypeText, {}, true).ok);
+            QCOMPARE(env->messages.texts(), QStringList(4, kNoPermissionText));
+            QCOMPARE(Count(QStringLiteral("cq_user"), QStringLiteral("FUserName in ('clerk', 'mole') and FValid=1")), 1);
+            QVERIFY(FindLoginUser(QStringLiteral("clerk"), QStringLiteral("pw")));
+        }
+    }
+
     void clearedPasswordIsEmpty()
     {
         QVERIFY(AddUser({}, QStringLiteral("clerk"), QStringLiteral("pw"), QStringLiteral("pw"), kUserTypeText, {}, true).ok);
@@ -239,13 +277,19 @@ private slots:
         QVERIFY(AddUser({}, QStringLiteral("clerk"), {}, {}, kUserTypeText, {}, true).ok);
         const QString clerk = UserId(QStringLiteral("clerk"));
         SignInAs(QStringLiteral("clerk"));
+        // The administrator grants (at another workstation); the clerk's checks see it.
+        const auto saveGrants = [&](const QList<TPermissionItem> &items) {
+            SignInAs(QStringLiteral("admin"));
+            SaveGrants(clerk, items);
+            SignInAs(QStringLiteral("clerk"));
+        };
         QList<TPermissionItem> items = ModulePermissions(QStringLiteral("1102"), clerk);
         QCOMPARE(items.size(), 11);
         QCOMPARE(items.first().FPerssionID, 110210);
         QVERIFY(!HasPermission(110210));
         items[0].granted = true;
         items[1].granted = true;
-        SaveGrants(clerk, items);
+        saveGrants(items);
         QCOMPARE(env->messages.last(), QStringLiteral("权限分配成功。"));
         QVERIFY(HasPermission(110210));
         QVERIFY(HasPermission(110211));
@@ -254,7 +298,7 @@ private slots:
         items = ModulePermissions(QStringLiteral("1102"), clerk);
         QVERIFY(items[0].granted && items[1].granted && !items[2].granted);
         items[0].granted = false;
-        SaveGrants(clerk, items);
+        saveGrants(items);
         QVERIFY(!HasPermission(110210));
         QVERIFY(HasPermission(110211));
         QVERIFY(HasPermission(100010));
@@ -307,23 +351,20 @@ private slots:
         QCOMPARE(r.focus, QStringLiteral("edpw1"));
         QCOMPARE(env->messages.last(), QStringLiteral("两次输入的密码不相同，请重新输入。"));
         QVERIFY(FindLoginUser(QStringLiteral("clerk"), QStringLiteral("old")));
-        // Blanks around the new password are dropped; the login then takes it without them.
+        // Blanks around the new password do not count, here as at the login: it signs in
+        // typed either way.
         QVERIFY(ChangeOwnPassword(QStringLiteral(" old "), QStringLiteral("  new pw "), QStringLiteral("new pw")).ok);
         QVERIFY(FindLoginUser(QStringLiteral("clerk"), QStringLiteral("new pw")));
-        QVERIFY(!FindLoginUser(QStringLiteral("clerk"), QStringLiteral("  new pw ")));
+        QVERIFY(FindLoginUser(QStringLiteral("clerk"), QStringLiteral("  new pw ")));
         QVERIFY(!FindLoginUser(QStringLiteral("clerk"), QStringLiteral("old")));
         // A second change in the same run needs the new password.
         QCOMPARE(SysParas.Password, Stored(QStringLiteral("clerk")));
         QVERIFY(!ChangeOwnPassword(QStringLiteral("old"), QStringLiteral("x"), QStringLiteral("x")).ok);
         QVERIFY(ChangeOwnPassword(QStringLiteral("new pw"), QString(), QString()).ok);
         QVERIFY(FindLoginUser(QStringLiteral("clerk"), QString()));
-        // An older digest held since the login is accepted as the old password.
-        SysParas.Password = PasswordDigest(QStringLiteral("legacy"));
-        QVERIFY(ChangeOwnPassword(QStringLiteral("legacy"), QStringLiteral("x"), QStringLiteral("x")).ok);
         // Each change says that it worked.
+        QVERIFY(ChangeOwnPassword(QString(), QStringLiteral("y"), QStringLiteral("y")).ok);
         QCOMPARE(env->messages.last(), QStringLiteral("密码修改成功，下次登录请使用新密码。"));
-        // After a sign-in by an older digest the old password is not asked again.
-        QVERIFY(ChangeOwnPassword(QStringLiteral("whatever"), QStringLiteral("y"), QStringLiteral("y"), true).ok);
         QCOMPARE(MatchPassword(QStringLiteral("y"), Stored(QStringLiteral("clerk"))), PasswordMatch::Current);
         // A user removed meanwhile: no success, nothing kept as changed.
         Data().Exec(QStringLiteral("delete from cq_user where FUserName='clerk'"));
@@ -535,6 +576,33 @@ private slots:
         }
         QCOMPARE(ClearGroups().size(), 10);
         QVERIFY(FindClearGroup(QStringLiteral("b8"))->question.startsWith(QStringLiteral("确实要清空收付款数据吗？\n注意：所有收付款数据")));
+    }
+
+    // Clearing the sales (or purchase) bills also clears the money bills that name them and
+    // the stock rows their saves generated, and says how many; nothing else goes.
+    void clearingTakesWhatPointsAtTheClearedBills()
+    {
+        Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, FBillNo) values"
+                                   " (1, 1, 1, 'XS-1'), (1, 2, 1, 'XS-1'), (2, 1, 2, 'TH-2')"));
+        Data().Exec(QStringLiteral("insert into cqcgbill (FInterID, FEntryID, ftype, FBillNo) values (7, 1, 1, 'CG-7')"));
+        Data().Exec(QStringLiteral("insert into cqsaleshoukuan (FInterID, ftype, fbillno, foutstockno) values"
+                                   " (1, 1, 'SK-1', 'XS-1'), (2, 1, 'SK-2', ''), (3, 2, '', null), (4, 1, 'SK-4', 'XS-9')"));
+        Data().Exec(QStringLiteral("insert into cqcgfukuan (FInterID, ftype, fbillno, finstockno) values (1, 1, 'FK-1', 'CG-7')"));
+        Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, ftype, fautoid, fautotypeid) values"
+                                   " (1, 1, 2, 1, 103), (1, 2, 2, 1, 103), (2, 1, 1, 2, 105), (3, 1, 1, 7, 112), (4, 1, 1, 0, 0)"));
+        const TClearGroup &sales = *FindClearGroup(QStringLiteral("b7"));
+        const TClearResult r = ClearDataGroup(sales);
+        QCOMPARE(r.rows, 3 + 1 + 3);
+        QCOMPARE(ClearDoneText(sales, r),
+                 QStringLiteral("已清空销售数据，共删除 7 条记录，其中指向这些单据的收款单 1 条、由这些单据生成的仓存单据 3 条。"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(FInterID) from cqsaleshoukuan")), QStringLiteral("2,3,4"));
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(FInterID) from cqstockbill")), QStringLiteral("3,4"));
+
+        const TClearGroup &purchases = *FindClearGroup(QStringLiteral("b12"));
+        QCOMPARE(ClearDoneText(purchases, ClearDataGroup(purchases)),
+                 QStringLiteral("已清空采购数据，共删除 3 条记录，其中指向这些单据的付款单 1 条、由这些单据生成的仓存单据 1 条。"));
+        QCOMPARE(Count(QStringLiteral("cqcgfukuan")), 0);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(FInterID) from cqstockbill")), QStringLiteral("4"));
     }
 
     void failedClearingDeletesNothing()

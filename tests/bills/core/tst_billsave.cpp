@@ -292,6 +292,34 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from cqsalebill where FInterID=?"), {first.interId}), 1);
     }
 
+    // A form still open on a bill that another workstation deleted (before the save, or
+    // between the save's checks and its transaction) does not bring it back: no rows, no
+    // generated stock bill.
+    void deletedBillIsNotSavedBack()
+    {
+        for (const bool meanwhile : {false, true}) {
+            const LineBillSaveResult first = save();
+            QVERIFY(first.saved);
+            const auto remove = [&] {
+                Data().Exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {first.interId});
+                Data().Exec(QStringLiteral("delete from cqstockbill where fautoid=?"), {first.interId});
+            };
+            LineSaveHooks hooks;
+            if (meanwhile)
+                hooks.check = [&] {
+                    remove();
+                    return LineSaveCheck{};
+                };
+            else
+                remove();
+            const LineBillSaveResult r = SaveLineBill(returnKind(), first.interId, returnHeader(), grid, hooks);
+            QVERIFY(!r.saved);
+            QCOMPARE(env->messages.texts().last(), QStringLiteral("本单已被删除，不能保存！"));
+            QCOMPARE(count(QStringLiteral("select count(*) from cqsalebill where FInterID=?"), {first.interId}), 0);
+            QCOMPARE(count(QStringLiteral("select count(*) from cqstockbill where fautoid=?"), {first.interId}), 0);
+        }
+    }
+
     // A save that fails after the old rows were deleted (the generated bill cannot be
     // written) leaves the stored return and its generated bill as they were.
     void failureKeepsTheBill()

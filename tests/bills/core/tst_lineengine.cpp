@@ -115,6 +115,7 @@ private slots:
     void run_data()
     {
         addColumns();
+        const QString noContent = QStringLiteral("该产品没有设置每件的数量，不能按件数计算数量！");
 
         // amounts
         QTest::newRow("qty, full price and second unit")
@@ -214,9 +215,12 @@ private slots:
         QTest::newRow("pieces of 100 with weight")
             << "" << "FXINGHAO=BV;FGUIGE=2.5;FPRICE=2" << "" << "FJIANQTY" << "3" << "3"
             << "FQTY=300.00;FAMOUNT=600.00;FWEIGHT=15.00" << true << "" << "";
-        QTest::newRow("pieces of a product without content")
-            << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FPRICE=2" << "" << "FJIANQTY" << "3" << "3" << "FQTY=0.00;FAMOUNT=0.00"
-            << true << "" << "";
+        QTest::newRow("pieces of a product without content: said, line kept")
+            << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FPRICE=2;FQTY=5;FAMOUNT=10;FJIANQTY=1" << "" << "FJIANQTY" << "3"
+            << "1" << "FQTY=5;FAMOUNT=10" << false << noContent << "";
+        QTest::newRow("no pieces of a product without content")
+            << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FPRICE=2;FQTY=5;FAMOUNT=10;FJIANQTY=1" << "" << "FJIANQTY" << ""
+            << "" << "FQTY=5;FAMOUNT=10" << false << "" << "";
         QTest::newRow("pieces not a number empty the amounts")
             << "" << "FXINGHAO=BV;FGUIGE=2.5;FQTY=1;FQTY2=1;FAMOUNT=5" << "" << "FJIANQTY" << "x" << "x"
             << "FQTY=;FQTY2=;FAMOUNT=;FAMOUNTBEFORE=;FZHEKOUAMOUNT=" << true << "" << "";
@@ -287,6 +291,7 @@ private slots:
     void reduced_data()
     {
         addColumns();
+        const QString noContent = QStringLiteral("该产品没有设置每件的数量，不能按件数计算数量！");
         const QString specOn = QStringLiteral("GuigeToQty=1;GuigeToQtyFM=1000;qtyround=#0.000");
         const QString bad = QStringLiteral("规格必须由数字和分隔符号[*]组成！");
         QTest::newRow("thousands separator") << "" << "FPRICE=3.5" << "" << "FQTY" << "1,200" << "1200.00"
@@ -326,9 +331,12 @@ private slots:
         QTest::newRow("pieces of 100, weight left alone")
             << "" << "FXINGHAO=BV;FGUIGE=2.5;FPRICE=2;FWEIGHT=9" << "" << "FJIANQTY" << "3" << "3"
             << "FQTY=300.00;FAMOUNT=600.00;FWEIGHT=9" << true << "" << "";
-        QTest::newRow("pieces of a product without content")
-            << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FPRICE=2" << "" << "FJIANQTY" << "3" << "3" << "FQTY=0.00;FAMOUNT=0.00"
-            << true << "" << "";
+        QTest::newRow("pieces of a product without content: said, line kept")
+            << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FPRICE=2;FQTY=5;FAMOUNT=10;FJIANQTY=1" << "" << "FJIANQTY" << "3"
+            << "1" << "FQTY=5;FAMOUNT=10" << false << noContent << "";
+        QTest::newRow("no pieces of a product without content")
+            << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FPRICE=2;FQTY=5;FAMOUNT=10;FJIANQTY=1" << "" << "FJIANQTY" << ""
+            << "" << "FQTY=5;FAMOUNT=10" << false << "" << "";
         QTest::newRow("pieces not a number empty qty and amount")
             << "" << "FXINGHAO=BV;FGUIGE=2.5;FQTY=1;FAMOUNT=5" << "" << "FJIANQTY" << "x" << "x" << "FQTY=;FAMOUNT="
             << true << "" << "";

@@ -142,6 +142,9 @@ private slots:
         QCOMPARE(c("FAmount", 2), QStringLiteral("875.00"));
         QCOMPARE(c("FWeight", 2), QStringLiteral("3.20")); // the whole line's weight
         QCOMPARE(c("FCQty1", 2), QStringLiteral("5"));
+        // A segment stored as 0 (or never typed) stays empty, as the stored bill shows it.
+        QCOMPARE(c("FCQty1", 1), QString());
+        QCOMPARE(c("FCQty2", 2), QString());
         QCOMPARE(c("FQuoteInterID", 2), QStringLiteral("4"));
         QCOMPARE(g.Cells(0, 2), QStringLiteral("2"));
         QCOMPARE(header.value("fcs"), QStringLiteral("甲公司"));

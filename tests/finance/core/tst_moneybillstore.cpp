@@ -201,6 +201,9 @@ void TestMoneyBillStore::lockedBillRefusals_data()
     QTest::newRow("receipt signed back") << int(K::Receipt) << "已签回" << signedBack;
     QTest::newRow("payment signed back") << int(K::Payment) << "已签回" << signedBack;
     QTest::newRow("income signed back") << int(K::Income) << "已签回" << QString();
+    // A bill another workstation deleted (or a restore took away) is not saved back.
+    for (int kind : {K::Receipt, K::Expense})
+        QTest::newRow(QByteArray::number(kind) + " deleted") << kind << "(deleted)" << QStringLiteral("本单已被删除，不能保存！");
 }
 
 void TestMoneyBillStore::lockedBillRefusals()
@@ -210,7 +213,11 @@ void TestMoneyBillStore::lockedBillRefusals()
     QFETCH(QString, text);
     const TMoneyBillKind &k = MoneyBillKind(kind);
     const TMoneySave first = SaveMoneyBill(k, QStringLiteral("0"), typed(QStringLiteral("10")));
-    setStatus(k, first.id, status);
+    const bool deleted = status == QLatin1String("(deleted)");
+    if (deleted)
+        Data().Exec(QStringLiteral("delete from ") + k.Table());
+    else
+        setStatus(k, first.id, status);
     TMoneyBill b = typed(QStringLiteral("99"));
     b.billNo = first.billNo;
     const TMoneySave r = SaveMoneyBill(k, first.id, b);
@@ -222,6 +229,10 @@ void TestMoneyBillStore::lockedBillRefusals()
     QCOMPARE(LockedBillRefusal(k, first.id), std::optional<QString>(text));
     QVERIFY(!r.Saved());
     QCOMPARE(r.refusal->text, text);
+    if (deleted) {
+        QCOMPARE(CountRows(k.Table(), k.IdField()), 0);
+        return;
+    }
     QCOMPARE(stored(k, first.id, QStringLiteral("famount")).toDouble(), k.sign == TAmountSign::AsTyped ? 10.0 : -10.0);
     QCOMPARE(stored(k, first.id, QStringLiteral("FBillStatus")).toString(), status);
 }
@@ -357,6 +368,7 @@ void TestMoneyBillStore::listShowsAbsoluteAmounts()
     QCOMPARE(grid.Cells(col, 1), QStringLiteral("80.00"));
     QCOMPARE(grid.Cells(col, 2), QStringLiteral("120.00"));
     QCOMPARE(grid.Cells(col, grid.FooterRow()), QStringLiteral("200.00"));
+    QCOMPARE(grid.ColType(col), TColType::Number); // an export writes the amounts as numbers
 
     // An empty range: one empty row and a zero total.
     FillMoneyBillList(grid, k, QDate(2023, 1, 1), QDate(2023, 1, 2), false);

@@ -9,6 +9,7 @@
 #include "lists/core/BillListLoader.h"
 #include "procurement/core/PurchaseBillList.h"
 #include "sales/core/SaleBillList.h"
+#include "warehouse/core/StockBillList.h"
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -143,6 +144,41 @@ private slots:
                 ++sums;
             }
         QVERIFY(sums >= 3);
+    }
+
+    // Every column a list writes as a number (quantities such as 订单数量 and 累计送货量
+    // included) is a number column, so that an export writes numbers, whatever the layout
+    // says; its text columns stay texts.
+    void numberColumnsTyped()
+    {
+        patterns();
+        fixture();
+        BillListSearch s;
+        s.from = QDate(2024, 3, 1);
+        s.to = QDate(2024, 3, 31);
+        int numbers = 0;
+        for (const auto *kinds : {&SaleListKinds(), &StockListKinds(), &PurchaseListKinds()})
+            for (const BillListKind &k : *kinds)
+                for (bool perBill : {false, true}) {
+                    const BillListLoader &l = perBill ? k.bills : k.lines;
+                    TStringGridPlus g;
+                    FillBillList(g, l, k.Layout(perBill), k.Bill().ftype, s);
+                    for (const QString &entry : QString::fromLatin1(l.shown).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                        const int col = g.ColumnOfField(entry.section(QLatin1Char(':'), 0, 0));
+                        if (col <= 0)
+                            continue;
+                        const bool number = !entry.endsWith(QLatin1String(":T"));
+                        const bool summed = std::any_of(l.sums.begin(), l.sums.end(), [&](const char *f) {
+                            return g.ColumnOfField(QLatin1String(f)) == col;
+                        });
+                        if (number)
+                            ++numbers;
+                        if (number || !summed)
+                            QVERIFY2((g.ColType(col) == TColType::Number) == number,
+                                     qPrintable(k.Layout(perBill) + QStringLiteral(": ") + entry));
+                    }
+                }
+        QVERIFY(numbers > 50);
     }
 };
 

@@ -12,7 +12,24 @@ class TestContactStore : public QObject {
     Q_OBJECT
 private slots:
     void photoAndName();
+    void editKeepsItsClass();
 };
+
+// A contact found through a search is saved while another class is selected in the tree:
+// it stays in its own class.
+void TestContactStore::editKeepsItsClass()
+{
+    test::TestEnv env;
+    Data().Exec("insert into piperlink (FItemID, FParentID, FName, FHide, FIndex) values (501, 0, '甲组', 0, 1), (502, 0, '乙组', 0, 2)");
+    TFieldTexts values;
+    values.Set("fname", "张三");
+    int id = 0;
+    QVERIFY(SaveContact(values, true, 0, 501, &id).ok);
+    values.Set("fmobile", "13800000000");
+    QVERIFY(SaveContact(values, false, id, 502).ok);
+    QCOMPARE(QueryFirstValue("select FParentID || '|' || fmobile from piperlink where FItemID=?", {id}),
+             QString("501|13800000000"));
+}
 
 // A photo stored from a file, written to the cache file, cleared; the name the log gives.
 void TestContactStore::photoAndName()

@@ -354,8 +354,8 @@ void TestSheetImport::pricesFormulaAndCount()
               {"", "", "1"}});                                                  // no model, no specification
     const TImportOutcome out = ChangePrices(g);
     QVERIFY(out.written);
-    QCOMPARE(out.rows, 2);
-    QCOMPARE(env.messages.last(), QStringLiteral("成功更新了【2】个物料的价格！更新过程有问题的以红色标注，请检查！"));
+    QCOMPARE(out.rows, 3); // the products changed: both of the first row, one of the second
+    QCOMPARE(env.messages.last(), QStringLiteral("成功更新了【3】个物料的价格！更新过程有问题的以红色标注，请检查！"));
     auto prices = [](int id) {
         return QueryFirstValue("select FFactoryPrice || '|' || FStockPrice || '|' || FProcurePrice || '|' || FCBPrice || '|' || "
                                "FSalePrice1 || '|' || FSalePrice2 || '|' || FSalePrice5 from cqproduct where FModelID=?",
@@ -374,7 +374,7 @@ void TestSheetImport::pricesFormulaAndCount()
     g.SetCells(5, 3, "7");
     g.RemoveRows(6, 1);
     ChangePrices(g);
-    QCOMPARE(env.messages.last(), QStringLiteral("批量更新成功完成！更新了【3】个物料的价格！"));
+    QCOMPARE(env.messages.last(), QStringLiteral("批量更新成功完成！更新了【4】个物料的价格！"));
     QCOMPARE(g.CellColor(5, 3), TGridColor());
     QCOMPARE(prices(4), QStringLiteral("5|6|7|8|9|2|"));
 }

@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("attach") << QStringLiteral("attach database 'other.db' as o");
         QTest::newRow("select attach") << QStringLiteral("select 1 where 0; attach database ':memory:' as o");
         QTest::newRow("extension") << QStringLiteral("select load_extension('/tmp/evil.so')");
+        QTest::newRow("tokenizer pointer") << QStringLiteral("select fts3_tokenizer('simple')");
+        QTest::newRow("pragma function") << QStringLiteral("select * from pragma_table_info('cq_user')");
         QTest::newRow("plain update") << QStringLiteral("update cq_user set FPassword=''");
     }
     void neverWrites()
@@ -183,6 +185,29 @@ private slots:
         QCOMPARE(failureOf(ConnString, query),
                  QStringLiteral("明细表格的数据查询产生了超过 64 MB 的值，已停止。请检查打印模板的数据查询。"));
         QCOMPARE(RunReportQuery(ConnString, QStringLiteral("select length(zeroblob(60000000))")).value(0, 0).toInt(), 60000000);
+    }
+
+    // The whole result is bounded too: many values each under the limit stop the query once
+    // their sum passes the result's limit, before they take the memory.
+    void hugeResultsStop()
+    {
+        SetReportQueryLimits({30000, 100000, 1 << 20});
+        const QString rows = QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c where x<%1)"
+                                            " select x, hex(zeroblob(50000)) as v from c");
+        QCOMPARE(failureOf(ConnString, rows.arg(40)),
+                 QStringLiteral("明细表格的数据查询的结果超过 1 MB，已停止。请检查打印模板的数据查询。"));
+        QCOMPARE(RunReportQuery(ConnString, rows.arg(4)).rowCount(), 4);
+    }
+
+    // The harmless table-valued functions read as tables.
+    void jsonTablesRead()
+    {
+        const ReportRecords r = RunReportQuery(
+            ConnString, QStringLiteral("select j.value as v, t.key as k from json_each('[1,2,3]') j, json_tree('{\"a\":1}') t"
+                                       " where t.key is not null order by j.value"));
+        QCOMPARE(r.rowCount(), 3);
+        QCOMPARE(r.value(2, QStringLiteral("v")).toInt(), 3);
+        QCOMPARE(r.value(0, QStringLiteral("k")).toString(), QStringLiteral("a"));
     }
 
     void programFolderWithSemicolon()

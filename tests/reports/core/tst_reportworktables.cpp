@@ -348,6 +348,19 @@ private slots:
                                                              "RVV|3x1.5|米|||100.00|300.00|-300.00",
                                                              "合计|||9.000|830.000|110.000|980.000|-150.000"}));
     }
+
+    // A return lowers the net sales once: the stock-in its save generated is no stock-in
+    // of the range (the purchase stock-in beside it is).
+    void profitCountsAReturnOnce()
+    {
+        sale(1, "2024-03-05", "华南", "BV", "2.5", 20, 420, "");
+        sale(2, "2024-03-06", "华南", "BV", "2.5", -5, 420, "");
+        stockIn(1, "2024-03-02", "BV", "2.5", "卷", 15, 4500);
+        stockIn(2, "2024-03-06", "BV", "2.5", "卷", 5, 2100);
+        Data().Exec("update cqstockbill set fautotypeid=105, fautoid=2 where FInterID=2");
+        QCOMPARE(run("TfrmRptSale10", march()), (QStringList{"BV|2.5|卷|15.00|6,300.00|15.00|4,500.00|1,800.00",
+                                                             "合计|||15.000|6300.000|15.000|4500.000|1800.000"}));
+    }
 };
 
 QTEST_MAIN(TestReportWorkTables)

@@ -136,6 +136,50 @@ private slots:
                               "|合计|||10.000|1000.000|5.000|500.000|0.000|0.000|15.000|1500.000"}));
     }
 
+    // The receipts and issues of a line count whichever spelling their rows carry, so the
+    // closing is the stock on hand: the opening spelled as the line shows it and the
+    // movements in the other case, and the other way round.
+    void balanceMovementsOfAnotherSpelling()
+    {
+        Data().Exec("delete from cqstockbill");
+        stock(1, 1, "2024-02-10", "BV", "2.5", 10, 30);
+        stock(2, 1, "2024-03-10", "bv", "2.5", 6, 18);
+        stock(3, 2, "2024-03-11", "bv", "2.5", 2, 6);
+        stock(4, 1, "2024-02-10", "bv", "4", 10, 30);
+        stock(5, 1, "2024-03-10", "BV", "4", 6, 18);
+        stock(6, 2, "2024-03-11", "BV", "4", 2, 6);
+        QStringList figures;
+        for (const QString &row : run("TfrmRptCKCP01", march()))
+            figures << row.section('|', 4);
+        QCOMPARE(figures, (QStringList{"10.00|30.00|6.00|18.00|2.00|6.00|14.00|42.00",
+                                       "10.00|30.00|6.00|18.00|2.00|6.00|14.00|42.00",
+                                       "20.000|60.000|12.000|36.000|4.000|12.000|28.000|84.000"}));
+    }
+
+    // The stock rows a delivery note and a sales return wrote carry the selling price: they
+    // count at the sale line's cost, as the purchase receipt does, so the closing amount is
+    // the cost of what is left (7 at 30). A sale line without a cost keeps its amount.
+    void balanceValuesSaleRowsAtCost()
+    {
+        Data().Exec("delete from cqstockbill");
+        Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fxinghao, fguige, fqty, fprice,"
+                    " famount, FGRCB, FBillStatus) values (7,1,1,'XS-7','2024-03-05','BV','2.5',4,50,200,30,'已审核'),"
+                    " (8,1,2,'TH-8','2024-03-20','BV','2.5',-1,50,-50,30,'已审核'),"
+                    " (9,1,1,'XS-9','2024-03-21','BV','4',2,50,100,0,'已审核')");
+        stock(1, 1, "2024-02-10", "BV", "2.5", 10, 300);
+        stock(2, 2, "2024-03-05", "BV", "2.5", 4, 200);
+        stock(3, 1, "2024-03-20", "BV", "2.5", 1, 50);
+        stock(4, 1, "2024-02-10", "BV", "4", 5, 100);
+        stock(5, 2, "2024-03-21", "BV", "4", 2, 100);
+        Data().Exec("update cqstockbill set fautotypeid=103, fautoid=7, FSaleInterID=7, FSaleEntryID=1 where FInterID=2");
+        Data().Exec("update cqstockbill set fautotypeid=105, fautoid=8, FSaleInterID=8, FSaleEntryID=1 where FInterID=3");
+        Data().Exec("update cqstockbill set fautotypeid=103, fautoid=9, FSaleInterID=9, FSaleEntryID=1 where FInterID=5");
+        QCOMPARE(run("TfrmRptCKCP01", march()),
+                 (QStringList{"铜芯线|BV|2.5|卷|10.00|300.00|1.00|30.00|4.00|120.00|7.00|210.00",
+                              "铜芯线|BV|4|卷|5.00|100.00|||2.00|100.00|3.00|0.00",
+                              "|合计|||15.000|400.000|1.000|30.000|6.000|220.000|10.000|210.000"}));
+    }
+
     // One kind only, void rows left out; split by colour and warehouse unless ignored;
     // stock-out figures positive.
     void kindStatistics_data()

@@ -6,9 +6,13 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/GridParts.h"
+#include "platform/ui/DateBox.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
+#include <QTimer>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -199,6 +203,7 @@ void GridItemModel::onCellChanged(int col, int row)
     if (row < grid->FirstDataRow()) {
         view->header->viewport()->update();
     } else if (row == grid->FooterRow()) {
+        view->widenForFooter();
         view->footer->Refresh();
     } else {
         const QModelIndex i = index(view->viewRowOf(row), col);
@@ -540,11 +545,39 @@ void GridFooterBar::paintLook(QPainter &p, const Look &now) const
         p.save();
         p.setFont(s.font.IsSet() ? toQFont(now.font, s.font) : now.font);
         p.setPen(s.fontColor.IsSet() ? toQColor(s.fontColor) : now.text);
-        p.drawText(cell.rect.adjusted(4, 0, -4, 0), int(toQtAlign(cell.align)), cell.text);
+        // A total too wide for its cell is cut visibly ("…"); its tooltip shows it whole.
+        const QRect textRect = cell.rect.adjusted(4, 0, -4, 0);
+        const QFontMetrics fm(p.font());
+        const QString shown = fm.horizontalAdvance(cell.text) > textRect.width()
+                                  ? fm.elidedText(cell.text, Qt::ElideRight, textRect.width())
+                                  : cell.text;
+        p.drawText(textRect, int(toQtAlign(cell.align)), shown);
         p.restore();
         p.setPen(now.line);
         p.drawLine(cell.rect.right(), cell.rect.top(), cell.rect.right(), cell.rect.bottom());
     }
+}
+
+bool GridFooterBar::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+    const Look now = look();
+    for (const GridPartCell &cell : now.cells) {
+        if (!cell.rect.contains(at))
+            continue;
+        const TGridCellStyle &s = cell.style;
+        const QFontMetrics fm(s.font.IsSet() ? toQFont(now.font, s.font) : now.font);
+        if (fm.horizontalAdvance(cell.text) > cell.rect.width() - 8) {
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), cell.text, this, cell.rect);
+            return true;
+        }
+        break;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void GridFooterBar::paintEvent(QPaintEvent *event)
@@ -598,6 +631,36 @@ void GridFooterBar::mouseDoubleClickEvent(QMouseEvent *event)
 // ======================================================================================
 // GridDelegate
 
+namespace {
+
+class PopupEnterEndsEdit : public QObject {
+public:
+    PopupEnterEndsEdit(TStringGridView *v, QObject *parent) : QObject(parent), view(v) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                QTimer::singleShot(0, view, [v = view, key] {
+                    // Once the list has closed, the key goes to the editor as any Enter does
+                    // (a form may move on to the next cell).
+                    if (!v)
+                        return;
+                    if (QWidget *e = v->CurrentEditor()) {
+                        QKeyEvent enter(QEvent::KeyPress, key, Qt::NoModifier);
+                        QApplication::sendEvent(e, &enter);
+                    }
+                });
+        }
+        return false;
+    }
+
+private:
+    QPointer<TStringGridView> view;
+};
+
+} // namespace
+
 GridDelegate::GridDelegate(TStringGridView *v) : QStyledItemDelegate(v), view(v) {}
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -629,9 +692,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     case TGridEditor::Numeric: editor = lineEdit(QStringLiteral("[-+]?[0-9]*")); break;
     case TGridEditor::PositiveNumeric: editor = lineEdit(QStringLiteral("[0-9]*")); break;
     case TGridEditor::DateEdit: {
-        auto *d = new QDateEdit(parent);
+        auto *d = new TDateBox(parent);
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         editor = d;
         break;
     }
@@ -650,6 +712,20 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         cb->setEditable(kind == TGridEditor::ComboEdit);
         cb->setInsertPolicy(QComboBox::NoInsert);
         cb->addItems(listItems());
+        if (kind == TGridEditor::ComboEdit) {
+            // The list offers what starts with the typed text and never replaces it: no
+            // inline completion, and neither Enter nor leaving the cell takes the entry the
+            // text matches regardless of letter case in place of the text.
+            auto *offer = new QCompleter(cb->model(), cb);
+            offer->setCompletionMode(QCompleter::PopupCompletion);
+            offer->setCaseSensitivity(Qt::CaseInsensitive);
+            cb->setCompleter(offer);
+            cb->setDuplicatesEnabled(true);
+            QObject::disconnect(cb->lineEdit(), SIGNAL(editingFinished()), cb, nullptr);
+            // Enter in the offered list ends the edit as Enter in the cell does (the list has
+            // the keyboard while it shows); an entry chosen there is taken first.
+            offer->popup()->installEventFilter(new PopupEnterEndsEdit(view, offer->popup()));
+        }
         editor = cb;
         break;
     }
@@ -693,7 +769,9 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     switch (kind) {
     case TGridEditor::DateEdit: {
         QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-        static_cast<QDateEdit *>(editor)->setDate(d.isValid() ? d : Today());
+        auto *box = static_cast<QDateEdit *>(editor);
+        box->setDate(d.isValid() ? d : Today());
+        box->selectAll(); // a date typed into the cell replaces the date shown
         break;
     }
     case TGridEditor::ComboEdit:
@@ -742,6 +820,21 @@ QString GridDelegate::EditorText(QWidget *editor)
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
     view->CommitCellEdit(index.column(), view->gridRowOf(index.row()), EditorText(editor));
+}
+
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A date editor is never narrower than its whole date: a narrow column's date reads
+    // whole while it is typed.
+    if (qobject_cast<QDateEdit *>(editor) && editor->width() < editor->sizeHint().width()) {
+        QRect r = editor->geometry();
+        r.setWidth(editor->sizeHint().width());
+        if (QWidget *area = editor->parentWidget(); area && r.right() >= area->width())
+            r.moveRight(std::max(r.width() - 1, area->width() - 1));
+        editor->setGeometry(r);
+    }
 }
 
 void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
@@ -1192,6 +1285,15 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
 TStringGridView::TStringGridView(QWidget *parent, TStringGridPlus *external) : QTableView(parent)
 {
     grid = external ? external : new TStringGridPlus(this);
+    clickEdit = new QTimer(this);
+    clickEdit->setSingleShot(true);
+    connect(clickEdit, &QTimer::timeout, this, [this] {
+        if (!editing || state() == EditingState || !currentIndex().isValid())
+            return;
+        clickOpening = true;
+        edit(currentIndex(), AllEditTriggers, nullptr);
+        clickOpening = false;
+    });
     rowHeight = std::max(22, fontMetrics().height() + 8);
     header = new GridHeaderView(this);
     setHorizontalHeader(header);
@@ -1257,9 +1359,13 @@ int TStringGridView::viewRowOf(int gridRow) const { return gridRow - grid->First
 void TStringGridView::SetEditing(bool on)
 {
     editing = on;
+    // A click on the selected cell is the view's own (clickEdit), not the item view's: the
+    // item view would refuse a key typed while it waits out a double click.
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                             QAbstractItemView::AnyKeyPressed
                        : QAbstractItemView::NoEditTriggers);
+    if (!on)
+        clickEdit->stop();
     viewport()->update();
 }
 
@@ -1500,6 +1606,8 @@ bool TStringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
         // An input-method text is not passed on to a new editor: it is put in here.
         if (event->type() == QEvent::InputMethod && line->text().isEmpty())
             line->insert(static_cast<QInputMethodEvent *>(event)->commitString());
+    } else if (clickOpening) {
+        line->selectAll();
     } else {
         line->deselect();
         line->end(false);
@@ -1507,8 +1615,32 @@ bool TStringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
     return opened;
 }
 
+void TStringGridView::mousePressEvent(QMouseEvent *event)
+{
+    clickEdit->stop();
+    const QModelIndex at = indexAt(event->position().toPoint());
+    pressedOnCurrent = editing && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                       state() != EditingState && at.isValid() && at == currentIndex();
+    QTableView::mousePressEvent(event);
+}
+
+void TStringGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (pressedOnCurrent && indexAt(event->position().toPoint()) == currentIndex())
+        clickEdit->start(QApplication::doubleClickInterval());
+    pressedOnCurrent = false;
+}
+
+void TStringGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    clickEdit->stop();
+    QTableView::mouseDoubleClickEvent(event);
+}
+
 void TStringGridView::keyPressEvent(QKeyEvent *event)
 {
+    clickEdit->stop(); // a key typed before a click's editor opens is the typing
     // Enter on a cell not being edited opens its editor in place (when it can be edited).
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState &&
         event->modifiers() == Qt::NoModifier && editing && currentIndex().isValid() &&
@@ -1597,10 +1729,41 @@ void TStringGridView::applyColumns()
     releaseParts();
 }
 
+void TStringGridView::widenForFooter()
+{
+    const int fr = grid->FooterRow();
+    if (fr < 0 || !grid->FooterVisible() || widening)
+        return;
+    int room = viewport()->width() - header->length();
+    if (room <= 0)
+        return;
+    widening = true;
+    for (int v = 0; v < header->count() && room > 0; ++v) {
+        const int c = header->logicalIndex(v);
+        if (c < 0 || header->isSectionHidden(c) || grid->IsCoveredCell(c, fr))
+            continue;
+        int span = 1;
+        grid->CellSpan(c, fr, &span, nullptr);
+        const QString text = grid->Cells(c, fr);
+        if (span > 1 || text.isEmpty())
+            continue;
+        const TGridCellStyle s = CellStyleAt(c, fr);
+        const QFontMetrics fm(s.font.IsSet() ? toQFont(footer->font(), s.font) : footer->font());
+        const int need = fm.horizontalAdvance(text) + 10 - header->sectionSize(c);
+        if (need <= 0)
+            continue;
+        const int grow = std::min(need, room);
+        grid->SetColWidth(c, header->sectionSize(c) + grow);
+        room -= grow;
+    }
+    widening = false;
+}
+
 void TStringGridView::placeFooter()
 {
     const bool show = grid->FooterVisible();
     if (show) {
+        widenForFooter();
         const int spacer = adapter->rowCount() - 1;
         if (spacer >= 0 && verticalHeader()->sectionSize(spacer) != rowHeight + 2)
             verticalHeader()->resizeSection(spacer, rowHeight + 2);

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <functional>
 
+class QTimer;
+
 namespace norix {
 
 class GridItemModel;
@@ -135,10 +137,15 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     // A character typed into a selected cell replaces its text, in every kind of text
-    // editor; F2, Enter and a double click edit the text in place, the cursor at its end.
+    // editor; F2, Enter and a double click edit the text in place, the cursor at its end. A
+    // click on the selected cell opens its editor (once no double click follows) with the
+    // text selected, so typing still replaces it; a key typed before it opens is the typing.
     using QTableView::edit;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     friend class GridItemModel;
@@ -171,6 +178,9 @@ private:
     void applyOrder();
     void applySpans();
     void placeFooter();
+    // Widens the columns whose footer text does not fit, as far as the viewport has room
+    // beside the columns.
+    void widenForFooter();
     void headerClicked(int logical);
     void headerMoved(int logical, int oldVisual, int newVisual);
     void headerResized(int logical, int oldSize, int newSize);
@@ -185,9 +195,13 @@ private:
     GridDelegate *delegate = nullptr;
     bool editing = false;
     bool replacing = false; // the editor being opened starts empty and takes the typed key
+    bool clickOpening = false; // the editor being opened by a click: its text selected
+    bool pressedOnCurrent = false;
+    QTimer *clickEdit = nullptr; // a click on the selected cell, waiting out a double click
     bool layoutRules = true;
     bool sortOnClick = false;
     bool syncing = false;
+    bool widening = false;
     int rowHeight = 24;
     // The widths AutoSizeColumns measured, by text, in the font it measured them in: a run
     // again of the same window shows mostly the same names, dates and numbers.

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ui/sheet/SheetIO.h"
+#include <QDir>
 #include <QFileInfo>
 
 namespace norix {
@@ -33,6 +34,8 @@ bool ExportGridToExcel(TStringGridPlus &grid, const TSAVEGRID &save, QObject *)
         MessageError(error);
         return false;
     }
+    if (chosen)
+        MessageInfo(QStringLiteral("已导出到文件：") + QDir::toNativeSeparators(file));
     return chosen;
 }
 

@@ -18,7 +18,8 @@ struct TSAVEGRID {
 // user chooses the file (false when cancelled, true after the export); a name ending in
 // ".xls" has it replaced by ".xlsx", any other name without ".xlsx" gets it added; an
 // existing file is replaced only after a Yes (the one question asked). A given file name
-// returns false after exporting. File errors go to the error box.
+// returns false after exporting. File errors go to the error box; a file the user chose is
+// named in "已导出到文件：" + the file when written.
 bool ExportGridToExcel(TStringGridPlus &grid, const TSAVEGRID &save, QObject *owner = nullptr);
 
 } // namespace norix

@@ -125,7 +125,8 @@ int authorize(void *watch, int action, const char *arg1, const char *arg2, const
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_FUNCTION:
-        if (qstricmp(arg2, "load_extension") != 0)
+        // (fts3_tokenizer hands out and takes the address of code in the process)
+        if (qstricmp(arg2, "load_extension") != 0 && qstricmp(arg2, "fts3_tokenizer") != 0)
             return SQLITE_OK;
         break;
     default:
@@ -145,6 +146,29 @@ int progress(void *watch)
 }
 
 const QString kCheckQuery = QStringLiteral("请检查打印模板的数据查询。");
+
+// The bytes a value read takes in memory (a text as UTF-16).
+qint64 valueBytes(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return qint64(sizeof(QVariant)) + qint64(v.toString().size()) * qint64(sizeof(QChar));
+    case QMetaType::QByteArray:
+        return qint64(sizeof(QVariant)) + v.toByteArray().size();
+    default:
+        return qint64(sizeof(QVariant));
+    }
+}
+
+// The table-valued functions a report may read. SQLite makes such a table on the
+// connection the first time a statement names it, a change of the schema the query's
+// checks would refuse; so they are made before the checks begin.
+void prepareJsonTables(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    for (const char *sql : {"select 1 from json_each('[]')", "select 1 from json_tree('[]')"})
+        q.exec(QLatin1String(sql)); // a library without them refuses them later as any unknown table
+}
 
 } // namespace
 
@@ -173,6 +197,7 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
     sqlite3 *handle = SqliteHandle(conn.Db());
     if (!handle)
         throw ReportError(QStringLiteral("明细表格的数据查询失败：no SQLite connection"));
+    prepareJsonTables(conn.Db());
     sqlite3_set_authorizer(handle, authorize, &watch);
     sqlite3_progress_handler(handle, 1000, progress, &watch);
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kValueLimitBytes);
@@ -182,6 +207,8 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
     std::vector<std::vector<QVariant>> rows;
     bool tooMany = false;
     bool tooBig = false;
+    bool tooLarge = false;
+    qint64 bytes = 0;
     {
         QSqlQuery q(conn.Db());
         q.setForwardOnly(true);
@@ -195,12 +222,23 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
                     break;
                 }
                 std::vector<QVariant> r(size_t(fields.size()));
-                for (int i = 0; i < fields.size(); ++i)
+                for (int i = 0; i < fields.size(); ++i) {
                     r[size_t(i)] = q.value(i);
+                    bytes += valueBytes(r[size_t(i)]);
+                }
+                if (bytes > lim.bytes) {
+                    tooLarge = true;
+                    break;
+                }
+                // The rows are read outside SQLite's own count of steps: the time is checked here too.
+                if (watch.clock.elapsed() > watch.limitMs) {
+                    watch.timedOut = true;
+                    break;
+                }
                 rows.push_back(std::move(r));
             }
         }
-        if (!tooMany && q.lastError().isValid()) {
+        if (!tooMany && !tooLarge && !watch.timedOut && q.lastError().isValid()) {
             if (q.lastError().nativeErrorCode() == QString::number(SQLITE_TOOBIG)) {
                 LogProgramLine(QStringLiteral("数据查询的值过大 -- ") + q.lastError().text() + QStringLiteral(" -- ") + queryText);
                 tooBig = true;
@@ -217,6 +255,10 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
         throw ReportError(QStringLiteral("明细表格的数据查询超过 %1 秒没有完成，已停止。").arg(lim.milliseconds / 1000.0) + kCheckQuery);
     if (tooMany)
         throw ReportError(QStringLiteral("明细表格的数据查询超过 %1 行，已停止。").arg(lim.rows) + kCheckQuery);
+    if (tooLarge) {
+        rows.clear();
+        throw ReportError(QStringLiteral("明细表格的数据查询的结果超过 %1 MB，已停止。").arg(lim.bytes / (1024 * 1024)) + kCheckQuery);
+    }
     if (tooBig)
         throw ReportError(QStringLiteral("明细表格的数据查询产生了超过 %1 MB 的值，已停止。").arg(kValueLimitBytes / (1024 * 1024)) +
                           kCheckQuery);

@@ -42,15 +42,19 @@ QString ValueText(const QVariant &v, const QString &format, bool absolute = fals
 // Runs the query text on the database named by the connection string (the program's
 // database when it is empty) and reads every row. The query runs on a connection of its
 // own that cannot write, and SQLite lets only reading statements run (no change, ATTACH,
-// PRAGMA or extension; one statement only); it is stopped when it runs past the time limit
-// or gives more rows than the row limit. An empty query gives no records. Throws
-// ReportError with the reason.
+// PRAGMA, extension or tokenizer pointer; one statement only). The table-valued functions
+// json_each and json_tree read as tables; the others are refused (the pragma functions
+// read the database's settings, which no report needs). The query is stopped when it runs
+// past the time limit, gives more rows than the row limit or more bytes (the values as held
+// in memory, counted as the rows are read) than the byte limit. An empty query gives no
+// records. Throws ReportError with the reason.
 ReportRecords RunReportQuery(const QString &connectionString, const QString &queryText);
 
 // The limits a report query runs under (a template's query may never end).
 struct ReportQueryLimits {
     int milliseconds = 30000;
     int rows = 100000;
+    qint64 bytes = qint64(256) * 1024 * 1024;
 };
 // Sets the limits of later queries (tests lower them); {} restores the defaults.
 void SetReportQueryLimits(const ReportQueryLimits &limits);

@@ -1,0 +1,154 @@
+#include "platform/ui/DateBox.h"
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace norix {
+
+namespace {
+
+bool isTypedChar(QChar c) { return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char('.'); }
+
+// A text on its way to a date: up to eight digits, or a year and up to two numbers with
+// separators.
+bool partialDate(const QString &t)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{0,8}|\\d{1,4}[-/.]\\d{0,2}([-/.]\\d{0,2})?)$"));
+    return re.match(t).hasMatch();
+}
+
+} // namespace
+
+TDateBox::TDateBox(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+}
+
+TDateBox::TDateBox(QDate date, QWidget *parent) : TDateBox(parent) { setDate(date); }
+
+QDate TDateBox::ParseTyped(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    static const QRegularExpression parts(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
+    const QString t = text.trimmed();
+    QRegularExpressionMatch m = whole.match(t);
+    if (!m.hasMatch())
+        m = parts.match(t);
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+void TDateBox::showTyped()
+{
+    // The box holds the date typed so far, or the one it held before while the text names
+    // none (a day of one digit may still get its second one).
+    const QDate d = ParseTyped(typed);
+    setDate(d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : before);
+    lineEdit()->setText(typed);
+    lineEdit()->setCursorPosition(int(typed.size()));
+}
+
+void TDateBox::endTyping()
+{
+    if (!typing)
+        return;
+    typing = false;
+    typed.clear();
+    lineEdit()->setText(textFromDateTime(dateTime()));
+    lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+}
+
+void TDateBox::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !isReadOnly() && text.size() == 1 && isTypedChar(text.at(0)) &&
+        (typing || fresh || lineEdit()->selectedText() == lineEdit()->text())) {
+        if (!typing) {
+            typed.clear();
+            before = date();
+        }
+        if (partialDate(typed + text)) {
+            typing = true;
+            typed += text;
+            showTyped();
+        }
+        event->accept();
+        return;
+    }
+    if (typing && plain && event->key() == Qt::Key_Backspace) {
+        typed.chop(1);
+        showTyped();
+        event->accept();
+        return;
+    }
+    const bool wasTyping = typing;
+    fresh = false;
+    endTyping(); // any other key ends the typing: the box shows the date it holds
+    if (wasTyping && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        // A whole date was typed: Tab leaves the box rather than going to one of its parts.
+        event->accept();
+        QAbstractSpinBox::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void TDateBox::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);
+    if (typing) {
+        // Keys came first (a grid cell's editor opened by typing): the typed text stays.
+        lineEdit()->setText(typed);
+        lineEdit()->setCursorPosition(int(typed.size()));
+        return;
+    }
+    // Entered by a click too: the whole text selected once the click has placed the cursor.
+    fresh = true;
+    entering = true;
+    QTimer::singleShot(0, this, [this] {
+        entering = false;
+        if (hasFocus() && !typing)
+            selectAll();
+    });
+}
+
+void TDateBox::mousePressEvent(QMouseEvent *event)
+{
+    // A click into the box already entered goes to a part of the date, as the box's own.
+    if (!entering) {
+        endTyping();
+        fresh = false;
+    }
+    QDateEdit::mousePressEvent(event);
+}
+
+void TDateBox::focusOutEvent(QFocusEvent *event)
+{
+    endTyping();
+    QDateEdit::focusOutEvent(event);
+}
+
+QValidator::State TDateBox::validate(QString &input, int &pos) const
+{
+    if (typing) {
+        const QDate d = ParseTyped(input);
+        if (d.isValid() && d >= minimumDate() && d <= maximumDate())
+            return QValidator::Acceptable;
+        if (partialDate(input))
+            return QValidator::Intermediate;
+    }
+    return QDateEdit::validate(input, pos);
+}
+
+QDateTime TDateBox::dateTimeFromText(const QString &text) const
+{
+    const QDate d = ParseTyped(text);
+    if (typing && d.isValid())
+        return QDateTime(d, QTime(0, 0));
+    return QDateEdit::dateTimeFromText(text);
+}
+
+} // namespace norix

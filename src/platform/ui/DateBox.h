@@ -1,0 +1,37 @@
+#pragma once
+// The date box of every form, list, report and grid cell: a date edit shown as yyyy-MM-dd
+// with its calendar, into which a date can be typed whole. When the box is entered (or a grid
+// cell's editor opened) its text is selected, and typing then replaces it: the typed text stands as typed until it names a
+// date (yyyy-M-d with "-", "/" or "." between, or yyyyMMdd), which the box takes at once.
+// A text left unfinished gives the date back that the box held.
+#include <QDateEdit>
+
+namespace norix {
+
+class TDateBox : public QDateEdit {
+public:
+    explicit TDateBox(QWidget *parent = nullptr);
+    TDateBox(QDate date, QWidget *parent);
+
+    // The date a typed text names, or an invalid date.
+    static QDate ParseTyped(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+    QDateTime dateTimeFromText(const QString &text) const override;
+
+private:
+    void showTyped();
+    void endTyping();
+    QString typed; // the text typed since the box was entered with its text selected
+    QDate before;  // the date held when the typing began
+    bool typing = false;
+    bool fresh = true;     // entered (or opened) and nothing else done yet: typing replaces the date
+    bool entering = false; // the focus has just come: its click still to be handled
+};
+
+} // namespace norix

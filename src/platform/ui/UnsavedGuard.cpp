@@ -1,0 +1,39 @@
+#include "platform/ui/UnsavedGuard.h"
+#include "platform/Messages.h"
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace norix {
+
+TUnsavedGuard::TUnsavedGuard(QWidget *f, std::function<QString()> s, std::function<bool()> a)
+    : QObject(f), form(f), state(std::move(s)), active(std::move(a))
+{
+    qApp->installEventFilter(this);
+}
+
+TUnsavedGuard::~TUnsavedGuard() { qApp->removeEventFilter(this); }
+
+bool TUnsavedGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (kept || (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::ShortcutOverride))
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (w && (w == form || form->isAncestorOf(w)) && active()) {
+        snapshot = state();
+        kept = true;
+    }
+    return false;
+}
+
+bool TUnsavedGuard::Changed() const { return kept && active() && state() != snapshot; }
+
+bool TUnsavedGuard::ConfirmDiscard()
+{
+    if (!Changed())
+        return true;
+    return AskYesNo(QStringLiteral("本单尚未保存，是否放弃？"), MsgQuestion);
+}
+
+} // namespace norix
