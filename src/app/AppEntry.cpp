@@ -136,8 +136,20 @@ int RunProgram(int argc, char **argv)
 
     // A second copy hands over to the running one and ends.
     const QString serverName = TMultInst::ServerName();
-    if (TMultInst::AskRunningCopy(serverName) != TMultInst::NoRunningCopy)
+    switch (TMultInst::AskRunningCopy(serverName)) {
+    case TMultInst::NoRunningCopy:
+        break;
+    case TMultInst::Answered:
+        std::fputs("norix 已在运行：已把正在运行的窗口调到前面。\n"
+                   "norix is already running: its window was brought forward.\n",
+                   stderr);
         return 0;
+    case TMultInst::NoAnswer:
+        std::fputs("norix 已在运行，但没有应答；请在桌面上切换到它的窗口。\n"
+                   "norix is already running but did not answer; switch to its window on the desktop.\n",
+                   stderr);
+        return 0;
+    }
     TMultInst guard;
     guard.Listen(serverName);
 

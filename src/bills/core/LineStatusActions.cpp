@@ -82,7 +82,10 @@ const StatusAction *FindLineStatusAction(int kind, int action)
 StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAction &a, const QString &interId,
                                        const QString &billNo)
 {
-    StatusBill bill{kind.Table(), QStringLiteral("FInterID"), kind.Caption()};
+    StatusBill bill;
+    bill.table = kind.Table();
+    bill.idField = QStringLiteral("FInterID");
+    bill.caption = kind.Caption();
     if (a.voidsGenerated && kind.generatedKind) {
         bill.generatedTable = QString::fromUtf8(FindBillKind(kind.generatedKind)->table);
         bill.generatedBy = kind.kind;

@@ -445,7 +445,7 @@ void TestMoneyBillStore::handlerAndSalespersonLists()
     }
     for (const TMoneyBillKind &k : MoneyBillKinds()) {
         const bool salespersons = k.partner != TMoneyPartner::None;
-        for (const QString column : {QStringLiteral("fjingshou"), QStringLiteral("fyewuyuan")}) {
+        for (const QString &column : {QStringLiteral("fjingshou"), QStringLiteral("fyewuyuan")}) {
             if (column == QLatin1String("fyewuyuan") && !salespersons) {
                 QVERIFY(MoneyBillSalespersons(k).isEmpty());
                 continue;
