@@ -1,4 +1,5 @@
 #include "masterdata/core/MasterList.h"
+#include "core/Nocase.h"
 #include "core/ChangeStamp.h"
 #include "core/RowReader.h"
 #include "core/uniFunctionGrid.h"
@@ -149,17 +150,6 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const 
 
 namespace {
 
-// A text as "like" compares it: ASCII capitals as small letters, every other character as
-// it is.
-QString likeFolded(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return out;
-}
-
 // The rows of one list as its search reads them, kept while the database is unchanged.
 struct SearchRows {
     QString sql; // the statement they were read with (the layout's columns, filter, order)
@@ -208,7 +198,7 @@ const SearchRows &listRows(const TMasterListSetup &setup, const ChangeStamp &sta
         QList<QString> searched;
         searched.reserve(q.FieldCount() - rows.fields);
         for (int i = rows.fields; i < q.FieldCount(); ++i)
-            searched << (q.IsNull(i) ? QString() : likeFolded(q.Text(i)));
+            searched << (q.IsNull(i) ? QString() : NocaseFolded(q.Text(i)));
         rows.texts << texts;
         rows.searched << searched;
     }
@@ -236,7 +226,7 @@ bool FillMasterSearch(TStringGridPlus &grid, const TMasterListSetup &setup, cons
     const SearchRows &rows = listRows(setup, DataChangeStamp());
     QStringList folded;
     for (const QString &w : words)
-        folded << likeFolded(w);
+        folded << NocaseFolded(w);
     // A row is found when each word is in one of its search columns (a NULL holds none).
     const auto found = [&](int r) {
         const QList<QString> &columns = rows.searched.at(r);
