@@ -8,7 +8,6 @@
 #include "core/uniType.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Clock.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MainHost.h"
@@ -23,7 +22,6 @@
 #include <QCursor>
 #include <QDateEdit>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -141,9 +139,8 @@ void TBillListFrame::loadTitlePicture()
     static const QString base = QStringLiteral(
         "#aptitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d6fb0, stop:1 #24508c); }"
         "#aptitle QLabel { color: white; }");
-    const QString top = ProgramFolder() + QStringLiteral("resource/querytop.jpg");
-    aptitle->setStyleSheet(QFile::exists(top) ? base + QStringLiteral("#aptitle, #pdate { background-image: url(\"%1\"); }").arg(top)
-                                              : base);
+    const QString top = TitlePictureUrl(QStringLiteral("querytop.jpg"));
+    aptitle->setStyleSheet(top.isEmpty() ? base : base + QStringLiteral("#aptitle, #pdate { background-image: %1; }").arg(top));
 }
 
 void TBillListFrame::aptitleDblClick()
