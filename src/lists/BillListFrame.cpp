@@ -19,6 +19,7 @@
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionQuery.h"
+#include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norix {
 
@@ -123,6 +125,27 @@ QMenu *TBillListFrame::AddBarMenu(const QString &name, const QString &text, cons
     auto *menu = new QMenu(this);
     connect(b, &QPushButton::clicked, this, [menu] { menu->popup(QCursor::pos()); });
     return menu;
+}
+
+void TBillListFrame::AddKindBox(const QStringList &kindTexts, int minimumWidth)
+{
+    barRow->addWidget(new QLabel(QStringLiteral("单据类型:"), pbar));
+    edtype = new QComboBox(pbar);
+    edtype->setObjectName(QStringLiteral("edtype"));
+    edtype->addItems(kindTexts);
+    edtype->setMinimumWidth(minimumWidth);
+    barRow->addWidget(edtype);
+    connect(edtype, &QComboBox::currentIndexChanged, this, [this] { sbsearchClick(); });
+}
+
+int TBillListFrame::KindIndex() const { return std::max(0, edtype->currentIndex()); }
+
+void TBillListFrame::AddBillCommands()
+{
+    sbnewbill = AddBarButton(QStringLiteral("sbnewbill"), QStringLiteral("新增"), QStringLiteral("新增单据"));
+    sbdelete = AddBarButton(QStringLiteral("sbdelete"), QStringLiteral("删除"), QStringLiteral("删除选中的单据"));
+    sbexcel = AddBarButton(QStringLiteral("sbexcel"), QStringLiteral("导出"), QStringLiteral("导出EXCEL"));
+    pmmore = AddBarMenu(QStringLiteral("sbmore"), QStringLiteral("更多"), QStringLiteral("更多其它功能"));
 }
 
 void TBillListFrame::showEvent(QShowEvent *e)
