@@ -40,9 +40,12 @@ template <class Text> int compare(Text a, Text b)
 {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const auto x = NocaseFold(unit(a, i)), y = NocaseFold(unit(b, i));
-        if (x != y)
-            return x < y ? -1 : 1;
+        const auto x = unit(a, i), y = unit(b, i);
+        if (x == y) // mostly so: the fold only where they differ
+            continue;
+        const auto fx = NocaseFold(x), fy = NocaseFold(y);
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
