@@ -8,14 +8,12 @@
 #include "masterdata/core/AssistantStore.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Messages.h"
 #include "platform/ui/TitlePicture.h"
 #include <QAction>
 #include <algorithm>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -260,10 +258,10 @@ void TLineBillFrame::FillBoxList(const QString &name, const QStringList &entries
 
 void TLineBillFrame::LoadTitlePicture()
 {
-    const QString picture = ProgramFolder() + QStringLiteral("resource/billtop.jpg");
-    if (QFile::exists(picture))
-        aptitle->setStyleSheet(titleStyle + QStringLiteral("#aptitle { border-image: url(") + picture +
-                               QStringLiteral(") 0 0 0 0 stretch stretch; }"));
+    const QString picture = TitlePictureUrl(QStringLiteral("billtop.jpg"));
+    if (!picture.isEmpty())
+        aptitle->setStyleSheet(titleStyle + QStringLiteral("#aptitle { border-image: ") + picture +
+                               QStringLiteral(" 0 0 0 0 stretch stretch; }"));
 }
 
 void TLineBillFrame::aptitleDblClick()

@@ -1,5 +1,6 @@
 #include "core/uniFunctionBalance.h"
 #include "core/ChangeStamp.h"
+#include "core/Nocase.h"
 #include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
@@ -155,17 +156,6 @@ QString partnerSums(const QString &table, bool minus, const QString &cond)
 // one statement over the whole table gives it. The parts are one state of the database:
 // each holds one read transaction over both tables, and they are used only when no commit
 // of another connection came between the start of the first and that of the last.
-
-// A partner's name as the name column compares it (SQLite's "nocase": the ASCII letters
-// folded): byte order of this is the column's order.
-QByteArray nameKey(QByteArrayView stored)
-{
-    QByteArray k(stored.data(), stored.size());
-    for (char &c : k)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return k;
-}
 
 struct GroupSum {
     QByteArray name;    // as stored (UTF-8)
@@ -336,12 +326,13 @@ std::optional<std::map<QByteArray, GroupSum>> sumInParts(const QString &bills, c
     if (!oneState)
         return std::nullopt;
     // Per partner, as the grouped sum of the two sums adds them: from 0, the values that
-    // are not NULL; NULL when neither is.
+    // are not NULL; NULL when neither is. Keyed by the name as the name column compares it
+    // (letters folded): byte order of the key is the column's order.
     std::map<QByteArray, GroupSum> out;
     for (const PartResult &r : results)
         for (const auto &sums : r.sums)
             for (const GroupSum &g : sums) {
-                auto [it, added] = out.try_emplace(nameKey(g.name));
+                auto [it, added] = out.try_emplace(NocaseFolded(g.name));
                 if (added)
                     it->second.name = g.name;
                 if (!g.null) {

@@ -1,4 +1,5 @@
 #include "documents/uniAddDoc.h"
+#include "platform/ui/OkCancelRow.h"
 #include "documents/core/DocumentStore.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -48,19 +49,10 @@ Tfrmadddoc::Tfrmadddoc(QWidget *parent) : QDialog(parent)
     eddescription->setObjectName(QStringLiteral("eddescription"));
     form->addRow(QStringLiteral("说明:"), eddescription);
     box->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnYES = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnNO = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
-    box->addLayout(buttons);
+    box->addLayout(OkCancelRow(this, btnYES, btnNO, QStringLiteral("确定(&Y)"), QStringLiteral("取消(&C)")));
     resize(460, 180);
     EnterMovesFocus(this);
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnbrowse, &QToolButton::clicked, this, [this] { RunReported([this] { btnbrowseClick(); }); });
 }
 

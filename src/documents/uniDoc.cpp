@@ -1,4 +1,5 @@
 #include "documents/uniDoc.h"
+#include "platform/ui/ToolButton.h"
 #include "platform/ProgramFolder.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionPerm.h"
@@ -45,18 +46,6 @@ constexpr int kAdminOnly = 0;
 constexpr int kIdCol = 1;
 constexpr int kNameCol = 3;
 
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint, const QIcon &icon)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setIcon(icon);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    return b;
-}
-
 // Re-enables a button however the work ends.
 struct EnableAgain {
     QWidget *w;
@@ -100,7 +89,7 @@ Tfrmdoc::Tfrmdoc(QWidget *parent) : QWidget(parent)
     edsearch->setToolTip(QStringLiteral("可输入: 文档名称. 如果有多个条件, 请使用空格分隔"));
     edsearch->setMinimumWidth(240);
     topRow->addWidget(edsearch);
-    sbsearch = toolButton(top, QStringLiteral("sbsearch"), QString(), QStringLiteral("搜索"), s->standardIcon(QStyle::SP_FileDialogContentsView));
+    sbsearch = MakeToolButton(top, QStringLiteral("sbsearch"), QString(), QStringLiteral("搜索"), s->standardIcon(QStyle::SP_FileDialogContentsView));
     topRow->addWidget(sbsearch);
     box->addWidget(top);
 
@@ -113,11 +102,11 @@ Tfrmdoc::Tfrmdoc(QWidget *parent) : QWidget(parent)
     leftBox->setSpacing(2);
     auto *treeBar = new QHBoxLayout;
     treeBar->setSpacing(1);
-    sbaddclass = toolButton(left, QStringLiteral("sbaddclass"), QString(), QStringLiteral("新增文档大类"), s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    sbaddmodel = toolButton(left, QStringLiteral("sbaddmodel"), QString(), QStringLiteral("新增文档分类"), s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    sbedit = toolButton(left, QStringLiteral("sbedit"), QString(), QStringLiteral("编辑"), s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    sbdelete = toolButton(left, QStringLiteral("sbdelete"), QString(), QStringLiteral("删除"), s->standardIcon(QStyle::SP_TrashIcon));
-    sbtvce = toolButton(left, QStringLiteral("sbtvce"), QStringLiteral("收起"), QStringLiteral("展开或收起"), QIcon());
+    sbaddclass = MakeToolButton(left, QStringLiteral("sbaddclass"), QString(), QStringLiteral("新增文档大类"), s->standardIcon(QStyle::SP_FileDialogNewFolder));
+    sbaddmodel = MakeToolButton(left, QStringLiteral("sbaddmodel"), QString(), QStringLiteral("新增文档分类"), s->standardIcon(QStyle::SP_FileDialogNewFolder));
+    sbedit = MakeToolButton(left, QStringLiteral("sbedit"), QString(), QStringLiteral("编辑"), s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    sbdelete = MakeToolButton(left, QStringLiteral("sbdelete"), QString(), QStringLiteral("删除"), s->standardIcon(QStyle::SP_TrashIcon));
+    sbtvce = MakeToolButton(left, QStringLiteral("sbtvce"), QStringLiteral("收起"), QStringLiteral("展开或收起"), QIcon());
     sbtvce->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QToolButton *b : {sbaddclass, sbaddmodel, sbedit, sbdelete, sbtvce})
         treeBar->addWidget(b);
@@ -143,12 +132,12 @@ Tfrmdoc::Tfrmdoc(QWidget *parent) : QWidget(parent)
     ptitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
     listBar->addWidget(ptitle);
     listBar->addStretch(1);
-    sbAddGuige = toolButton(right, QStringLiteral("sbAddGuige"), QStringLiteral("新增"), QStringLiteral("新增文档"), s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    sbdeleteGuige = toolButton(right, QStringLiteral("sbdeleteGuige"), QStringLiteral("删除"), QStringLiteral("删除文档"), s->standardIcon(QStyle::SP_TrashIcon));
-    sbexcel = toolButton(right, QStringLiteral("sbexcel"), QStringLiteral("导出"), QStringLiteral("导出EXCEL"), s->standardIcon(QStyle::SP_DialogSaveButton));
-    sbupload = toolButton(right, QStringLiteral("sbupload"), QStringLiteral("上传"), QStringLiteral("上传文档文件"), s->standardIcon(QStyle::SP_ArrowUp));
-    sbdownload = toolButton(right, QStringLiteral("sbdownload"), QStringLiteral("下载"), QStringLiteral("下载文档文件"), s->standardIcon(QStyle::SP_ArrowDown));
-    btnshowdoc = toolButton(right, QStringLiteral("btnshowdoc"), QStringLiteral("显示"), QStringLiteral("显示文档"), s->standardIcon(QStyle::SP_FileDialogContentsView));
+    sbAddGuige = MakeToolButton(right, QStringLiteral("sbAddGuige"), QStringLiteral("新增"), QStringLiteral("新增文档"), s->standardIcon(QStyle::SP_FileDialogNewFolder));
+    sbdeleteGuige = MakeToolButton(right, QStringLiteral("sbdeleteGuige"), QStringLiteral("删除"), QStringLiteral("删除文档"), s->standardIcon(QStyle::SP_TrashIcon));
+    sbexcel = MakeToolButton(right, QStringLiteral("sbexcel"), QStringLiteral("导出"), QStringLiteral("导出EXCEL"), s->standardIcon(QStyle::SP_DialogSaveButton));
+    sbupload = MakeToolButton(right, QStringLiteral("sbupload"), QStringLiteral("上传"), QStringLiteral("上传文档文件"), s->standardIcon(QStyle::SP_ArrowUp));
+    sbdownload = MakeToolButton(right, QStringLiteral("sbdownload"), QStringLiteral("下载"), QStringLiteral("下载文档文件"), s->standardIcon(QStyle::SP_ArrowDown));
+    btnshowdoc = MakeToolButton(right, QStringLiteral("btnshowdoc"), QStringLiteral("显示"), QStringLiteral("显示文档"), s->standardIcon(QStyle::SP_FileDialogContentsView));
     for (QToolButton *b : {sbAddGuige, sbdeleteGuige, sbexcel, sbupload, sbdownload, btnshowdoc})
         listBar->addWidget(b);
     rightBox->addLayout(listBar);

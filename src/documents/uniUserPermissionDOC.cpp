@@ -1,4 +1,5 @@
 #include "documents/uniUserPermissionDOC.h"
+#include "platform/ui/OkCancelRow.h"
 #include "documents/core/DocumentStore.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
@@ -61,17 +62,11 @@ TfrmUserPermissionDOC::TfrmUserPermissionDOC(QWidget *parent) : QDialog(parent)
     grids->addWidget(NONPRICEGRID, 1, 0);
     grids->addWidget(ALLEMPLOYEEGRID, 1, 1);
     box->addLayout(grids, 1);
-    auto *bottom = new QHBoxLayout;
     auto *note = new QLabel(QStringLiteral("说明: 未设置允许用户表示所有用户都可浏览"), this);
     note->setObjectName(QStringLiteral("lnote"));
     note->setStyleSheet(QStringLiteral("color: #b03020;"));
-    bottom->addWidget(note, 1);
-    btnYES = new QPushButton(QStringLiteral("确定"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnNO = new QPushButton(QStringLiteral("取消"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    bottom->addWidget(btnYES);
-    bottom->addWidget(btnNO);
+    QHBoxLayout *bottom = OkCancelRow(this, btnYES, btnNO);
+    bottom->insertWidget(0, note, 1);
     box->addLayout(bottom);
     resize(520, 400);
 
@@ -80,7 +75,6 @@ TfrmUserPermissionDOC::TfrmUserPermissionDOC(QWidget *parent) : QDialog(parent)
     connect(ALLEMPLOYEEGRID, &TStringGridView::cellDblClicked, this,
             [this](int, int row) { RunReported([this, row] { ALLEMPLOYEEGRIDDblClick(row); }); });
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmUserPermissionDOC::showEvent(QShowEvent *e)

@@ -1,4 +1,5 @@
 #include "documents/unigg.h"
+#include "platform/ui/ToolButton.h"
 #include "core/uniFunctionPerm.h"
 #include "documents/core/NoticeStore.h"
 #include "documents/uniggADD.h"
@@ -46,12 +47,7 @@ Tfrmgg::Tfrmgg(QWidget *parent) : QWidget(parent)
     row->addWidget(ptop);
     row->addSpacing(30);
     auto button = [&](const QString &name, const QString &caption, QStyle::StandardPixmap icon) {
-        auto *b = new QToolButton(top);
-        b->setObjectName(name);
-        b->setText(caption);
-        b->setIcon(s->standardIcon(icon));
-        b->setAutoRaise(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        QToolButton *b = MakeToolButton(top, name, caption, QString(), s->standardIcon(icon));
         row->addWidget(b);
         return b;
     };

@@ -1,4 +1,5 @@
 #include "documents/uniggADD.h"
+#include "platform/ui/OkCancelRow.h"
 #include "platform/ui/DateBox.h"
 #include "documents/core/NoticeStore.h"
 #include "platform/Clock.h"
@@ -138,19 +139,10 @@ TfrmggADD::TfrmggADD(QWidget *parent) : QDialog(parent)
         d->hide();
     }
     box->addLayout(form, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnYES = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnNO = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
-    box->addLayout(buttons);
+    box->addLayout(OkCancelRow(this, btnYES, btnNO, QStringLiteral("确定(&Y)"), QStringLiteral("取消(&C)")));
     resize(480, 330);
     EnterMovesFocus(this);
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmggADD::showEvent(QShowEvent *e)

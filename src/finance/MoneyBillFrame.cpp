@@ -1,4 +1,5 @@
 #include "finance/MoneyBillFrame.h"
+#include "platform/ui/TitlePicture.h"
 #include "platform/ui/DateBox.h"
 #include "core/uniFunctionBalance.h"
 #include "core/uniFunctionBillNo.h"
@@ -6,7 +7,6 @@
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 #include "platform/QuickDates.h"
 #include "platform/ui/UnsavedGuard.h"
 #include "platform/ui/EnterKeys.h"
@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
-#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -211,9 +210,9 @@ TMoneyBillFrame::TMoneyBillFrame(int kindId, QWidget *parent)
     buildList();
 
     // Title picture of the title bar and its buttons.
-    const QString top = ProgramFolder() + QStringLiteral("resource/billtop.jpg");
-    if (QFile::exists(top)) {
-        const QString css = QStringLiteral("background-image: url(\"%1\");").arg(top);
+    const QString top = TitlePictureUrl(QStringLiteral("billtop.jpg"));
+    if (!top.isEmpty()) {
+        const QString css = QStringLiteral("background-image: %1;").arg(top);
         aptitle->setStyleSheet(aptitle->styleSheet() + QStringLiteral("#aptitle, #aptitlechild {") + css + QLatin1Char('}'));
     }
 

@@ -1,5 +1,5 @@
 #include "finance/uniINIyingshou.h"
-#include "platform/ProgramFolder.h"
+#include "platform/ui/TitlePicture.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
@@ -10,7 +10,6 @@
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,9 +68,9 @@ TfrmINIyingshou::TfrmINIyingshou(QWidget *parent) : QWidget(parent)
     advgrid->horizontalHeader()->setToolTip(QStringLiteral("双击进行修改"));
     box->addWidget(advgrid, 1);
 
-    const QString top = ProgramFolder() + QStringLiteral("resource/billtop.jpg");
-    if (QFile::exists(top))
-        title->setStyleSheet(title->styleSheet() + QStringLiteral("#aptitle { background-image: url(\"%1\"); }").arg(top));
+    const QString top = TitlePictureUrl(QStringLiteral("billtop.jpg"));
+    if (!top.isEmpty())
+        title->setStyleSheet(title->styleSheet() + QStringLiteral("#aptitle { background-image: %1; }").arg(top));
 
     connect(rbcs, &QRadioButton::toggled, this, [this](bool on) {
         if (on)

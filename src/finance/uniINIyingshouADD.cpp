@@ -1,4 +1,5 @@
 #include "finance/uniINIyingshouADD.h"
+#include "platform/ui/OkCancelRow.h"
 #include "platform/ui/DateBox.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -46,17 +47,10 @@ TOpeningDialog::TOpeningDialog(TOpeningSide s, QWidget *parent) : QDialog(parent
     form->addRow(QStringLiteral("初始日期:"), eddate);
     form->addRow(QStringLiteral("备注说明:"), edmemo);
     box->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnYES = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    btnNO = new QPushButton(QStringLiteral("取消(&C)"), this);
+    box->addLayout(OkCancelRow(this, btnYES, btnNO, QStringLiteral("确定(&Y)"), QStringLiteral("取消(&C)")));
     btnYES->setAutoDefault(false);
     btnNO->setAutoDefault(false);
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
-    box->addLayout(buttons);
     connect(btnYES, &QPushButton::clicked, this, &TOpeningDialog::btnYESClick);
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
     EnterMovesFocus(this); // Enter never presses 确定
 }
 

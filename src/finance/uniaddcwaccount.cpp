@@ -1,4 +1,5 @@
 #include "finance/uniaddcwaccount.h"
+#include "platform/ui/OkCancelRow.h"
 #include "finance/core/FinanceMaster.h"
 #include "platform/Messages.h"
 #include "platform/ui/EnterKeys.h"
@@ -35,17 +36,10 @@ Tfrmaddcwaccount::Tfrmaddcwaccount(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("账    号:"), edaccount);
     form->addRow(QStringLiteral("初始余额:"), edbalance);
     box->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnYES = new QPushButton(QStringLiteral("确定"), this);
-    btnNO = new QPushButton(QStringLiteral("取消"), this);
+    box->addLayout(OkCancelRow(this, btnYES, btnNO));
     btnYES->setAutoDefault(false);
     btnNO->setAutoDefault(false);
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
-    box->addLayout(buttons);
     connect(btnYES, &QPushButton::clicked, this, &Tfrmaddcwaccount::btnYESClick);
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
     EnterMovesFocus(this);
 }
 

@@ -1,4 +1,5 @@
 #include "finance/uniaddcwszitem.h"
+#include "platform/ui/OkCancelRow.h"
 #include "finance/core/FinanceMaster.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
@@ -27,17 +28,10 @@ Tfrmaddcwszitem::Tfrmaddcwszitem(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("项目名称:"), edname);
     form->addRow(QStringLiteral("收支类型:"), edtype);
     box->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnYES = new QPushButton(QStringLiteral("确定"), this);
-    btnNO = new QPushButton(QStringLiteral("取消"), this);
+    box->addLayout(OkCancelRow(this, btnYES, btnNO));
     btnYES->setDefault(true);
     btnNO->setAutoDefault(false);
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
-    box->addLayout(buttons);
     connect(btnYES, &QPushButton::clicked, this, &Tfrmaddcwszitem::btnYESClick);
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfrmaddcwszitem::showEvent(QShowEvent *e)

@@ -6,13 +6,11 @@
 #include "finance/FinanceForms.h"
 #include "finance/MoneyBillFrame.h"
 #include "finance/core/MoneyBillStore.h"
-#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -22,23 +20,16 @@ Tfrmfinancebillmanagement::Tfrmfinancebillmanagement(QWidget *parent)
     : TBillListFrame(QStringLiteral("查找历史单据(财务)"), QStringLiteral(" 财务历史单据 - 查找"),
                      QStringLiteral("   单据列表 (双击打开单据)"), parent)
 {
-    BarLayout()->addWidget(new QLabel(QStringLiteral("单据类型:"), pbar));
-    edtype = new QComboBox(pbar);
-    edtype->setObjectName(QStringLiteral("edtype"));
+    QStringList kinds;
     for (const TMoneyBillKind &k : MoneyBillKinds())
-        edtype->addItem(BillKindListText(k.Base()));
-    edtype->setMinimumWidth(120);
-    BarLayout()->addWidget(edtype);
-    sbnewbill = AddBarButton(QStringLiteral("sbnewbill"), QStringLiteral("新增"), QStringLiteral("新增单据"));
-    sbdelete = AddBarButton(QStringLiteral("sbdelete"), QStringLiteral("删除"), QStringLiteral("删除选中的单据"));
-    sbexcel = AddBarButton(QStringLiteral("sbexcel"), QStringLiteral("导出"), QStringLiteral("导出EXCEL"));
-    pmmore = AddBarMenu(QStringLiteral("sbmore"), QStringLiteral("更多"), QStringLiteral("更多其它功能"));
+        kinds << BillKindListText(k.Base());
+    AddKindBox(kinds, 120);
+    AddBillCommands();
     nfanshen = pmmore->addAction(QStringLiteral("反审"));
     nfanshen->setObjectName(QStringLiteral("nfanshen"));
     nzuofei = pmmore->addAction(QStringLiteral("作废"));
     nzuofei->setObjectName(QStringLiteral("nzuofei"));
 
-    connect(edtype, &QComboBox::currentIndexChanged, this, [this] { sbsearchClick(); });
     connect(sbnewbill, &QPushButton::clicked, this, &Tfrmfinancebillmanagement::sbnewbillClick);
     connect(sbdelete, &QPushButton::clicked, this, &Tfrmfinancebillmanagement::sbdeleteClick);
     connect(sbexcel, &QPushButton::clicked, this, &Tfrmfinancebillmanagement::sbexcelClick);
@@ -48,7 +39,7 @@ Tfrmfinancebillmanagement::Tfrmfinancebillmanagement(QWidget *parent)
 
 const TMoneyBillKind &Tfrmfinancebillmanagement::Kind() const
 {
-    return MoneyBillKinds().at(std::max(0, edtype->currentIndex()));
+    return MoneyBillKinds().at(KindIndex());
 }
 
 bool Tfrmfinancebillmanagement::permitted(int action) const { return CheckPermission(Kind().Permission(action)); }
@@ -59,10 +50,8 @@ void Tfrmfinancebillmanagement::FormShow()
     edtype->blockSignals(true);
     edtype->setCurrentIndex(0);
     edtype->blockSignals(false);
-    const int days = SysParas.AutoSearchDay.trimmed().toInt();
-    dtpfrom->setDate(Today().addDays(-days));
-    dtpto->setDate(Today());
-    sbsearchClick();
+    if (SetStartRange())
+        sbsearchClick();
 }
 
 void Tfrmfinancebillmanagement::sbsearchClick()

@@ -17,11 +17,7 @@ class Tfrmfinancebillmanagement : public TBillListFrame {
 public:
     explicit Tfrmfinancebillmanagement(QWidget *parent = nullptr);
 
-    QComboBox *edtype = nullptr; // 收入单, 支出单, 销售收款单, 采购付款单
-    QPushButton *sbnewbill = nullptr;
-    QPushButton *sbdelete = nullptr;
-    QPushButton *sbexcel = nullptr;
-    QMenu *pmmore = nullptr;
+    // edtype: 收入单, 支出单, 销售收款单, 采购付款单
     QAction *nfanshen = nullptr;
     QAction *nzuofei = nullptr;
 

@@ -8,7 +8,6 @@
 #include "core/uniType.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Clock.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MainHost.h"
@@ -20,16 +19,17 @@
 #include "platform/ui/sheet/uniFunctionGridExport.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionQuery.h"
+#include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norix {
 
@@ -127,6 +127,27 @@ QMenu *TBillListFrame::AddBarMenu(const QString &name, const QString &text, cons
     return menu;
 }
 
+void TBillListFrame::AddKindBox(const QStringList &kindTexts, int minimumWidth)
+{
+    barRow->addWidget(new QLabel(QStringLiteral("单据类型:"), pbar));
+    edtype = new QComboBox(pbar);
+    edtype->setObjectName(QStringLiteral("edtype"));
+    edtype->addItems(kindTexts);
+    edtype->setMinimumWidth(minimumWidth);
+    barRow->addWidget(edtype);
+    connect(edtype, &QComboBox::currentIndexChanged, this, [this] { sbsearchClick(); });
+}
+
+int TBillListFrame::KindIndex() const { return std::max(0, edtype->currentIndex()); }
+
+void TBillListFrame::AddBillCommands()
+{
+    sbnewbill = AddBarButton(QStringLiteral("sbnewbill"), QStringLiteral("新增"), QStringLiteral("新增单据"));
+    sbdelete = AddBarButton(QStringLiteral("sbdelete"), QStringLiteral("删除"), QStringLiteral("删除选中的单据"));
+    sbexcel = AddBarButton(QStringLiteral("sbexcel"), QStringLiteral("导出"), QStringLiteral("导出EXCEL"));
+    pmmore = AddBarMenu(QStringLiteral("sbmore"), QStringLiteral("更多"), QStringLiteral("更多其它功能"));
+}
+
 void TBillListFrame::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
@@ -141,9 +162,8 @@ void TBillListFrame::loadTitlePicture()
     static const QString base = QStringLiteral(
         "#aptitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d6fb0, stop:1 #24508c); }"
         "#aptitle QLabel { color: white; }");
-    const QString top = ProgramFolder() + QStringLiteral("resource/querytop.jpg");
-    aptitle->setStyleSheet(QFile::exists(top) ? base + QStringLiteral("#aptitle, #pdate { background-image: url(\"%1\"); }").arg(top)
-                                              : base);
+    const QString top = TitlePictureUrl(QStringLiteral("querytop.jpg"));
+    aptitle->setStyleSheet(top.isEmpty() ? base : base + QStringLiteral("#aptitle, #pdate { background-image: %1; }").arg(top));
 }
 
 void TBillListFrame::aptitleDblClick()

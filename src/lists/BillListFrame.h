@@ -6,6 +6,7 @@
 // it, fills the grid in Search and opens bills in OpenSelected.
 #include <QWidget>
 
+class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
@@ -29,6 +30,12 @@ public:
     QWidget *pbar = nullptr;        // the bar over the grid
     QMenu *pm = nullptr;            // quick dates
     TStringGridView *advgrid = nullptr;
+    // The kind box and the list's commands on the bar (AddKindBox, AddBillCommands).
+    QComboBox *edtype = nullptr;     // the kinds
+    QPushButton *sbnewbill = nullptr; // 新增
+    QPushButton *sbdelete = nullptr;  // 删除
+    QPushButton *sbexcel = nullptr;   // 导出
+    QMenu *pmmore = nullptr;          // 更多
 
     // Fills the grid (search button, quick dates, Enter in the to-date, the list's own
     // triggers).
@@ -99,6 +106,13 @@ protected:
     QPushButton *AddBarButton(const QString &name, const QString &text, const QString &hint);
     // A button that pops up a menu at the mouse.
     QMenu *AddBarMenu(const QString &name, const QString &text, const QString &hint);
+    // The kind box "单据类型:" (edtype) with the kinds' texts: choosing a kind searches.
+    void AddKindBox(const QStringList &kindTexts, int minimumWidth);
+    // The index of the chosen kind (0 while none is).
+    int KindIndex() const;
+    // The buttons 新增 (sbnewbill), 删除 (sbdelete), 导出 (sbexcel) and the menu 更多 (pmmore);
+    // the list connects them and fills the menu.
+    void AddBillCommands();
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -26,19 +26,11 @@ TLayoutBillList::TLayoutBillList(const TLayoutBillListSetup &setup, const QStrin
     : TBillListFrame(setup.windowCaption, setup.titleText, QStringLiteral("   单据列表 (双击打开单据)"), parent),
       logModule(setup.logModule), deleteStatusFirst(setup.deleteStatusFirst), deleteSecondField(setup.deleteSecondField)
 {
-    BarLayout()->addWidget(new QLabel(QStringLiteral("单据类型:"), pbar));
-    edtype = new QComboBox(pbar);
-    edtype->setObjectName(QStringLiteral("edtype"));
-    edtype->addItems(kindTexts);
-    edtype->setMinimumWidth(110);
-    BarLayout()->addWidget(edtype);
+    AddKindBox(kindTexts, 110);
     cbshowxiaoji = new QCheckBox(QStringLiteral("显示小计"), pbar);
     cbshowxiaoji->setObjectName(QStringLiteral("cbshowxiaoji"));
     BarLayout()->addWidget(cbshowxiaoji);
-    sbnewbill = AddBarButton(QStringLiteral("sbnewbill"), QStringLiteral("新增"), QStringLiteral("新增单据"));
-    sbdelete = AddBarButton(QStringLiteral("sbdelete"), QStringLiteral("删除"), QStringLiteral("删除选中的单据"));
-    sbexcel = AddBarButton(QStringLiteral("sbexcel"), QStringLiteral("导出"), QStringLiteral("导出EXCEL"));
-    pmmore = AddBarMenu(QStringLiteral("sbmore"), QStringLiteral("更多"), QStringLiteral("更多其它功能"));
+    AddBillCommands();
     const auto item = [this](QAction *&action, const char *name, const char *text) {
         action = pmmore->addAction(QString::fromUtf8(text));
         action->setObjectName(QLatin1String(name));
@@ -63,7 +55,6 @@ TLayoutBillList::TLayoutBillList(const TLayoutBillListSetup &setup, const QStrin
     advgrid->SetColumnMoving(true);
 
     using F = TLayoutBillList;
-    connect(edtype, &QComboBox::currentIndexChanged, this, [this] { sbsearchClick(); });
     connect(sbnewbill, &QPushButton::clicked, this, [this] { RunReported([this] { sbnewbillClick(); }); });
     connect(sbdelete, &QPushButton::clicked, this, [this] { RunReported([this] { sbdeleteClick(); }); });
     connect(sbexcel, &QPushButton::clicked, this, [this] { sbexcelClick(); });
@@ -119,8 +110,6 @@ void TLayoutBillList::SetSearchNames(QComboBox *box, const QStringList &names)
     box->setCurrentIndex(-1);
     box->setEditText(text);
 }
-
-int TLayoutBillList::KindIndex() const { return std::max(0, edtype->currentIndex()); }
 
 void TLayoutBillList::FormShow()
 {

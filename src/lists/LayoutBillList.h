@@ -34,12 +34,7 @@ struct TLayoutBillListSetup {
 class TLayoutBillList : public TBillListFrame {
     Q_OBJECT
 public:
-    QComboBox *edtype = nullptr; // the kinds
     QCheckBox *cbshowxiaoji = nullptr;
-    QPushButton *sbnewbill = nullptr;
-    QPushButton *sbdelete = nullptr;
-    QPushButton *sbexcel = nullptr;
-    QMenu *pmmore = nullptr;
     QAction *nAUDIT = nullptr;
     QAction *nfanshen = nullptr;
     QAction *nzuofei = nullptr;
@@ -63,7 +58,6 @@ protected:
     // kindTexts: the kind box's items.
     TLayoutBillList(const TLayoutBillListSetup &setup, const QStringList &kindTexts, QWidget *parent);
 
-    int KindIndex() const;
     // What each list gives, for the chosen kind:
     virtual const LineBillKind &KindBill() const = 0;     // permissions, table, log caption
     virtual QString FormClass() const = 0;                 // the bill form it opens

@@ -1,4 +1,5 @@
 #include "masterdata/MasterListFrame.h"
+#include "platform/ui/ToolButton.h"
 #include "core/uniFunctionPerm.h"
 #include "platform/Messages.h"
 #include "platform/ui/ModalRun.h"
@@ -24,17 +25,12 @@ namespace norix {
 
 namespace {
 
+// The list's buttons are clicked, never reached by Tab.
 QToolButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint, const QIcon &icon)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setIcon(icon);
-    b->setAutoRaise(true);
+    QToolButton *b = MakeToolButton(parent, name, caption, hint, icon);
     b->setFocusPolicy(Qt::NoFocus);
     b->setIconSize(QSize(20, 20));
-    b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     return b;
 }
 

@@ -1,4 +1,5 @@
 #include "masterdata/uniAddGuige.h"
+#include "platform/ui/OkCancelRow.h"
 #include "platform/ui/uniImage.h"
 #include "core/uniFunctionIni.h"
 #include "masterdata/core/AssistantStore.h"
@@ -178,30 +179,22 @@ TfrmAddGuige::TfrmAddGuige(QWidget *parent) : QDialog(parent)
     root->addWidget(gmore);
     root->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
     sbmore2 = new QPushButton(QStringLiteral("扩展属性"), this);
     sbmore2->setObjectName(QStringLiteral("sbmore2"));
     sbmore2->setToolTip(QStringLiteral("更多项目"));
     sbmore2->setAutoDefault(false);
-    buttons->addWidget(sbmore2);
-    buttons->addStretch(1);
-    btnYES = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    btnYES->setObjectName(QStringLiteral("btnYES"));
-    btnNO = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
+    QHBoxLayout *buttons = OkCancelRow(this, btnYES, btnNO, QStringLiteral("确定(&Y)"), QStringLiteral("取消(&C)"));
+    buttons->insertWidget(0, sbmore2);
     for (QPushButton *b : {sbaddphoto, sbclearphoto, btnYES, btnNO})
         b->setAutoDefault(false);
     // The picture and expand buttons are clicked, never reached by Tab or Enter.
     for (QPushButton *b : {sbaddphoto, sbclearphoto, sbmore2})
         b->setFocusPolicy(Qt::NoFocus);
-    buttons->addWidget(btnYES);
-    buttons->addWidget(btnNO);
     root->addLayout(buttons);
     setMinimumWidth(860);
 
     EnterMovesFocus(this);
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
     connect(sbaddphoto, &QPushButton::clicked, this, [this] { RunReported([this] { sbaddphotoClick(); }); });
     connect(sbclearphoto, &QPushButton::clicked, this, [this] { RunReported([this] { sbclearphotoClick(); }); });
     connect(sbmore2, &QPushButton::clicked, this, [this] { sbmore2Click(); });

@@ -1,4 +1,5 @@
 #include "masterdata/uniAssistant.h"
+#include "platform/ui/OkCancelRow.h"
 #include "core/uniFunctionPerm.h"
 #include "masterdata/core/AssistantStore.h"
 #include "platform/Messages.h"
@@ -78,19 +79,10 @@ TfrmAddAssistant::TfrmAddAssistant(QWidget *parent) : QDialog(parent)
     form->addWidget(lstock, 1, 0);
     form->addWidget(edstock, 1, 1);
     box->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    box->addLayout(OkCancelRow(this, btnOK, btnCancel));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    box->addLayout(buttons);
     resize(330, 150);
     connect(btnOK, &QPushButton::clicked, this, [this] { RunReported([this] { btnOKClick(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmAddAssistant::showEvent(QShowEvent *e)

@@ -1,4 +1,5 @@
 #include "masterdata/uniImportSheet.h"
+#include "platform/ui/ToolButton.h"
 #include "core/uniFunctionPerm.h"
 #include "masterdata/MasterListFrame.h"
 #include "platform/ui/WorkProgressDialog.h"
@@ -26,16 +27,10 @@ namespace norix {
 
 namespace {
 
+// A bar button with a caption and an icon of the style.
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap icon)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
+    return MakeToolButton(parent, QString::fromLatin1(name), caption, hint, parent->style()->standardIcon(icon));
 }
 
 // The wait cursor while a block runs.

@@ -1,4 +1,5 @@
 #include "printing/uniAddPrintModule.h"
+#include "platform/ui/OkCancelRow.h"
 #include "core/uniFunctionPerm.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -36,18 +37,11 @@ TfrmAddPrintModule::TfrmAddPrintModule(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("模板文件说明:"), eddescription);
     form->addRow(QString(), cbnofile);
     layout->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnok = new QPushButton(QStringLiteral("确定"), this);
-    btncancel = new QPushButton(QStringLiteral("取消"), this);
+    layout->addLayout(OkCancelRow(this, btnok, btncancel));
     btnok->setDefault(true);
-    buttons->addWidget(btnok);
-    buttons->addWidget(btncancel);
-    layout->addLayout(buttons);
     resize(480, 220);
 
     connect(btnok, &QPushButton::clicked, this, &TfrmAddPrintModule::btnokClick);
-    connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnpath, &QPushButton::clicked, this, [this] {
         const QString path = ChooseOpenFile(QStringLiteral("选择打印模板文件"), edpath->text(),
                                             QStringLiteral("打印模板文件 (*.grf *.GRF)"));

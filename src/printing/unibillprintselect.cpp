@@ -1,5 +1,6 @@
 #include "printing/unibillprintselect.h"
 #include "platform/ui/WorkProgressDialog.h"
+#include "platform/ui/TitlePicture.h"
 #include "platform/ProgramFolder.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
@@ -225,9 +226,9 @@ Tfrmbillprintselect::Tfrmbillprintselect(QWidget *parent) : QDialog(parent)
     connect(btnclose, &QPushButton::clicked, this, &QDialog::close);
 
     // Title picture of the two panels.
-    const QString top = ProgramFolder() + QStringLiteral("resource/basetop.jpg");
-    if (QFile::exists(top)) {
-        const QString css = QStringLiteral("background-image: url(\"%1\");").arg(top);
+    const QString top = TitlePictureUrl(QStringLiteral("basetop.jpg"));
+    if (!top.isEmpty()) {
+        const QString css = QStringLiteral("background-image: %1;").arg(top);
         titlePanel->setStyleSheet(QStringLiteral("#pntitle {") + css + QLatin1Char('}'));
         buttonPanel->setStyleSheet(QStringLiteral("#pnbottom {") + css + QLatin1Char('}'));
     }

@@ -1,18 +1,17 @@
 #include "warehouse/StockViewPanel.h"
+#include "platform/ui/TitlePicture.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniType.h"
 #include "masterdata/MasterListFrame.h"
 #include "warehouse/core/ProductStockView.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 #include "platform/ui/EnterKeys.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/grid/unigridsetting.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -191,9 +190,9 @@ void TStockViewPanel::FormShow()
 {
     edxx->setCurrentIndex(DefaultStockViewOption());
     QWidget *top = findChild<QWidget *>(QStringLiteral("ptop"));
-    const QString picture = ProgramFolder() + QStringLiteral("resource/querytop.jpg");
-    if (QFileInfo::exists(picture))
-        top->setStyleSheet(QStringLiteral("#ptop { border-image: url(%1); }").arg(picture));
+    const QString picture = TitlePictureUrl(QStringLiteral("querytop.jpg"));
+    if (!picture.isEmpty())
+        top->setStyleSheet(QStringLiteral("#ptop { border-image: %1; }").arg(picture));
     else
         top->setStyleSheet(QStringLiteral("#ptop { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2f5f98, "
                                           "stop:1 #6f9fd8); } #ptop QLabel, #ptop QCheckBox { color: white; } "

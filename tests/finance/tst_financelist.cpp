@@ -106,6 +106,18 @@ private slots:
         QVERIFY(fx.env.messages.all.isEmpty());
     }
 
+    // A start range that is no whole number of days is reported and nothing is searched.
+    void startRangeNotWhole()
+    {
+        test::MainFixture fx;
+        addBills();
+        SysParas.AutoSearchDay = QStringLiteral("7.5");
+        List l(*fx.main);
+        QCOMPARE(fx.env.messages.texts(), QStringList{QStringLiteral("参数【自动查单天数】不是整数：7.5")});
+        QVERIFY(!test::LogRows().contains("收入单|查询|"));
+        QCOMPARE(l.ids().join(QString()), QString());
+    }
+
     // A user who may not see a kind gets the denial and an empty grid, never the rows of the
     // kind shown before.
     void refusedSearchClearsTheGrid()

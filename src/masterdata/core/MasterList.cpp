@@ -1,4 +1,5 @@
 #include "masterdata/core/MasterList.h"
+#include "core/Nocase.h"
 #include "core/ChangeStamp.h"
 #include "core/RowReader.h"
 #include "core/uniFunctionGrid.h"
@@ -149,20 +150,9 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const 
 
 namespace {
 
-// A text as "like" compares it: ASCII capitals as small letters, every other character as
-// it is.
-QString likeFolded(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return out;
-}
-
 // The rows of one list as its search reads them, kept while the table is unchanged: the
 // shown texts one after another in one block, and each row's search columns folded
-// (likeFolded) in another, separated by kColumnGap (a NULL column as an empty one: a word
+// (NocaseFold, as "like" compares) in another, separated by kColumnGap (a NULL column as an empty one: a word
 // is never empty).
 struct SearchRows {
     QString sql; // the statement they were read with (the layout's columns, filter, order)
@@ -199,7 +189,7 @@ SearchRows &keptRows()
 void appendFolded(std::u16string &to, QStringView text)
 {
     for (QChar c : text)
-        to.push_back(c.unicode() >= 'A' && c.unicode() <= 'Z' ? char16_t(c.unicode() + ('a' - 'A')) : c.unicode());
+        to.push_back(NocaseFold(char16_t(c.unicode())));
 }
 
 // The kept rows of the setup, read again when the table (or, for a table without a change
@@ -271,7 +261,7 @@ bool FillMasterSearch(TStringGridPlus &grid, const TMasterListSetup &setup, cons
     const SearchRows &rows = listRows(setup);
     QStringList folded;
     for (const QString &w : words)
-        folded << likeFolded(w);
+        folded << NocaseFolded(w);
     // A row is found when each word is in one of its search columns (a NULL holds none).
     const auto found = [&](qsizetype r) {
         const QStringView columns = rows.Searched(r);

@@ -1,4 +1,5 @@
 #include "masterdata/core/SheetImport.h"
+#include "core/Nocase.h"
 #include "core/uniFunctionQuery.h"
 #include "masterdata/core/CustomerStore.h"
 #include "masterdata/core/MasterRecord.h"
@@ -15,16 +16,6 @@ QStringList numbered(const QString &stem, int from, int to)
     QStringList out;
     for (int i = from; i <= to; ++i)
         out << stem + QString::number(i);
-    return out;
-}
-
-// Letter case folded as the database's text columns compare (ASCII letters only).
-QString foldCase(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c.unicode() < 128)
-            c = c.toLower();
     return out;
 }
 
@@ -287,7 +278,7 @@ TImportOutcome ImportProducts(TStringGridPlus &grid, int classId, const QString 
         {
             QSqlQuery q = Data().Exec(QStringLiteral("select FXinghao, FGuige from cqproduct"));
             while (q.next())
-                stored.insert(foldCase(VariantToText(q.value(0)) + VariantToText(q.value(1))));
+                stored.insert(NocaseFolded(VariantToText(q.value(0)) + VariantToText(q.value(1))));
         }
         bool missingOrStored = false, badNumber = false;
         const TImportLayout &layout = ProductImportLayout();
@@ -300,7 +291,7 @@ TImportOutcome ImportProducts(TStringGridPlus &grid, int classId, const QString 
             TGridColor mark = ImportWhite();
             if (model.isEmpty() && spec.isEmpty())
                 mark = ImportRed();
-            else if (stored.contains(foldCase(model + spec)))
+            else if (stored.contains(NocaseFolded(model + spec)))
                 mark = ImportBlue();
             missingOrStored = missingOrStored || !(mark == ImportWhite());
             grid.SetCellColor(0, r, mark);
@@ -378,7 +369,7 @@ TImportOutcome ImportCustomers(TStringGridPlus &grid, int classId, const QString
         {
             QSqlQuery q = Data().Exec(QStringLiteral("select FName from picuslink"));
             while (q.next())
-                names.insert(foldCase(VariantToText(q.value(0))));
+                names.insert(NocaseFolded(VariantToText(q.value(0))));
         }
         const TImportLayout &layout = CustomerImportLayout();
         QList<int> rows; // the rows to import: all but the template's mark row
@@ -388,7 +379,7 @@ TImportOutcome ImportCustomers(TStringGridPlus &grid, int classId, const QString
         bool refused = false;
         for (int r : std::as_const(rows)) {
             const QString name = cell(grid, 1, r);
-            const QString key = foldCase(name);
+            const QString key = NocaseFolded(name);
             const bool bad = name.isEmpty() || names.contains(key);
             names.insert(key);
             grid.SetCellColor(1, r, bad ? ImportBlue() : ImportWhite());

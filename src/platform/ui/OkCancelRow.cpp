@@ -5,11 +5,12 @@
 
 namespace norix {
 
-QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&yes, QPushButton *&no)
+QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&yes, QPushButton *&no, const QString &yesText,
+                         const QString &noText)
 {
-    yes = new QPushButton(QStringLiteral("确定"), dialog);
+    yes = new QPushButton(yesText, dialog);
     yes->setObjectName(QStringLiteral("btnYES"));
-    no = new QPushButton(QStringLiteral("取消"), dialog);
+    no = new QPushButton(noText, dialog);
     no->setObjectName(QStringLiteral("btnNO"));
     auto *row = new QHBoxLayout;
     row->addStretch(1);

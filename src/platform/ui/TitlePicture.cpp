@@ -9,6 +9,18 @@
 
 namespace norix {
 
+namespace {
+
+QString pictureFolder() { return ProgramFolder() + QStringLiteral("resource/"); }
+
+} // namespace
+
+QString TitlePictureUrl(const QString &name)
+{
+    const QString file = pictureFolder() + name;
+    return QFile::exists(file) ? QStringLiteral("url(\"%1\")").arg(file) : QString();
+}
+
 bool ReplaceTitlePicture(const QString &name)
 {
     if (!CheckPermission(0))
@@ -16,7 +28,7 @@ bool ReplaceTitlePicture(const QString &name)
     const QString file = ChooseOpenFile(QString(), QString(), QStringLiteral("JPG图片格式 (*.jpg *.JPG)"));
     if (file.isEmpty() || !QFile::exists(file))
         return false;
-    const QString folder = ProgramFolder() + QStringLiteral("resource/");
+    const QString folder = pictureFolder();
     QDir().mkpath(folder);
     const QString target = folder + name;
     // The old picture stays until the new one is whole in its place.

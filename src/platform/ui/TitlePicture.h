@@ -5,6 +5,10 @@
 
 namespace norix {
 
+// The picture resource/<name> as a style sheet's url("...") (quoted, so any path holds), or
+// empty when there is no such picture: the caller lays it behind its title widgets.
+QString TitlePictureUrl(const QString &name);
+
 // The refusal for anyone but an administrator, then the choice of a JPEG file, which
 // replaces resource/<name> whole (the old picture stays until the new one is in place).
 // True when the picture was replaced; false when refused or nothing was chosen. A file that

@@ -1,4 +1,5 @@
 #include "reports/core/ReportFamilies.h"
+#include "core/Nocase.h"
 #include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionAmounts.h"
@@ -410,16 +411,6 @@ const QString kNotVoid = QStringLiteral("ifnull(FBillStatus,'')<>'已作废'");
 
 QString amount(double v) { return FormatFloat(SysParas.jineround, v); }
 
-// SQLite's "nocase" folds the ASCII letters only: names are matched the same way.
-QString nocaseKey(const QString &s)
-{
-    QString k = s;
-    for (QChar &c : k)
-        if (c.unicode() < 128)
-            c = c.toLower();
-    return k;
-}
-
 class PartnerBalancesGrid : public TReportGrid {
 public:
     explicit PartnerBalancesGrid(TPartnerBalanceSpec s) : spec(std::move(s)) {}
@@ -449,7 +440,7 @@ public:
         QHash<QString, QString> byName;
         byName.reserve(all.size());
         for (const PartnerBalance &b : all)
-            byName.insert(nocaseKey(b.partner), b.balance);
+            byName.insert(NocaseFolded(b.partner), b.balance);
         const QString zero = amount(0);
 
         // Every partner once: the master list, then each name of the two tables (void bills
@@ -458,7 +449,7 @@ public:
         const TReportStatement st = Statement(in);
         RowReader q(st.sql, st.args);
         while (q.Next())
-            names.insert(nocaseKey(q.Text(0)), q.Text(0));
+            names.insert(NocaseFolded(q.Text(0)), q.Text(0));
         const QString text = in.Box(spec.box).trimmed();
         const QString filter = text.isEmpty() ? QString() : QStringLiteral(" and fcs like ? escape '\\'");
         for (const QString &table : {spec.billTable, spec.moneyTable}) {
@@ -472,7 +463,7 @@ public:
                             QStringLiteral(") from n where n.v is not null) select v from n where v is not null"),
                         args);
             while (n.Next())
-                names.insert(nocaseKey(n.Text(0)), n.Text(0));
+                names.insert(NocaseFolded(n.Text(0)), n.Text(0));
             QSqlQuery empty = Data().Exec(QStringLiteral("select 1 from ") + table + QStringLiteral(" where fcs=''") + filter +
                                               QStringLiteral(" limit 1"),
                                           args.mid(0, 1));

@@ -1,4 +1,5 @@
 // The stock grids: receipt, issue and balance; statistics of one stock kind; stock alarm.
+#include "core/Nocase.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
@@ -63,9 +64,7 @@ template <class Rows> LineKey lineKey(const Rows &q) { return {q.Text(0), q.Text
 LineKey foldedKey(LineKey k)
 {
     for (QString &t : k)
-        for (QChar &c : t)
-            if (c.unicode() < 128)
-                c = c.toLower();
+        t = NocaseFolded(std::move(t));
     return k;
 }
 

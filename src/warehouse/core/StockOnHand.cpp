@@ -1,4 +1,5 @@
 #include "warehouse/core/StockOnHand.h"
+#include "core/Nocase.h"
 #include "core/RowReader.h"
 #include "core/uniData.h"
 #include <QSet>
@@ -51,71 +52,10 @@ QStringList groupOrder(const QStringList &groupBy)
     return order;
 }
 
-// Two texts equal as the text columns compare them ("nocase": ASCII letters folded).
-bool sameText(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x != y && (x >= 128 || y >= 128 || QChar::toLower(x) != QChar::toLower(y)))
-            return false;
-    }
-    return true;
-}
-
-// The same for the stored UTF-8 bytes (the letters of other scripts are bytes of 128 and
-// above, compared as they are).
-bool sameBytes(QByteArrayView a, QByteArrayView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const uchar x = uchar(a[i]), y = uchar(b[i]);
-        if (x != y && (x >= 128 || y >= 128 || QChar::toLower(char16_t(x)) != QChar::toLower(char16_t(y))))
-            return false;
-    }
-    return true;
-}
-
 // A kept text the very bytes of a stored one.
 bool sameStored(const std::string &kept, QByteArrayView stored)
 {
     return qsizetype(kept.size()) == stored.size() && std::memcmp(kept.data(), stored.data(), kept.size()) == 0;
-}
-
-// Two texts ordered as the text columns order them: ASCII letters folded, then by code unit.
-int nocaseCompare(const QString &a, const QString &b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x < 128)
-            x = QChar::toLower(x);
-        if (y < 128)
-            y = QChar::toLower(y);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// The same order for the stored UTF-8 bytes of a text beside an ASCII text (a date): the
-// first difference falls on a character of the ASCII text, where the bytes order as the
-// code units do.
-int nocaseCompareAscii(QByteArrayView a, QByteArrayView ascii)
-{
-    const qsizetype n = std::min(a.size(), ascii.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        uchar x = uchar(a[i]), y = uchar(ascii[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = uchar(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = uchar(y - 'A' + 'a');
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == ascii.size() ? 0 : (a.size() < ascii.size() ? -1 : 1);
 }
 
 const QStringList &allSumColumns()
@@ -232,14 +172,14 @@ bool TStockOnHandRows::sameKeys()
                 equal[size_t(i)] = true;
                 continue;
             }
-            if (!sameBytes(stored, QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size())))) {
+            if (!NocaseEqual(stored, QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size())))) {
                 known = i + 1;
                 return false;
             }
             continue;
         }
         const bool null = lines->IsNull(i);
-        if (null != (k.kind == Kind::Null) || (!null && !sameText(lines->Text(i), Text(i)))) {
+        if (null != (k.kind == Kind::Null) || (!null && !NocaseEqual(lines->Text(i), Text(i)))) {
             known = i + 1;
             return false;
         }
@@ -255,10 +195,10 @@ void TStockOnHandRows::count()
     bool before = false;
     if (!openingDay.isEmpty()) {
         const QByteArrayView stored = lines->Utf8View(dateColumn);
-        if (!stored.isNull())
-            before = nocaseCompareAscii(stored, openingBytes) < 0;
+        if (!stored.isNull()) // beside the day's ASCII the bytes order as the code units do
+            before = NocaseCompare(stored, openingBytes) < 0;
         else
-            before = !lines->IsNull(dateColumn) && nocaseCompare(lines->Text(dateColumn), openingDay) < 0;
+            before = !lines->IsNull(dateColumn) && NocaseCompare(lines->Text(dateColumn), openingDay) < 0;
     }
     opened |= before;
     for (size_t i = 0; i < sums.size(); ++i)
@@ -396,12 +336,12 @@ QByteArray pairKey(const QString &model, const QString &spec)
 
 void TStockCostPrices::PairKey(QByteArrayView model, QByteArrayView spec, QByteArray &key)
 {
-    // SQLite's "nocase" folds the ASCII letters only: the text columns compare that way.
+    // Letters folded as the text columns compare them.
     key.resize(model.size() + 1 + spec.size());
     char *out = key.data();
     const auto put = [&out](QByteArrayView text) {
         for (const char c : text)
-            *out++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+            *out++ = NocaseFold(c);
     };
     put(model);
     *out++ = '\0';
