@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -820,6 +821,22 @@ QList<QMdiSubWindow *> TfrmMain::ChildWindows() const
     QList<QMdiSubWindow *> windows = mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
     std::reverse(windows.begin(), windows.end()); // most recently active first
     return windows;
+}
+
+bool TfrmMain::closeChildWindows()
+{
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow *sub : ChildWindows())
+        windows << sub;
+    for (const QPointer<QMdiSubWindow> &sub : windows) {
+        if (!sub)
+            continue;
+        HideFunctionPage();
+        ActivateChildWindow(sub);
+        if (!sub->close())
+            return false;
+    }
+    return true;
 }
 
 void TfrmMain::ActivateChildWindow(QMdiSubWindow *sub)

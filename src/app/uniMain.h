@@ -179,6 +179,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Closes the child windows, the most recently active first, each shown while it is
+    // asked; false when one stays open (a bill whose clerk keeps its unsaved changes).
+    bool closeChildWindows();
     void buildTopBar();
     void buildPages();
     QWidget *buildPage(int index);

@@ -120,10 +120,13 @@ void TfrmMain::skinClick(int index)
     MessageInfo(QStringLiteral("重启本程序或者下次开启本程序后生效！ "));
 }
 
-// The exit question; true lets the main window close.
+// The exit question, then every child window is closed as its own close would: a bill
+// with unsaved changes asks, and the program stays while the clerk keeps it. True lets
+// the main window close.
 bool TfrmMain::FormCloseQuery()
 {
-    return AskYesNo(QStringLiteral("确实要退出【") + SysParas.SimpName + QStringLiteral("】吗？"));
+    return AskYesNo(QStringLiteral("确实要退出【") + SysParas.SimpName + QStringLiteral("】吗？")) &&
+           closeChildWindows();
 }
 
 // After the main window agreed to close: the automatic backup into the AUTOBACKUP folder.

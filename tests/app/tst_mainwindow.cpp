@@ -1,4 +1,5 @@
 #include "MainFixture.h"
+#include "../bills/BillFormTyping.h"
 #include "ui/Shot.h"
 #include "app/AppEntry.h"
 #include "app/uniFunctionTable.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QImage>
 #include <QLabel>
@@ -266,6 +268,58 @@ private slots:
         w.nhideshow->trigger();
         QCOMPARE(fx.env.messages.all.size(), 1);
         QCOMPARE(fx.env.messages.all.first().icon, int(MsgError));
+    }
+
+    // Ending the program closes every window as its own close does: a bill with unsaved
+    // changes asks, and the program stays, the bill shown as typed, while the clerk keeps it.
+    void endingAsksAboutAnUnsavedBill()
+    {
+        test::MainFixture fx;
+        TfrmMain &w = *fx.main;
+        w.show();
+        openWindows(w, {"x1", "x3"});
+        QPointer<QMdiSubWindow> billWindow;
+        for (QMdiSubWindow *sub : w.mdi->subWindowList())
+            if (FormClassOf(sub->widget()) == QStringLiteral("TfrmSaleBill"))
+                billWindow = sub;
+        QVERIFY(billWindow);
+        auto *bill = qobject_cast<TLineBillFrame *>(billWindow->widget());
+        QVERIFY(bill && bill->b_IfEdit);
+        test::TypeBox(bill, "edmemo", QStringLiteral("Z-9"));
+        w.ShowFunctionPage();
+
+        const QString exit = QStringLiteral("确实要退出【") + SysParas.SimpName + QStringLiteral("】吗？");
+        const QString ask = QStringLiteral("本单尚未保存，是否放弃？");
+        struct Step {
+            std::deque<bool> answers;
+            QStringList asked;
+            bool ends;
+        };
+        const QList<Step> steps = {
+            {{false}, {exit}, false},            // not leaving: no bill is asked about
+            {{true, false}, {exit, ask}, false}, // the clerk keeps the bill
+            {{true, true}, {exit, ask}, true},   // the clerk lets it go
+        };
+        for (const Step &step : steps) {
+            fx.env.messages.clear();
+            fx.env.messages.answers = step.answers;
+            if (step.ends)
+                w.nclosesys->trigger(); // 退出系统
+            else
+                QVERIFY(!w.close());
+            QCOMPARE(w.isVisible(), !step.ends);
+            QCOMPARE(fx.env.messages.texts(), step.asked);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (step.ends)
+                break;
+            QVERIFY(billWindow && billWindow->isVisible());
+            if (step.asked.contains(ask)) { // the bill asked about is the one shown
+                QCOMPARE(w.mdi->activeSubWindow(), billWindow.data());
+                QVERIFY(!w.FunctionPageShown());
+            }
+            QCOMPARE(bill->BoxText(QStringLiteral("edmemo")), QStringLiteral("Z-9"));
+        }
+        QVERIFY(!billWindow);
     }
 
     // F4 and F6 walk every open function window in the order of the window list, both ways.

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -325,7 +326,15 @@ private slots:
         connect(&chooser, &QTimer::timeout, this, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
-                    dialog->selectFile(file);
+                    // Typed into the name box as a clerk does: selectFile() leaves that box
+                    // alone once it has the focus, which the dialog gets whenever its
+                    // window is activated before this timer fires.
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    if (!name) {
+                        dialog->reject();
+                        return;
+                    }
+                    name->setText(file);
                     static_cast<QDialog *>(dialog)->accept(); // protected in QFileDialog
                     if (dialog->isVisible()) // it asked, and was told no
                         dialog->reject();

@@ -651,7 +651,10 @@ private slots:
         TriggerCommand(form.get(), QStringLiteral("speditbill"));
         QVERIFY(form->b_IfEdit);
         typeBox("edmemo", QStringLiteral("改"));
-        typeBox("edmemo", QString());
+        QLineEdit *memo = LineEditOf(form->Box(QStringLiteral("edmemo")));
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Backspace); // typed back as it was
+        QCOMPARE(memo->text(), QString());
         QVERIFY(form->close());
         QCOMPARE(asked(), 3);
         form.reset(open(id));
@@ -659,6 +662,13 @@ private slots:
         typeCell("FQty", 2, QStringLiteral("3"));
         QVERIFY(!form->close());
         QCOMPARE(asked(), 4);
+        // The first thing typed comes through the input method (Chinese, no key reaches
+        // the form): asked all the same.
+        form.reset(open(id));
+        TriggerCommand(form.get(), QStringLiteral("speditbill"));
+        typeBox("edmemo", QStringLiteral("改"));
+        QVERIFY(!form->close());
+        QCOMPARE(asked(), 5);
     }
 
     // An amount typed in 本次收款 that the save does not book is said to be unbooked: under

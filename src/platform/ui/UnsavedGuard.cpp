@@ -17,7 +17,8 @@ TUnsavedGuard::~TUnsavedGuard() { qApp->removeEventFilter(this); }
 bool TUnsavedGuard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (kept || (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::ShortcutOverride))
+    if (kept || (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::ShortcutOverride &&
+                 t != QEvent::InputMethod))
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
     if (w && (w == form || form->isAncestorOf(w)) && active()) {

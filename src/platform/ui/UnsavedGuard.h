@@ -1,9 +1,9 @@
 #pragma once
 // Whether a bill form shows what it last read, saved or started: the form's state as text
-// is kept at the clerk's first key or mouse press inside the form after the form forgets
-// it (a bill loaded, saved or started anew), and compared when the form is about to drop
-// what it shows (a new bill, closing the window). A form that shows what it kept drops it
-// without a question.
+// is kept at the clerk's first key or mouse press (or input-method text) inside the form
+// after the form forgets it (a bill loaded, saved or started anew), and compared when the
+// form is about to drop what it shows (a new bill, closing the window). A form that shows
+// what it kept drops it without a question.
 #include <QObject>
 #include <QString>
 #include <functional>
