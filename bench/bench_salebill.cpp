@@ -79,12 +79,12 @@ struct Firm {
         return h;
     }
 
-    // A 200-line note of the firm's products in a grid of the shipped layout, its lines
-    // computed.
-    void fillNote(TStringGridPlus &g) const
+    // A note of the firm's products (200 lines unless told) in a grid of the shipped
+    // layout, its lines computed.
+    void fillNote(TStringGridPlus &g, int lines = kNoteLines) const
     {
-        LoadGridLayout(g, QStringLiteral("cqsalebill"), kNoteLines + 1);
-        for (int r = 1; r <= kNoteLines; ++r) {
+        LoadGridLayout(g, QStringLiteral("cqsalebill"), lines + 1);
+        for (int r = 1; r <= lines; ++r) {
             const Product &p = products.at((r - 1) % products.size());
             const double qty = r % 40 + 1;
             g.SetCellByField(QStringLiteral("FBianma"), r, p.code);
@@ -173,7 +173,7 @@ BENCHMARK(BM_CellEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- saving -------------------------------------------------------------------------
 
-// A new 200-line note saved (checks, number and id, 200 rows, its stock bill, master
+// A new note of 50 or 200 lines (the argument) saved (checks, number and id, 200 rows, its stock bill, master
 // records, the log; the note typed into its grid before, untimed); beside it its floor:
 // the statements one save runs on the program's connection (recorded once with their
 // values) replayed through SQLite's C interface. After
@@ -189,7 +189,7 @@ void BM_Save(benchmark::State &state)
     auto grid = std::make_unique<TStringGridPlus>();
     const auto type = [&] {
         grid = std::make_unique<TStringGridPlus>();
-        f.fillNote(*grid);
+        f.fillNote(*grid, int(state.range(0)));
     };
     const auto save = [&] { benchmark::DoNotOptimize(SaveSaleBill(QStringLiteral("0"), f.header(), *grid)); };
     bench::AddedRows added;
@@ -216,7 +216,7 @@ void BM_Save(benchmark::State &state)
     state.counters["tables"] = tables;
     state.counters["idle_ms"] = double(idleNs) / 1e6 / double(state.iterations());
 }
-BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A new 200-line purchase bill saved with its prices written back to the products
 // (AutoSaveJH "1": one update of the products of each line's model and specification) and

@@ -5,6 +5,7 @@
 #include "core/uniLoginCheck.h"
 #include "core/uniType.h"
 #include "schema/DatabaseComposer.h"
+#include "platform/ui/CloseWhenShown.h"
 #include "platform/ui/QtChinese.h"
 #include "platform/ui/WidgetSeams.h"
 #include <QApplication>
@@ -133,6 +134,7 @@ int RunProgram(int argc, char **argv)
     UseChineseSystemDates(); // before the application reads the system's locale
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norix"));
+    TCloseWhenShown::InstallIfAsked();
 
     // A second copy hands over to the running one and ends.
     const QString serverName = TMultInst::ServerName();

@@ -312,12 +312,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     pMain->setObjectName(QStringLiteral("pMain"));
     client->back = mdi;
     client->front = pMain;
-    buildPages();
+    // The five function pages, the menus and the status bar are built after the sign-in
+    // (AfterLogin), so that the login appears without waiting for them.
     column->addWidget(client, 1);
     setCentralWidget(central);
-
-    buildMenus();
-    buildStatusBar();
 
     TimerHint = new QTimer(this);
     TimerHint->setObjectName(QStringLiteral("TimerHint"));
@@ -370,6 +368,15 @@ void TfrmMain::buildTopBar()
         connect(agb[i], &TGroupButton::mouseMoved, this, [this, i]() { agbMouseMove(i); });
         row->addWidget(agb[i]);
     }
+}
+
+void TfrmMain::buildSignedInParts()
+{
+    if (APC)
+        return;
+    buildPages();
+    buildMenus();
+    buildStatusBar();
 }
 
 void TfrmMain::buildPages()
@@ -686,6 +693,7 @@ void TfrmMain::FormShow()
 
 bool TfrmMain::AfterLogin()
 {
+    buildSignedInParts();
     return RunReported([&] {
         // 3
         TodayText = Today().toString(QStringLiteral("MM/dd/yyyy"));
@@ -779,6 +787,8 @@ bool TfrmMain::FunctionPageShown() const { return !pMain->isHidden(); }
 
 void TfrmMain::agbClick(int index)
 {
+    if (!APC)
+        return;
     ShowFunctionPage();
     APC->setCurrentIndex(index);
     agb[index]->setChecked(true);

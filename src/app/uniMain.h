@@ -109,7 +109,8 @@ public:
 
     // First show: the login, then the start-up (runs once).
     void FormShow();
-    // The start-up for the signed-in user (steps after the login). False when a step
+    // The start-up for the signed-in user (steps after the login), which first builds the
+    // parts of the window only a signed-in user sees. False when a step
     // failed; the error was shown and the remaining steps did not run.
     bool AfterLogin();
 
@@ -183,6 +184,8 @@ private:
     // asked; false when one stays open (a bill whose clerk keeps its unsaved changes).
     bool closeChildWindows();
     void buildTopBar();
+    // The pages, the menus and the status bar: once, at the start of AfterLogin.
+    void buildSignedInParts();
     void buildPages();
     QWidget *buildPage(int index);
     void buildMenus();

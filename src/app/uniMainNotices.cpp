@@ -47,7 +47,7 @@ void TfrmMain::nextClick(int index)
 // its position is kept in the page's 上一条 button.
 void TfrmMain::ShowNextNotice()
 {
-    const int page = APC->currentIndex();
+    const int page = APC ? APC->currentIndex() : -1;
     if (page < 0 || page > 4)
         return;
     mtitle[page]->clear();

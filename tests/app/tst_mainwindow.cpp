@@ -180,6 +180,12 @@ private slots:
         QVERIFY(!LoginOK);
         QVERIFY(!w.AutoShowTimer->isActive());
         QCOMPARE(w.windowTitle(), kAppTitle);
+        // The parts only a signed-in user sees were never built: what reaches for them
+        // without a sign-in (a resize, the notice step, a group button) does nothing.
+        w.resize(1000, 700);
+        w.ShowNextNotice();
+        w.agbClick(2);
+        QVERIFY(!w.FunctionButton("x1"));
     }
 
     // The seeded SHOWFUNCTION is the number of keyword forms present with no function

@@ -2,6 +2,8 @@
 #include "core/uniFunctionNumbers.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <numeric>
 #include <type_traits>
 
@@ -15,44 +17,39 @@ std::optional<double> cellNumber(QStringView text) { return TryCellNumber(text);
 
 // ---- the texts of a row -----------------------------------------------------------------
 
-void *TStringGridPlus::CellRun::allocate(int count, bool wideEnds)
+TStringGridPlus::CellRun TStringGridPlus::CellRun::make(int count, bool wideEnds, qsizetype chars)
 {
-    if (count <= 0)
-        return nullptr;
-    if (wideEnds)
-        return new quint32[size_t(count)]();
-    return new quint16[size_t(count)]();
+    CellRun r;
+    r.n = std::max(0, count);
+    r.wide = wideEnds;
+    r.length = chars;
+    const size_t bytes = r.endBytes() + size_t(chars) * sizeof(QChar);
+    if (bytes > 0) {
+        r.block = std::malloc(bytes);
+        if (!r.block)
+            throw std::bad_alloc();
+    }
+    return r;
+}
+
+void TStringGridPlus::CellRun::reshape(bool wideEnds, qsizetype chars)
+{
+    const size_t bytes = size_t(n) * (wideEnds ? 4 : 2) + size_t(chars) * sizeof(QChar);
+    if (bytes == 0) {
+        release();
+    } else if (void *grown = std::realloc(block, bytes)) {
+        block = grown;
+    } else {
+        throw std::bad_alloc();
+    }
+    wide = wideEnds;
+    length = chars;
 }
 
 void TStringGridPlus::CellRun::release()
 {
-    if (wide)
-        delete[] static_cast<quint32 *>(ends);
-    else
-        delete[] static_cast<quint16 *>(ends);
-    ends = nullptr;
-}
-
-void TStringGridPlus::CellRun::fit(qsizetype length)
-{
-    const bool need = length > kNarrowMax;
-    if (need == wide)
-        return;
-    if (n == 0) { // no ends yet
-        wide = need;
-        return;
-    }
-    void *fresh = allocate(n, need);
-    for (int c = 0; c < n; ++c) {
-        const quint32 m = mark(c);
-        if (need)
-            static_cast<quint32 *>(fresh)[c] = m;
-        else
-            static_cast<quint16 *>(fresh)[c] = quint16((m & ~kNotNull) | ((m & kNotNull) ? kNotNull16 : 0u));
-    }
-    release();
-    ends = fresh;
-    wide = need;
+    std::free(block);
+    block = nullptr;
 }
 
 QString TStringGridPlus::CellRun::text(int c) const
@@ -67,15 +64,28 @@ void TStringGridPlus::CellRun::set(int c, const QString &text)
 {
     const qsizetype b = end(c - 1), e = end(c);
     const qsizetype delta = text.size() - (e - b);
-    if (delta > 0)
-        fit(chars.size() + delta);
-    chars.replace(b, e - b, text.constData(), text.size());
-    for (int k = c; k < n; ++k) {
-        const quint32 m = mark(k);
-        setMark(k, quint32(qsizetype(m & ~kNotNull) + delta) | (m & kNotNull));
+    const bool notNullEmpty = text.isEmpty() && !text.isNull();
+    if (delta == 0) {
+        std::copy_n(text.constData(), text.size(), chars() + b);
+        const quint32 m = mark(c);
+        setMark(c, notNullEmpty ? (m | kNotNull) : (m & ~kNotNull));
+        return;
     }
-    const quint32 m = mark(c);
-    setMark(c, (text.isEmpty() && !text.isNull()) ? (m | kNotNull) : (m & ~kNotNull));
+    // A longer text may need four-byte ends; a shorter one keeps the row's width.
+    const qsizetype total = length + delta;
+    CellRun fresh = make(n, delta > 0 ? total > kNarrowMax : wide, total);
+    for (int k = 0; k < n; ++k) {
+        const quint32 m = mark(k);
+        fresh.setMark(k, k < c ? m : quint32(qsizetype(m & ~kNotNull) + delta) | (m & kNotNull));
+    }
+    const quint32 m = fresh.mark(c);
+    fresh.setMark(c, notNullEmpty ? (m | kNotNull) : (m & ~kNotNull));
+    QChar *out = fresh.chars();
+    const QChar *in = chars();
+    out = std::copy_n(in, b, out);
+    out = std::copy_n(text.constData(), text.size(), out);
+    std::copy_n(in + e, length - e, out);
+    *this = std::move(fresh);
 }
 
 template <class Text>
@@ -85,13 +95,13 @@ void TStringGridPlus::CellRun::assignTexts(int given, Text text)
     qsizetype total = 0;
     for (int c = 0; c < m; ++c)
         total += text(c).size();
-    fit(total);
-    // One allocation of the exact size: rows filled from a query keep no spare room.
-    QString all = total > 0 ? QString(total, Qt::Uninitialized) : QString();
-    QChar *out = total > 0 ? all.data() : nullptr;
+    // Every end and text is written afresh: the block takes the exact size, so rows filled
+    // from a query keep no spare room.
+    reshape(total > kNarrowMax, total);
+    QChar *out = chars();
     qsizetype at = 0;
-    // The ends in the row's own width (fit chose it), without a mark: an empty text read
-    // into a cell that had none stays null (as SetCells leaves it).
+    // The ends without a mark: an empty text read into a cell that had none stays null (as
+    // SetCells leaves it).
     const auto put = [&](auto *end) {
         using End = std::remove_reference_t<decltype(*end)>;
         for (int c = 0; c < m; ++c) {
@@ -105,10 +115,9 @@ void TStringGridPlus::CellRun::assignTexts(int given, Text text)
         std::fill(end + m, end + n, End(at));
     };
     if (wide)
-        put(static_cast<quint32 *>(ends));
+        put(static_cast<quint32 *>(block));
     else
-        put(static_cast<quint16 *>(ends));
-    chars = std::move(all);
+        put(static_cast<quint16 *>(block));
 }
 
 void TStringGridPlus::CellRun::assign(const QStringList &texts)
@@ -121,13 +130,13 @@ void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
     if (texts.inOrder && int(texts.cells.size()) == n) {
         // The texts lie in column order: the row is their one copy.
         const qsizetype total = qsizetype(texts.chars.size());
-        fit(total);
+        reshape(total > kNarrowMax, total);
         qsizetype at = 0;
         for (int c = 0; c < n; ++c) {
             at += texts.cells[size_t(c)].second;
             setMark(c, quint32(at));
         }
-        chars = total > 0 ? QString(reinterpret_cast<const QChar *>(texts.chars.data()), total) : QString();
+        std::copy_n(reinterpret_cast<const QChar *>(texts.chars.data()), total, chars());
         return;
     }
     assignTexts(int(texts.cells.size()), [&texts](int c) {
@@ -141,37 +150,36 @@ void TStringGridPlus::CellRun::resize(int count)
     if (count == n)
         return;
     const int kept = std::min(n, count);
-    const quint32 last = kept > 0 ? quint32(end(kept - 1)) : 0;
-    if (count < n)
-        chars.truncate(last);
-    CellRun fresh;
-    fresh.wide = wide && last > kNarrowMax;
-    fresh.ends = allocate(count, fresh.wide);
-    fresh.n = count;
+    const qsizetype last = kept > 0 ? end(kept - 1) : 0;
+    CellRun fresh = make(count, wide && last > kNarrowMax, last);
     for (int c = 0; c < kept; ++c)
         fresh.setMark(c, mark(c));
     for (int c = kept; c < count; ++c)
-        fresh.setMark(c, last);
-    fresh.chars = std::move(chars);
+        fresh.setMark(c, quint32(last));
+    std::copy_n(chars(), last, fresh.chars());
     *this = std::move(fresh);
 }
 
 void TStringGridPlus::CellRun::remove(int c, int count)
 {
     const qsizetype b = end(c - 1), e = end(c + count - 1);
-    chars.remove(b, e - b);
+    CellRun fresh = make(n - count, wide, length - (e - b));
+    for (int k = 0; k < c; ++k)
+        fresh.setMark(k, mark(k));
     for (int k = c + count; k < n; ++k) {
         const quint32 m = mark(k);
-        setMark(k - count, quint32(qsizetype(m & ~kNotNull) - (e - b)) | (m & kNotNull));
+        fresh.setMark(k - count, quint32(qsizetype(m & ~kNotNull) - (e - b)) | (m & kNotNull));
     }
-    n -= count;
+    QChar *out = std::copy_n(chars(), b, fresh.chars());
+    std::copy_n(chars() + e, length - e, out);
+    *this = std::move(fresh);
 }
 
 void TStringGridPlus::CellRun::clear()
 {
-    chars.clear();
     for (int c = 0; c < n; ++c)
         setMark(c, 0);
+    length = 0;
 }
 
 TGridAlign GridAlignFromCode(int code)

@@ -316,15 +316,16 @@ private:
         int rowSpan = 1;
         bool IsEmpty() const;
     };
-    // The texts of one row, one after another in one string, with the end of each: two
-    // bytes a cell besides its characters (four when the row's texts pass 32,767
-    // characters). An empty text is null unless it was set as an empty text that is not
-    // null (the high bit of its end marks that).
+    // The texts of one row, one after another, with the end of each, in one heap block (the
+    // ends first, then the texts), so that a row costs one allocation: two bytes a cell
+    // besides its characters (four when the row's texts pass 32,767 characters). An empty
+    // text is null unless it was set as an empty text that is not null (the high bit of its
+    // end marks that).
     class CellRun {
     public:
         CellRun() = default;
         CellRun(CellRun &&o) noexcept
-            : chars(std::move(o.chars)), ends(std::exchange(o.ends, nullptr)), n(std::exchange(o.n, 0)),
+            : block(std::exchange(o.block, nullptr)), length(std::exchange(o.length, 0)), n(std::exchange(o.n, 0)),
               wide(std::exchange(o.wide, false))
         {
         }
@@ -332,8 +333,8 @@ private:
         {
             if (this != &o) {
                 release();
-                chars = std::move(o.chars);
-                ends = std::exchange(o.ends, nullptr);
+                block = std::exchange(o.block, nullptr);
+                length = std::exchange(o.length, 0);
                 n = std::exchange(o.n, 0);
                 wide = std::exchange(o.wide, false);
             }
@@ -341,7 +342,7 @@ private:
         }
         ~CellRun() { release(); }
         int size() const { return n; }
-        QStringView view(int c) const { return QStringView(chars).mid(end(c - 1), end(c) - end(c - 1)); }
+        QStringView view(int c) const { return QStringView(chars() + end(c - 1), end(c) - end(c - 1)); }
         QString text(int c) const;
         void set(int c, const QString &text);
         void assign(const QStringList &texts);
@@ -361,25 +362,33 @@ private:
         quint32 mark(int c) const
         {
             if (wide)
-                return static_cast<const quint32 *>(ends)[c];
-            const quint16 v = static_cast<const quint16 *>(ends)[c];
+                return static_cast<const quint32 *>(block)[c];
+            const quint16 v = static_cast<const quint16 *>(block)[c];
             return quint32(v & ~kNotNull16) | ((v & kNotNull16) ? kNotNull : 0u);
         }
         void setMark(int c, quint32 m)
         {
             if (wide)
-                static_cast<quint32 *>(ends)[c] = m;
+                static_cast<quint32 *>(block)[c] = m;
             else
-                static_cast<quint16 *>(ends)[c] = quint16((m & ~kNotNull) | ((m & kNotNull) ? kNotNull16 : 0u));
+                static_cast<quint16 *>(block)[c] = quint16((m & ~kNotNull) | ((m & kNotNull) ? kNotNull16 : 0u));
         }
         qsizetype end(int c) const { return c < 0 ? 0 : qsizetype(mark(c) & ~kNotNull); }
-        // Fresh ends of count cells, all zero, two or four bytes a cell.
-        static void *allocate(int count, bool wideEnds);
+        // The texts, after the ends in the block.
+        size_t endBytes() const { return size_t(n) * (wide ? 4 : 2); }
+        const QChar *chars() const
+        {
+            return block ? reinterpret_cast<const QChar *>(static_cast<const char *>(block) + endBytes()) : nullptr;
+        }
+        QChar *chars() { return block ? reinterpret_cast<QChar *>(static_cast<char *>(block) + endBytes()) : nullptr; }
+        // A fresh run of count cells (their ends unset) and room for `chars` characters.
+        static CellRun make(int count, bool wideEnds, qsizetype chars);
+        // The block resized for the same cells in the given width and `chars` characters;
+        // its ends and texts are to be written afresh.
+        void reshape(bool wideEnds, qsizetype chars);
         void release();
-        // Keeps the ends in the width a row of `length` characters needs.
-        void fit(qsizetype length);
-        QString chars;
-        void *ends = nullptr; // quint16[n], or quint32[n] when wide
+        void *block = nullptr; // quint16[n] (quint32[n] when wide), then QChar[length]
+        qsizetype length = 0;
         int n = 0;
         bool wide = false;
     };
