@@ -16,6 +16,9 @@
 // - Windows/<name>/fresh: in a fresh process, before the two above, the first screen and the
 //   first year run (first_screen_ms, first_search_ms) beside the floor's first replay of the
 //   run's statements (first_floor_ms, first_ratio): the clerk's first wait.
+// - Together/statement+sales_list: 对账单 and 销售查单 open side by side, each after a year run
+//   (first_MB: the peak with the first one searched, peak_MB: with both); run it in a process
+//   of its own (--benchmark_filter=^Together/).
 // All report the process's peak memory (VmHWM) so far; run one window a process
 // (bench/run-window-table.sh) so that peaks do not mix. The runs write log rows (and the
 // work tables of the reports that fill one), so the windows work on a copy of the firm kept
@@ -396,6 +399,38 @@ void yearVsFloor(benchmark::State &state, const WindowCase &c)
     close(win);
 }
 
+// Two big windows open together, each after a year run, in one process: the peak a clerk
+// reaches who keeps both on screen.
+void together(benchmark::State &state, const WindowCase &first, const WindowCase &second)
+{
+    session();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Window a = open(first);
+        typeYear(a);
+        runYear(a);
+        state.counters["first_MB"] = peakMb();
+        Window b = open(second);
+        typeYear(b);
+        runYear(b);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["rows_first"] = a.grid->Grid().DataRowCount();
+        state.counters["rows_second"] = b.grid->Grid().DataRowCount();
+        state.counters["peak_MB"] = peakMb();
+        close(b);
+        close(a);
+    }
+    state.counters["base_MB"] = session().baseMb;
+}
+
+const WindowCase &caseNamed(const char *name)
+{
+    for (const WindowCase &c : cases())
+        if (qstrcmp(c.name, name) == 0)
+            return c;
+    fail(QStringLiteral("no window ") + QString::fromLatin1(name));
+}
+
 void registerAll()
 {
     for (const WindowCase &c : cases()) {
@@ -415,6 +450,11 @@ void registerAll()
             ->Iterations(4)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("Together/statement+sales_list",
+                                 [](benchmark::State &s) { together(s, caseNamed("statement"), caseNamed("sales_list")); })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
