@@ -15,7 +15,9 @@
 // into the search (search_cpu_ms) and the event loop after it (events_cpu_ms, the repaint).
 // - Windows/<name>/fresh: in a fresh process, before the two above, the first screen and the
 //   first year run (first_screen_ms, first_search_ms) beside the floor's first replay of the
-//   run's statements (first_floor_ms, first_ratio): the clerk's first wait.
+//   run's statements (first_floor_ms, first_ratio): the clerk's first wait. With
+//   NORIX_STATEMENTS_OUT set, the run's statements are also written there as SQL text, their
+//   values in place, for the `sqlite3` client (a fresh client run: `sqlite3 db < file`).
 // - Together/statement+sales_list: 对账单 and 销售查单 open side by side, each after a year run
 //   (first_MB: the peak with the first one searched, peak_MB: with both); run it in a process
 //   of its own (--benchmark_filter=^Together/).
@@ -332,6 +334,40 @@ void firstScreen(benchmark::State &state, const WindowCase &c)
 // then the first year run, beside the first replay of the same statements on the floor (its
 // connection fresh as well). The statements are recorded on a second run, so that the
 // recorder's own work stays out of the first one.
+// Recorded statements as SQL text with their values in place (prepared on the program's
+// connection, bound, and expanded by SQLite), each ended by a semicolon.
+void writeStatements(const bench::RecordedStatements &statements, const QString &path)
+{
+    sqlite3 *db = SqliteHandle(Data().Db());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("cannot write ") + path);
+    for (const auto &r : statements) {
+        QByteArray text = r.sql;
+        sqlite3_stmt *st = nullptr;
+        if (!r.values.isEmpty() && sqlite3_prepare_v2(db, r.sql.constData(), int(r.sql.size()), &st, nullptr) == SQLITE_OK && st) {
+            for (int i = 0; i < r.values.size(); ++i) {
+                const auto &v = r.values.at(i);
+                switch (v.type) {
+                case SQLITE_INTEGER: sqlite3_bind_int64(st, i + 1, v.integer); break;
+                case SQLITE_FLOAT: sqlite3_bind_double(st, i + 1, v.real); break;
+                case SQLITE_TEXT: sqlite3_bind_text(st, i + 1, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT); break;
+                case SQLITE_BLOB: sqlite3_bind_blob(st, i + 1, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT); break;
+                default: sqlite3_bind_null(st, i + 1); break;
+                }
+            }
+            char *expanded = sqlite3_expanded_sql(st);
+            text = QByteArray(expanded ? expanded : r.sql.constData());
+            sqlite3_free(expanded);
+        }
+        sqlite3_finalize(st);
+        text = text.trimmed();
+        if (!text.endsWith(';'))
+            text += ';';
+        out.write(text + '\n');
+    }
+}
+
 void fresh(benchmark::State &state, const WindowCase &c)
 {
     session();
@@ -353,6 +389,8 @@ void fresh(benchmark::State &state, const WindowCase &c)
             recorder.Stop();
             statements = recorder.Statements();
         }
+        if (const QString out = qEnvironmentVariable("NORIX_STATEMENTS_OUT"); !out.isEmpty())
+            writeStatements(statements, out);
         start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(bench::Floor().Replay(statements));
         const double floor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
