@@ -19,7 +19,8 @@
 //   NORIX_STATEMENTS_OUT set, the run's statements are also written there as SQL text, their
 //   values in place, for the `sqlite3` client (a fresh client run: `sqlite3 db < file`).
 // - Together/statement+sales_list: 对账单 and 销售查单 open side by side, each after a year run
-//   (first_MB: the peak with the first one searched, peak_MB: with both); run it in a process
+//   (first_MB: the peak with the first one searched, peak_MB: with both, rss_MB: resident
+//   with both open after their searches); run it in a process
 //   of its own (--benchmark_filter=^Together/).
 // All report the process's peak memory (VmHWM) so far; run one window a process
 // (bench/run-window-table.sh) so that peaks do not mix. The runs write log rows (and the
@@ -70,17 +71,20 @@ using namespace norix;
 
 namespace {
 
-// The process's peak resident memory so far, in MB.
-double peakMb()
+// A memory figure of the process from /proc/self/status (VmHWM, VmRSS), in MB.
+double statusMb(const char *field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
+
+// The process's peak resident memory so far, in MB.
+double peakMb() { return statusMb("VmHWM:"); }
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -455,6 +459,7 @@ void together(benchmark::State &state, const WindowCase &first, const WindowCase
         state.counters["rows_first"] = a.grid->Grid().DataRowCount();
         state.counters["rows_second"] = b.grid->Grid().DataRowCount();
         state.counters["peak_MB"] = peakMb();
+        state.counters["rss_MB"] = statusMb("VmRSS:"); // both open, the searches done
         close(b);
         close(a);
     }
