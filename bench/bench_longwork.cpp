@@ -12,6 +12,7 @@
 #include "core/uniUpgrade.h"
 #include "platform/WorkProgress.h"
 #include "platform/ui/WorkProgressDialog.h"
+#include "WidgetBenchMain.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -240,15 +241,4 @@ BENCHMARK(BM_UpgradeBuildsIndexes)->Name("LongWork/upgrade_builds_indexes")->Ite
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+NORIX_WIDGET_BENCHMARK_MAIN()

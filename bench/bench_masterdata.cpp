@@ -13,6 +13,7 @@
 #include "BenchDatabase.h"
 #include "Ratio.h"
 #include "SqliteFloor.h"
+#include "WidgetBenchMain.h"
 #include <benchmark/benchmark.h>
 
 using namespace norix;
@@ -173,15 +174,4 @@ BENCHMARK(BM_SearchAfterWrite)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+NORIX_WIDGET_BENCHMARK_MAIN()

@@ -17,6 +17,7 @@
 #include "sales/core/uniSaleBillCore.h"
 #include "sales/core/uniSaleBillSave.h"
 #include "sales/salebill/uniSaleBill.h"
+#include "WidgetBenchMain.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -303,13 +304,4 @@ BENCHMARK(BM_NewWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+NORIX_WIDGET_BENCHMARK_MAIN()

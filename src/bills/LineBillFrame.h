@@ -327,6 +327,7 @@ protected:
     // Row commands: edit mode and the edit permission.
     bool GridCommandAllowed();
     void ComputeLineFromQuantity(int row);
+    int CopyTargetRow();
 
     // The entries of a drop-down list of a cell (empty: none): LineCellList of the kind
     // (bills/core/LineFormStore.h) for the column on its line.

@@ -155,19 +155,33 @@ void TLineBillFrame::ComputeLineFromQuantity(int row)
     engine.Run(g, col, row, value, EditContext());
 }
 
-void TLineBillFrame::mni1Click()
+// The line a copy command writes into: the one below the current line, added when the
+// current line is the last; -1 when there is nothing to copy from.
+int TLineBillFrame::CopyTargetRow()
 {
     if (!GridCommandAllowed())
-        return;
+        return -1;
     TStringGridPlus &g = Grid();
     const int row = advgrid->Row();
-    const int col = advgrid->Col();
-    if (row < g.FirstDataRow() || row > g.LastDataRow() || col <= 0 || col >= g.ColCount())
-        return;
+    if (row < g.FirstDataRow() || row > g.LastDataRow())
+        return -1;
     if (row == g.LastDataRow()) {
         g.AddRow();
         g.Renumber();
     }
+    return row + 1;
+}
+
+void TLineBillFrame::mni1Click()
+{
+    TStringGridPlus &g = Grid();
+    const int col = advgrid->Col();
+    if (col <= 0 || col >= g.ColCount())
+        return;
+    const int target = CopyTargetRow();
+    if (target < 0)
+        return;
+    const int row = target - 1;
     const QString text = g.Cells(col, row);
     const TCols *c = g.Cols(col);
     if (c && c->FromLayout() && c->FReadOnly == 0) {
@@ -182,16 +196,11 @@ void TLineBillFrame::mni1Click()
 
 void TLineBillFrame::mni2Click()
 {
-    if (!GridCommandAllowed())
+    const int target = CopyTargetRow();
+    if (target < 0)
         return;
     TStringGridPlus &g = Grid();
-    const int row = advgrid->Row();
-    if (row < g.FirstDataRow() || row > g.LastDataRow())
-        return;
-    if (row == g.LastDataRow()) {
-        g.AddRow();
-        g.Renumber();
-    }
+    const int row = target - 1;
     for (int c = 1; c < g.ColCount(); ++c)
         g.SetCells(c, row + 1, g.Cells(c, row));
     ComputeLineFromQuantity(row + 1);
