@@ -1,7 +1,8 @@
 // The stock on hand read once along its index and summed as the rows come gives the rows a
 // grouping statement gives: the same groups, texts, sums (NULL ones too) and order, for
 // every display option's columns and the filters, over letter-case variants, NULL and empty
-// texts, void and status-less rows, NULL segment quantities and the stock on a morning.
+// texts, void and status-less rows, NULL segment quantities and the stock on a morning; the
+// same groups read on a thread of their own, in many blocks.
 #include "TestEnv.h"
 #include "core/RowReader.h"
 #include "core/uniData.h"
