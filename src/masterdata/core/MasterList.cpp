@@ -186,12 +186,6 @@ SearchRows &keptRows()
     return rows;
 }
 
-void appendFolded(std::u16string &to, QStringView text)
-{
-    for (QChar c : text)
-        to.push_back(NocaseFold(char16_t(c.unicode())));
-}
-
 // The kept rows of the setup, read again when the table (or, for a table without a change
 // count, the database) or the list's statement changed.
 const SearchRows &listRows(const TMasterListSetup &setup)
@@ -211,6 +205,9 @@ const SearchRows &listRows(const TMasterListSetup &setup)
     if (kept.sql == sql && kept.args == setup.filterArgs && kept.tableCount == tableCount &&
         (tableCount >= 0 ? kept.stamp.generation == stamp.generation : kept.stamp == stamp))
         return kept;
+    // A second read finds about as many rows as the first: its blocks are reserved to that.
+    const size_t shownChars = kept.shown.size(), searchedChars = kept.searched.size();
+    const size_t cells = kept.shownStart.size(), rowCount = kept.searchedStart.size();
     kept = SearchRows();
     RowReader q(sql, setup.filterArgs);
     SearchRows rows;
@@ -221,18 +218,21 @@ const SearchRows &listRows(const TMasterListSetup &setup)
     rows.fields = q.FieldCount() - int(setup.searchColumns.size());
     for (int i = 0; i < rows.fields; ++i)
         rows.fieldNames << q.FieldName(i);
+    rows.shown.reserve(shownChars);
+    rows.searched.reserve(searchedChars);
+    rows.shownStart.reserve(std::max<size_t>(cells, 1));
+    rows.searchedStart.reserve(std::max<size_t>(rowCount, 1));
     rows.shownStart.push_back(0);
     rows.searchedStart.push_back(0);
     while (q.Next()) {
         for (int i = 0; i < rows.fields; ++i) {
-            const QStringView t = q.TextView(i);
-            rows.shown.append(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
+            q.AppendText(i, rows.shown);
             rows.shownStart.push_back(qsizetype(rows.shown.size()));
         }
         for (int i = rows.fields; i < q.FieldCount(); ++i) {
             if (i > rows.fields)
                 rows.searched.push_back(kColumnGap);
-            appendFolded(rows.searched, q.TextView(i));
+            q.AppendText(i, rows.searched, true);
         }
         rows.searchedStart.push_back(qsizetype(rows.searched.size()));
         ++rows.rows;
