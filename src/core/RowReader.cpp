@@ -290,38 +290,80 @@ void appendAscii(std::u16string &to, const char *p, size_t n, bool folded)
 
 } // namespace
 
-void RowReader::AppendText(int i, std::u16string &to, bool folded) const
+namespace {
+
+void appendFolded(std::u16string &to, QStringView t)
 {
-    if (!driver) {
+    for (const QChar c : t)
+        to.push_back(NocaseFold(c.unicode()));
+}
+
+} // namespace
+
+bool RowReader::AppendText(int i, std::u16string &to) const
+{
+    bool likeText = true;
+    if (driver) {
+        const QVariant v = driver->value(i);
+        const int id = v.typeId();
+        likeText = v.isNull() || id == QMetaType::QString || id == QMetaType::LongLong || id == QMetaType::Int ||
+                   id == QMetaType::ULongLong || id == QMetaType::UInt;
+    } else {
         sqlite3_value *v = value(i);
         switch (typeOf(v)) {
-        case SQLITE_NULL: return;
+        case SQLITE_NULL: return true;
         case SQLITE_INTEGER: {
             char digits[24];
             const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
             appendAscii(to, digits, size_t(r.ptr - digits), false);
-            return;
+            return true;
         }
         case SQLITE_TEXT: {
             const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
             const int n = sqlite3_value_bytes(v);
             if (isAscii(p, n)) {
-                appendAscii(to, p, size_t(n), folded);
-                return;
+                appendAscii(to, p, size_t(n), false);
+                return true;
             }
             break;
         }
-        default: break;
+        default: likeText = false; break;
         }
     }
     const QStringView t = TextView(i);
-    if (t.isEmpty())
-        return;
-    const size_t at = to.size();
     to.append(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
-    if (folded)
-        for (size_t k = at; k < to.size(); ++k)
-            to[k] = NocaseFold(to[k]);
+    return likeText;
+}
+
+void RowReader::AppendLikeText(int i, std::u16string &to) const
+{
+    if (driver) {
+        appendFolded(to, TextView(i));
+        return;
+    }
+    sqlite3_value *v = value(i);
+    const int t = typeOf(v);
+    if (t == SQLITE_NULL)
+        return;
+    if (t == SQLITE_INTEGER) {
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
+        appendAscii(to, digits, size_t(r.ptr - digits), false);
+        return;
+    }
+    // A real's text as SQLite's functions read it, a text's and a blob's bytes as stored
+    // (a blob's read without making the value a text).
+    const char *p = t == SQLITE_BLOB ? static_cast<const char *>(sqlite3_value_blob(v))
+                                     : reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (!p || n == 0)
+        return;
+    if (isAscii(p, n))
+        appendAscii(to, p, size_t(n), true);
+    else if (t == SQLITE_TEXT && n <= kKeptLength)
+        appendFolded(to, keptText(i, p, n));
+    else
+        appendFolded(to, QString::fromUtf8(p, n));
 }
 
 const QString &RowReader::textOf(int i, QString &spare) const

@@ -158,14 +158,16 @@ private slots:
         fast.PutText(0, row, 1);
         g.SetRowTexts(1, row);
         QCOMPARE(g.Cells(1, 1), driver->Text(0).isEmpty() ? QString() : driver->Text(0));
-        // Added to a block of texts after what it holds, as it is and folded.
-        for (const RowReader *r : {&fast, driver.get()})
-            for (const bool folded : {false, true}) {
-                std::u16string block = u"ab";
-                r->AppendText(0, block, folded);
-                const QString text = folded ? NocaseFolded(driver->Text(0)) : driver->Text(0);
-                QCOMPARE(QString::fromStdU16String(block), QStringLiteral("ab") + text);
-            }
+        // Added to a block of texts after what it holds: as it is, and folded as "like" reads it.
+        for (const RowReader *r : {&fast, driver.get()}) {
+            std::u16string block = u"ab";
+            r->AppendText(0, block);
+            QCOMPARE(QString::fromStdU16String(block), QStringLiteral("ab") + driver->Text(0));
+        }
+        std::u16string like = u"ab";
+        fast.AppendLikeText(0, like);
+        QCOMPARE(QString::fromStdU16String(like),
+                 QStringLiteral("ab") + NocaseFolded(QueryFirstValue("select " + expr + " || ''")));
         QCOMPARE(fast.IsNull(0), driver->IsNull(0));
         QCOMPARE(fast.Integer(0), driver->Integer(0));
         const double a = fast.Number(0), b = driver->Number(0);

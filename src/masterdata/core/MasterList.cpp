@@ -186,18 +186,73 @@ SearchRows &keptRows()
     return rows;
 }
 
+// Reads the rows of the statement `select <shown>[,<search columns>] from ... order by ...`
+// into rows. A search column that is also shown is folded from its shown text instead of
+// being read twice (place: its shown field, or -1), unless ownColumns; false when such a
+// column holds a real or a blob (its shown text may not be what "like" reads): then the
+// caller reads again with ownColumns.
+bool readRows(SearchRows &rows, const QString &shownColumns, const TMasterListSetup &setup, const QString &tail,
+              const std::vector<int> &place, bool ownColumns)
+{
+    QString sql = QStringLiteral("select ") + shownColumns;
+    for (size_t k = 0; k < place.size(); ++k)
+        if (ownColumns || place[k] < 0)
+            sql += QLatin1Char(',') + setup.searchColumns.at(qsizetype(k));
+    RowReader q(sql + tail, setup.filterArgs);
+    rows.fields = int(shownColumns.count(QLatin1Char(',')) + 1);
+    std::vector<char> searchedShown(size_t(rows.fields), 0);
+    if (!ownColumns)
+        for (const int j : place)
+            if (j >= 0)
+                searchedShown[size_t(j)] = 1;
+    for (int i = 0; i < rows.fields; ++i)
+        rows.fieldNames << q.FieldName(i);
+    rows.shownStart.push_back(0);
+    rows.searchedStart.push_back(0);
+    while (q.Next()) {
+        const size_t rowStart = rows.shownStart.size() - 1;
+        for (int i = 0; i < rows.fields; ++i) {
+            if (!q.AppendText(i, rows.shown) && searchedShown[size_t(i)])
+                return false;
+            rows.shownStart.push_back(qsizetype(rows.shown.size()));
+        }
+        int own = rows.fields;
+        for (size_t k = 0; k < place.size(); ++k) {
+            if (k > 0)
+                rows.searched.push_back(kColumnGap);
+            if (ownColumns || place[k] < 0) {
+                q.AppendLikeText(own++, rows.searched);
+                continue;
+            }
+            const size_t cell = rowStart + size_t(place[k]);
+            for (qsizetype c = rows.shownStart[cell]; c < rows.shownStart[cell + 1]; ++c)
+                rows.searched.push_back(NocaseFold(rows.shown[size_t(c)]));
+        }
+        rows.searchedStart.push_back(qsizetype(rows.searched.size()));
+        ++rows.rows;
+    }
+    return true;
+}
+
 // The kept rows of the setup, read again when the table (or, for a table without a change
 // count, the database) or the list's statement changed.
 const SearchRows &listRows(const TMasterListSetup &setup)
 {
-    QString sql = QStringLiteral("select ") + MasterListColumns(setup);
+    const QString shownColumns = MasterListColumns(setup);
+    const QStringList shownNames = shownColumns.split(QLatin1Char(','));
+    QString sql = QStringLiteral("select ") + shownColumns;
+    std::vector<int> place;
     for (const QString &c : setup.searchColumns) {
         if (!IsPlainIdentifier(c))
             throw DbError(QStringLiteral("not a column name: ") + c);
         sql += QLatin1Char(',') + c;
+        const auto same = std::find_if(shownNames.cbegin(), shownNames.cend(),
+                                       [&](const QString &f) { return f.compare(c, Qt::CaseInsensitive) == 0; });
+        place.push_back(same == shownNames.cend() ? -1 : int(same - shownNames.cbegin()));
     }
-    sql += QStringLiteral(" from ") + setup.table + QStringLiteral(" where ") + setup.filter + QStringLiteral(" order by ") +
-           searchOrder(setup);
+    const QString tail = QStringLiteral(" from ") + setup.table + QStringLiteral(" where ") + setup.filter +
+                         QStringLiteral(" order by ") + searchOrder(setup);
+    sql += tail;
     // The count is read before the rows: a write between the two is read again next time.
     const ChangeStamp stamp = DataChangeStamp();
     const qint64 tableCount = TableChangeCount(setup.table);
@@ -209,35 +264,21 @@ const SearchRows &listRows(const TMasterListSetup &setup)
     const size_t shownChars = kept.shown.size(), searchedChars = kept.searched.size();
     const size_t cells = kept.shownStart.size(), rowCount = kept.searchedStart.size();
     kept = SearchRows();
-    RowReader q(sql, setup.filterArgs);
-    SearchRows rows;
-    rows.sql = sql;
-    rows.args = setup.filterArgs;
-    rows.stamp = stamp;
-    rows.tableCount = tableCount;
-    rows.fields = q.FieldCount() - int(setup.searchColumns.size());
-    for (int i = 0; i < rows.fields; ++i)
-        rows.fieldNames << q.FieldName(i);
-    rows.shown.reserve(shownChars);
-    rows.searched.reserve(searchedChars);
-    rows.shownStart.reserve(std::max<size_t>(cells, 1));
-    rows.searchedStart.reserve(std::max<size_t>(rowCount, 1));
-    rows.shownStart.push_back(0);
-    rows.searchedStart.push_back(0);
-    while (q.Next()) {
-        for (int i = 0; i < rows.fields; ++i) {
-            q.AppendText(i, rows.shown);
-            rows.shownStart.push_back(qsizetype(rows.shown.size()));
+    for (const bool ownColumns : {false, true}) {
+        SearchRows rows;
+        rows.sql = sql;
+        rows.args = setup.filterArgs;
+        rows.stamp = stamp;
+        rows.tableCount = tableCount;
+        rows.shown.reserve(shownChars);
+        rows.searched.reserve(searchedChars);
+        rows.shownStart.reserve(cells);
+        rows.searchedStart.reserve(rowCount);
+        if (readRows(rows, shownColumns, setup, tail, place, ownColumns)) {
+            kept = std::move(rows);
+            break;
         }
-        for (int i = rows.fields; i < q.FieldCount(); ++i) {
-            if (i > rows.fields)
-                rows.searched.push_back(kColumnGap);
-            q.AppendText(i, rows.searched, true);
-        }
-        rows.searchedStart.push_back(qsizetype(rows.searched.size()));
-        ++rows.rows;
     }
-    kept = std::move(rows);
     return kept;
 }
 

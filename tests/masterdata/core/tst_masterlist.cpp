@@ -108,6 +108,7 @@ private slots:
     void searchFromKeptRows();
     void keptRowsFollowWrites();
     void keptRowsOutlastOtherWrites();
+    void shownRealSearchedAsStored();
 };
 
 void TestMasterList::searchCondition()
@@ -322,6 +323,24 @@ void TestMasterList::keptRowsOutlastOtherWrites()
         compareSearch(setup, "BV"); // from the kept rows
         QCOMPARE(reads.n, n);
     }
+}
+
+// A search column that is also shown is searched in the text "like" reads from the value,
+// which for a stored real is not always the shown one (1e20, 0.1 + 0.2).
+void TestMasterList::shownRealSearchedAsStored()
+{
+    TestEnv env;
+    addProducts();
+    Data().Exec("update picxGridsetting set ffieldname='FMinStock' where ftablename='cqproduct' and ffieldname='FUnit'");
+    Data().Exec("update cqproduct set FMinStock=1e20 where FModelID=3");
+    Data().Exec("update cqproduct set FMinStock=0.1 + 0.2 where FModelID=4");
+    TMasterListSetup setup = productSetup();
+    setup.searchColumns << "FMinStock";
+    TStringGridPlus g;
+    FillMasterGrid(g, setup, MasterSearchQuery(setup, "e+20"));
+    QCOMPARE(keys(g, "FModelID"), QStringList{"3"});
+    for (const char *text : {"e+20", "0.3", "000", "BV", "YJV 3*"})
+        compareSearch(setup, text);
 }
 
 QTEST_GUILESS_MAIN(TestMasterList)
