@@ -300,39 +300,32 @@ void appendFolded(std::u16string &to, QStringView t)
 
 } // namespace
 
-bool RowReader::AppendText(int i, std::u16string &to) const
+void RowReader::AppendText(int i, std::u16string &to) const
 {
-    bool likeText = true;
-    if (driver) {
-        const QVariant v = driver->value(i);
-        const int id = v.typeId();
-        likeText = v.isNull() || id == QMetaType::QString || id == QMetaType::LongLong || id == QMetaType::Int ||
-                   id == QMetaType::ULongLong || id == QMetaType::UInt;
-    } else {
+    if (!driver) {
         sqlite3_value *v = value(i);
         switch (typeOf(v)) {
-        case SQLITE_NULL: return true;
+        case SQLITE_NULL: return;
         case SQLITE_INTEGER: {
             char digits[24];
             const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
             appendAscii(to, digits, size_t(r.ptr - digits), false);
-            return true;
+            return;
         }
         case SQLITE_TEXT: {
             const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
             const int n = sqlite3_value_bytes(v);
             if (isAscii(p, n)) {
                 appendAscii(to, p, size_t(n), false);
-                return true;
+                return;
             }
             break;
         }
-        default: likeText = false; break;
+        default: break;
         }
     }
     const QStringView t = TextView(i);
     to.append(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
-    return likeText;
 }
 
 void RowReader::AppendLikeText(int i, std::u16string &to) const

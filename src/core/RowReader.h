@@ -59,9 +59,8 @@ public:
     void PutText(int i, TGridRowTexts &row, int col) const;
     // The same text added to the end of a block of texts kept by the caller: a stored text
     // of ASCII characters and an integer's digits straight from their bytes, without a
-    // string made for them. True when the value is NULL, a whole number or a text: then the
-    // text added is also the one "like" reads from the value (a real's and a blob's may not be).
-    bool AppendText(int i, std::u16string &to) const;
+    // string made for them.
+    void AppendText(int i, std::u16string &to) const;
     // The text "like" reads from the value (a real as SQLite writes it, not as Text), folded
     // as "like" compares (NocaseFold), added to the end of the block; through the driver,
     // Text folded.

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace norix {
 
@@ -150,31 +151,39 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const 
 
 namespace {
 
-// The rows of one list as its search reads them, kept while the table is unchanged: the
-// shown texts one after another in one block, and each row's search columns folded
-// (NocaseFold, as "like" compares) in another, separated by kColumnGap (a NULL column as an empty one: a word
-// is never empty).
+// The rows of one list as its search reads them, kept while the table is unchanged: each
+// row's key (rowid) and its search columns folded (NocaseFold, as "like" compares) in one
+// block, separated by kColumnGap (a NULL column as an empty one: a word is never empty).
+// The shown texts of a row are read when a search first shows it, and kept in another
+// block.
 struct SearchRows {
-    QString sql; // the statement they were read with (the layout's columns, filter, order)
+    QString sql; // the statement they were read with (the search columns, filter, order)
     SqlArgs args;
     ChangeStamp stamp;       // the database's when read (a table without change count)
     qint64 tableCount = -1;  // the table's change count when read (TableChangeCount)
-    int fields = 0;          // the shown fields, before the search columns
+    QString table;
+    QString shownColumns;    // the layout's columns, as the list's statement selects them
+    int fields = 0;          // the shown fields
     QStringList fieldNames;  // of the shown fields
-    qsizetype rows = 0;
-    std::u16string shown;              // every shown text of every row, in order
-    std::vector<qsizetype> shownStart; // rows * fields + 1 starts in shown
-    std::u16string searched;           // per row its search columns, kColumnGap between
+    std::vector<qint64> keys;             // per row its rowid, in the search order
+    std::u16string searched;              // per row its search columns, kColumnGap between
     std::vector<qsizetype> searchedStart; // rows + 1 starts in searched
+    std::unordered_map<qint64, qsizetype> rowOfKey;
+    // The shown texts of the rows read so far: row r's fields + 1 cell starts from
+    // shownStart[shownAt[r]] (-1: not read yet).
+    std::vector<qsizetype> shownAt;
+    std::u16string shown;
+    std::vector<qsizetype> shownStart;
 
+    qsizetype Rows() const { return qsizetype(keys.size()); }
     QStringView Shown(qsizetype row, int field) const
     {
-        const qsizetype at = row * fields + field;
-        return QStringView(shown).mid(shownStart[at], shownStart[at + 1] - shownStart[at]);
+        const qsizetype at = shownAt[size_t(row)] + field;
+        return QStringView(shown).mid(shownStart[size_t(at)], shownStart[size_t(at) + 1] - shownStart[size_t(at)]);
     }
     QStringView Searched(qsizetype row) const
     {
-        return QStringView(searched).mid(searchedStart[row], searchedStart[row + 1] - searchedStart[row]);
+        return QStringView(searched).mid(searchedStart[size_t(row)], searchedStart[size_t(row) + 1] - searchedStart[size_t(row)]);
     }
 };
 
@@ -186,100 +195,116 @@ SearchRows &keptRows()
     return rows;
 }
 
-// Reads the rows of the statement `select <shown>[,<search columns>] from ... order by ...`
-// into rows. A search column that is also shown is folded from its shown text instead of
-// being read twice (place: its shown field, or -1), unless ownColumns; false when such a
-// column holds a real or a blob (its shown text may not be what "like" reads): then the
-// caller reads again with ownColumns.
-bool readRows(SearchRows &rows, const QString &shownColumns, const TMasterListSetup &setup, const QString &tail,
-              const std::vector<int> &place, bool ownColumns)
+// True when the kept rows were read in the database's present state of the table: its change
+// count (and the database's generation: reopened, restored) or, for a table without one, the
+// database's change stamp.
+bool unchangedSince(const SearchRows &kept, const ChangeStamp &stamp, qint64 tableCount)
 {
-    QString sql = QStringLiteral("select ") + shownColumns;
-    for (size_t k = 0; k < place.size(); ++k)
-        if (ownColumns || place[k] < 0)
-            sql += QLatin1Char(',') + setup.searchColumns.at(qsizetype(k));
-    RowReader q(sql + tail, setup.filterArgs);
-    rows.fields = int(shownColumns.count(QLatin1Char(',')) + 1);
-    std::vector<char> searchedShown(size_t(rows.fields), 0);
-    if (!ownColumns)
-        for (const int j : place)
-            if (j >= 0)
-                searchedShown[size_t(j)] = 1;
-    for (int i = 0; i < rows.fields; ++i)
-        rows.fieldNames << q.FieldName(i);
-    rows.shownStart.push_back(0);
-    rows.searchedStart.push_back(0);
-    while (q.Next()) {
-        const size_t rowStart = rows.shownStart.size() - 1;
-        for (int i = 0; i < rows.fields; ++i) {
-            if (!q.AppendText(i, rows.shown) && searchedShown[size_t(i)])
-                return false;
-            rows.shownStart.push_back(qsizetype(rows.shown.size()));
-        }
-        int own = rows.fields;
-        for (size_t k = 0; k < place.size(); ++k) {
-            if (k > 0)
-                rows.searched.push_back(kColumnGap);
-            if (ownColumns || place[k] < 0) {
-                q.AppendLikeText(own++, rows.searched);
-                continue;
-            }
-            const size_t cell = rowStart + size_t(place[k]);
-            for (qsizetype c = rows.shownStart[cell]; c < rows.shownStart[cell + 1]; ++c)
-                rows.searched.push_back(NocaseFold(rows.shown[size_t(c)]));
-        }
-        rows.searchedStart.push_back(qsizetype(rows.searched.size()));
-        ++rows.rows;
-    }
-    return true;
+    return kept.tableCount == tableCount &&
+           (tableCount >= 0 ? kept.stamp.generation == stamp.generation : kept.stamp == stamp);
 }
 
 // The kept rows of the setup, read again when the table (or, for a table without a change
 // count, the database) or the list's statement changed.
-const SearchRows &listRows(const TMasterListSetup &setup)
+SearchRows &listRows(const TMasterListSetup &setup)
 {
     const QString shownColumns = MasterListColumns(setup);
-    const QStringList shownNames = shownColumns.split(QLatin1Char(','));
-    QString sql = QStringLiteral("select ") + shownColumns;
-    std::vector<int> place;
+    QString sql = QStringLiteral("select rowid");
     for (const QString &c : setup.searchColumns) {
         if (!IsPlainIdentifier(c))
             throw DbError(QStringLiteral("not a column name: ") + c);
         sql += QLatin1Char(',') + c;
-        const auto same = std::find_if(shownNames.cbegin(), shownNames.cend(),
-                                       [&](const QString &f) { return f.compare(c, Qt::CaseInsensitive) == 0; });
-        place.push_back(same == shownNames.cend() ? -1 : int(same - shownNames.cbegin()));
     }
-    const QString tail = QStringLiteral(" from ") + setup.table + QStringLiteral(" where ") + setup.filter +
-                         QStringLiteral(" order by ") + searchOrder(setup);
-    sql += tail;
+    sql += QStringLiteral(" from ") + setup.table + QStringLiteral(" where ") + setup.filter + QStringLiteral(" order by ") +
+           searchOrder(setup);
     // The count is read before the rows: a write between the two is read again next time.
     const ChangeStamp stamp = DataChangeStamp();
     const qint64 tableCount = TableChangeCount(setup.table);
     SearchRows &kept = keptRows();
-    if (kept.sql == sql && kept.args == setup.filterArgs && kept.tableCount == tableCount &&
-        (tableCount >= 0 ? kept.stamp.generation == stamp.generation : kept.stamp == stamp))
+    if (kept.sql == sql && kept.shownColumns == shownColumns && kept.args == setup.filterArgs &&
+        unchangedSince(kept, stamp, tableCount))
         return kept;
     // A second read finds about as many rows as the first: its blocks are reserved to that.
-    const size_t shownChars = kept.shown.size(), searchedChars = kept.searched.size();
-    const size_t cells = kept.shownStart.size(), rowCount = kept.searchedStart.size();
+    const size_t rowCount = kept.keys.size(), searchedChars = kept.searched.size();
     kept = SearchRows();
-    for (const bool ownColumns : {false, true}) {
-        SearchRows rows;
-        rows.sql = sql;
-        rows.args = setup.filterArgs;
-        rows.stamp = stamp;
-        rows.tableCount = tableCount;
-        rows.shown.reserve(shownChars);
-        rows.searched.reserve(searchedChars);
-        rows.shownStart.reserve(cells);
-        rows.searchedStart.reserve(rowCount);
-        if (readRows(rows, shownColumns, setup, tail, place, ownColumns)) {
-            kept = std::move(rows);
-            break;
+    SearchRows rows;
+    rows.sql = sql;
+    rows.args = setup.filterArgs;
+    rows.stamp = stamp;
+    rows.tableCount = tableCount;
+    rows.table = setup.table;
+    rows.shownColumns = shownColumns;
+    {
+        // The names of the shown fields as the list's statement gives them.
+        const RowReader names(QStringLiteral("select ") + shownColumns + QStringLiteral(" from ") + setup.table +
+                              QStringLiteral(" where 0"));
+        rows.fields = names.FieldCount();
+        rows.fieldNames = names.FieldNames();
+    }
+    rows.keys.reserve(rowCount);
+    rows.searched.reserve(searchedChars);
+    rows.searchedStart.reserve(rowCount + 1);
+    rows.searchedStart.push_back(0);
+    RowReader q(sql, setup.filterArgs);
+    while (q.Next()) {
+        rows.keys.push_back(q.Integer(0));
+        for (int i = 1; i < q.FieldCount(); ++i) {
+            if (i > 1)
+                rows.searched.push_back(kColumnGap);
+            q.AppendLikeText(i, rows.searched);
+        }
+        rows.searchedStart.push_back(qsizetype(rows.searched.size()));
+    }
+    rows.shownAt.assign(rows.keys.size(), -1);
+    rows.rowOfKey.reserve(rows.keys.size());
+    for (size_t r = 0; r < rows.keys.size(); ++r)
+        rows.rowOfKey.emplace(rows.keys[r], qsizetype(r));
+    kept = std::move(rows);
+    return kept;
+}
+
+// Reads the shown texts of the listed rows that have none yet, by their keys. False when a
+// row is gone or the table changed since the rows were read (the kept rows no longer
+// answer the search).
+bool readShown(SearchRows &rows, const std::vector<qsizetype> &listed)
+{
+    std::vector<qint64> wanted;
+    for (const qsizetype r : listed)
+        if (rows.shownAt[size_t(r)] < 0)
+            wanted.push_back(rows.keys[size_t(r)]);
+    if (wanted.empty())
+        return true;
+    std::sort(wanted.begin(), wanted.end()); // read along the table
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < wanted.size(); from += kChunk) {
+        const size_t n = std::min(kChunk, wanted.size() - from);
+        QString sql = QStringLiteral("select rowid,") + rows.shownColumns + QStringLiteral(" from ") + rows.table +
+                      QStringLiteral(" where rowid in (?");
+        SqlArgs args{wanted[from]};
+        for (size_t k = 1; k < n; ++k) {
+            sql += QStringLiteral(",?");
+            args << wanted[from + k];
+        }
+        sql += QLatin1Char(')');
+        RowReader q(sql, args);
+        while (q.Next()) {
+            const auto it = rows.rowOfKey.find(q.Integer(0));
+            if (it == rows.rowOfKey.end() || rows.shownAt[size_t(it->second)] >= 0)
+                continue;
+            const qsizetype at = qsizetype(rows.shownStart.size());
+            rows.shownStart.push_back(qsizetype(rows.shown.size()));
+            for (int i = 1; i <= rows.fields; ++i) {
+                q.AppendText(i, rows.shown);
+                rows.shownStart.push_back(qsizetype(rows.shown.size()));
+            }
+            rows.shownAt[size_t(it->second)] = at; // whole
         }
     }
-    return kept;
+    for (const qsizetype r : listed)
+        if (rows.shownAt[size_t(r)] < 0)
+            return false;
+    // Texts read after a write of the table would not match the search columns read before it.
+    return unchangedSince(rows, DataChangeStamp(), TableChangeCount(rows.table));
 }
 
 } // namespace
@@ -299,34 +324,36 @@ bool FillMasterSearch(TStringGridPlus &grid, const TMasterListSetup &setup, cons
         FillMasterGrid(grid, setup, MasterSearchQuery(setup, text));
         return true;
     }
-    const SearchRows &rows = listRows(setup);
+    SearchRows &rows = listRows(setup);
     QStringList folded;
     for (const QString &w : words)
         folded << NocaseFolded(w);
     // A row is found when each word is in one of its search columns (a NULL holds none).
-    const auto found = [&](qsizetype r) {
+    std::vector<qsizetype> listed;
+    for (qsizetype r = 0; r < rows.Rows(); ++r) {
         const QStringView columns = rows.Searched(r);
-        for (const QString &w : std::as_const(folded))
-            if (!columns.contains(w))
-                return false;
+        if (std::all_of(folded.cbegin(), folded.cend(), [&](const QString &w) { return columns.contains(w); }))
+            listed.push_back(r);
+    }
+    if (!readShown(rows, listed)) {
+        keptRows() = SearchRows();
+        FillMasterGrid(grid, setup, MasterSearchQuery(setup, text));
         return true;
-    };
+    }
     struct Bracket {
         TStringGridPlus &g;
         explicit Bracket(TStringGridPlus &grid) : g(grid) { g.BeginUpdate(); }
         ~Bracket() { g.EndUpdate(); }
     } bracket(grid);
-    qsizetype r = 0;
+    size_t next = 0;
     FillGridFromRowTexts(
         grid, rows.fields,
         [&](TGridRowTexts &row) {
-            while (r < rows.rows && !found(r))
-                ++r;
-            if (r >= rows.rows)
+            if (next >= listed.size())
                 return false;
+            const qsizetype r = listed[next++];
             for (int j = 0; j < rows.fields; ++j)
                 row.Set(j + 1, rows.Shown(r, j));
-            ++r;
             return true;
         },
         ReadGridListLayout(setup.layout));
