@@ -263,41 +263,58 @@ SearchRows &listRows(const TMasterListSetup &setup)
     return kept;
 }
 
-// Reads the shown texts of the listed rows that have none yet, by their keys. False when a
-// row is gone or the table changed since the rows were read (the kept rows no longer
-// answer the search).
+// Reads the shown texts of the listed rows that have none yet, by their keys, and keeps them
+// in the order of the list (a search then reads them along the block). False when a row is
+// gone or the table changed since the rows were read (the kept rows no longer answer the
+// search).
 bool readShown(SearchRows &rows, const std::vector<qsizetype> &listed)
 {
-    std::vector<qint64> wanted;
+    std::vector<qsizetype> wanted; // in the list's order
     for (const qsizetype r : listed)
         if (rows.shownAt[size_t(r)] < 0)
-            wanted.push_back(rows.keys[size_t(r)]);
+            wanted.push_back(r);
     if (wanted.empty())
         return true;
-    std::sort(wanted.begin(), wanted.end()); // read along the table
     constexpr size_t kChunk = 500;
+    std::u16string texts;              // a chunk's rows as the statement gives them
+    std::vector<qsizetype> starts;
+    std::vector<std::pair<qsizetype, size_t>> got; // row, its first start in starts
     for (size_t from = 0; from < wanted.size(); from += kChunk) {
         const size_t n = std::min(kChunk, wanted.size() - from);
         QString sql = QStringLiteral("select rowid,") + rows.shownColumns + QStringLiteral(" from ") + rows.table +
                       QStringLiteral(" where rowid in (?");
-        SqlArgs args{wanted[from]};
+        SqlArgs args{rows.keys[size_t(wanted[from])]};
         for (size_t k = 1; k < n; ++k) {
             sql += QStringLiteral(",?");
-            args << wanted[from + k];
+            args << rows.keys[size_t(wanted[from + k])];
         }
         sql += QLatin1Char(')');
+        texts.clear();
+        starts.clear();
+        got.clear();
         RowReader q(sql, args);
         while (q.Next()) {
             const auto it = rows.rowOfKey.find(q.Integer(0));
-            if (it == rows.rowOfKey.end() || rows.shownAt[size_t(it->second)] >= 0)
+            if (it == rows.rowOfKey.end())
+                continue;
+            got.emplace_back(it->second, starts.size());
+            starts.push_back(qsizetype(texts.size()));
+            for (int i = 1; i <= rows.fields; ++i) {
+                q.AppendText(i, texts);
+                starts.push_back(qsizetype(texts.size()));
+            }
+        }
+        // Into the kept block in the list's order, each row whole.
+        std::sort(got.begin(), got.end());
+        for (const auto &[row, first] : got) {
+            if (rows.shownAt[size_t(row)] >= 0)
                 continue;
             const qsizetype at = qsizetype(rows.shownStart.size());
-            rows.shownStart.push_back(qsizetype(rows.shown.size()));
-            for (int i = 1; i <= rows.fields; ++i) {
-                q.AppendText(i, rows.shown);
-                rows.shownStart.push_back(qsizetype(rows.shown.size()));
-            }
-            rows.shownAt[size_t(it->second)] = at; // whole
+            const qsizetype shift = qsizetype(rows.shown.size()) - starts[first];
+            rows.shown.append(texts, size_t(starts[first]), size_t(starts[first + size_t(rows.fields)] - starts[first]));
+            for (int i = 0; i <= rows.fields; ++i)
+                rows.shownStart.push_back(starts[first + size_t(i)] + shift);
+            rows.shownAt[size_t(row)] = at;
         }
     }
     for (const qsizetype r : listed)
