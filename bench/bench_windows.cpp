@@ -20,6 +20,9 @@
 //   floor's one connection after it (first_floor_one_ms): the clerk's first wait. With
 //   NORIX_STATEMENTS_OUT set, the run's statements are also written there as SQL text, their
 //   values in place, for the `sqlite3` client (a fresh client run: `sqlite3 db < file`).
+// - Windows/<name>/screen_vs_floor (供应商应付款统计, 销售收款): in a fresh process, the first
+//   screen beside the first replay of an opening's statements, then openings by turns with it.
+// - Windows/receipt/new_vs_floor: 销售收款's New command by turns with its statements.
 // - Together/statement+sales_list: 对账单 and 销售查单 open side by side, each after a year run
 //   (first_MB: the peak with the first one searched, peak_MB: with both, rss_MB: resident
 //   with both open after their searches); run it in a process
@@ -38,6 +41,7 @@
 #include "core/uniData.h"
 #include "core/uniFunction.h"
 #include "core/uniLoginCheck.h"
+#include "finance/MoneyBillFrame.h"
 #include "lists/BillListFrame.h"
 #include "warehouse/StockViewPanel.h"
 #include "platform/Clock.h"
@@ -184,6 +188,11 @@ Window controlsOf(QWidget *w)
         out.to = report->dtpend;
         out.search = report->sbsearch;
         out.grid = report->advgrid;
+    } else if (auto *money = qobject_cast<TMoneyBillFrame *>(w)) {
+        out.from = money->dtpfrom;
+        out.to = money->dtpto;
+        out.search = money->Button(QStringLiteral("sbsearch"));
+        out.grid = money->advgrid;
     } else if (auto *stock = qobject_cast<Tfrmquerystock *>(w)) {
         out.search = stock->panel->sbsearch;
         out.grid = stock->panel->advgrid;
@@ -226,6 +235,8 @@ const QList<WindowCase> &cases()
         {"line_detail", nullptr, "TfrmRptSale01_Det", {{"edcs", "cqsalebill", "fcs"}}}, // a customer's lines
         {"two_level_summary", "sr03", nullptr, {}},                                 // 客户-产品销售汇总表
         {"partner_balances", "sr08", nullptr, {}},                                  // 客户应收账款统计表
+        {"supplier_balances", "fr05", nullptr, {}},                                 // 供应商应付款统计
+        {"receipt", "f3", nullptr, {}},                                             // 销售收款 (a new receipt and this month's)
         {"account_balances", "fr01", nullptr, {}},                                  // 帐户余额统计报表
         {"ledger", nullptr, "TfrmRptSale08_Det", {{"edcs", "cqsalebill", "fcs"}}},  // a customer's receivables
         {"statement", "x11", nullptr, {}},                                          // 对账单
@@ -461,6 +472,66 @@ void yearVsFloor(benchmark::State &state, const WindowCase &c)
     close(win);
 }
 
+// The first screen beside its floor, in a fresh process (run it alone, first): the first
+// opening (first_screen_ms), then the statements of a second opening recorded and replayed
+// on the floor's fresh connection (first_floor_ms, first_ratio); then openings by turns with
+// the replay (the window closed between turns, untimed).
+void screenVsFloor(benchmark::State &state, const WindowCase &c)
+{
+    session();
+    auto start = std::chrono::steady_clock::now();
+    Window win = open(c);
+    const double first = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    close(win);
+    bench::RecordedStatements statements;
+    {
+        bench::StatementRecorder recorder;
+        win = open(c);
+        recorder.Stop();
+        statements = recorder.Statements();
+    }
+    close(win);
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(bench::Floor().Replay(statements));
+    const double floor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bench::RunRatio(
+        state, [&] { win = open(c); }, [&] { benchmark::DoNotOptimize(bench::Floor().Replay(statements)); },
+        [&] { close(win); });
+    state.counters["first_screen_ms"] = first * 1e3;
+    state.counters["first_floor_ms"] = floor * 1e3;
+    state.counters["first_ratio"] = floor > 0 ? first / floor : 0;
+    state.counters["statements"] = double(statements.size());
+    state.counters["peak_MB"] = peakMb();
+}
+
+// A money bill's New command (the 新增 button of an open 销售收款 window: a new number, its
+// drop-down lists filled again) until the event loop has run, by turns with its statements
+// (recorded once) replayed on the floor.
+void newMoneyBill(benchmark::State &state, const WindowCase &c)
+{
+    session();
+    Window win = open(c);
+    auto *form = qobject_cast<TMoneyBillFrame *>(win.widget.data());
+    if (!form)
+        fail(QStringLiteral("not a money bill: ") + QString::fromLatin1(c.name));
+    QAbstractButton *newBill = form->Button(QStringLiteral("spnewbill"));
+    const auto press = [&] {
+        newBill->click();
+        QApplication::processEvents();
+    };
+    bench::RecordedStatements statements;
+    {
+        bench::StatementRecorder recorder;
+        press();
+        recorder.Stop();
+        statements = recorder.Statements();
+    }
+    bench::RunRatio(state, press, [&] { benchmark::DoNotOptimize(bench::Floor().Replay(statements)); });
+    state.counters["statements"] = double(statements.size());
+    state.counters["peak_MB"] = peakMb();
+    close(win);
+}
+
 // Two big windows open together, each after a year run, in one process: the peak a clerk
 // reaches who keeps both on screen.
 void together(benchmark::State &state, const WindowCase &first, const WindowCase &second)
@@ -513,6 +584,16 @@ void registerAll()
             ->Iterations(4)
             ->Unit(benchmark::kMillisecond);
     }
+    for (const char *name : {"supplier_balances", "receipt"})
+        benchmark::RegisterBenchmark((std::string("Windows/") + name + "/screen_vs_floor").c_str(),
+                                     [name](benchmark::State &s) { screenVsFloor(s, caseNamed(name)); })
+            ->UseManualTime()
+            ->Iterations(4)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Windows/receipt/new_vs_floor", [](benchmark::State &s) { newMoneyBill(s, caseNamed("receipt")); })
+        ->UseManualTime()
+        ->Iterations(6)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Together/statement+sales_list",
                                  [](benchmark::State &s) { together(s, caseNamed("statement"), caseNamed("sales_list")); })
         ->UseManualTime()

@@ -1,5 +1,6 @@
 #include "core/RowReader.h"
 #include "core/LongWorkPump.h"
+#include "core/Nocase.h"
 #include "core/grid/TStringGridPlus.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
@@ -286,6 +287,93 @@ void RowReader::PutText(int i, TGridRowTexts &row, int col) const
         }
     }
     row.Set(col, TextView(i));
+}
+
+namespace {
+
+// Bytes of ASCII characters (or a number's digits) added to a block of texts.
+void appendAscii(std::u16string &to, const char *p, size_t n, bool folded)
+{
+    const size_t at = to.size();
+    to.resize(at + n);
+    char16_t *out = to.data() + at;
+    if (folded)
+        for (size_t k = 0; k < n; ++k)
+            out[k] = NocaseFold(char16_t(static_cast<unsigned char>(p[k])));
+    else
+        for (size_t k = 0; k < n; ++k)
+            out[k] = char16_t(static_cast<unsigned char>(p[k]));
+}
+
+} // namespace
+
+namespace {
+
+void appendFolded(std::u16string &to, QStringView t)
+{
+    for (const QChar c : t)
+        to.push_back(NocaseFold(c.unicode()));
+}
+
+} // namespace
+
+void RowReader::AppendText(int i, std::u16string &to) const
+{
+    if (!driver) {
+        sqlite3_value *v = value(i);
+        switch (typeOf(v)) {
+        case SQLITE_NULL: return;
+        case SQLITE_INTEGER: {
+            char digits[24];
+            const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
+            appendAscii(to, digits, size_t(r.ptr - digits), false);
+            return;
+        }
+        case SQLITE_TEXT: {
+            const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            const int n = sqlite3_value_bytes(v);
+            if (isAscii(p, n)) {
+                appendAscii(to, p, size_t(n), false);
+                return;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    const QStringView t = TextView(i);
+    to.append(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
+}
+
+void RowReader::AppendLikeText(int i, std::u16string &to) const
+{
+    if (driver) {
+        appendFolded(to, TextView(i));
+        return;
+    }
+    sqlite3_value *v = value(i);
+    const int t = typeOf(v);
+    if (t == SQLITE_NULL)
+        return;
+    if (t == SQLITE_INTEGER) {
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
+        appendAscii(to, digits, size_t(r.ptr - digits), false);
+        return;
+    }
+    // A real's text as SQLite's functions read it, a text's and a blob's bytes as stored
+    // (a blob's read without making the value a text).
+    const char *p = t == SQLITE_BLOB ? static_cast<const char *>(sqlite3_value_blob(v))
+                                     : reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (!p || n == 0)
+        return;
+    if (isAscii(p, n))
+        appendAscii(to, p, size_t(n), true);
+    else if (t == SQLITE_TEXT && n <= kKeptLength)
+        appendFolded(to, keptText(i, p, n));
+    else
+        appendFolded(to, QString::fromUtf8(p, n));
 }
 
 const QString &RowReader::textOf(int i, QString &spare) const

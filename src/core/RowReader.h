@@ -61,6 +61,14 @@ public:
     // The same text written into cell col of a row being put together: a stored text of
     // ASCII characters straight from its bytes, without a string made or kept for it.
     void PutText(int i, TGridRowTexts &row, int col) const;
+    // The same text added to the end of a block of texts kept by the caller: a stored text
+    // of ASCII characters and an integer's digits straight from their bytes, without a
+    // string made for them.
+    void AppendText(int i, std::u16string &to) const;
+    // The text "like" reads from the value (a real as SQLite writes it, not as Text), folded
+    // as "like" compares (NocaseFold), added to the end of the block; through the driver,
+    // Text folded.
+    void AppendLikeText(int i, std::u16string &to) const;
     // The bytes of a text value as stored (UTF-8), valid until the next row, for a reader
     // that compares texts without making a QString of each; a null view for any other
     // value, and through the driver (then Text reads it).

@@ -4,6 +4,7 @@
 // the stock view and a layout grid filled both ways (through the reader and through Qt's
 // driver) showing the same texts cell for cell.
 #include "TestEnv.h"
+#include "core/Nocase.h"
 #include "core/RowReader.h"
 #include "core/uniFunction.h"
 #include "core/BillKind.h"
@@ -122,6 +123,8 @@ private slots:
         QTest::newRow("third") << "1.0 / 3";
         QTest::newRow("empty text") << "''";
         QTest::newRow("chinese text") << "'电缆 3*4'";
+        QTest::newRow("mixed case text") << "'YJV-Cu 3*4'";
+        QTest::newRow("chinese and capitals") << "'电缆YJV'";
         QTest::newRow("number text with blanks") << "' 12.5 '";
         QTest::newRow("number text") << "'3'";
         QTest::newRow("blob") << "x'e794b5'";
@@ -155,6 +158,16 @@ private slots:
         fast.PutText(0, row, 1);
         g.SetRowTexts(1, row);
         QCOMPARE(g.Cells(1, 1), driver->Text(0).isEmpty() ? QString() : driver->Text(0));
+        // Added to a block of texts after what it holds: as it is, and folded as "like" reads it.
+        for (const RowReader *r : {&fast, driver.get()}) {
+            std::u16string block = u"ab";
+            r->AppendText(0, block);
+            QCOMPARE(QString::fromStdU16String(block), QStringLiteral("ab") + driver->Text(0));
+        }
+        std::u16string like = u"ab";
+        fast.AppendLikeText(0, like);
+        QCOMPARE(QString::fromStdU16String(like),
+                 QStringLiteral("ab") + NocaseFolded(QueryFirstValue("select " + expr + " || ''")));
         QCOMPARE(fast.IsNull(0), driver->IsNull(0));
         QCOMPARE(fast.Integer(0), driver->Integer(0));
         const double a = fast.Number(0), b = driver->Number(0);

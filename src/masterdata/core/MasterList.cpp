@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace norix {
 
@@ -150,31 +151,39 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const 
 
 namespace {
 
-// The rows of one list as its search reads them, kept while the table is unchanged: the
-// shown texts one after another in one block, and each row's search columns folded
-// (NocaseFold, as "like" compares) in another, separated by kColumnGap (a NULL column as an empty one: a word
-// is never empty).
+// The rows of one list as its search reads them, kept while the table is unchanged: each
+// row's key (rowid) and its search columns folded (NocaseFold, as "like" compares) in one
+// block, separated by kColumnGap (a NULL column as an empty one: a word is never empty).
+// The shown texts of a row are read when a search first shows it, and kept in another
+// block.
 struct SearchRows {
-    QString sql; // the statement they were read with (the layout's columns, filter, order)
+    QString sql; // the statement they were read with (the search columns, filter, order)
     SqlArgs args;
     ChangeStamp stamp;       // the database's when read (a table without change count)
     qint64 tableCount = -1;  // the table's change count when read (TableChangeCount)
-    int fields = 0;          // the shown fields, before the search columns
+    QString table;
+    QString shownColumns;    // the layout's columns, as the list's statement selects them
+    int fields = 0;          // the shown fields
     QStringList fieldNames;  // of the shown fields
-    qsizetype rows = 0;
-    std::u16string shown;              // every shown text of every row, in order
-    std::vector<qsizetype> shownStart; // rows * fields + 1 starts in shown
-    std::u16string searched;           // per row its search columns, kColumnGap between
+    std::vector<qint64> keys;             // per row its rowid, in the search order
+    std::u16string searched;              // per row its search columns, kColumnGap between
     std::vector<qsizetype> searchedStart; // rows + 1 starts in searched
+    std::unordered_map<qint64, qsizetype> rowOfKey;
+    // The shown texts of the rows read so far: row r's fields + 1 cell starts from
+    // shownStart[shownAt[r]] (-1: not read yet).
+    std::vector<qsizetype> shownAt;
+    std::u16string shown;
+    std::vector<qsizetype> shownStart;
 
+    qsizetype Rows() const { return qsizetype(keys.size()); }
     QStringView Shown(qsizetype row, int field) const
     {
-        const qsizetype at = row * fields + field;
-        return QStringView(shown).mid(shownStart[at], shownStart[at + 1] - shownStart[at]);
+        const qsizetype at = shownAt[size_t(row)] + field;
+        return QStringView(shown).mid(shownStart[size_t(at)], shownStart[size_t(at) + 1] - shownStart[size_t(at)]);
     }
     QStringView Searched(qsizetype row) const
     {
-        return QStringView(searched).mid(searchedStart[row], searchedStart[row + 1] - searchedStart[row]);
+        return QStringView(searched).mid(searchedStart[size_t(row)], searchedStart[size_t(row) + 1] - searchedStart[size_t(row)]);
     }
 };
 
@@ -186,17 +195,21 @@ SearchRows &keptRows()
     return rows;
 }
 
-void appendFolded(std::u16string &to, QStringView text)
+// True when the kept rows were read in the database's present state of the table: its change
+// count (and the database's generation: reopened, restored) or, for a table without one, the
+// database's change stamp.
+bool unchangedSince(const SearchRows &kept, const ChangeStamp &stamp, qint64 tableCount)
 {
-    for (QChar c : text)
-        to.push_back(NocaseFold(char16_t(c.unicode())));
+    return kept.tableCount == tableCount &&
+           (tableCount >= 0 ? kept.stamp.generation == stamp.generation : kept.stamp == stamp);
 }
 
 // The kept rows of the setup, read again when the table (or, for a table without a change
 // count, the database) or the list's statement changed.
-const SearchRows &listRows(const TMasterListSetup &setup)
+SearchRows &listRows(const TMasterListSetup &setup)
 {
-    QString sql = QStringLiteral("select ") + MasterListColumns(setup);
+    const QString shownColumns = MasterListColumns(setup);
+    QString sql = QStringLiteral("select rowid");
     for (const QString &c : setup.searchColumns) {
         if (!IsPlainIdentifier(c))
             throw DbError(QStringLiteral("not a column name: ") + c);
@@ -208,37 +221,107 @@ const SearchRows &listRows(const TMasterListSetup &setup)
     const ChangeStamp stamp = DataChangeStamp();
     const qint64 tableCount = TableChangeCount(setup.table);
     SearchRows &kept = keptRows();
-    if (kept.sql == sql && kept.args == setup.filterArgs && kept.tableCount == tableCount &&
-        (tableCount >= 0 ? kept.stamp.generation == stamp.generation : kept.stamp == stamp))
+    if (kept.sql == sql && kept.shownColumns == shownColumns && kept.args == setup.filterArgs &&
+        unchangedSince(kept, stamp, tableCount))
         return kept;
+    // A second read finds about as many rows as the first: its blocks are reserved to that.
+    const size_t rowCount = kept.keys.size(), searchedChars = kept.searched.size();
     kept = SearchRows();
-    RowReader q(sql, setup.filterArgs);
     SearchRows rows;
     rows.sql = sql;
     rows.args = setup.filterArgs;
     rows.stamp = stamp;
     rows.tableCount = tableCount;
-    rows.fields = q.FieldCount() - int(setup.searchColumns.size());
-    for (int i = 0; i < rows.fields; ++i)
-        rows.fieldNames << q.FieldName(i);
-    rows.shownStart.push_back(0);
+    rows.table = setup.table;
+    rows.shownColumns = shownColumns;
+    {
+        // The names of the shown fields as the list's statement gives them.
+        const RowReader names(QStringLiteral("select ") + shownColumns + QStringLiteral(" from ") + setup.table +
+                              QStringLiteral(" where 0"));
+        rows.fields = names.FieldCount();
+        rows.fieldNames = names.FieldNames();
+    }
+    rows.keys.reserve(rowCount);
+    rows.searched.reserve(searchedChars);
+    rows.searchedStart.reserve(rowCount + 1);
     rows.searchedStart.push_back(0);
+    RowReader q(sql, setup.filterArgs);
     while (q.Next()) {
-        for (int i = 0; i < rows.fields; ++i) {
-            const QStringView t = q.TextView(i);
-            rows.shown.append(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
-            rows.shownStart.push_back(qsizetype(rows.shown.size()));
-        }
-        for (int i = rows.fields; i < q.FieldCount(); ++i) {
-            if (i > rows.fields)
+        rows.keys.push_back(q.Integer(0));
+        for (int i = 1; i < q.FieldCount(); ++i) {
+            if (i > 1)
                 rows.searched.push_back(kColumnGap);
-            appendFolded(rows.searched, q.TextView(i));
+            q.AppendLikeText(i, rows.searched);
         }
         rows.searchedStart.push_back(qsizetype(rows.searched.size()));
-        ++rows.rows;
     }
+    rows.shownAt.assign(rows.keys.size(), -1);
+    rows.rowOfKey.reserve(rows.keys.size());
+    for (size_t r = 0; r < rows.keys.size(); ++r)
+        rows.rowOfKey.emplace(rows.keys[r], qsizetype(r));
     kept = std::move(rows);
     return kept;
+}
+
+// Reads the shown texts of the listed rows that have none yet, by their keys, and keeps them
+// in the order of the list (a search then reads them along the block). False when a row is
+// gone or the table changed since the rows were read (the kept rows no longer answer the
+// search).
+bool readShown(SearchRows &rows, const std::vector<qsizetype> &listed)
+{
+    std::vector<qsizetype> wanted; // in the list's order
+    for (const qsizetype r : listed)
+        if (rows.shownAt[size_t(r)] < 0)
+            wanted.push_back(r);
+    if (wanted.empty())
+        return true;
+    constexpr size_t kChunk = 500;
+    std::u16string texts;              // a chunk's rows as the statement gives them
+    std::vector<qsizetype> starts;
+    std::vector<std::pair<qsizetype, size_t>> got; // row, its first start in starts
+    for (size_t from = 0; from < wanted.size(); from += kChunk) {
+        const size_t n = std::min(kChunk, wanted.size() - from);
+        QString sql = QStringLiteral("select rowid,") + rows.shownColumns + QStringLiteral(" from ") + rows.table +
+                      QStringLiteral(" where rowid in (?");
+        SqlArgs args{rows.keys[size_t(wanted[from])]};
+        for (size_t k = 1; k < n; ++k) {
+            sql += QStringLiteral(",?");
+            args << rows.keys[size_t(wanted[from + k])];
+        }
+        sql += QLatin1Char(')');
+        texts.clear();
+        starts.clear();
+        got.clear();
+        RowReader q(sql, args);
+        while (q.Next()) {
+            const auto it = rows.rowOfKey.find(q.Integer(0));
+            if (it == rows.rowOfKey.end())
+                continue;
+            got.emplace_back(it->second, starts.size());
+            starts.push_back(qsizetype(texts.size()));
+            for (int i = 1; i <= rows.fields; ++i) {
+                q.AppendText(i, texts);
+                starts.push_back(qsizetype(texts.size()));
+            }
+        }
+        // Into the kept block in the list's order, each row whole.
+        std::sort(got.begin(), got.end());
+        for (const auto &[row, first] : got) {
+            if (rows.shownAt[size_t(row)] >= 0)
+                continue;
+            const qsizetype at = qsizetype(rows.shownStart.size());
+            const qsizetype shift = qsizetype(rows.shown.size()) - starts[first];
+            rows.shown.append(texts, size_t(starts[first]), size_t(starts[first + size_t(rows.fields)] - starts[first]));
+            for (int i = 0; i <= rows.fields; ++i)
+                rows.shownStart.push_back(starts[first + size_t(i)] + shift);
+            rows.shownAt[size_t(row)] = at;
+        }
+    }
+    for (const qsizetype r : listed)
+        if (rows.shownAt[size_t(r)] < 0)
+            return false;
+    // Texts read after a write of the table would not match the search columns read before it.
+    return unchangedSince(rows, DataChangeStamp(), TableChangeCount(rows.table));
 }
 
 } // namespace
@@ -258,34 +341,36 @@ bool FillMasterSearch(TStringGridPlus &grid, const TMasterListSetup &setup, cons
         FillMasterGrid(grid, setup, MasterSearchQuery(setup, text));
         return true;
     }
-    const SearchRows &rows = listRows(setup);
+    SearchRows &rows = listRows(setup);
     QStringList folded;
     for (const QString &w : words)
         folded << NocaseFolded(w);
     // A row is found when each word is in one of its search columns (a NULL holds none).
-    const auto found = [&](qsizetype r) {
+    std::vector<qsizetype> listed;
+    for (qsizetype r = 0; r < rows.Rows(); ++r) {
         const QStringView columns = rows.Searched(r);
-        for (const QString &w : std::as_const(folded))
-            if (!columns.contains(w))
-                return false;
+        if (std::all_of(folded.cbegin(), folded.cend(), [&](const QString &w) { return columns.contains(w); }))
+            listed.push_back(r);
+    }
+    if (!readShown(rows, listed)) {
+        keptRows() = SearchRows();
+        FillMasterGrid(grid, setup, MasterSearchQuery(setup, text));
         return true;
-    };
+    }
     struct Bracket {
         TStringGridPlus &g;
         explicit Bracket(TStringGridPlus &grid) : g(grid) { g.BeginUpdate(); }
         ~Bracket() { g.EndUpdate(); }
     } bracket(grid);
-    qsizetype r = 0;
+    size_t next = 0;
     FillGridFromRowTexts(
         grid, rows.fields,
         [&](TGridRowTexts &row) {
-            while (r < rows.rows && !found(r))
-                ++r;
-            if (r >= rows.rows)
+            if (next >= listed.size())
                 return false;
+            const qsizetype r = listed[next++];
             for (int j = 0; j < rows.fields; ++j)
                 row.Set(j + 1, rows.Shown(r, j));
-            ++r;
             return true;
         },
         ReadGridListLayout(setup.layout));

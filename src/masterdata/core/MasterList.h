@@ -67,9 +67,10 @@ void FillMasterGrid(TStringGridPlus &grid, const TMasterListSetup &setup, const 
 
 // The multi-word search of a list shown in the grid: the rows, order and texts of
 // FillMasterGrid over MasterSearchQuery, served from the list's rows kept in memory (every
-// row the filter shows, in the search order, with its search columns) while the database
-// is unchanged (DataChangeStamp); they are read again after any write, of this or
-// another running program. Each word is looked for as the statement's "like" looks for it
+// row the filter shows, in the search order, with its key and search columns; a row's shown
+// texts read when a search first shows it) while the table is unchanged (its change count,
+// or DataChangeStamp for a table without one); they are read again after a write of the
+// table, of this or another running program. Each word is looked for as the statement's "like" looks for it
 // (ASCII letters without case, any other character as it is). A word holding "%" or "_",
 // a list without a layout, and a search inside a transaction run the statement itself.
 // False (the grid untouched) when the text holds no word.

@@ -108,6 +108,8 @@ private slots:
     void searchFromKeptRows();
     void keptRowsFollowWrites();
     void keptRowsOutlastOtherWrites();
+    void shownRealSearchedAsStored();
+    void shownTextsReadAsSearchesShowThem();
 };
 
 void TestMasterList::searchCondition()
@@ -322,6 +324,41 @@ void TestMasterList::keptRowsOutlastOtherWrites()
         compareSearch(setup, "BV"); // from the kept rows
         QCOMPARE(reads.n, n);
     }
+}
+
+// A search column that is also shown is searched in the text "like" reads from the value,
+// which for a stored real is not always the shown one (1e20, 0.1 + 0.2).
+void TestMasterList::shownRealSearchedAsStored()
+{
+    TestEnv env;
+    addProducts();
+    Data().Exec("update picxGridsetting set ffieldname='FMinStock' where ftablename='cqproduct' and ffieldname='FUnit'");
+    Data().Exec("update cqproduct set FMinStock=1e20 where FModelID=3");
+    Data().Exec("update cqproduct set FMinStock=0.1 + 0.2 where FModelID=4");
+    TMasterListSetup setup = productSetup();
+    setup.searchColumns << "FMinStock";
+    TStringGridPlus g;
+    FillMasterGrid(g, setup, MasterSearchQuery(setup, "e+20"));
+    QCOMPARE(keys(g, "FModelID"), QStringList{"3"});
+    for (const char *text : {"e+20", "0.3", "000", "BV", "YJV 3*"})
+        compareSearch(setup, text);
+}
+
+// The shown texts of a row are read when a search first shows it: searches that show rows
+// read before beside new ones, and more rows than one read of them takes, give the
+// statement's cells, with one read of the products' search columns.
+void TestMasterList::shownTextsReadAsSearchesShowThem()
+{
+    TestEnv env;
+    addProducts();
+    Data().Exec("with recursive n(i) as (select 100 union all select i + 1 from n where i < 1400)"
+                " insert into cqproduct (FModelID, FClassID, FIndex, FName, FBianma, FXinghao, FGuige, FSalePrice1)"
+                " select i, 1, i, '铝芯线', 'L' || i, 'BLV', (i % 7) || '*' || (i % 5), i * 0.1 from n");
+    const TMasterListSetup setup = productSetup();
+    ProductReads reads;
+    for (const char *text : {"3*4", "BV", "线", "BLV 3*", "BV", "铝芯线", "YJV"})
+        compareSearch(setup, QString::fromUtf8(text));
+    QCOMPARE(reads.n, 1);
 }
 
 QTEST_GUILESS_MAIN(TestMasterList)
