@@ -409,13 +409,18 @@ private slots:
     }
 
     // Up to its login window the program loads neither Qt's network library nor the
-    // spreadsheet libraries: they are opened when first used.
+    // spreadsheet libraries: they are opened when first used. Ended at the login, it still
+    // clears its temporary folder.
     void startLoadsNoLibraryItDoesNotUseYet()
     {
         const QString exe = qEnvironmentVariable("NORIX_BINARY");
         if (exe.isEmpty())
             QSKIP("NORIX_BINARY not set");
         QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath("tmp"));
+        QFile left(home.path() + "/tmp/left.txt");
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("NORIX_HOME", home.path());
@@ -430,6 +435,7 @@ private slots:
         QVERIFY(said.contains("libQt6Widgets")); // the loader did speak
         for (const char *lib : {"libQt6Network", "libxlsxwriter", "libfreexl", "libzip", "norix-web"})
             QVERIFY2(!said.contains(lib), lib);
+        QVERIFY(!left.exists());
     }
 
     void createDatabaseCommand()
