@@ -41,6 +41,32 @@ class TestLogin : public QObject {
 private slots:
     void init() { LoginOK = false; }
 
+    // First of the slots, so that nothing before has painted. The banner's gradient runs from
+    // #2f5f98 at the top left to #4f8ed0 at the bottom right, and painting the window starts
+    // no thread (Qt's threaded fill of a tall gradient would).
+    void bannerPaintsOnThisThread()
+    {
+        test::TestEnv env;
+        const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        const qsizetype before = threads();
+        TFRMLOGIN dlg;
+        dlg.FormShow();
+        const QImage shot = dlg.grab().toImage();
+        QCOMPARE(threads(), before);
+        const QRect banner(dlg.ilogin->mapTo(&dlg, QPoint(0, 0)), dlg.ilogin->size());
+        QCOMPARE(banner.height(), 96);
+        const auto near = [](QRgb got, QRgb want) {
+            return qAbs(qRed(got) - qRed(want)) <= 2 && qAbs(qGreen(got) - qGreen(want)) <= 2 && qAbs(qBlue(got) - qBlue(want)) <= 2;
+        };
+        QVERIFY(near(shot.pixel(banner.topLeft()), qRgb(0x2f, 0x5f, 0x98)));
+        QVERIFY(near(shot.pixel(banner.bottomRight()), qRgb(0x4f, 0x8e, 0xd0)));
+        // Halfway along the diagonal, halfway between the two; the same colour along a line
+        // across it, in another band (one gradient over the whole banner, not one a band).
+        const QRgb mid = shot.pixel(banner.center());
+        QVERIFY(near(mid, qRgb((0x2f + 0x4f) / 2, (0x5f + 0x8e) / 2, (0x98 + 0xd0) / 2)));
+        QVERIFY(near(shot.pixel(banner.left() + banner.width() * 3 / 4, banner.top() + banner.height() / 4), mid));
+    }
+
     void firstShowDefaults()
     {
         test::TestEnv env;
