@@ -175,10 +175,10 @@ int RunProgram(int argc, char **argv)
         ProgramEndCleanUp();
         return 0;
     }
-    TfrmMain main;
-    mainWindow = &main;
-    main.TakeLogin(login);
-    main.show();
+    TfrmMain window;
+    mainWindow = &window;
+    window.TakeLogin(login);
+    window.show();
     if (!LoginOK) {
         Data().Close();
         return 0;

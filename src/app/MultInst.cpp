@@ -77,18 +77,16 @@ TMultInst::AskResult TMultInst::AskRunningCopy(const QString &serverName, int ti
         ::close(fd);
         return r;
     };
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
-        // A listener whose queue is full lets the connection wait; no socket or nobody
-        // listening means no running copy.
-        if (errno != EAGAIN && errno != EINPROGRESS)
-            return done(NoRunningCopy);
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (!waitFor(fd, POLLOUT, qMin(timeoutMs, 1000)) || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0)
-            return done(NoRunningCopy);
-    }
+    // No socket or nobody listening means no running copy. A listener whose queue is full
+    // is asked again for up to a second.
     QElapsedTimer t;
     t.start();
+    while (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
+        if ((errno != EAGAIN && errno != EINTR) || t.elapsed() >= qMin(timeoutMs, 1000))
+            return done(NoRunningCopy);
+        ::poll(nullptr, 0, 10);
+    }
+    t.restart();
     const char ask[] = "2\n";
     if (::send(fd, ask, 2, MSG_NOSIGNAL) != 2)
         return done(NoAnswer);
