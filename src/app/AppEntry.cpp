@@ -1,5 +1,6 @@
 #include "app/AppEntry.h"
 #include "app/MultInst.h"
+#include "app/UNILOGIN.h"
 #include "app/uniMain.h"
 #include "core/uniData.h"
 #include "core/uniLoginCheck.h"
@@ -14,6 +15,7 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
@@ -159,13 +161,24 @@ int RunProgram(int argc, char **argv)
     InstallQtTranslations();
     InstallWidgetSeams();
     Data();
-    TfrmMain mainWindow;
-    QObject::connect(&guard, &TMultInst::raiseRequested, &mainWindow, [&mainWindow]() {
+    // The login runs first, before the main window is built; the main window appears only
+    // after a user signed in.
+    QPointer<TfrmMain> mainWindow;
+    QObject::connect(&guard, &TMultInst::raiseRequested, &app, [&mainWindow]() {
         QWidget *w = QApplication::activeModalWidget();
-        BringWindowForward(w ? w : &mainWindow);
+        BringWindowForward(w ? w : mainWindow.data());
     });
-    // The login runs first; the main window appears only after a user signed in.
-    mainWindow.show();
+    TFRMLOGIN *login = nullptr;
+    if (!RunLogin(nullptr, &login)) {
+        delete login;
+        Data().Close();
+        ProgramEndCleanUp();
+        return 0;
+    }
+    TfrmMain window;
+    mainWindow = &window;
+    window.TakeLogin(login);
+    window.show();
     if (!LoginOK) {
         Data().Close();
         return 0;

@@ -1,11 +1,14 @@
 #pragma once
 // Single instance: the running copy listens on a local socket named from the instance
 // text; a new copy asks it (2), the running copy answers (1) and raises its own main
-// window, and the new copy ends.
+// window, and the new copy ends. The socket is a Unix stream socket in the temporary folder,
+// made with the system's own calls (the program's start does not wait for a network library).
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 class QWidget;
 
 namespace norix {
@@ -18,12 +21,16 @@ public:
     enum AskResult { NoRunningCopy, Answered, NoAnswer };
 
     explicit TMultInst(QObject *parent = nullptr);
+    ~TMultInst() override;
     // The socket name: the instance text and the user, so two users of one machine do not meet.
     static QString ServerName();
+    // The socket's file: a name without "/" lies in the temporary folder.
+    static QString SocketPath(const QString &serverName);
     // Asks a running copy to identify itself. NoRunningCopy when none listens; Answered when
     // it answered 1; NoAnswer when it did not answer within the timeout.
     static AskResult AskRunningCopy(const QString &serverName, int timeoutMs = 3000);
-    // Starts answering queries (a stale socket of a dead copy is removed first).
+    // Starts answering queries (a stale socket of a dead copy is replaced). The socket is
+    // open to this user only and removed when this object ends.
     bool Listen(const QString &serverName);
 
 signals:
@@ -31,8 +38,20 @@ signals:
     void raiseRequested();
 
 private:
+    struct Asker {
+        QSocketNotifier *notifier;
+        QByteArray pending; // what came short of a line end
+    };
+    void close();
     void onConnection();
-    QLocalServer *server = nullptr;
+    void onReadable(int fd);
+    void drop(int fd);
+
+    int listenFd = -1;
+    QSocketNotifier *listenNotifier = nullptr;
+    QString path;
+    QHash<int, Asker> askers; // by socket
+
 };
 
 // Restores a minimised window or brings it to the front.

@@ -11,11 +11,43 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace norix {
+
+namespace {
+
+// The banner's diagonal gradient, painted here rather than by a style-sheet rule: Qt fills a
+// gradient of 64 rows or more on worker threads it starts for it, and starting them cost the
+// login window milliseconds on a busy machine. Painted in bands of fewer rows, with the brush
+// the style sheet would use (its stops across the whole banner), it is the same picture.
+class TBanner : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QLinearGradient g(0, 0, 1, 1);
+        g.setColorAt(0, QColor(0x2f, 0x5f, 0x98));
+        g.setColorAt(1, QColor(0x4f, 0x8e, 0xd0));
+        QBrush brush(g);
+        const QRect all = rect();
+        brush.setTransform(QTransform(all.width(), 0, 0, all.height(), all.x(), all.y()));
+        QPainter p(this);
+        constexpr int kBand = 48;
+        for (int y = all.top(); y <= all.bottom(); y += kBand)
+            p.fillRect(QRect(all.left(), y, all.width(), qMin(kBand, all.bottom() + 1 - y)), brush);
+        p.end();
+        QLabel::paintEvent(e);
+    }
+};
+
+} // namespace
 
 TFRMLOGIN::TFRMLOGIN(QWidget *parent) : QDialog(parent)
 {
@@ -26,7 +58,6 @@ TFRMLOGIN::TFRMLOGIN(QWidget *parent) : QDialog(parent)
     setFixedSize(440, 290);
     setStyleSheet(QStringLiteral(
         "#FRMLOGIN { background: #f4f7fb; border: 1px solid #3b6ea8; }"
-        "#ilogin { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #2f5f98, stop:1 #4f8ed0); }"
         "#Label3 { color: white; font-size: 20px; font-weight: bold; }"
         "#Label2 { color: #e6eef8; font-size: 13px; }"
         "#lver { color: #5a6a7d; font-size: 11px; }"
@@ -34,7 +65,7 @@ TFRMLOGIN::TFRMLOGIN(QWidget *parent) : QDialog(parent)
         "QLabel { font-size: 13px; }"
         "QPushButton { min-width: 86px; min-height: 26px; font-size: 13px; }"));
 
-    ilogin = new QLabel(this);
+    ilogin = new TBanner(this); // its gradient: TBanner
     ilogin->setObjectName(QStringLiteral("ilogin"));
     ilogin->setFixedHeight(96);
     Label3 = new QLabel(QStringLiteral("澄犀电线行业管理系统"), ilogin);

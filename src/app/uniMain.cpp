@@ -678,13 +678,20 @@ void TfrmMain::showEvent(QShowEvent *e)
     }
 }
 
+void TfrmMain::TakeLogin(TFRMLOGIN *signedIn)
+{
+    login = signedIn;
+    if (login)
+        login->setParent(this, login->windowFlags()); // goes with this window, as its own would
+}
+
 void TfrmMain::FormShow()
 {
     if (started)
         return;
     started = true;
-    // 1, 2: the login; without a signed-in user the program ends.
-    if (!RunLogin(this, &login)) {
+    // 1, 2: the login (unless the start ran it); without a signed-in user the program ends.
+    if (!(login && LoginOK) && !RunLogin(this, &login)) {
         QCoreApplication::exit(0);
         return;
     }

@@ -158,7 +158,7 @@ public:
     void skinClick(int index);     // uniMainBackup.cpp, 0..8
     bool FormCloseQuery();         // uniMainBackup.cpp
     void FormClose();              // uniMainBackup.cpp
-    void FormDestroy();            // uniMainBackup.cpp
+    void FormDestroy();            // uniMainBackup.cpp: ProgramEndCleanUp
     void NUPDATEClick();           // uniMainUpdate.cpp
     void UpdaterDone(const QStringList &files);   // uniMainUpdate.cpp
 
@@ -169,6 +169,9 @@ public:
 
     // The login dialog, kept (hidden) after a successful login.
     TFRMLOGIN *login = nullptr;
+    // The program's start runs the login before it builds this window: the window keeps
+    // the dialog, and its first show goes on from the sign-in without a login of its own.
+    void TakeLogin(TFRMLOGIN *signedIn);
 
     // The first show runs FormShow before the window appears; it appears only when a
     // user signed in.
@@ -202,6 +205,10 @@ private:
     QMap<QString, QAbstractButton *> buttons;
     QList<QAction *> windowListActions;
 };
+
+// The clean-up of the program's end (the temporary folders, the skin, the database): when
+// the main window is destroyed, or when no one signed in (uniMainBackup.cpp).
+void ProgramEndCleanUp();
 
 // The main window of the program (null before it exists).
 extern TfrmMain *frmMain;

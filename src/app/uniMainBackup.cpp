@@ -147,18 +147,24 @@ void TfrmMain::FormClose()
 }
 
 // When the main window is destroyed: the clean-up of the program's end.
+// The plug-ins are loaded only after a sign-in, so the program's end without one has none.
 void TfrmMain::FormDestroy()
+{
+    ProgramEndCleanUp();
+    try {
+        UnloadPlugins();
+    } catch (...) {
+        // an error while unloading at the program's end changes nothing
+    }
+}
+
+void ProgramEndCleanUp()
 {
     const QString exe = ProgramFolder();
     ClearFolder(exe + QStringLiteral("tmp"));
     ClearFolder(exe + QStringLiteral("gif"));
     SetSkinActive(false);
     Data().Close();
-    try {
-        UnloadPlugins();
-    } catch (...) {
-        // an error while unloading at the program's end changes nothing
-    }
 }
 
 } // namespace norix

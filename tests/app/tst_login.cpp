@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -39,6 +40,32 @@ class TestLogin : public QObject {
 
 private slots:
     void init() { LoginOK = false; }
+
+    // First of the slots, so that nothing before has painted. The banner's gradient runs from
+    // #2f5f98 at the top left to #4f8ed0 at the bottom right, and painting the window starts
+    // no thread (Qt's threaded fill of a tall gradient would).
+    void bannerPaintsOnThisThread()
+    {
+        test::TestEnv env;
+        const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        const qsizetype before = threads();
+        TFRMLOGIN dlg;
+        dlg.FormShow();
+        const QImage shot = dlg.grab().toImage();
+        QCOMPARE(threads(), before);
+        const QRect banner(dlg.ilogin->mapTo(&dlg, QPoint(0, 0)), dlg.ilogin->size());
+        QCOMPARE(banner.height(), 96);
+        const auto near = [](QRgb got, QRgb want) {
+            return qAbs(qRed(got) - qRed(want)) <= 2 && qAbs(qGreen(got) - qGreen(want)) <= 2 && qAbs(qBlue(got) - qBlue(want)) <= 2;
+        };
+        QVERIFY(near(shot.pixel(banner.topLeft()), qRgb(0x2f, 0x5f, 0x98)));
+        QVERIFY(near(shot.pixel(banner.bottomRight()), qRgb(0x4f, 0x8e, 0xd0)));
+        // Halfway along the diagonal, halfway between the two; the same colour along a line
+        // across it, in another band (one gradient over the whole banner, not one a band).
+        const QRgb mid = shot.pixel(banner.center());
+        QVERIFY(near(mid, qRgb((0x2f + 0x4f) / 2, (0x5f + 0x8e) / 2, (0x98 + 0xd0) / 2)));
+        QVERIFY(near(shot.pixel(banner.left() + banner.width() * 3 / 4, banner.top() + banner.height() / 4), mid));
+    }
 
     void firstShowDefaults()
     {
@@ -363,6 +390,78 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 3000);
         second.join();
         QCOMPARE(result, TMultInst::NoAnswer);
+    }
+
+    // A copy of an older build (Qt's local socket at the same name) and this one meet both
+    // ways; the socket is this user's only and goes with the copy that made it.
+    void copiesOfEitherBuildMeet()
+    {
+        const QString name = QStringLiteral("norix-meet-") + QString::number(QCoreApplication::applicationPid());
+        const QString path = TMultInst::SocketPath(name);
+        {
+            QFile stale(path); // a dead copy's leftover
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+        }
+        {
+            TMultInst running;
+            QVERIFY(running.Listen(name));
+            QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                     QFileDevice::Permissions());
+            QSignalSpy raised(&running, &TMultInst::raiseRequested);
+            QLocalSocket older;
+            older.connectToServer(name);
+            QVERIFY(older.waitForConnected(3000));
+            older.write("2\n");
+            QTRY_VERIFY_WITH_TIMEOUT(older.canReadLine(), 5000);
+            QCOMPARE(older.readLine().trimmed(), QByteArray("1"));
+            QCOMPARE(raised.count(), 1);
+        }
+        QVERIFY(!QFileInfo::exists(path));
+
+        QLocalServer older;
+        QVERIFY(older.listen(name));
+        connect(&older, &QLocalServer::newConnection, &older, [&older] {
+            QLocalSocket *s = older.nextPendingConnection();
+            connect(s, &QLocalSocket::readyRead, s, [s] {
+                if (s->canReadLine() && s->readLine().trimmed() == "2")
+                    s->write("1\n");
+            });
+        });
+        TMultInst::AskResult result = TMultInst::NoRunningCopy;
+        std::thread second([&]() { result = TMultInst::AskRunningCopy(name, 3000); });
+        QTRY_VERIFY_WITH_TIMEOUT(result != TMultInst::NoRunningCopy, 5000);
+        second.join();
+        QCOMPARE(result, TMultInst::Answered);
+    }
+
+    // Up to its login window the program loads neither Qt's network library nor the
+    // spreadsheet libraries: they are opened when first used. Ended at the login, it still
+    // clears its temporary folder.
+    void startLoadsNoLibraryItDoesNotUseYet()
+    {
+        const QString exe = qEnvironmentVariable("NORIX_BINARY");
+        if (exe.isEmpty())
+            QSKIP("NORIX_BINARY not set");
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath("tmp"));
+        QFile left(home.path() + "/tmp/left.txt");
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NORIX_HOME", home.path());
+        env.insert("NORIX_CLOSE_WHEN_SHOWN", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LD_DEBUG", "files"); // the loader names every library it opens
+        p.setProcessEnvironment(env);
+        p.start(exe, {});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray said = p.readAllStandardError();
+        QVERIFY(said.contains("libQt6Widgets")); // the loader did speak
+        for (const char *lib : {"libQt6Network", "libxlsxwriter", "libfreexl", "libzip", "norix-web"})
+            QVERIFY2(!said.contains(lib), lib);
+        QVERIFY(!left.exists());
     }
 
     void createDatabaseCommand()

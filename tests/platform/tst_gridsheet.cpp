@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
+#include <cstring>
+#include <link.h>
 #include <sys/resource.h>
 
 using namespace norix;
@@ -199,6 +201,38 @@ private slots:
     {
         SetFileDialogHooks({});
         env.reset();
+    }
+
+    // First of the slots: nothing here has read or written a sheet yet. The spreadsheet
+    // libraries are opened by the first read or write, not with the program.
+    void librariesOpenOnFirstUse()
+    {
+        const auto loaded = [](const char *part) {
+            struct Look {
+                const char *part;
+                bool found;
+            } look{part, false};
+            dl_iterate_phdr(
+                [](dl_phdr_info *info, size_t, void *data) {
+                    auto *l = static_cast<Look *>(data);
+                    if (info->dlpi_name && std::strstr(info->dlpi_name, l->part))
+                        l->found = true;
+                    return 0;
+                },
+                &look);
+            return look.found;
+        };
+        for (const char *lib : {"libxlsxwriter", "libfreexl", "libzip"})
+            QVERIFY2(!loaded(lib), lib);
+        QString error;
+        QVERIFY(ReadSheetNames(path(QStringLiteral("none.xlsx")), &error).isEmpty());
+        for (const char *lib : {"libxlsxwriter", "libfreexl", "libzip"})
+            QVERIFY2(loaded(lib), lib);
+        TStringGridPlus g;
+        fillReport(g);
+        const QString file = path(QStringLiteral("first.xlsx"));
+        QVERIFY2(WriteGridToXlsx(g, file, QStringLiteral("表"), &error), qPrintable(error));
+        QCOMPARE(ReadSheetNames(file, &error), QStringList{QStringLiteral("表")});
     }
 
     void exportedFileReadsBackTheSameTexts()

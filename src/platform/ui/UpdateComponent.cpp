@@ -2,7 +2,7 @@
 #include "platform/Messages.h"
 #include "platform/WholeFile.h"
 #include "platform/ui/ModalRun.h"
-#include <QAuthenticator>
+#include "platform/ui/WebFetch.h"
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -16,8 +16,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -115,16 +113,11 @@ bool ParseUpdateInfo(const QByteArray &text, UpdateInfo *info, QString *error)
     return true;
 }
 
-TUpdateComponent::TUpdateComponent(QWidget *owner)
-    : QObject(owner), owner(owner), net(new QNetworkAccessManager(this))
-{
-    connect(net, &QNetworkAccessManager::authenticationRequired, this,
-            [this](QNetworkReply *reply, QAuthenticator *auth) { askPassword(reply->url().host(), auth); });
-}
+TUpdateComponent::TUpdateComponent(QWidget *owner) : QObject(owner), owner(owner) {}
 
 // The server asks for a name and password: the user gives them, or cancels (and the fetch
 // fails with the server's refusal).
-void TUpdateComponent::askPassword(const QString &host, QAuthenticator *auth)
+bool TUpdateComponent::askPassword(const QString &host, QString *user, QString *password)
 {
     QDialog dialog(progress ? progress : owner);
     dialog.setObjectName(QStringLiteral("frmUpdatePassword"));
@@ -133,13 +126,13 @@ void TUpdateComponent::askPassword(const QString &host, QAuthenticator *auth)
     auto *text = new QLabel(QStringLiteral("升级服务器 %1 需要用户名和密码：").arg(host), &dialog);
     text->setMinimumWidth(320);
     auto *form = new QFormLayout;
-    auto *user = new QLineEdit(auth->user(), &dialog);
-    user->setObjectName(QStringLiteral("edUser"));
-    auto *password = new QLineEdit(&dialog);
-    password->setObjectName(QStringLiteral("edPassword"));
-    password->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("用户名："), user);
-    form->addRow(QStringLiteral("密码："), password);
+    auto *userBox = new QLineEdit(*user, &dialog);
+    userBox->setObjectName(QStringLiteral("edUser"));
+    auto *passwordBox = new QLineEdit(&dialog);
+    passwordBox->setObjectName(QStringLiteral("edPassword"));
+    passwordBox->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("用户名："), userBox);
+    form->addRow(QStringLiteral("密码："), passwordBox);
     auto *buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
@@ -149,9 +142,10 @@ void TUpdateComponent::askPassword(const QString &host, QAuthenticator *auth)
     layout->addLayout(form);
     layout->addWidget(buttons);
     if (RunModal(&dialog) != QDialog::Accepted)
-        return;
-    auth->setUser(user->text());
-    auth->setPassword(password->text());
+        return false;
+    *user = userBox->text();
+    *password = passwordBox->text();
+    return true;
 }
 
 TUpdateComponent::~TUpdateComponent() { delete progress; }
@@ -159,67 +153,57 @@ TUpdateComponent::~TUpdateComponent() { delete progress; }
 bool TUpdateComponent::fetch(const QString &url, Fetch kind, const QString &name,
                              const std::function<bool(const QByteArray &)> &sink, QByteArray *body, QString *failure)
 {
-    QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(kTransferTimeoutMs);
-    QNetworkReply *reply = net->get(request);
-    current = reply;
-    QEventLoop loop;
+    if (!web) {
+        web = OpenWebFetch(failure);
+        if (!web)
+            return false;
+    }
     bool sinkFailed = false;
-    auto take = [&] {
-        const QByteArray chunk = reply->readAll();
-        if (sinkFailed || chunk.isEmpty())
-            return;
+    TWebFetch::Handlers handlers;
+    handlers.take = [&](const QByteArray &chunk) {
         if (!sink) {
             body->append(chunk);
         } else if (!sink(chunk)) {
             sinkFailed = true;
-            reply->abort();
+            return false;
         }
+        return true;
     };
-    connect(reply, &QNetworkReply::readyRead, &loop, take);
-    connect(reply, &QNetworkReply::downloadProgress, &loop, [this](qint64 received, qint64 total) {
+    handlers.progress = [this](qint64 received, qint64 total) {
         if (progressBar && total > 0) {
             progressBar->setMaximum(int(total));
             progressBar->setValue(int(received));
         }
-    });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    take();
-    current = nullptr;
-
-    const QNetworkReply::NetworkError code = reply->error();
-    const QString host = reply->url().host();
-    reply->deleteLater();
+    };
+    handlers.credentials = [this](const QString &host, QString *user, QString *password) {
+        return askPassword(host, user, password);
+    };
+    QString host;
+    fetching = true;
+    const TWebFetch::Outcome outcome = web->Get(url, kTransferTimeoutMs, handlers, &host);
+    fetching = false;
     if (sinkFailed)
         return false; // the sink said why
-    switch (code) {
-    case QNetworkReply::NoError:
+    switch (outcome) {
+    case TWebFetch::Outcome::Done:
         return true;
-    case QNetworkReply::OperationCanceledError:
+    case TWebFetch::Outcome::Cancelled:
         *failure = cancelled ? QStringLiteral("升级已取消。") : QStringLiteral("与升级服务器的连接中断。");
         break;
-    case QNetworkReply::ContentNotFoundError:
-    case QNetworkReply::ContentGoneError:
+    case TWebFetch::Outcome::NotFound:
         *failure = kind == Fetch::Info ? QStringLiteral("升级服务器上没有升级信息文件：") + url
                                        : QStringLiteral("升级服务器上缺少文件：") + name;
         break;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::UnknownNetworkError:
+    case TWebFetch::Outcome::CannotConnect:
         *failure = QStringLiteral("无法连接升级服务器：") + host;
         break;
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
+    case TWebFetch::Outcome::ConnectionLost:
         *failure = QStringLiteral("与升级服务器的连接中断。");
         break;
-    case QNetworkReply::AuthenticationRequiredError:
+    case TWebFetch::Outcome::Refused:
         *failure = QStringLiteral("升级服务器拒绝了用户名或密码。");
         break;
-    default:
+    case TWebFetch::Outcome::Failed:
         *failure = QStringLiteral("升级服务器返回错误：") + url;
         break;
     }
@@ -342,8 +326,8 @@ void TUpdateComponent::showProgress(int count)
     layout->addLayout(buttons);
     auto stop = [this] {
         cancelled = true;
-        if (current)
-            current->abort();
+        if (fetching)
+            web->Abort();
     };
     connect(cancel, &QPushButton::clicked, this, stop);
     connect(progress, &QDialog::rejected, this, stop);

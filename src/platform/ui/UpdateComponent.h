@@ -12,16 +12,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
-class QAuthenticator;
 class QDialog;
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QProgressBar;
 class QWidget;
 
 namespace norix {
+
+class TWebFetch;
 
 // One file the information file lists: its path below the program folder and its digest.
 struct UpdateFile {
@@ -64,16 +64,16 @@ private:
                QByteArray *body, QString *failure);
     bool downloadAll(const UpdateInfo &info, QStringList *temps, QString *failure);
     bool placeAll(const UpdateInfo &info, const QStringList &temps, QString *failure);
-    void askPassword(const QString &host, QAuthenticator *auth);
+    bool askPassword(const QString &host, QString *user, QString *password);
     void showProgress(int count);
     void hideProgress();
 
     QWidget *owner;
-    QNetworkAccessManager *net;
+    std::unique_ptr<TWebFetch> web; // opened on the first fetch
     QDialog *progress = nullptr;
     QLabel *progressText = nullptr;
     QProgressBar *progressBar = nullptr;
-    QNetworkReply *current = nullptr;
+    bool fetching = false;
     bool cancelled = false;
     bool running = false;
     QStringList madeFolders; // folders this update made, deepest first

@@ -2,6 +2,7 @@
 #include "core/uniFunctionNumbers.h"
 #include "platform/ProgramLog.h"
 #include "platform/WholeFile.h"
+#include "platform/ui/sheet/SheetLibraries.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,13 +12,12 @@
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <QtEndian>
-#include <freexl.h>
-#include <xlsxwriter.h>
-#include <zip.h>
 #include <cstring>
 #include <memory>
 
 namespace norix {
+
+using namespace sheetlib;
 
 QString CleanSheetName(const QString &name)
 {
@@ -253,6 +253,9 @@ bool WriteGridToXlsx(const TStringGridPlus &grid, const QString &file, const QSt
             *error = QStringLiteral("文件写入失败：") + file + QStringLiteral("\n") + why;
         return false;
     };
+    QString noLibrary;
+    if (!LoadSheetLibraries(&noLibrary))
+        return fail(noLibrary);
     // Columns as shown, hidden ones left out; their sheet positions.
     QList<int> cols;
     QHash<int, int> sheetCol;
@@ -1160,6 +1163,8 @@ bool readXlsSheet(const XlsBook &book, int index, const QString &sheet, SheetRow
 
 bool readSheetNames(const QString &file, QStringList *names, QString *why)
 {
+    if (!LoadSheetLibraries(why))
+        return false;
     switch (bookKind(file)) {
     case BookKind::Xlsx: {
         XlsxBook book(file);
@@ -1193,6 +1198,8 @@ bool readSheetNames(const QString &file, QStringList *names, QString *why)
 
 bool readSheet(const QString &file, const QString &sheetName, SheetRows *rows, QString *why)
 {
+    if (!LoadSheetLibraries(why))
+        return false;
     const QString noSheet = QStringLiteral("文件中没有名为“%1”的工作表。").arg(sheetName);
     switch (bookKind(file)) {
     case BookKind::Xlsx: {
