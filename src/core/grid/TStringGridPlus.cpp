@@ -2,6 +2,7 @@
 #include "core/uniFunctionNumbers.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <numeric>
@@ -17,34 +18,32 @@ std::optional<double> cellNumber(QStringView text) { return TryCellNumber(text);
 
 // ---- the texts of a row -----------------------------------------------------------------
 
-TStringGridPlus::CellRun TStringGridPlus::CellRun::make(int count, bool wideEnds, qsizetype chars)
+namespace {
+
+// True when every character is a Latin-1 one: the text is kept a byte a character.
+bool latin1(QStringView text)
 {
-    CellRun r;
-    r.n = std::max(0, count);
-    r.wide = wideEnds;
-    r.length = chars;
-    const size_t bytes = r.endBytes() + size_t(chars) * sizeof(QChar);
-    if (bytes > 0) {
-        r.block = std::malloc(bytes);
-        if (!r.block)
-            throw std::bad_alloc();
-    }
-    return r;
+    char16_t any = 0;
+    for (const QChar c : text)
+        any |= c.unicode();
+    return any < 0x100;
 }
 
-void TStringGridPlus::CellRun::reshape(bool wideEnds, qsizetype chars)
+// The characters of a Latin-1 text (given as bytes, or as UTF-16) written a byte each.
+char *putLatin1(char *out, const void *chars, qsizetype size, bool utf16)
 {
-    const size_t bytes = size_t(n) * (wideEnds ? 4 : 2) + size_t(chars) * sizeof(QChar);
-    if (bytes == 0) {
-        release();
-    } else if (void *grown = std::realloc(block, bytes)) {
-        block = grown;
-    } else {
-        throw std::bad_alloc();
+    if (!utf16) {
+        if (size > 0)
+            std::memcpy(out, chars, size_t(size));
+        return out + size;
     }
-    wide = wideEnds;
-    length = chars;
+    const auto *in = static_cast<const char16_t *>(chars);
+    for (qsizetype k = 0; k < size; ++k)
+        *out++ = char(uchar(in[k]));
+    return out;
 }
+
+} // namespace
 
 void TStringGridPlus::CellRun::release()
 {
@@ -52,96 +51,155 @@ void TStringGridPlus::CellRun::release()
     block = nullptr;
 }
 
+QAnyStringView TStringGridPlus::CellRun::view(int c) const
+{
+    const Piece p = piece(c);
+    if (p.utf16)
+        return QStringView(static_cast<const char16_t *>(p.chars), p.size);
+    return QLatin1StringView(static_cast<const char *>(p.chars), p.size);
+}
+
+QStringView TStringGridPlus::CellRun::utf16(int c, QVarLengthArray<char16_t, 64> &spare) const
+{
+    const Piece p = piece(c);
+    if (p.utf16)
+        return QStringView(static_cast<const char16_t *>(p.chars), p.size);
+    spare.resize(p.size);
+    const auto *in = static_cast<const uchar *>(p.chars);
+    for (qsizetype k = 0; k < p.size; ++k)
+        spare[k] = char16_t(in[k]);
+    return QStringView(spare.constData(), spare.size());
+}
+
 QString TStringGridPlus::CellRun::text(int c) const
 {
-    const QStringView v = view(c);
-    if (!v.isEmpty())
-        return v.toString();
-    return (mark(c) & kNotNull) ? QStringLiteral("") : QString();
+    const Piece p = piece(c);
+    if (p.size > 0)
+        return p.utf16 ? QString(static_cast<const QChar *>(p.chars), p.size)
+                       : QString::fromLatin1(static_cast<const char *>(p.chars), p.size);
+    return p.notNull ? QStringLiteral("") : QString();
+}
+
+TStringGridPlus::CellRun::Piece TStringGridPlus::CellRun::pieceOf(const QString &text)
+{
+    return {text.constData(), text.size(), true, latin1(text), text.isEmpty() && !text.isNull()};
+}
+
+TStringGridPlus::CellRun::Piece TStringGridPlus::CellRun::piece(int c) const
+{
+    const quint32 m = mark(c);
+    const qsizetype s = start(c, m), e = qsizetype(m & ~kFlags);
+    const bool wideText = (m & kWideText) != 0;
+    return {block ? bytes() + s : nullptr, wideText ? (e - s) / 2 : e - s, wideText, !wideText, (m & kNotNull) != 0};
+}
+
+template <class Pieces>
+void TStringGridPlus::CellRun::build(int count, Pieces pieces)
+{
+    count = std::max(0, count);
+    // Each text's place first: a wide text starts at an even byte.
+    qsizetype total = 0;
+    bool any = false;
+    for (int c = 0; c < count; ++c) {
+        const Piece p = pieces(c);
+        if (!p.narrow)
+            total = (total + 1) & ~qsizetype(1);
+        total += p.narrow ? p.size : p.size * 2;
+        any = any || total > 0 || p.notNull;
+    }
+    CellRun fresh;
+    fresh.n = count;
+    if (any) {
+        fresh.wide = total > kNarrowMax;
+        fresh.block = std::malloc(fresh.endBytes() + size_t(total));
+        if (!fresh.block)
+            throw std::bad_alloc();
+        char *const base = static_cast<char *>(fresh.block) + fresh.endBytes();
+        qsizetype at = 0;
+        for (int c = 0; c < count; ++c) {
+            const Piece p = pieces(c);
+            quint32 flags = p.notNull && p.size == 0 ? kNotNull : 0;
+            if (p.narrow) {
+                at = putLatin1(base + at, p.chars, p.size, p.utf16) - base;
+            } else {
+                if (at & 1)
+                    base[at++] = 0;
+                if (p.size > 0)
+                    std::memcpy(base + at, p.chars, size_t(p.size) * 2);
+                at += p.size * 2;
+                flags |= kWideText;
+            }
+            fresh.setMark(c, quint32(at) | flags);
+        }
+    }
+    *this = std::move(fresh);
 }
 
 void TStringGridPlus::CellRun::set(int c, const QString &text)
 {
-    const qsizetype b = end(c - 1), e = end(c);
-    const qsizetype delta = text.size() - (e - b);
-    const bool notNullEmpty = text.isEmpty() && !text.isNull();
-    if (delta == 0) {
-        std::copy_n(text.constData(), text.size(), chars() + b);
-        const quint32 m = mark(c);
-        setMark(c, notNullEmpty ? (m | kNotNull) : (m & ~kNotNull));
+    const Piece p = pieceOf(text);
+    const quint32 m = mark(c);
+    const qsizetype s = start(c, m), e = qsizetype(m & ~kFlags);
+    if (block && p.narrow == !(m & kWideText) && (p.narrow ? text.size() : text.size() * 2) == e - s) {
+        // The same room: written over in place.
+        char *at = static_cast<char *>(block) + endBytes() + s;
+        if (p.narrow)
+            putLatin1(at, p.chars, p.size, true);
+        else
+            std::memcpy(at, text.constData(), size_t(text.size()) * 2);
+        setMark(c, p.notNull ? (m | kNotNull) : (m & ~kNotNull));
         return;
     }
-    // A longer text may need four-byte ends; a shorter one keeps the row's width.
-    const qsizetype total = length + delta;
-    CellRun fresh = make(n, delta > 0 ? total > kNarrowMax : wide, total);
-    for (int k = 0; k < n; ++k) {
-        const quint32 m = mark(k);
-        fresh.setMark(k, k < c ? m : quint32(qsizetype(m & ~kNotNull) + delta) | (m & kNotNull));
-    }
-    const quint32 m = fresh.mark(c);
-    fresh.setMark(c, notNullEmpty ? (m | kNotNull) : (m & ~kNotNull));
-    QChar *out = fresh.chars();
-    const QChar *in = chars();
-    out = std::copy_n(in, b, out);
-    out = std::copy_n(text.constData(), text.size(), out);
-    std::copy_n(in + e, length - e, out);
-    *this = std::move(fresh);
-}
-
-template <class Text>
-void TStringGridPlus::CellRun::assignTexts(int given, Text text)
-{
-    const int m = std::min(n, given);
-    qsizetype total = 0;
-    for (int c = 0; c < m; ++c)
-        total += text(c).size();
-    // Every end and text is written afresh: the block takes the exact size, so rows filled
-    // from a query keep no spare room.
-    reshape(total > kNarrowMax, total);
-    QChar *out = chars();
-    qsizetype at = 0;
-    // The ends without a mark: an empty text read into a cell that had none stays null (as
-    // SetCells leaves it).
-    const auto put = [&](auto *end) {
-        using End = std::remove_reference_t<decltype(*end)>;
-        for (int c = 0; c < m; ++c) {
-            const QStringView t = text(c);
-            if (!t.isEmpty()) {
-                std::copy_n(t.data(), t.size(), out + at);
-                at += t.size();
-            }
-            end[c] = End(at);
-        }
-        std::fill(end + m, end + n, End(at));
-    };
-    if (wide)
-        put(static_cast<quint32 *>(block));
-    else
-        put(static_cast<quint16 *>(block));
+    build(n, [&](int k) { return k == c ? p : piece(k); });
 }
 
 void TStringGridPlus::CellRun::assign(const QStringList &texts)
 {
-    assignTexts(int(texts.size()), [&texts](int c) { return QStringView(texts.at(c)); });
+    // Each text's form looked at once.
+    QVarLengthArray<Piece, 80> pieces;
+    const int given = std::min(n, int(texts.size()));
+    pieces.reserve(given);
+    for (int c = 0; c < given; ++c) {
+        // An empty text read into a cell stays null (as SetCells leaves it).
+        const QString &t = texts.at(c);
+        pieces.push_back({t.constData(), t.size(), true, latin1(t), false});
+    }
+    build(n, [&](int c) { return c < given ? pieces[c] : Piece(); });
 }
 
 void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
 {
     if (texts.inOrder && int(texts.cells.size()) == n) {
-        // The texts lie in column order: the row is their one copy.
-        const qsizetype total = qsizetype(texts.chars.size());
-        reshape(total > kNarrowMax, total);
-        qsizetype at = 0;
-        for (int c = 0; c < n; ++c) {
-            at += texts.cells[size_t(c)].second;
-            setMark(c, quint32(at));
+        // The texts lie in column order, already as the row keeps them: the row is their copy.
+        const qsizetype total = qsizetype(texts.bytes.size());
+        CellRun fresh;
+        fresh.n = n;
+        if (total > 0) {
+            fresh.wide = total > kNarrowMax;
+            fresh.block = std::malloc(fresh.endBytes() + size_t(total));
+            if (!fresh.block)
+                throw std::bad_alloc();
+            // A cell left unset is an empty text where it stands.
+            qsizetype at = 0;
+            for (int c = 0; c < n; ++c) {
+                const TGridRowTexts::Cell &cell = texts.cells[size_t(c)];
+                if (cell.wide)
+                    at = (at + 1) & ~qsizetype(1);
+                at += cell.size;
+                fresh.setMark(c, quint32(at) | (cell.wide ? kWideText : 0u));
+            }
+            std::memcpy(static_cast<char *>(fresh.block) + fresh.endBytes(), texts.bytes.data(), size_t(total));
         }
-        std::copy_n(reinterpret_cast<const QChar *>(texts.chars.data()), total, chars());
+        *this = std::move(fresh);
         return;
     }
-    assignTexts(int(texts.cells.size()), [&texts](int c) {
-        const auto [start, length] = texts.cells[size_t(c)];
-        return QStringView(texts.chars.data() + start, length);
+    const int given = int(texts.cells.size());
+    build(n, [&](int c) {
+        if (c >= given)
+            return Piece();
+        const TGridRowTexts::Cell &cell = texts.cells[size_t(c)];
+        const char *p = texts.bytes.data() + cell.start;
+        return cell.wide ? Piece{p, cell.size / 2, true, false, false} : Piece{p, cell.size, false, true, false};
     });
 }
 
@@ -149,38 +207,24 @@ void TStringGridPlus::CellRun::resize(int count)
 {
     if (count == n)
         return;
+    if (!block) {
+        n = std::max(0, count);
+        return;
+    }
     const int kept = std::min(n, count);
-    const qsizetype last = kept > 0 ? end(kept - 1) : 0;
-    CellRun fresh = make(count, wide && last > kNarrowMax, last);
-    for (int c = 0; c < kept; ++c)
-        fresh.setMark(c, mark(c));
-    for (int c = kept; c < count; ++c)
-        fresh.setMark(c, quint32(last));
-    std::copy_n(chars(), last, fresh.chars());
-    *this = std::move(fresh);
+    build(count, [&](int c) { return c < kept ? piece(c) : Piece(); });
 }
 
 void TStringGridPlus::CellRun::remove(int c, int count)
 {
-    const qsizetype b = end(c - 1), e = end(c + count - 1);
-    CellRun fresh = make(n - count, wide, length - (e - b));
-    for (int k = 0; k < c; ++k)
-        fresh.setMark(k, mark(k));
-    for (int k = c + count; k < n; ++k) {
-        const quint32 m = mark(k);
-        fresh.setMark(k - count, quint32(qsizetype(m & ~kNotNull) - (e - b)) | (m & kNotNull));
+    if (!block) {
+        n -= count;
+        return;
     }
-    QChar *out = std::copy_n(chars(), b, fresh.chars());
-    std::copy_n(chars() + e, length - e, out);
-    *this = std::move(fresh);
+    build(n - count, [&](int k) { return piece(k < c ? k : k + count); });
 }
 
-void TStringGridPlus::CellRun::clear()
-{
-    for (int c = 0; c < n; ++c)
-        setMark(c, 0);
-    length = 0;
-}
+void TStringGridPlus::CellRun::clear() { release(); }
 
 TGridAlign GridAlignFromCode(int code)
 {
@@ -433,8 +477,8 @@ void TStringGridPlus::SetRowTexts(int row, const TGridRowTexts &texts)
 
 void TGridRowTexts::Reset(int count)
 {
-    chars.clear();
-    cells.assign(size_t(std::max(0, count)), {0, 0});
+    bytes.clear();
+    cells.assign(size_t(std::max(0, count)), Cell());
     lastSet = -1;
     inOrder = true;
 }
@@ -443,10 +487,22 @@ void TGridRowTexts::Set(int col, QStringView text)
 {
     if (col < 0 || col >= int(cells.size()))
         return;
+    if (latin1(text)) {
+        inOrder = inOrder && col > lastSet;
+        lastSet = col;
+        const size_t at = bytes.size();
+        cells[size_t(col)] = {qsizetype(at), text.size(), false};
+        bytes.resize(at + size_t(text.size()));
+        putLatin1(bytes.data() + at, text.utf16(), text.size(), true);
+        return;
+    }
     inOrder = inOrder && col > lastSet;
     lastSet = col;
-    cells[size_t(col)] = {qsizetype(chars.size()), text.size()};
-    chars.append(text.utf16(), size_t(text.size()));
+    if (bytes.size() & 1)
+        bytes.push_back('\0');
+    const size_t at = bytes.size();
+    cells[size_t(col)] = {qsizetype(at), text.size() * 2, true};
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2);
 }
 
 void TGridRowTexts::Set(int col, QLatin1StringView text)
@@ -455,12 +511,8 @@ void TGridRowTexts::Set(int col, QLatin1StringView text)
         return;
     inOrder = inOrder && col > lastSet;
     lastSet = col;
-    const size_t at = chars.size();
-    cells[size_t(col)] = {qsizetype(at), text.size()};
-    chars.resize(at + size_t(text.size()));
-    char16_t *out = chars.data() + at;
-    for (const char c : text)
-        *out++ = char16_t(uchar(c));
+    cells[size_t(col)] = {qsizetype(bytes.size()), text.size(), false};
+    bytes.append(text.data(), size_t(text.size()));
 }
 
 int TStringGridPlus::ColumnOfField(const QString &fieldName) const
@@ -734,8 +786,9 @@ double TStringGridPlus::ColumnSum(int col, bool *ok) const
     bool good = true;
     double sum = 0;
     if (col >= 0 && col < colCount) {
+        QVarLengthArray<char16_t, 64> spare;
         for (int r = fixedRows; r <= LastDataRow(); ++r) {
-            const std::optional<double> v = cellNumber(rows[size_t(r)].cells.view(col));
+            const std::optional<double> v = cellNumber(rows[size_t(r)].cells.utf16(col, spare));
             if (v)
                 sum += *v;
             else
@@ -783,8 +836,9 @@ void TStringGridPlus::SortByColumn(int col, bool ascending)
     };
     const int n = last - first + 1;
     std::vector<Key> keys(static_cast<size_t>(n));
+    QVarLengthArray<char16_t, 64> spare;
     for (int i = 0; i < n; ++i) {
-        const QStringView t = rows[size_t(first + i)].cells.view(col);
+        const QStringView t = rows[size_t(first + i)].cells.utf16(col, spare);
         Key &k = keys[size_t(i)];
         if (t.trimmed().isEmpty()) {
             k.kind = 2;

@@ -6,7 +6,9 @@
 // merged cells) kept as data. Line computations, saves, sums and exports work on it; the
 // grid widget (platform/ui/grid) shows it.
 #include <QHash>
+#include <QAnyStringView>
 #include <QList>
+#include <QVarLengthArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -88,8 +90,9 @@ TGridAlign GridAlignFromCode(int code);
 
 // The texts of one row put together cell by cell, in any order, and written into a row at
 // once (TStringGridPlus::SetRowTexts): a fill of many rows copies each text into one kept
-// buffer instead of making a string a cell. As with a list of texts, an empty text reads as
-// a null text.
+// buffer instead of making a string a cell, already in the form the row keeps it (a text of
+// Latin-1 characters one byte a character, any other two). As with a list of texts, an empty
+// text reads as a null text.
 class TGridRowTexts {
 public:
     // Every cell of `count` columns empty (the room taken so far is kept).
@@ -102,10 +105,15 @@ public:
 
 private:
     friend class TStringGridPlus;
-    std::u16string chars; // the texts one after another, in the order set
-    std::vector<std::pair<qsizetype, qsizetype>> cells; // start in chars and length, by column
-    int lastSet = -1;      // the column set last
-    bool inOrder = true;   // every column set once, from left to right: chars is the row
+    struct Cell {
+        qsizetype start = 0; // in bytes
+        qsizetype size = 0;  // in bytes
+        bool wide = false;   // two bytes a character, from an even start
+    };
+    std::string bytes;       // the texts one after another, in the order set
+    std::vector<Cell> cells; // by column
+    int lastSet = -1;        // the column set last
+    bool inOrder = true;     // every column set once, from left to right: bytes is the row
 };
 
 class TStringGridPlus : public QObject {
@@ -318,15 +326,16 @@ private:
     };
     // The texts of one row, one after another, with the end of each, in one heap block (the
     // ends first, then the texts), so that a row costs one allocation: two bytes a cell
-    // besides its characters (four when the row's texts pass 32,767 characters). An empty
-    // text is null unless it was set as an empty text that is not null (the high bit of its
-    // end marks that).
+    // besides its texts (four when the row's texts pass 16,383 bytes). A text of Latin-1
+    // characters (most of a list: numbers, dates, bill numbers, codes) takes a byte a
+    // character, any other text two bytes a character from an even place. An empty text is
+    // null unless it was set as an empty text that is not null. A row without a block has
+    // every cell null.
     class CellRun {
     public:
         CellRun() = default;
         CellRun(CellRun &&o) noexcept
-            : block(std::exchange(o.block, nullptr)), length(std::exchange(o.length, 0)), n(std::exchange(o.n, 0)),
-              wide(std::exchange(o.wide, false))
+            : block(std::exchange(o.block, nullptr)), n(std::exchange(o.n, 0)), wide(std::exchange(o.wide, false))
         {
         }
         CellRun &operator=(CellRun &&o) noexcept
@@ -334,7 +343,6 @@ private:
             if (this != &o) {
                 release();
                 block = std::exchange(o.block, nullptr);
-                length = std::exchange(o.length, 0);
                 n = std::exchange(o.n, 0);
                 wide = std::exchange(o.wide, false);
             }
@@ -342,53 +350,68 @@ private:
         }
         ~CellRun() { release(); }
         int size() const { return n; }
-        QStringView view(int c) const { return QStringView(chars() + end(c - 1), end(c) - end(c - 1)); }
+        // The cell's text as kept: Latin-1 or UTF-16.
+        QAnyStringView view(int c) const;
+        // The same as UTF-16: a Latin-1 text widened into `spare`.
+        QStringView utf16(int c, QVarLengthArray<char16_t, 64> &spare) const;
         QString text(int c) const;
         void set(int c, const QString &text);
         void assign(const QStringList &texts);
         void assign(const TGridRowTexts &texts);
+        // Empty null cells past the old ones; a row of no texts takes no block.
         void resize(int count);
         void remove(int c, int count);
         void clear();
 
     private:
-        // The first `given` cells from text(c) (a QStringView), the rest empty.
-        template <class Text>
-        void assignTexts(int given, Text text);
+        // A text to be written into a run: its characters, and whether it is kept a byte a
+        // character.
+        struct Piece {
+            const void *chars = nullptr; // Latin-1 bytes, or UTF-16 when `utf16`
+            qsizetype size = 0;          // in characters
+            bool utf16 = false;
+            bool narrow = true;
+            bool notNull = false;
+        };
+        static Piece pieceOf(const QString &text);
+        Piece piece(int c) const;
+        // The run made afresh of `count` cells, piece(c) each (which may read this run).
+        template <class Pieces>
+        void build(int count, Pieces pieces);
         static constexpr quint32 kNotNull = 0x80000000u;
+        static constexpr quint32 kWideText = 0x40000000u;
+        static constexpr quint32 kFlags = kNotNull | kWideText;
         static constexpr quint16 kNotNull16 = 0x8000u;
-        static constexpr qsizetype kNarrowMax = 0x7FFF; // the longest row of two-byte ends
-        // The end of a cell with its mark, as four bytes whatever the row keeps.
+        static constexpr quint16 kWideText16 = 0x4000u;
+        static constexpr qsizetype kNarrowMax = 0x3FFF; // the longest texts of two-byte ends
+        // The end of a cell with its marks, as four bytes whatever the row keeps.
         quint32 mark(int c) const
         {
+            if (!block)
+                return 0;
             if (wide)
                 return static_cast<const quint32 *>(block)[c];
             const quint16 v = static_cast<const quint16 *>(block)[c];
-            return quint32(v & ~kNotNull16) | ((v & kNotNull16) ? kNotNull : 0u);
+            return quint32(v & (kNotNull16 | kWideText16)) << 16 | quint32(v & ~(kNotNull16 | kWideText16));
         }
         void setMark(int c, quint32 m)
         {
             if (wide)
                 static_cast<quint32 *>(block)[c] = m;
             else
-                static_cast<quint16 *>(block)[c] = quint16((m & ~kNotNull) | ((m & kNotNull) ? kNotNull16 : 0u));
+                static_cast<quint16 *>(block)[c] = quint16(((m & kFlags) >> 16) | (m & ~kFlags));
         }
-        qsizetype end(int c) const { return c < 0 ? 0 : qsizetype(mark(c) & ~kNotNull); }
-        // The texts, after the ends in the block.
-        size_t endBytes() const { return size_t(n) * (wide ? 4 : 2); }
-        const QChar *chars() const
+        qsizetype end(int c) const { return c < 0 ? 0 : qsizetype(mark(c) & ~kFlags); }
+        // The cell's bytes: from the previous end (rounded up to even for a wide text).
+        qsizetype start(int c, quint32 m) const
         {
-            return block ? reinterpret_cast<const QChar *>(static_cast<const char *>(block) + endBytes()) : nullptr;
+            const qsizetype s = end(c - 1);
+            return (m & kWideText) ? (s + 1) & ~qsizetype(1) : s;
         }
-        QChar *chars() { return block ? reinterpret_cast<QChar *>(static_cast<char *>(block) + endBytes()) : nullptr; }
-        // A fresh run of count cells (their ends unset) and room for `chars` characters.
-        static CellRun make(int count, bool wideEnds, qsizetype chars);
-        // The block resized for the same cells in the given width and `chars` characters;
-        // its ends and texts are to be written afresh.
-        void reshape(bool wideEnds, qsizetype chars);
+        size_t endBytes() const { return size_t(n) * (wide ? 4 : 2); }
+        const char *bytes() const { return static_cast<const char *>(block) + endBytes(); }
         void release();
-        void *block = nullptr; // quint16[n] (quint32[n] when wide), then QChar[length]
-        qsizetype length = 0;
+        void *block = nullptr; // quint16[n] (quint32[n] when wide), then the texts
         int n = 0;
         bool wide = false;
     };
