@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV"}));
     }
     // Texts of every kind side by side in a row (a byte a Latin-1 character, two for any
-    // other, an odd byte before a wide text, rows long enough for wide ends) read back as
+    // other, an odd byte before a wide text, rows of short texts and long ones) read back as
     // written, whatever writes them: a list of texts, a row put together in order or not, a
     // cell written over by a text of the same size in the other kind, columns removed and
     // added. Checked against plain lists after every step of a seeded run.
@@ -469,8 +469,10 @@ private slots:
     {
         const QString longAscii(9000, QLatin1Char('m'));
         const QString longWide(9000, QChar(0x7C73)); // 米: 18,000 bytes, past two-byte ends
+        // Texts of 63 and 64 bytes: the longest a row keeps with a byte a place, and one past.
         const QStringList pool = {QString(), QStringLiteral(""), "1", "ab", "米", "电力电缆", "a米", "×²°±",
-                                  "YJV22-0.6/1kV", "3*95+1*50", longAscii, longWide};
+                                  "YJV22-0.6/1kV", "3*95+1*50", QString(63, QLatin1Char('x')), QString(32, QChar(0x7535)),
+                                  longAscii, longWide};
         TStringGridPlus g;
         int cols = 6;
         g.SetColCount(cols);

@@ -51,6 +51,62 @@ void TStringGridPlus::CellRun::release()
     block = nullptr;
 }
 
+void TStringGridPlus::CellRun::allocate(qsizetype total)
+{
+    release();
+    block = std::malloc(endBytes() + size_t(total));
+    if (!block)
+        throw std::bad_alloc();
+}
+
+TStringGridPlus::CellRun::Place TStringGridPlus::CellRun::place(int c) const
+{
+    if (!block)
+        return {};
+    if (form == Form::Lengths) {
+        // The lengths before it, a wide text from an even byte.
+        const auto *lengths = static_cast<const quint8 *>(block);
+        qsizetype at = 0;
+        for (int k = 0; k <= c; ++k) {
+            const quint8 v = lengths[k];
+            if (v & kWideText8)
+                at = (at + 1) & ~qsizetype(1);
+            if (k == c)
+                return {at, qsizetype(v & kLengthMax), (v & kWideText8) != 0, (v & kNotNull8) != 0};
+            at += v & kLengthMax;
+        }
+        return {};
+    }
+    const auto endOf = [this](int k) -> quint32 {
+        if (k < 0)
+            return 0;
+        if (form == Form::Ends32)
+            return static_cast<const quint32 *>(block)[k];
+        const quint16 v = static_cast<const quint16 *>(block)[k];
+        return quint32(v & 0xC000u) << 16 | quint32(v & 0x3FFFu);
+    };
+    const quint32 m = endOf(c);
+    qsizetype start = qsizetype(endOf(c - 1) & ~kFlags);
+    if (m & kWideText)
+        start = (start + 1) & ~qsizetype(1);
+    return {start, qsizetype(m & ~kFlags) - start, (m & kWideText) != 0, (m & kNotNull) != 0};
+}
+
+void TStringGridPlus::CellRun::setPlace(int c, qsizetype end, qsizetype size, bool wideText, bool notNull)
+{
+    switch (form) {
+    case Form::Lengths:
+        static_cast<quint8 *>(block)[c] = quint8(size | (wideText ? kWideText8 : 0) | (notNull ? kNotNull8 : 0));
+        break;
+    case Form::Ends16:
+        static_cast<quint16 *>(block)[c] = quint16(end | (wideText ? 0x4000 : 0) | (notNull ? 0x8000 : 0));
+        break;
+    case Form::Ends32:
+        static_cast<quint32 *>(block)[c] = quint32(end) | (wideText ? kWideText : 0u) | (notNull ? kNotNull : 0u);
+        break;
+    }
+}
+
 QAnyStringView TStringGridPlus::CellRun::view(int c) const
 {
     const Piece p = piece(c);
@@ -87,49 +143,72 @@ TStringGridPlus::CellRun::Piece TStringGridPlus::CellRun::pieceOf(const QString 
 
 TStringGridPlus::CellRun::Piece TStringGridPlus::CellRun::piece(int c) const
 {
-    const quint32 m = mark(c);
-    const qsizetype s = start(c, m), e = qsizetype(m & ~kFlags);
-    const bool wideText = (m & kWideText) != 0;
-    return {block ? bytes() + s : nullptr, wideText ? (e - s) / 2 : e - s, wideText, !wideText, (m & kNotNull) != 0};
+    const Place at = place(c);
+    const char *chars = block ? texts() + at.start : nullptr;
+    return {chars, at.wideText ? at.size / 2 : at.size, at.wideText, !at.wideText, at.notNull};
 }
 
-template <class Pieces>
-void TStringGridPlus::CellRun::build(int count, Pieces pieces)
+TStringGridPlus::CellRun::Pieces TStringGridPlus::CellRun::pieces() const
 {
-    count = std::max(0, count);
+    Pieces out;
+    out.reserve(n);
+    if (form != Form::Lengths || !block) {
+        for (int c = 0; c < n; ++c)
+            out.push_back(piece(c));
+        return out;
+    }
+    const auto *lengths = static_cast<const quint8 *>(block);
+    const char *base = texts();
+    qsizetype at = 0;
+    for (int c = 0; c < n; ++c) {
+        const quint8 v = lengths[c];
+        const qsizetype size = v & kLengthMax;
+        if (v & kWideText8) {
+            at = (at + 1) & ~qsizetype(1);
+            out.push_back({base + at, size / 2, true, false, (v & kNotNull8) != 0});
+        } else {
+            out.push_back({base + at, size, false, true, (v & kNotNull8) != 0});
+        }
+        at += size;
+    }
+    return out;
+}
+
+void TStringGridPlus::CellRun::build(const Pieces &cells)
+{
+    const int count = int(cells.size());
     // Each text's place first: a wide text starts at an even byte.
-    qsizetype total = 0;
+    qsizetype total = 0, longest = 0;
     bool any = false;
-    for (int c = 0; c < count; ++c) {
-        const Piece p = pieces(c);
+    for (const Piece &p : cells) {
         if (!p.narrow)
             total = (total + 1) & ~qsizetype(1);
-        total += p.narrow ? p.size : p.size * 2;
-        any = any || total > 0 || p.notNull;
+        const qsizetype bytes = p.narrow ? p.size : p.size * 2;
+        total += bytes;
+        longest = std::max(longest, bytes);
+        any = any || bytes > 0 || p.notNull;
     }
     CellRun fresh;
     fresh.n = count;
     if (any) {
-        fresh.wide = total > kNarrowMax;
-        fresh.block = std::malloc(fresh.endBytes() + size_t(total));
-        if (!fresh.block)
-            throw std::bad_alloc();
-        char *const base = static_cast<char *>(fresh.block) + fresh.endBytes();
+        fresh.form = formFor(longest, total);
+        fresh.allocate(total);
+        char *const base = fresh.texts();
         qsizetype at = 0;
         for (int c = 0; c < count; ++c) {
-            const Piece p = pieces(c);
-            quint32 flags = p.notNull && p.size == 0 ? kNotNull : 0;
+            const Piece &p = cells[c];
+            qsizetype bytes;
             if (p.narrow) {
-                at = putLatin1(base + at, p.chars, p.size, p.utf16) - base;
+                bytes = putLatin1(base + at, p.chars, p.size, p.utf16) - (base + at);
             } else {
                 if (at & 1)
                     base[at++] = 0;
-                if (p.size > 0)
-                    std::memcpy(base + at, p.chars, size_t(p.size) * 2);
-                at += p.size * 2;
-                flags |= kWideText;
+                bytes = p.size * 2;
+                if (bytes > 0)
+                    std::memcpy(base + at, p.chars, size_t(bytes));
             }
-            fresh.setMark(c, quint32(at) | flags);
+            at += bytes;
+            fresh.setPlace(c, at, bytes, !p.narrow, p.notNull && bytes == 0);
         }
     }
     *this = std::move(fresh);
@@ -138,33 +217,31 @@ void TStringGridPlus::CellRun::build(int count, Pieces pieces)
 void TStringGridPlus::CellRun::set(int c, const QString &text)
 {
     const Piece p = pieceOf(text);
-    const quint32 m = mark(c);
-    const qsizetype s = start(c, m), e = qsizetype(m & ~kFlags);
-    if (block && p.narrow == !(m & kWideText) && (p.narrow ? text.size() : text.size() * 2) == e - s) {
+    const Place at = place(c);
+    if (block && p.narrow == !at.wideText && (p.narrow ? text.size() : text.size() * 2) == at.size) {
         // The same room: written over in place.
-        char *at = static_cast<char *>(block) + endBytes() + s;
         if (p.narrow)
-            putLatin1(at, p.chars, p.size, true);
+            putLatin1(texts() + at.start, p.chars, p.size, true);
         else
-            std::memcpy(at, text.constData(), size_t(text.size()) * 2);
-        setMark(c, p.notNull ? (m | kNotNull) : (m & ~kNotNull));
+            std::memcpy(texts() + at.start, text.constData(), size_t(at.size));
+        setPlace(c, at.start + at.size, at.size, at.wideText, p.notNull);
         return;
     }
-    build(n, [&](int k) { return k == c ? p : piece(k); });
+    Pieces cells = pieces();
+    cells[c] = p;
+    build(cells);
 }
 
 void TStringGridPlus::CellRun::assign(const QStringList &texts)
 {
-    // Each text's form looked at once.
-    QVarLengthArray<Piece, 80> pieces;
-    const int given = std::min(n, int(texts.size()));
-    pieces.reserve(given);
-    for (int c = 0; c < given; ++c) {
-        // An empty text read into a cell stays null (as SetCells leaves it).
+    // Each text's form looked at once. An empty text read into a cell stays null (as
+    // SetCells leaves it).
+    Pieces cells(n);
+    for (int c = 0, given = std::min(n, int(texts.size())); c < given; ++c) {
         const QString &t = texts.at(c);
-        pieces.push_back({t.constData(), t.size(), true, latin1(t), false});
+        cells[c] = {t.constData(), t.size(), true, latin1(t), false};
     }
-    build(n, [&](int c) { return c < given ? pieces[c] : Piece(); });
+    build(cells);
 }
 
 void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
@@ -175,10 +252,11 @@ void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
         CellRun fresh;
         fresh.n = n;
         if (total > 0) {
-            fresh.wide = total > kNarrowMax;
-            fresh.block = std::malloc(fresh.endBytes() + size_t(total));
-            if (!fresh.block)
-                throw std::bad_alloc();
+            qsizetype longest = 0;
+            for (const TGridRowTexts::Cell &cell : texts.cells)
+                longest = std::max(longest, cell.size);
+            fresh.form = formFor(longest, total);
+            fresh.allocate(total);
             // A cell left unset is an empty text where it stands.
             qsizetype at = 0;
             for (int c = 0; c < n; ++c) {
@@ -186,33 +264,34 @@ void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
                 if (cell.wide)
                     at = (at + 1) & ~qsizetype(1);
                 at += cell.size;
-                fresh.setMark(c, quint32(at) | (cell.wide ? kWideText : 0u));
+                fresh.setPlace(c, at, cell.size, cell.wide, false);
             }
-            std::memcpy(static_cast<char *>(fresh.block) + fresh.endBytes(), texts.bytes.data(), size_t(total));
+            std::memcpy(fresh.texts(), texts.bytes.data(), size_t(total));
         }
         *this = std::move(fresh);
         return;
     }
-    const int given = int(texts.cells.size());
-    build(n, [&](int c) {
-        if (c >= given)
-            return Piece();
+    Pieces cells(n);
+    for (int c = 0, given = std::min(n, int(texts.cells.size())); c < given; ++c) {
         const TGridRowTexts::Cell &cell = texts.cells[size_t(c)];
         const char *p = texts.bytes.data() + cell.start;
-        return cell.wide ? Piece{p, cell.size / 2, true, false, false} : Piece{p, cell.size, false, true, false};
-    });
+        cells[c] = cell.wide ? Piece{p, cell.size / 2, true, false, false} : Piece{p, cell.size, false, true, false};
+    }
+    build(cells);
 }
 
 void TStringGridPlus::CellRun::resize(int count)
 {
+    count = std::max(0, count);
     if (count == n)
         return;
     if (!block) {
-        n = std::max(0, count);
+        n = count;
         return;
     }
-    const int kept = std::min(n, count);
-    build(count, [&](int c) { return c < kept ? piece(c) : Piece(); });
+    Pieces cells = pieces();
+    cells.resize(count); // new cells: null texts
+    build(cells);
 }
 
 void TStringGridPlus::CellRun::remove(int c, int count)
@@ -221,7 +300,9 @@ void TStringGridPlus::CellRun::remove(int c, int count)
         n -= count;
         return;
     }
-    build(n - count, [&](int k) { return piece(k < c ? k : k + count); });
+    Pieces cells = pieces();
+    cells.erase(cells.begin() + c, cells.begin() + c + count);
+    build(cells);
 }
 
 void TStringGridPlus::CellRun::clear() { release(); }

@@ -324,18 +324,18 @@ private:
         int rowSpan = 1;
         bool IsEmpty() const;
     };
-    // The texts of one row, one after another, with the end of each, in one heap block (the
-    // ends first, then the texts), so that a row costs one allocation: two bytes a cell
-    // besides its texts (four when the row's texts pass 16,383 bytes). A text of Latin-1
-    // characters (most of a list: numbers, dates, bill numbers, codes) takes a byte a
-    // character, any other text two bytes a character from an even place. An empty text is
-    // null unless it was set as an empty text that is not null. A row without a block has
-    // every cell null.
+    // The texts of one row, one after another, in one heap block with the place of each
+    // before them, so that a row costs one allocation. A text of Latin-1 characters (most of
+    // a list: numbers, dates, bill numbers, codes) takes a byte a character, any other text
+    // two bytes a character from an even place. The places take a byte a cell (the text's
+    // length) while no text passes 63 bytes, else two bytes a cell (its end), four when the
+    // row's texts pass 16,383 bytes. An empty text is null unless it was set as an empty
+    // text that is not null. A row without a block has every cell null.
     class CellRun {
     public:
         CellRun() = default;
         CellRun(CellRun &&o) noexcept
-            : block(std::exchange(o.block, nullptr)), n(std::exchange(o.n, 0)), wide(std::exchange(o.wide, false))
+            : block(std::exchange(o.block, nullptr)), n(std::exchange(o.n, 0)), form(std::exchange(o.form, Form::Lengths))
         {
         }
         CellRun &operator=(CellRun &&o) noexcept
@@ -344,7 +344,7 @@ private:
                 release();
                 block = std::exchange(o.block, nullptr);
                 n = std::exchange(o.n, 0);
-                wide = std::exchange(o.wide, false);
+                form = std::exchange(o.form, Form::Lengths);
             }
             return *this;
         }
@@ -373,47 +373,43 @@ private:
             bool narrow = true;
             bool notNull = false;
         };
+        using Pieces = QVarLengthArray<Piece, 80>;
         static Piece pieceOf(const QString &text);
         Piece piece(int c) const;
-        // The run made afresh of `count` cells, piece(c) each (which may read this run).
-        template <class Pieces>
-        void build(int count, Pieces pieces);
+        // Every cell's text, in one walk.
+        Pieces pieces() const;
+        // The run made afresh of these texts (which may lie in this run).
+        void build(const Pieces &texts);
+        // How the places are kept: a byte a cell (its length and marks), or the end of each
+        // cell with its marks in two or four bytes.
+        enum class Form : quint8 { Lengths, Ends16, Ends32 };
+        static constexpr quint8 kLengthMax = 0x3F;
+        static constexpr quint8 kNotNull8 = 0x40;
+        static constexpr quint8 kWideText8 = 0x80;
         static constexpr quint32 kNotNull = 0x80000000u;
         static constexpr quint32 kWideText = 0x40000000u;
         static constexpr quint32 kFlags = kNotNull | kWideText;
-        static constexpr quint16 kNotNull16 = 0x8000u;
-        static constexpr quint16 kWideText16 = 0x4000u;
-        static constexpr qsizetype kNarrowMax = 0x3FFF; // the longest texts of two-byte ends
-        // The end of a cell with its marks, as four bytes whatever the row keeps.
-        quint32 mark(int c) const
+        static constexpr qsizetype kEnds16Max = 0x3FFF; // the longest texts of two-byte ends
+        // A cell's bytes in the texts and its marks.
+        struct Place {
+            qsizetype start = 0, size = 0; // in bytes
+            bool wideText = false, notNull = false;
+        };
+        Place place(int c) const;
+        // Writes the place of cell c, its text ending at byte `end`, `size` bytes long.
+        void setPlace(int c, qsizetype end, qsizetype size, bool wideText, bool notNull);
+        static Form formFor(qsizetype longest, qsizetype total)
         {
-            if (!block)
-                return 0;
-            if (wide)
-                return static_cast<const quint32 *>(block)[c];
-            const quint16 v = static_cast<const quint16 *>(block)[c];
-            return quint32(v & (kNotNull16 | kWideText16)) << 16 | quint32(v & ~(kNotNull16 | kWideText16));
+            return longest <= kLengthMax ? Form::Lengths : total <= kEnds16Max ? Form::Ends16 : Form::Ends32;
         }
-        void setMark(int c, quint32 m)
-        {
-            if (wide)
-                static_cast<quint32 *>(block)[c] = m;
-            else
-                static_cast<quint16 *>(block)[c] = quint16(((m & kFlags) >> 16) | (m & ~kFlags));
-        }
-        qsizetype end(int c) const { return c < 0 ? 0 : qsizetype(mark(c) & ~kFlags); }
-        // The cell's bytes: from the previous end (rounded up to even for a wide text).
-        qsizetype start(int c, quint32 m) const
-        {
-            const qsizetype s = end(c - 1);
-            return (m & kWideText) ? (s + 1) & ~qsizetype(1) : s;
-        }
-        size_t endBytes() const { return size_t(n) * (wide ? 4 : 2); }
-        const char *bytes() const { return static_cast<const char *>(block) + endBytes(); }
+        size_t endBytes() const { return size_t(n) * (form == Form::Lengths ? 1 : form == Form::Ends16 ? 2 : 4); }
+        char *texts() const { return static_cast<char *>(block) + endBytes(); }
+        // A fresh block for the places and `total` bytes of texts.
+        void allocate(qsizetype total);
         void release();
-        void *block = nullptr; // quint16[n] (quint32[n] when wide), then the texts
+        void *block = nullptr; // the places, then the texts
         int n = 0;
-        bool wide = false;
+        Form form = Form::Lengths;
     };
     // The attributes of a row's cells, by column in ascending order: most rows have none,
     // a marked row one or two, so a short vector costs far less than a hash table.
