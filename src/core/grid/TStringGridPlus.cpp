@@ -63,7 +63,7 @@ TStringGridPlus::CellRun::Place TStringGridPlus::CellRun::place(int c) const
 {
     if (!block)
         return {};
-    if (form == Form::Lengths) {
+    if (form() == Form::Lengths) {
         // The lengths before it, a wide text from an even byte.
         const auto *lengths = static_cast<const quint8 *>(block);
         qsizetype at = 0;
@@ -80,7 +80,7 @@ TStringGridPlus::CellRun::Place TStringGridPlus::CellRun::place(int c) const
     const auto endOf = [this](int k) -> quint32 {
         if (k < 0)
             return 0;
-        if (form == Form::Ends32)
+        if (form() == Form::Ends32)
             return static_cast<const quint32 *>(block)[k];
         const quint16 v = static_cast<const quint16 *>(block)[k];
         return quint32(v & 0xC000u) << 16 | quint32(v & 0x3FFFu);
@@ -94,7 +94,7 @@ TStringGridPlus::CellRun::Place TStringGridPlus::CellRun::place(int c) const
 
 void TStringGridPlus::CellRun::setPlace(int c, qsizetype end, qsizetype size, bool wideText, bool notNull)
 {
-    switch (form) {
+    switch (form()) {
     case Form::Lengths:
         static_cast<quint8 *>(block)[c] = quint8(size | (wideText ? kWideText8 : 0) | (notNull ? kNotNull8 : 0));
         break;
@@ -152,7 +152,7 @@ TStringGridPlus::CellRun::Pieces TStringGridPlus::CellRun::pieces() const
 {
     Pieces out;
     out.reserve(n);
-    if (form != Form::Lengths || !block) {
+    if (form() != Form::Lengths || !block) {
         for (int c = 0; c < n; ++c)
             out.push_back(piece(c));
         return out;
@@ -191,7 +191,7 @@ void TStringGridPlus::CellRun::build(const Pieces &cells)
     CellRun fresh;
     fresh.n = count;
     if (any) {
-        fresh.form = formFor(longest, total);
+        fresh.setForm(formFor(longest, total));
         fresh.allocate(total);
         char *const base = fresh.texts();
         qsizetype at = 0;
@@ -255,7 +255,7 @@ void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
             qsizetype longest = 0;
             for (const TGridRowTexts::Cell &cell : texts.cells)
                 longest = std::max(longest, cell.size);
-            fresh.form = formFor(longest, total);
+            fresh.setForm(formFor(longest, total));
             fresh.allocate(total);
             // A cell left unset is an empty text where it stands.
             qsizetype at = 0;
@@ -387,6 +387,7 @@ void TStringGridPlus::EndUpdate()
 
 TStringGridPlus::Row TStringGridPlus::makeRow() const
 {
+    static_assert(sizeof(void *) != 8 || sizeof(Row) == 24, "a grid row's cost: keep it at 24 bytes");
     Row r;
     r.cells.resize(colCount);
     return r;

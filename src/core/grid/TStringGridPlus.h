@@ -55,17 +55,17 @@ public:
     static TGridColor Rgb(int r, int g, int b) { return TGridColor((quint32(r & 255) << 16) | (quint32(g & 255) << 8) | quint32(b & 255)); }
     // From a colour value stored in blue-green-red order (14206708 = red 244, green 198, blue 216).
     static TGridColor FromBgr(quint32 bgr) { return Rgb(int(bgr & 255), int((bgr >> 8) & 255), int((bgr >> 16) & 255)); }
-    bool IsSet() const { return set; }
-    int Red() const { return int((rgb >> 16) & 255); }
-    int Green() const { return int((rgb >> 8) & 255); }
-    int Blue() const { return int(rgb & 255); }
-    quint32 Value() const { return rgb; }
-    bool operator==(const TGridColor &o) const { return set == o.set && (!set || rgb == o.rgb); }
+    bool IsSet() const { return (bits & kSet) != 0; }
+    int Red() const { return int((bits >> 16) & 255); }
+    int Green() const { return int((bits >> 8) & 255); }
+    int Blue() const { return int(bits & 255); }
+    quint32 Value() const { return bits & 0xFFFFFFu; }
+    bool operator==(const TGridColor &o) const { return bits == o.bits; }
 
 private:
-    explicit TGridColor(quint32 v) : rgb(v), set(true) {}
-    quint32 rgb = 0;
-    bool set = false;
+    explicit TGridColor(quint32 v) : bits((v & 0xFFFFFFu) | kSet) {}
+    static constexpr quint32 kSet = 0x1000000u;
+    quint32 bits = 0; // red, green and blue, and kSet when set (four bytes: a grid row keeps one)
 };
 
 // A cell font; empty name and size 0 keep the grid's own font.
@@ -334,17 +334,20 @@ private:
     class CellRun {
     public:
         CellRun() = default;
-        CellRun(CellRun &&o) noexcept
-            : block(std::exchange(o.block, nullptr)), n(std::exchange(o.n, 0)), form(std::exchange(o.form, Form::Lengths))
+        CellRun(CellRun &&o) noexcept : block(std::exchange(o.block, nullptr)), n(o.n), formBits(o.formBits)
         {
+            o.n = 0;
+            o.formBits = 0;
         }
         CellRun &operator=(CellRun &&o) noexcept
         {
             if (this != &o) {
                 release();
                 block = std::exchange(o.block, nullptr);
-                n = std::exchange(o.n, 0);
-                form = std::exchange(o.form, Form::Lengths);
+                n = o.n;
+                formBits = o.formBits;
+                o.n = 0;
+                o.formBits = 0;
             }
             return *this;
         }
@@ -402,20 +405,24 @@ private:
         {
             return longest <= kLengthMax ? Form::Lengths : total <= kEnds16Max ? Form::Ends16 : Form::Ends32;
         }
-        size_t endBytes() const { return size_t(n) * (form == Form::Lengths ? 1 : form == Form::Ends16 ? 2 : 4); }
+        size_t endBytes() const { return size_t(n) * (form() == Form::Lengths ? 1 : form() == Form::Ends16 ? 2 : 4); }
         char *texts() const { return static_cast<char *>(block) + endBytes(); }
         // A fresh block for the places and `total` bytes of texts.
         void allocate(qsizetype total);
         void release();
+        Form form() const { return Form(formBits); }
+        void setForm(Form f) { formBits = unsigned(f); }
         void *block = nullptr; // the places, then the texts
-        int n = 0;
-        Form form = Form::Lengths;
+        // Twelve bytes in all, so that the row's colour takes the rest of sixteen.
+        int n : 30 = 0;
+        unsigned formBits : 2 = 0; // a Form
     };
     // The attributes of a row's cells, by column in ascending order: most rows have none,
     // a marked row one or two, so a short vector costs far less than a hash table.
     using CellAttrs = std::vector<std::pair<int, CellAttr>>;
+    // 24 bytes: the colour lies in the room the texts' run leaves.
     struct Row {
-        CellRun cells;
+        [[no_unique_address]] CellRun cells;
         TGridColor color;
         std::unique_ptr<CellAttrs> attrs;
         Row() = default;
