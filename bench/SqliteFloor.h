@@ -5,10 +5,12 @@
 // database file. A statement text is prepared once and kept (reset and bound again at the
 // next run), as a program at its best would.
 //
-// StatementRecorder captures what the program runs: the trace hook on the program's
-// connection (the handle under Qt's driver) records each statement as it starts, its text
-// and its bound values (read back from sqlite3_expanded_sql). Replaying them on the floor
-// connection is the plainest way of doing the same database work.
+// StatementRecorder captures what the program runs: a trace hook on every connection the
+// process opens (TraceEveryConnection; the program's own connection is the handle under
+// Qt's driver) records each statement as it starts, its connection, its text and its bound
+// values (read back from sqlite3_expanded_sql). Replaying them on floor connections, the
+// other connections' reads on connections and threads of their own as the program ran them,
+// is the plainest way of doing the same database work.
 #include "core/uniData.h"
 #include <QByteArray>
 #include <QHash>
@@ -21,10 +23,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <array>
 #include <atomic>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <sqlite3.h>
+#include <thread>
+#include <vector>
 
 namespace norix::bench {
 
@@ -32,13 +38,19 @@ namespace norix::bench {
 // defaults (the command-line client's) but the program's busy time and journal settings.
 class FloorConnection {
 public:
-    explicit FloorConnection(const QString &file)
+    // readOnly: opened as the program opens its connections that only read (the parts of a
+    // routine that reads on threads).
+    explicit FloorConnection(const QString &file, bool readOnly = false)
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                            nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "floor: cannot open %s: %s\n", qPrintable(file), sqlite3_errmsg(db));
             std::exit(1);
         }
+        sqlite3_trace_v2(db, 0, nullptr, nullptr); // the floor's own statements are never recorded
         sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);
+        if (readOnly)
+            return;
         // The program's journal settings: every commit synced, no checkpoint inside a commit
         // (the program copies the log back when idle, after the timed work).
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
@@ -95,32 +107,96 @@ public:
         double real = 0;
         QByteArray bytes; // text (UTF-8) or blob
     };
-    // A statement as the program ran it: its text and the values it was bound with.
+    // A statement as the program ran it: its text, the values it was bound with, and where:
+    // connection 0 is the program's own, 1, 2, ... the others it opened (in the order they
+    // were opened); onThread when it ran on another thread than the recorder's.
     struct Recorded {
         QByteArray sql;
         QList<Value> values;
+        int connection = 0;
+        bool onThread = false;
     };
 
-    // Runs recorded statements in order; returns the values read that were not null.
-    qint64 Replay(const QList<Recorded> &statements) const
+    // How Replay runs the other connections' statements.
+    enum class Others {
+        AsRun, // each connection on a fresh connection of its own, those the program ran on
+               // threads side by side on threads of their own, as the program ran them
+        InOne, // on this connection, one after the other in the recorded order
+    };
+
+    // Runs recorded statements in order; returns the values read that were not null. The
+    // program's connection's statements run on this one; a stretch of the other connections'
+    // statements between two of them runs as `others` says (the stretch ends before the
+    // next statement of the program's connection: the program waited for its parts).
+    qint64 Replay(const QList<Recorded> &statements, Others others = Others::AsRun) const
     {
         qint64 n = 0, read = 0;
-        for (const Recorded &r : statements) {
-            rows = 0;
-            if (sqlite3_stmt *st = prepared(r.sql)) {
-                for (int i = 0; i < r.values.size(); ++i)
-                    bind(st, i + 1, r.values.at(i));
-                n += finish(st, r.sql);
-            } else {
-                n += Run(r.sql);
+        std::map<int, std::unique_ptr<FloorConnection>> own; // the other connections, by number
+        for (qsizetype i = 0; i < statements.size();) {
+            const Recorded &r = statements.at(i);
+            if (r.connection == 0 || others == Others::InOne) {
+                n += replayOne(r);
+                read += rows;
+                ++i;
+                continue;
             }
-            read += rows;
+            qsizetype end = i;
+            bool threads = false;
+            std::map<int, QList<const Recorded *>> byConnection;
+            for (; end < statements.size() && statements.at(end).connection != 0; ++end) {
+                byConnection[statements.at(end).connection].append(&statements.at(end));
+                threads = threads || statements.at(end).onThread;
+            }
+            for (const auto &entry : byConnection)
+                if (!own[entry.first])
+                    own[entry.first] = std::make_unique<FloorConnection>(fileName(), true);
+            if (!threads || byConnection.size() < 2) {
+                for (qsizetype k = i; k < end; ++k) {
+                    const FloorConnection &c = *own[statements.at(k).connection];
+                    n += c.replayOne(statements.at(k));
+                    read += c.rows;
+                }
+            } else {
+                std::vector<std::array<qint64, 2>> got(byConnection.size(), {0, 0}); // values, rows
+                std::vector<std::thread> workers;
+                size_t t = 0;
+                for (const auto &[number, list] : byConnection) {
+                    const FloorConnection *c = own[number].get();
+                    workers.emplace_back([c, &list, &got, t] {
+                        for (const Recorded *x : list) {
+                            got[t][0] += c->replayOne(*x);
+                            got[t][1] += c->rows;
+                        }
+                    });
+                    ++t;
+                }
+                for (std::thread &w : workers)
+                    w.join();
+                for (const auto &g : got) {
+                    n += g[0];
+                    read += g[1];
+                }
+            }
+            i = end;
         }
         rows = read;
         return n;
     }
 
 private:
+    QString fileName() const { return QString::fromUtf8(sqlite3_db_filename(db, "main")); }
+
+    qint64 replayOne(const Recorded &r) const
+    {
+        rows = 0;
+        if (sqlite3_stmt *st = prepared(r.sql)) {
+            for (int i = 0; i < r.values.size(); ++i)
+                bind(st, i + 1, r.values.at(i));
+            return finish(st, r.sql);
+        }
+        return Run(r.sql);
+    }
+
     // The kept statement of a text that holds one statement (prepared at its first run);
     // null for a text of several.
     sqlite3_stmt *prepared(const QByteArray &sql) const
@@ -263,14 +339,18 @@ inline const FloorConnection &Floor()
     return *floor;
 }
 
-// Records the statements the program runs on its connection while it lives (or between
-// Start and Stop): each execution once, its text and the values it was bound with. Statements
-// that triggers run are part of their statement and are not recorded apart.
+// Records the statements the program runs while it lives (or between Start and Stop): each
+// execution once, its connection, its text and the values it was bound with. Statements that
+// triggers run are part of their statement and are not recorded apart. On the program's
+// connection everything is recorded; on the other connections the program opens (a routine
+// that reads in parts on connections and threads of its own, a read-only connection) their
+// reads (their transactions are their own). A connection is recorded when it was opened
+// after TraceEveryConnection (call it first in the benchmark's main) or while a recorder ran.
 class StatementRecorder {
 public:
     using Value = FloorConnection::Value;
 
-    StatementRecorder() : db(SqliteHandle(Data().Db()))
+    StatementRecorder() : db(SqliteHandle(Data().Db())), thread(std::this_thread::get_id())
     {
         if (!db) {
             std::fprintf(stderr, "recorder: the program has no open connection\n");
@@ -282,20 +362,25 @@ public:
     StatementRecorder(const StatementRecorder &) = delete;
     StatementRecorder &operator=(const StatementRecorder &) = delete;
 
-    // Connections the program opens while recording (a routine that reads in parts on
-    // connections of its own, on threads of their own) are recorded too, their reads only
-    // (their transactions are their own); what one of them runs after the recorder stopped is not recorded.
+    // The hook on every connection opened from now on, for the life of the process; it
+    // records only while a recorder runs.
+    static void TraceEveryConnection()
+    {
+        hooks().everywhere = true;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StatementRecorder::opened));
+    }
+
     void Start()
     {
-        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementRecorder::trace, this);
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementRecorder::trace, nullptr);
         current() = this;
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StatementRecorder::opened));
     }
     void Stop()
     {
-        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StatementRecorder::opened));
+        if (!hooks().everywhere)
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StatementRecorder::opened));
         current() = nullptr;
-        sqlite3_trace_v2(db, 0, nullptr, nullptr);
     }
 
     const RecordedStatements &Statements() const { return statements; }
@@ -396,36 +481,54 @@ private:
         return r;
     }
 
+    // The connections the hook is on, each numbered at its opening (a handle's address may
+    // come again after a close).
+    struct Hooks {
+        std::mutex lock;
+        QHash<sqlite3 *, int> opened;
+        int last = 0;
+        bool everywhere = false;
+    };
+    static Hooks &hooks()
+    {
+        static Hooks h;
+        return h;
+    }
+
     static int opened(sqlite3 *other, char **, const sqlite3_api_routines *)
     {
-        if (StatementRecorder *r = current())
-            sqlite3_trace_v2(other, SQLITE_TRACE_STMT, &StatementRecorder::traceOther, r);
+        {
+            Hooks &h = hooks();
+            const std::lock_guard<std::mutex> hold(h.lock);
+            h.opened.insert(other, ++h.last);
+        }
+        sqlite3_trace_v2(other, SQLITE_TRACE_STMT, &StatementRecorder::trace, nullptr);
         return SQLITE_OK;
     }
 
     // A connection that outlives the recording keeps the hook: it records nothing then.
-    static int traceOther(unsigned type, void *self, void *p, void *x)
+    static int trace(unsigned type, void *, void *p, void *x)
     {
-        if (current() != self)
-            return 0;
-        auto *st = static_cast<sqlite3_stmt *>(p);
-        if (type != SQLITE_TRACE_STMT || !sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0)
-            return 0;
-        return trace(type, self, p, x);
-    }
-
-    static int trace(unsigned type, void *self, void *p, void *x)
-    {
-        if (type != SQLITE_TRACE_STMT)
+        StatementRecorder *r = current();
+        if (!r || type != SQLITE_TRACE_STMT)
             return 0;
         const char *text = static_cast<const char *>(x);
         if (text && text[0] == '-' && text[1] == '-')
             return 0; // a trigger's program
-        auto *r = static_cast<StatementRecorder *>(self);
         auto *st = static_cast<sqlite3_stmt *>(p);
-        const std::lock_guard<std::mutex> hold(r->lock);
+        sqlite3 *on = sqlite3_db_handle(st);
+        const bool reads = sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0;
+        if (on != r->db && !reads)
+            return 0;
+        int opening = 0;
+        if (on != r->db) {
+            Hooks &h = hooks();
+            const std::lock_guard<std::mutex> hold(h.lock);
+            opening = h.opened.value(on, -1);
+        }
         FloorConnection::Recorded rec;
         rec.sql = QByteArray(sqlite3_sql(st));
+        rec.onThread = std::this_thread::get_id() != r->thread;
         if (sqlite3_bind_parameter_count(st) > 0) {
             char *expanded = sqlite3_expanded_sql(st);
             const QByteArray e(expanded ? expanded : "");
@@ -433,18 +536,29 @@ private:
             if (!ValuesOf(rec.sql, e, &rec.values)) { // run as the expanded text instead
                 rec.sql = e;
                 rec.values.clear();
+                const std::lock_guard<std::mutex> hold(r->lock);
                 ++r->unpaired;
             }
         }
+        const std::lock_guard<std::mutex> hold(r->lock);
+        if (on != r->db) {
+            // Numbered 1, 2, ... in the order of their first statement here.
+            auto it = r->numbers.find(opening);
+            if (it == r->numbers.end())
+                it = r->numbers.insert(opening, int(r->numbers.size()) + 1);
+            rec.connection = it.value();
+        }
         r->statements.append(rec);
-        if (sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0)
+        if (reads)
             ++r->reads;
         return 0;
     }
 
     sqlite3 *db;
-    std::mutex lock; // the other connections' statements come from their threads
+    std::thread::id thread; // the recorder's (the program's main thread)
+    std::mutex lock;        // the other connections' statements come from their threads
     RecordedStatements statements;
+    QHash<int, int> numbers; // a connection's number at its opening -> its number here
     int reads = 0;
 
 public:
@@ -452,7 +566,7 @@ public:
     int unpaired = 0;
 };
 
-// The statements an action runs on the program's connection.
+// The statements an action runs (on the program's connection and the others it reads on).
 template <class Action>
 RecordedStatements RecordStatements(Action action)
 {

@@ -7,15 +7,17 @@
 //   the window is closed after each turn, untimed.
 // - Windows/<name>/year_vs_floor: a year run, the search button pressed with the year typed
 //   into the date boxes (the typing untimed: the clerk's wait starts at the press), by turns
-//   with its floor: the statements the run executes on the program's connection
-//   (recorded once with their bound values) replayed through SQLite's C interface on a
-//   connection of its own, each text prepared once, every column of every row read
-//   (SqliteFloor.h).
+//   with its floor: the statements the run executes on the program's connection and on
+//   the other connections it opens (recorded once with their bound values) replayed through
+//   SQLite's C interface on a connection of its own, the others' reads on connections of
+//   their own, on threads where the program used threads; each text prepared once, every
+//   column of every row read (SqliteFloor.h).
 // The year run also gives its processor time (cpu_ms, beside the floor's plain_cpu_ms), split
 // into the search (search_cpu_ms) and the event loop after it (events_cpu_ms, the repaint).
 // - Windows/<name>/fresh: in a fresh process, before the two above, the first screen and the
 //   first year run (first_screen_ms, first_search_ms) beside the floor's first replay of the
-//   run's statements (first_floor_ms, first_ratio): the clerk's first wait. With
+//   run's statements (first_floor_ms, first_ratio), and the same statements all on the
+//   floor's one connection after it (first_floor_one_ms): the clerk's first wait. With
 //   NORIX_STATEMENTS_OUT set, the run's statements are also written there as SQL text, their
 //   values in place, for the `sqlite3` client (a fresh client run: `sqlite3 db < file`).
 // - Together/statement+sales_list: 对账单 and 销售查单 open side by side, each after a year run
@@ -60,6 +62,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <array>
@@ -375,6 +378,15 @@ void writeStatements(const bench::RecordedStatements &statements, const QString 
     }
 }
 
+// How many connections the statements ran on (the program's and its others).
+int connectionsOf(const bench::RecordedStatements &statements)
+{
+    QSet<int> on;
+    for (const auto &r : statements)
+        on.insert(r.connection);
+    return int(on.size());
+}
+
 void fresh(benchmark::State &state, const WindowCase &c)
 {
     session();
@@ -401,6 +413,13 @@ void fresh(benchmark::State &state, const WindowCase &c)
         start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(bench::Floor().Replay(statements));
         const double floor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The same statements all on the floor's one connection, one after the other (run
+        // second: the file's pages are in the system's cache by then).
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bench::Floor().Replay(statements, bench::FloorConnection::Others::InOne));
+        const double inOne = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["first_floor_one_ms"] = inOne * 1e3;
+        state.counters["connections"] = connectionsOf(statements);
         state.SetIterationTime(search);
         state.counters["first_screen_ms"] = screen * 1e3;
         state.counters["first_search_ms"] = search * 1e3;
@@ -436,6 +455,7 @@ void yearVsFloor(benchmark::State &state, const WindowCase &c)
     state.counters["search_cpu_ms"] = runCpu.search / std::max(1, runCpu.runs) * 1e3;
     state.counters["events_cpu_ms"] = runCpu.events / std::max(1, runCpu.runs) * 1e3;
     state.counters["statements"] = double(statements.size());
+    state.counters["connections"] = connectionsOf(statements);
     state.counters["reads"] = reads;
     if (unpaired > 0)
         state.counters["unpaired"] = unpaired; // replayed as their expanded texts
@@ -511,6 +531,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every connection the program opens is recorded with its statements, those opened
+    // before a recording too.
+    bench::StatementRecorder::TraceEveryConnection();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The first wait of a fresh process, window by window, beside both floors: the window's first
 # screen and first year run (bench_windows Windows/<name>/fresh, a process each), the same
-# run's statements replayed through SQLite's C interface on a fresh connection, and the same
-# statements in a fresh `sqlite3` client process (output to /dev/null), one after the other
-# on one working copy of the firm. Give the load beside the figures.
+# run's statements replayed through SQLite's C interface on a fresh connection (C: the other
+# connections' statements on connections and threads of their own as the window ran them;
+# C1: all of them on the one connection, after it), and the same statements in a fresh
+# `sqlite3` client process (one connection, output to /dev/null), one after the other on one
+# working copy of the firm. Give the load beside the figures.
 #   bench/run-first-wait.sh [build folder] [window names...]
 # Defaults: build-bench, sales_list statement stock_query partner_balances.
 set -euo pipefail
@@ -22,7 +24,7 @@ export NORIX_WINDOWS_WORK="$OUT/work"
 mkdir -p "$NORIX_WINDOWS_WORK"
 trap 'rm -rf "$OUT"' EXIT
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-18s %10s %10s %10s %10s %8s %8s\n' window screen_ms search_ms C_ms client_ms /C /client
+printf '%-18s %10s %10s %10s %10s %10s %5s %8s %8s\n' window screen_ms search_ms C_ms C1_ms client_ms conns /C /client
 for n in "${NAMES[@]}"; do
   NORIX_STATEMENTS_OUT="$OUT/$n.sql" QT_QPA_PLATFORM=offscreen "$BIN" --benchmark_filter="^Windows/$n/fresh" \
     --benchmark_format=json --benchmark_out="$OUT/$n.json" --benchmark_out_format=json >/dev/null 2>"$OUT/$n.log" \
@@ -36,7 +38,9 @@ import json, sys
 b = json.load(open(sys.argv[1]))["benchmarks"][0]
 client = (float(sys.argv[4]) - float(sys.argv[3])) * 1e3
 s, c = b["first_search_ms"], b["first_floor_ms"]
-print(f"{sys.argv[2]:18} {b['first_screen_ms']:10.1f} {s:10.1f} {c:10.1f} {client:10.1f} {s / c:8.2f} {s / client:8.2f}")
+one = f"{b['first_floor_one_ms']:10.1f}" if "first_floor_one_ms" in b else f"{'-':>10}"  # a build before it
+conns = f"{int(b['connections']):5d}" if "connections" in b else f"{'-':>5}"
+print(f"{sys.argv[2]:18} {b['first_screen_ms']:10.1f} {s:10.1f} {c:10.1f} {one} {client:10.1f} {conns} {s / c:8.2f} {s / client:8.2f}")
 PY
 done
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -86,11 +86,8 @@ bool throughDriver = false;
 
 // The statement prepared on the data module's own connection; a closed database or a
 // statement SQLite refuses raises the data module's error.
-sqlite3_stmt *prepared(const TfrmData &data, const QString &sql)
+sqlite3_stmt *prepared(sqlite3 *db, const QString &sql)
 {
-    sqlite3 *db = data.IsOpen() ? SqliteHandle(data.Db()) : nullptr;
-    if (db)
-        CheckDataFree();
     if (!db)
         throw SqlFailure(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("the database is not open"),
                                    QSqlError::ConnectionError),
@@ -106,9 +103,18 @@ sqlite3_stmt *prepared(const TfrmData &data, const QString &sql)
     return stmt;
 }
 
+sqlite3_stmt *prepared(const TfrmData &data, const QString &sql)
+{
+    sqlite3 *db = data.IsOpen() ? SqliteHandle(data.Db()) : nullptr;
+    if (db)
+        CheckDataFree();
+    return prepared(db, sql);
+}
+
 } // namespace
 
 void RowReader::SetThroughDriver(bool on) { throughDriver = on; }
+bool RowReader::ThroughDriver() { return throughDriver; }
 
 RowReader::RowReader(const QString &text, const SqlArgs &args, const TfrmData &data) : sql(text)
 {
@@ -118,6 +124,17 @@ RowReader::RowReader(const QString &text, const SqlArgs &args, const TfrmData &d
         return;
     }
     stmt = prepared(data, sql);
+    bindAll(args);
+}
+
+RowReader::RowReader(const QString &text, const SqlArgs &args, sqlite3 *connection) : sql(text)
+{
+    stmt = prepared(connection, sql);
+    bindAll(args);
+}
+
+void RowReader::bindAll(const SqlArgs &args)
+{
     const int params = sqlite3_bind_parameter_count(stmt);
     if (params != args.size()) {
         sqlite3_finalize(stmt);

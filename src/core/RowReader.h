@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
@@ -32,6 +33,9 @@ public:
     // ISO text). Throws DbError (the cause in Chinese; the statement and the driver's text
     // logged) when it cannot be prepared or bound.
     explicit RowReader(const QString &sql, const SqlArgs &args = {}, const TfrmData &data = Data());
+    // The same on a connection of the caller's own (a thread that reads apart from the data
+    // module), always straight on SQLite's statement.
+    RowReader(const QString &sql, const SqlArgs &args, sqlite3 *connection);
     ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
@@ -73,8 +77,10 @@ public:
     // While on, readers made afterwards read through the data module's Exec and Qt's
     // driver, a QVariant a value: the path the reader replaces, kept to compare the two.
     static void SetThroughDriver(bool on);
+    static bool ThroughDriver();
 
 private:
+    void bindAll(const SqlArgs &args);
     sqlite3_value *value(int i) const;
     int type(int i) const;
     // The text of a value: a kept one, or one made into `spare`.

@@ -244,120 +244,149 @@ int partThreads(const QString &bills)
     return std::min(rule.maxThreads, int(std::max(1u, std::thread::hardware_concurrency())));
 }
 
-// The balances of every partner summed in parts; nothing when they cannot be (no database
-// file, a transaction open on the program's connection, a single name, a part that failed,
-// a commit of another connection between the parts' starts): the caller then runs one
-// statement.
-std::optional<std::map<QByteArray, GroupSum>> sumInParts(const QString &bills, const QString &money, bool toDate,
-                                                         const QString &dayText)
-{
-    TfrmData &d = Data();
-    const QString file = d.FileName();
-    if (d.TransactionDepth() > 0 || file.isEmpty() || !QFileInfo(file).isFile())
-        return std::nullopt;
-    const int threads = partThreads(bills);
-    if (threads < 2)
-        return std::nullopt;
-    // The names of the bills, one step a name along the partner index; the parts cut them
-    // into equal counts.
-    std::vector<QByteArray> names;
-    for (RowReader n(QStringLiteral("with recursive n(v) as (select min(fcs) from ") + bills +
-                     QStringLiteral(" where fcs>'' union all select (select min(fcs) from ") + bills +
-                     QStringLiteral(" where fcs>n.v) from n where n.v is not null) select v from n where v is not null"));
-         n.Next();) {
-        const QByteArrayView v = n.Utf8View(0);
-        if (v.isNull())
-            return std::nullopt; // a name that is not a text: left to the one statement
-        names.emplace_back(v.data(), v.size());
-    }
-    const int parts = std::min(threads, int(names.size()));
-    if (parts < 2)
-        return std::nullopt;
-    const auto rangeSql = [&](const QString &table, bool minus, bool hasFrom, bool hasTo) {
-        QString c = countingRows(toDate, hasFrom);
-        if (hasTo)
-            c += QStringLiteral(" and fcs<?");
-        return partnerSums(table, minus, c).toUtf8();
-    };
-    const QByteArray day = toDate ? dayText.toUtf8() : QByteArray();
-    std::vector<QByteArray> cuts(size_t(parts) + 1); // "" at both ends
-    for (int i = 1; i < parts; ++i)
-        cuts[size_t(i)] = names[size_t(i) * names.size() / size_t(parts)];
-    std::vector<PartResult> results(static_cast<size_t>(parts));
-    const QByteArray fileName = QFile::encodeName(file);
-    std::latch begun(parts);
-    const ChangeStamp before = DataChangeStamp();
-    bool oneState = false;
+} // namespace
+
+// The balances of every partner summed in parts, started at once and taken when the caller
+// is ready: nothing when they cannot be (no database file, a transaction open on the
+// program's connection, a single name, a part that failed, a commit of another connection
+// between the parts' starts): the caller then runs one statement.
+struct TPartnerBalancesRun::Parts {
+    std::vector<QByteArray> cuts; // "" at both ends
+    std::vector<PartResult> results;
+    std::unique_ptr<std::latch> begun;
+    std::vector<std::thread> threads;
+    ChangeStamp before;
     QString notStarted;
+    QString file;
+
+    ~Parts() { join(); }
+    void join()
     {
-        // Every thread started is joined, whatever happens here.
-        struct Joined {
-            std::vector<std::thread> threads;
-            ~Joined()
-            {
-                for (std::thread &t : threads)
-                    t.join();
-            }
-        } workers;
+        for (std::thread &t : threads)
+            t.join();
+        threads.clear();
+    }
+
+    // Starts the parts; false when they cannot be used.
+    bool start(const QString &bills, const QString &money, bool toDate, const QString &dayText)
+    {
+        TfrmData &d = Data();
+        file = d.FileName();
+        if (d.TransactionDepth() > 0 || file.isEmpty() || !QFileInfo(file).isFile())
+            return false;
+        const int threadCount = partThreads(bills);
+        if (threadCount < 2)
+            return false;
+        // The names of the bills, one step a name along the partner index; the parts cut them
+        // into equal counts.
+        std::vector<QByteArray> names;
+        for (RowReader n(QStringLiteral("with recursive n(v) as (select min(fcs) from ") + bills +
+                         QStringLiteral(" where fcs>'' union all select (select min(fcs) from ") + bills +
+                         QStringLiteral(" where fcs>n.v) from n where n.v is not null) select v from n where v is not null"));
+             n.Next();) {
+            const QByteArrayView v = n.Utf8View(0);
+            if (v.isNull())
+                return false; // a name that is not a text: left to the one statement
+            names.emplace_back(v.data(), v.size());
+        }
+        const int parts = std::min(threadCount, int(names.size()));
+        if (parts < 2)
+            return false;
+        const auto rangeSql = [&](const QString &table, bool minus, bool hasFrom, bool hasTo) {
+            QString c = countingRows(toDate, hasFrom);
+            if (hasTo)
+                c += QStringLiteral(" and fcs<?");
+            return partnerSums(table, minus, c).toUtf8();
+        };
+        const QByteArray day = toDate ? dayText.toUtf8() : QByteArray();
+        cuts.assign(size_t(parts) + 1, QByteArray());
+        for (int i = 1; i < parts; ++i)
+            cuts[size_t(i)] = names[size_t(i) * names.size() / size_t(parts)];
+        results.assign(static_cast<size_t>(parts), PartResult());
+        const QByteArray fileName = QFile::encodeName(file);
+        begun = std::make_unique<std::latch>(parts);
+        before = DataChangeStamp();
         try {
             for (int i = 0; i < parts; ++i) {
                 const QByteArray &from = cuts[size_t(i)], &to = cuts[size_t(i) + 1];
                 const QByteArray sql[2] = {rangeSql(bills, false, !from.isEmpty(), !to.isEmpty()),
                                            rangeSql(money, true, !from.isEmpty(), !to.isEmpty())};
-                workers.threads.emplace_back([&, i, sql0 = sql[0], sql1 = sql[1]] {
+                threads.emplace_back([this, fileName, day, i, sql0 = sql[0], sql1 = sql[1]] {
                     const QByteArray both[2] = {sql0, sql1};
-                    sumPart(fileName, both, day, cuts[size_t(i)], cuts[size_t(i) + 1], begun, results[size_t(i)]);
+                    sumPart(fileName, both, day, cuts[size_t(i)], cuts[size_t(i) + 1], *begun, results[size_t(i)]);
                 });
             }
         } catch (const std::system_error &e) { // no thread to be had: the parts not started never arrive
-            begun.count_down(parts - std::ptrdiff_t(workers.threads.size()));
+            begun->count_down(parts - std::ptrdiff_t(threads.size()));
             notStarted = QString::fromLocal8Bit(e.what());
         }
-        begun.wait();
-        oneState = DataChangeStamp() == before;
+        return true;
     }
-    if (!notStarted.isEmpty())
-        results.front().failure = notStarted;
-    for (const PartResult &r : results)
-        if (!r.failure.isEmpty()) {
-            LogProgramLine(QStringLiteral("余额分段统计失败，改为整体统计：") + r.failure + QStringLiteral(" -- ") + file);
-            return std::nullopt;
-        }
-    if (!oneState)
-        return std::nullopt;
-    // Per partner, as the grouped sum of the two sums adds them: from 0, the values that
-    // are not NULL; NULL when neither is. Keyed by the name as the name column compares it
-    // (letters folded): byte order of the key is the column's order.
-    std::map<QByteArray, GroupSum> out;
-    for (const PartResult &r : results)
-        for (const auto &sums : r.sums)
-            for (const GroupSum &g : sums) {
-                auto [it, added] = out.try_emplace(NocaseFolded(g.name));
-                if (added)
-                    it->second.name = g.name;
-                if (!g.null) {
-                    it->second.sum = (it->second.null ? 0.0 : it->second.sum) + g.sum;
-                    it->second.null = false;
-                }
+
+    // The sums of the parts, once every part is done; nothing when they cannot be used.
+    std::optional<std::map<QByteArray, GroupSum>> take()
+    {
+        begun->wait();
+        const bool oneState = DataChangeStamp() == before;
+        join();
+        if (!notStarted.isEmpty())
+            results.front().failure = notStarted;
+        for (const PartResult &r : results)
+            if (!r.failure.isEmpty()) {
+                LogProgramLine(QStringLiteral("余额分段统计失败，改为整体统计：") + r.failure + QStringLiteral(" -- ") + file);
+                return std::nullopt;
             }
-    return out;
+        if (!oneState)
+            return std::nullopt;
+        // Per partner, as the grouped sum of the two sums adds them: from 0, the values that
+        // are not NULL; NULL when neither is. Keyed by the name as the name column compares
+        // it (letters folded): byte order of the key is the column's order.
+        std::map<QByteArray, GroupSum> out;
+        for (const PartResult &r : results)
+            for (const auto &sums : r.sums)
+                for (const GroupSum &g : sums) {
+                    auto [it, added] = out.try_emplace(NocaseFolded(g.name));
+                    if (added)
+                        it->second.name = g.name;
+                    if (!g.null) {
+                        it->second.sum = (it->second.null ? 0.0 : it->second.sum) + g.sum;
+                        it->second.null = false;
+                    }
+                }
+        return out;
+    }
+};
+
+TPartnerBalancesRun::TPartnerBalancesRun(bool receivable, int mode, const QString &date)
+    : bills(receivable ? QStringLiteral("cqsalebill") : QStringLiteral("cqcgbill")),
+      money(receivable ? QStringLiteral("cqsaleshoukuan") : QStringLiteral("cqcgfukuan")), mode(mode),
+      day(dateArg(date))
+{
+    if (mode != BalanceByPartner && mode != BalanceByPartnerToDate)
+        return;
+    auto p = std::make_unique<Parts>();
+    if (p->start(bills, money, mode == BalanceByPartnerToDate, DayAfterText(day)))
+        parts = std::move(p);
 }
+
+TPartnerBalancesRun::~TPartnerBalancesRun() = default;
 
 // The balances of every partner: per table one grouped sum over the rows that count, then
 // the two added up per partner, in name order.
-QList<PartnerBalance> balances(const QString &bills, const QString &money, int mode, const QString &date)
+QList<PartnerBalance> TPartnerBalancesRun::Take()
 {
-    const QDate day = dateArg(date);
     if (mode != BalanceByPartner && mode != BalanceByPartnerToDate)
         return {};
     const bool toDate = mode == BalanceByPartnerToDate;
     QList<PartnerBalance> out;
-    if (const auto parts = sumInParts(bills, money, toDate, DayAfterText(day))) {
-        out.reserve(qsizetype(parts->size()));
-        for (const auto &[key, g] : *parts)
-            out.append({QString::fromUtf8(g.name), amountText(g.null ? 0.0 : g.sum)});
-        return out;
-    }
+    const std::unique_ptr<Parts> taken = std::move(parts);
+    if (taken)
+        if (const auto sums = taken->take()) {
+            out.reserve(qsizetype(sums->size()));
+            for (const auto &[key, g] : *sums)
+                out.append({QString::fromUtf8(g.name), amountText(g.null ? 0.0 : g.sum)});
+            return out;
+        }
     const QString cond = countingRows(toDate);
     const QString sql = QStringLiteral("select fcs, sum(a) from (") + partnerSums(bills, false, cond) +
                         QStringLiteral(" union all ") + partnerSums(money, true, cond) +
@@ -370,8 +399,6 @@ QList<PartnerBalance> balances(const QString &bills, const QString &money, int m
         out.append({q.value(0).toString(), amountText(q.value(1).toDouble())});
     return out;
 }
-
-} // namespace
 
 QString ReceivableBalance(const QString &key, int mode, const QString &date)
 {
@@ -442,12 +469,12 @@ QString PayableBalance(const QString &key, int mode, const QString &date)
 
 QList<PartnerBalance> ReceivableBalances(int mode, const QString &date)
 {
-    return balances(QStringLiteral("cqsalebill"), QStringLiteral("cqsaleshoukuan"), mode, date);
+    return TPartnerBalancesRun(true, mode, date).Take();
 }
 
 QList<PartnerBalance> PayableBalances(int mode, const QString &date)
 {
-    return balances(QStringLiteral("cqcgbill"), QStringLiteral("cqcgfukuan"), mode, date);
+    return TPartnerBalancesRun(false, mode, date).Take();
 }
 
 QString PurchaseAmount(const QString &key, int mode)

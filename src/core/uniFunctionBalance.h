@@ -10,8 +10,10 @@
 // Dates are "yyyy-MM-dd" texts; a date that does not read as one throws DateTextError
 // (also in the modes that do not use it).
 #include "core/NorixError.h"
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace norix {
 
@@ -37,6 +39,25 @@ struct PartnerBalance {
 QList<PartnerBalance> ReceivableBalances(int mode, const QString &date);
 // The same for PayableBalance of every supplier.
 QList<PartnerBalance> PayableBalances(int mode, const QString &date);
+// The same balances (of the customers, or of the suppliers) begun at once and taken when the
+// caller has done other work: over a large bill table the parts below are summed on their
+// threads meanwhile. DateTextError from the constructor for a date that is none.
+class TPartnerBalancesRun {
+public:
+    TPartnerBalancesRun(bool receivable, int mode, const QString &date);
+    ~TPartnerBalancesRun();
+    TPartnerBalancesRun(const TPartnerBalancesRun &) = delete;
+    TPartnerBalancesRun &operator=(const TPartnerBalancesRun &) = delete;
+    // The balances, as ReceivableBalances / PayableBalances give them; once.
+    QList<PartnerBalance> Take();
+
+private:
+    struct Parts;
+    QString bills, money;
+    int mode;
+    QDate day;
+    std::unique_ptr<Parts> parts;
+};
 // When the two routines above sum in parts, each on a thread and a connection of its own:
 // only over a bill table of at least `fromLines` lines (the parts' connections each read the
 // schema and fill an empty page cache, which over fewer lines takes longer than one

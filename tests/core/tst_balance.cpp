@@ -4,6 +4,7 @@
 #include "printing/core/uniPrintData.h"
 #include <QSqlQuery>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace norix;
 
@@ -381,6 +382,28 @@ private slots:
         QVERIFY(receivables.size() > 10);
         QCOMPARE(lines(ReceivableBalances(mode, date)), receivables);
         QCOMPARE(lines(PayableBalances(mode, date)), oneStatement(QStringLiteral("cqcgbill"), QStringLiteral("cqcgfukuan")));
+
+        // Begun, then taken after the caller read on: the same balances; with a commit of
+        // another connection between, the balances taken include it (the parts did not all
+        // see it, so they are read again in one statement).
+        {
+            TPartnerBalancesRun run(true, mode, date);
+            QVERIFY(Data().Exec(QStringLiteral("select count(*) from cqsaleshoukuan")).next());
+            QCOMPARE(lines(run.Take()), receivables);
+        }
+        TPartnerBalancesRun run(true, mode, date);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open_v2(Data().FileName().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(other, 5000);
+        QCOMPARE(sqlite3_exec(other,
+                              "insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, FAmount, FBillStatus)"
+                              " values (9001, 1, 1, 'XS-O', '2013-05-01', 'Cust0', 1000, '已审核')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(other);
+        const QStringList after = oneStatement(QStringLiteral("cqsalebill"), QStringLiteral("cqsaleshoukuan"));
+        QVERIFY(after != receivables);
+        QCOMPARE(lines(run.Take()), after);
     }
 
     // Rows written in a transaction not yet committed count for the balances read inside it.

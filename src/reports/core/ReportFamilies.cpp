@@ -435,13 +435,9 @@ public:
 
     std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
     {
-        const QString end = DateText(in.to);
-        const QList<PartnerBalance> all =
-            spec.receivable ? ReceivableBalances(BalanceByPartnerToDate, end) : PayableBalances(BalanceByPartnerToDate, end);
-        QHash<QString, QString> byName;
-        byName.reserve(all.size());
-        for (const PartnerBalance &b : all)
-            byName.insert(NocaseFolded(b.partner), b.balance);
+        // The balances are summed (over a large bill table on threads of their own) while
+        // the names are read here.
+        TPartnerBalancesRun balances(spec.receivable, BalanceByPartnerToDate, DateText(in.to));
         const QString zero = amount(0);
 
         // Every partner once: the master list, then each name of the two tables (void bills
@@ -473,6 +469,11 @@ public:
         }
         QStringList keys = names.keys();
         std::sort(keys.begin(), keys.end());
+        const QList<PartnerBalance> all = balances.Take();
+        QHash<QString, QString> byName;
+        byName.reserve(all.size());
+        for (const PartnerBalance &b : all)
+            byName.insert(NocaseFolded(b.partner), b.balance);
 
         std::vector<QStringList> rows;
         for (const QString &k : keys)

@@ -45,7 +45,9 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     const QList<TStockViewOption> &options = StockViewOptions();
     const TStockViewOption &opt = options.at(f.option >= 0 && f.option < options.size() ? f.option : DefaultStockViewOption());
 
-    TStockOnHandRows q(opt.groupBy, {.warehouse = f.warehouse, .model = f.model, .spec = f.guige, .modelWhole = f.modelWhole});
+    // Over a large stock table the groups are read on a thread while the layout and the cost
+    // prices are read here and the lines written.
+    TStockOnHandFeed q(opt.groupBy, {.warehouse = f.warehouse, .model = f.model, .spec = f.guige, .modelWhole = f.modelWhole});
 
     grid.BeginUpdate();
     struct End {

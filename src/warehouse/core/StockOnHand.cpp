@@ -2,9 +2,18 @@
 #include "core/Nocase.h"
 #include "core/RowReader.h"
 #include "core/uniData.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <sqlite3.h>
+#include <system_error>
+#include <thread>
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
@@ -70,10 +79,9 @@ const QStringList &allSumColumns()
     return columns;
 }
 
-} // namespace
-
-TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch &m, const QDate &openingDay,
-                                   const QStringList &sumOnly)
+// The columns of a group: the group columns, then the sums in their fixed order, those asked
+// for only. DbError for a name that is none of them.
+QStringList groupColumns(const QStringList &groupBy, const QStringList &sumOnly)
 {
     for (const QString &c : groupBy)
         if (!IsPlainIdentifier(c))
@@ -81,12 +89,40 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
     for (const QString &c : sumOnly)
         if (!keeps(allSumColumns(), c))
             throw DbError(QStringLiteral("列名无效：") + c);
-    names = groupBy;
-    keys = int(groupBy.size());
-    // The sums in their fixed order, those asked for only.
+    QStringList names = groupBy;
     for (const QString &c : allSumColumns())
         if (sumOnly.isEmpty() || keeps(sumOnly, c))
             names << c;
+    return names;
+}
+
+int indexOf(const QStringList &names, const QString &name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch &m, const QDate &openingDay,
+                                   const QStringList &sumOnly)
+{
+    start(nullptr, groupBy, m, openingDay, sumOnly);
+}
+
+TStockOnHandRows::TStockOnHandRows(sqlite3 *connection, const QStringList &groupBy, const TStockMatch &m,
+                                   const QStringList &sumOnly)
+{
+    start(connection, groupBy, m, {}, sumOnly);
+}
+
+void TStockOnHandRows::start(sqlite3 *connection, const QStringList &groupBy, const TStockMatch &m,
+                             const QDate &openingDay, const QStringList &sumOnly)
+{
+    names = groupColumns(groupBy, sumOnly);
+    keys = int(groupBy.size());
     // Only the filters given: an empty one matches every row, so it costs the scan nothing.
     QString where = QStringLiteral(" where FBillStatus<>'已作废'");
     SqlArgs args;
@@ -113,11 +149,11 @@ TStockOnHandRows::TStockOnHandRows(const QStringList &groupBy, const TStockMatch
         this->openingDay = DateText(openingDay);
         openingBytes = this->openingDay.toUtf8();
     }
-    lines = std::make_unique<RowReader>(QStringLiteral("select ") + names.join(QLatin1Char(',')) +
-                                            (openingDay.isValid() ? QStringLiteral(",FDate") : QString()) +
-                                            QStringLiteral(" from cqstockbill") + where +
-                                            (order.isEmpty() ? QString() : QStringLiteral(" order by ") + order.join(QLatin1Char(','))),
-                                        args);
+    const QString sql = QStringLiteral("select ") + names.join(QLatin1Char(',')) +
+                        (openingDay.isValid() ? QStringLiteral(",FDate") : QString()) + QStringLiteral(" from cqstockbill") +
+                        where +
+                        (order.isEmpty() ? QString() : QStringLiteral(" order by ") + order.join(QLatin1Char(',')));
+    lines = connection ? std::make_unique<RowReader>(sql, args, connection) : std::make_unique<RowReader>(sql, args);
     group.resize(size_t(keys));
     seen.resize(size_t(keys));
     equal.resize(size_t(keys));
@@ -253,28 +289,24 @@ double TStockOnHandRows::Opening(int i) const
     return i >= keys && i < names.size() ? openingSums[size_t(i - keys)] : 0;
 }
 
-int TStockOnHandRows::FieldIndex(const QString &name) const
-{
-    for (int i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int TStockOnHandRows::FieldIndex(const QString &name) const { return indexOf(names, name); }
 
-bool TStockOnHandRows::IsNull(int i) const
+bool TStockGroup::IsNull(int i) const
 {
-    if (i < 0 || i >= names.size())
+    const int count = int(keys.size());
+    if (i < 0 || i >= count + int(sums.size()))
         return true;
-    return i < keys ? group[size_t(i)].kind == Kind::Null : !summed[size_t(i - keys)];
+    return i < count ? keys[size_t(i)].kind == Kind::Null : !summed[size_t(i - count)];
 }
 
-QString TStockOnHandRows::Text(int i) const
+QString TStockGroup::Text(int i) const
 {
     if (IsNull(i))
         return {};
-    if (i >= keys)
-        return FloatToText(sums[size_t(i - keys)]);
-    const Key &k = group[size_t(i)];
+    const int count = int(keys.size());
+    if (i >= count)
+        return FloatToText(sums[size_t(i - count)]);
+    const Key &k = keys[size_t(i)];
     if (!k.made) {
         // an empty text is not a NULL
         k.text = k.bytes.empty() ? QStringLiteral("") : QString::fromUtf8(k.bytes.data(), qsizetype(k.bytes.size()));
@@ -283,21 +315,222 @@ QString TStockOnHandRows::Text(int i) const
     return k.text;
 }
 
-QByteArrayView TStockOnHandRows::Utf8(int i) const
+QByteArrayView TStockGroup::Utf8(int i) const
 {
-    if (i < 0 || i >= keys || group[size_t(i)].kind != Kind::Text)
+    if (i < 0 || i >= int(keys.size()) || keys[size_t(i)].kind != Kind::Text)
         return {};
-    const Key &k = group[size_t(i)];
+    const Key &k = keys[size_t(i)];
     // a view of an empty text that is not null
     return k.bytes.empty() ? QByteArrayView("", 0) : QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size()));
 }
 
-double TStockOnHandRows::Number(int i) const
+double TStockGroup::Number(int i) const
 {
     if (IsNull(i))
         return 0;
-    return i < keys ? Text(i).toDouble() : sums[size_t(i - keys)];
+    const int count = int(keys.size());
+    return i < count ? Text(i).toDouble() : sums[size_t(i - count)];
 }
+
+// ---- the groups read on a thread ----
+
+namespace {
+
+qint64 &feedRule()
+{
+    static qint64 fromRows = 20000;
+    return fromRows;
+}
+
+// Groups handed over at a time, and the blocks the reader may be ahead of the caller (about
+// 6 MB of groups: enough that the reader goes on while the caller reads its layout and
+// prices before the first line).
+constexpr size_t kFeedBlock = 512;
+constexpr size_t kFeedAhead = 16;
+
+} // namespace
+
+void SetStockFeedRule(qint64 fromRows) { feedRule() = fromRows; }
+
+struct TStockOnHandFeed::Shared {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::vector<TStockGroup>> blocks;
+    // Blocks the caller is done with, written over by the reader: their strings and vectors
+    // keep their room, so that a group costs no allocation once the first blocks are made.
+    std::vector<std::vector<TStockGroup>> spare;
+    bool finished = false; // the reader is done: the last group read, stopped, or failed
+    bool stop = false;     // the caller wants no more
+    bool readerWaits = false, callerWaits = false; // woken only when waiting
+    std::exception_ptr failure;
+    std::thread reader;
+};
+
+TStockOnHandFeed::TStockOnHandFeed(const QStringList &groupBy, const TStockMatch &match, const QStringList &sumOnly)
+    : groupBy(groupBy), sumOnly(sumOnly), match(match), names(groupColumns(groupBy, sumOnly)),
+      lastTexts(size_t(groupBy.size()))
+{
+    if (!startThread())
+        here = std::make_unique<TStockOnHandRows>(groupBy, match, QDate(), sumOnly);
+}
+
+TStockOnHandFeed::~TStockOnHandFeed()
+{
+    if (!shared)
+        return;
+    {
+        const std::lock_guard<std::mutex> hold(shared->lock);
+        shared->stop = true;
+        shared->changed.notify_all();
+    }
+    if (shared->reader.joinable())
+        shared->reader.join();
+}
+
+bool TStockOnHandFeed::startThread()
+{
+    TfrmData &d = Data();
+    if (RowReader::ThroughDriver() || !d.IsOpen() || d.TransactionDepth() > 0 || std::thread::hardware_concurrency() < 2)
+        return false;
+    const QString file = d.FileName();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    if (feedRule() > 0 && QueryFirstValue(QStringLiteral("select max(rowid) from cqstockbill")).toLongLong() < feedRule())
+        return false;
+    auto s = std::make_shared<Shared>();
+    const QByteArray fileName = QFile::encodeName(file);
+    const auto read = [s, fileName, groupBy = groupBy, match = match, sumOnly = sumOnly] {
+        sqlite3 *db = nullptr;
+        try {
+            if (sqlite3_open_v2(fileName.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+                throw DbError(QStringLiteral("无法打开数据库：") +
+                              (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection")));
+            sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);
+            TStockOnHandRows rows(db, groupBy, match, sumOnly);
+            std::vector<TStockGroup> out;
+            size_t n = 0; // groups written into `out`
+            const auto handOver = [&] {
+                out.resize(n);
+                std::unique_lock<std::mutex> hold(s->lock);
+                while (!s->stop && s->blocks.size() >= kFeedAhead) {
+                    s->readerWaits = true;
+                    s->changed.wait(hold);
+                    s->readerWaits = false;
+                }
+                if (s->stop)
+                    return false;
+                s->blocks.push_back(std::move(out));
+                out = {};
+                if (!s->spare.empty()) {
+                    out = std::move(s->spare.back());
+                    s->spare.pop_back();
+                }
+                if (s->callerWaits)
+                    s->changed.notify_all();
+                n = 0;
+                return true;
+            };
+            while (rows.Next()) {
+                if (n < out.size())
+                    out[n] = rows.Group();
+                else
+                    out.push_back(rows.Group());
+                if (++n == kFeedBlock && !handOver())
+                    break;
+            }
+            if (n > 0)
+                handOver();
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(s->lock);
+            s->failure = std::current_exception();
+        }
+        if (db)
+            sqlite3_close(db);
+        const std::lock_guard<std::mutex> hold(s->lock);
+        s->finished = true;
+        s->changed.notify_all();
+    };
+    try {
+        s->reader = std::thread(read);
+    } catch (const std::system_error &) { // no thread to be had
+        return false;
+    }
+    shared = std::move(s);
+    return true;
+}
+
+bool TStockOnHandFeed::Next()
+{
+    if (here)
+        return here->Next();
+    if (at + 1 < block.size()) {
+        ++at;
+        return true;
+    }
+    const bool tookAny = !block.empty() || taken;
+    at = 0;
+    std::exception_ptr failed;
+    {
+        std::unique_lock<std::mutex> hold(shared->lock);
+        if (!block.empty())
+            shared->spare.push_back(std::move(block));
+        block.clear();
+        while (shared->blocks.empty() && !shared->finished) {
+            shared->callerWaits = true;
+            shared->changed.wait(hold);
+            shared->callerWaits = false;
+        }
+        if (!shared->blocks.empty()) {
+            block = std::move(shared->blocks.front());
+            shared->blocks.pop_front();
+            if (shared->readerWaits)
+                shared->changed.notify_all();
+            taken = true;
+            return true;
+        }
+        failed = shared->failure;
+    }
+    if (!failed)
+        return false;
+    if (tookAny)
+        std::rethrow_exception(failed);
+    // Nothing read on the thread: the program's connection reads the groups.
+    shared->reader.join();
+    shared.reset();
+    here = std::make_unique<TStockOnHandRows>(groupBy, match, QDate(), sumOnly);
+    return here->Next();
+}
+
+QString TStockOnHandFeed::Text(int i) const
+{
+    if (here)
+        return here->Text(i);
+    const TStockGroup &g = group();
+    if (i < 0 || i >= int(g.keys.size()) || g.keys[size_t(i)].kind != TStockGroup::Kind::Text)
+        return g.Text(i);
+    // Neighbouring groups mostly share a name, unit or warehouse: the same bytes give the
+    // text made for the group before.
+    TStockGroup::Key &last = lastTexts[size_t(i)];
+    const std::string &bytes = g.keys[size_t(i)].bytes;
+    if (!last.made || last.bytes != bytes) {
+        last.bytes = bytes;
+        last.text = g.Text(i);
+        last.made = true;
+    }
+    return last.text;
+}
+
+const TStockGroup &TStockOnHandFeed::group() const
+{
+    static const TStockGroup none;
+    if (here)
+        return here->Group();
+    return at < block.size() ? block[at] : none;
+}
+
+int TStockOnHandFeed::FieldIndex(const QString &name) const { return indexOf(names, name); }
+
+bool TStockOnHandFeed::OnThread() const { return shared != nullptr; }
 
 std::optional<double> StockCostPrice(const QString &model, const QString &spec)
 {

@@ -16,9 +16,49 @@
 #include <vector>
 #include <QByteArrayView>
 
+struct sqlite3;
+
 namespace norix {
 
 class RowReader;
+
+// One group of the stock on hand: its group columns, then its sums, valued as the row reader
+// gives them (see TStockOnHandRows).
+class TStockGroup {
+public:
+    bool IsNull(int i) const;
+    QString Text(int i) const;
+    double Number(int i) const;
+    // A group column's text as stored (UTF-8); a null view where the value is NULL or no text.
+    QByteArrayView Utf8(int i) const;
+
+private:
+    friend class TStockOnHandRows;
+    friend class TStockOnHandFeed;
+    // A group column: a text as stored, NULL, or another value by its text.
+    enum class Kind : char { Text, Null, Other };
+    struct Key {
+        Kind kind = Kind::Null;
+        std::string bytes;        // the stored text (its room kept from group to group)
+        mutable QString text;     // made when asked for
+        mutable bool made = false;
+        Key() = default;
+        Key(const Key &) = default;
+        // The text goes along only where it was made (else it is never read).
+        Key &operator=(const Key &o)
+        {
+            kind = o.kind;
+            bytes = o.bytes;
+            made = o.made;
+            if (made)
+                text = o.text;
+            return *this;
+        }
+    };
+    std::vector<Key> keys;
+    std::vector<double> sums;
+    std::vector<char> summed; // a sum has a value that is not NULL
+};
 
 // What the rows must match, each as a part of its column ("" matches every row); the model
 // may be asked for whole instead (then "" matches only an empty model).
@@ -56,26 +96,28 @@ public:
     // ignored; -1 when there is none.
     int FieldIndex(const QString &name) const;
     // The values of the current group, as the row reader gives them.
-    bool IsNull(int i) const;
-    QString Text(int i) const;
-    double Number(int i) const;
+    bool IsNull(int i) const { return current.IsNull(i); }
+    QString Text(int i) const { return current.Text(i); }
+    double Number(int i) const { return current.Number(i); }
     // A group column's text as stored (UTF-8), valid until the next group; a null view
     // where the value is NULL or no text (then Text reads it).
-    QByteArrayView Utf8(int i) const;
+    QByteArrayView Utf8(int i) const { return current.Utf8(i); }
+    // The current group as it stands (a copy outlives the next group).
+    const TStockGroup &Group() const { return current; }
     // The group's rows dated before the opening day: whether it has any, and a sum of them
     // (fqty ... famount, by the index FieldIndex gives; 0 where NULL).
     bool HasOpening() const { return opened; }
     double Opening(int i) const;
 
+    // The same groups read on the caller's own connection (for a reader on a thread).
+    TStockOnHandRows(sqlite3 *connection, const QStringList &groupBy, const TStockMatch &match = {},
+                     const QStringList &sumOnly = {});
+
 private:
-    // A group column of the current group: a text as stored, NULL, or another value by its text.
-    enum class Kind : char { Text, Null, Other };
-    struct Key {
-        Kind kind = Kind::Null;
-        std::string bytes;        // the stored text (its room kept from group to group)
-        mutable QString text;     // made when asked for
-        mutable bool made = false;
-    };
+    using Kind = TStockGroup::Kind;
+    using Key = TStockGroup::Key;
+    void start(sqlite3 *connection, const QStringList &groupBy, const TStockMatch &match, const QDate &openingDay,
+               const QStringList &sumOnly);
     void takeKeys(int read);
     bool sameKeys();
     void count();
@@ -86,17 +128,59 @@ private:
     bool onLine = false; // the reader stands on a line not yet counted
     bool done = false;
     bool started = false; // a group was given
-    std::vector<Key> group;
+    TStockGroup current;
+    std::vector<Key> &group = current.keys;
     std::vector<QByteArrayView> seen; // the texts of the line standing, as far as compared
     std::vector<char> equal;          // ... and whether each was the group's very bytes
     int known = 0;                    // how many of them
-    std::vector<double> sums;
-    std::vector<char> summed; // a sum has a value that is not NULL
+    std::vector<double> &sums = current.sums;
+    std::vector<char> &summed = current.summed;
     QString openingDay;  // "" : none
     QByteArray openingBytes;
     bool opened = false;
     std::vector<double> openingSums;
 };
+
+// The groups of TStockOnHandRows for a caller that works on each group as it comes (a grid
+// fill): over a large stock table they are read on a thread and a read-only connection of
+// their own while the caller works on those already read; otherwise, and where another
+// connection would not see what the program's sees (a transaction open on it, no database
+// file) or cannot read it, on the program's connection as TStockOnHandRows reads them.
+// The same groups either way; database errors propagate from Next.
+class TStockOnHandFeed {
+public:
+    explicit TStockOnHandFeed(const QStringList &groupBy, const TStockMatch &match = {}, const QStringList &sumOnly = {});
+    ~TStockOnHandFeed();
+    TStockOnHandFeed(const TStockOnHandFeed &) = delete;
+    TStockOnHandFeed &operator=(const TStockOnHandFeed &) = delete;
+
+    bool Next();
+    int FieldIndex(const QString &name) const;
+    bool IsNull(int i) const { return group().IsNull(i); }
+    QString Text(int i) const;
+    double Number(int i) const { return i < int(groupBy.size()) ? Text(i).toDouble() : group().Number(i); }
+    QByteArrayView Utf8(int i) const { return group().Utf8(i); }
+    // Whether the groups are read on a thread.
+    bool OnThread() const;
+
+private:
+    struct Shared;
+    const TStockGroup &group() const;
+    bool startThread();
+    std::unique_ptr<TStockOnHandRows> here; // read on the program's connection
+    std::shared_ptr<Shared> shared;         // read on a thread
+    QStringList groupBy, sumOnly;
+    TStockMatch match;
+    QStringList names;
+    mutable std::vector<TStockGroup::Key> lastTexts; // the text made last, per group column
+    std::vector<TStockGroup> block; // the groups taken from the thread, the current one at `at`
+    size_t at = 0;
+    bool taken = false; // a block was taken from the thread
+};
+
+// The stock table's size (its largest row id) from which TStockOnHandFeed reads on a thread
+// (0: always where it can).
+void SetStockFeedRule(qint64 fromRows);
 
 // The cost price of a model and specification (both matched whole) as the system parameter
 // STOCKPRICEFROM says: "0" the stock price kept with the product, "1" the average price of

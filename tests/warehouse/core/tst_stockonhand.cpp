@@ -1,7 +1,8 @@
 // The stock on hand read once along its index and summed as the rows come gives the rows a
 // grouping statement gives: the same groups, texts, sums (NULL ones too) and order, for
 // every display option's columns and the filters, over letter-case variants, NULL and empty
-// texts, void and status-less rows, NULL segment quantities and the stock on a morning.
+// texts, void and status-less rows, NULL segment quantities and the stock on a morning; the
+// same groups read on a thread of their own, in many blocks.
 #include "TestEnv.h"
 #include "core/RowReader.h"
 #include "core/uniData.h"
@@ -129,6 +130,77 @@ private slots:
         }
         QVERIFY(!expected.isEmpty());
         QCOMPARE(actual, expected);
+
+        // The same groups read on a thread of their own.
+        SetStockFeedRule(0);
+        QStringList fed;
+        {
+            TStockOnHandFeed q(groupBy, match);
+            QVERIFY(q.OnThread());
+            while (q.Next()) {
+                QStringList line;
+                for (int i = 0; i < groupBy.size() + 12; ++i)
+                    line << cell(q.IsNull(i), q.Text(i));
+                fed << line.join(QLatin1Char('|'));
+            }
+        }
+        SetStockFeedRule(20000);
+        QCOMPARE(fed, expected);
+    }
+
+    // Many groups read on a thread come in blocks: the same groups, texts, numbers and order
+    // as on the program's connection; a caller that stops early does not wait for the rest.
+    // Inside a transaction of the program's connection the groups are read on it (another
+    // connection would not see the rows the transaction wrote).
+    void feedOnAThread()
+    {
+        TestEnv env;
+        Data().Exec(QStringLiteral(
+            "insert into cqstockbill (FInterID, FEntryID, ftype, fname, fxinghao, fguige, funit, fstock, FBillStatus, fqty,"
+            " FCQTY2, famount) with recursive n(i) as (select 1 union all select i+1 from n where i<30000)"
+            " select i, 1, 1, case i%3 when 0 then '电缆' when 1 then 'Cable' else null end,"
+            " case i%5 when 0 then 'YJV' else 'yjv' end || (i/7), (i%13) || '*' || (i%4), '米',"
+            " '仓' || (i%2), case i%17 when 0 then '已作废' else '已审核' end, i%11 - 3.5,"
+            " case i%6 when 0 then null else i%6 end, i*1.25 from n"));
+        const QStringList groupBy = StockViewOptions().at(0).groupBy;
+        const auto lines = [&](auto &q, int stopAfter) {
+            QStringList out;
+            const int qty = q.FieldIndex(QStringLiteral("fqty"));
+            while (q.Next() && out.size() != stopAfter) {
+                QStringList line;
+                for (int i = 0; i < groupBy.size() + 12; ++i)
+                    line << cell(q.IsNull(i), q.Text(i));
+                line << QString::number(q.Number(qty)) << QString::number(q.Number(1)) << QString::fromUtf8(q.Utf8(1));
+                out << line.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        TStockOnHandRows here(groupBy);
+        const QStringList expected = lines(here, -1);
+        QVERIFY(expected.size() > 20000);
+
+        SetStockFeedRule(0);
+        {
+            TStockOnHandFeed fed(groupBy);
+            QVERIFY(fed.OnThread());
+            QCOMPARE(lines(fed, -1), expected);
+        }
+        {
+            TStockOnHandFeed fed(groupBy);
+            QCOMPARE(lines(fed, 10), expected.mid(0, 10));
+        } // stops the reader
+        {
+            DbTransaction t;
+            Data().Exec(QStringLiteral("insert into cqstockbill (FInterID, FEntryID, fxinghao, fqty) values (99999, 1, 'ZZZ', 4)"));
+            TStockOnHandFeed fed(groupBy);
+            QVERIFY(!fed.OnThread());
+            const QStringList inside = lines(fed, -1);
+            QCOMPARE(inside.size(), expected.size() + 1);
+            QVERIFY(inside.last().contains(QStringLiteral("ZZZ")));
+        }
+        SetStockFeedRule(30001); // the table's largest row id is below it
+        QVERIFY(!TStockOnHandFeed(groupBy).OnThread());
+        SetStockFeedRule(20000);
     }
 
     // Only the sums asked for are read; they and the stock on a morning are those the
