@@ -24,8 +24,9 @@
 //   screen beside the first replay of an opening's statements, then openings by turns with it.
 // - Windows/receipt/new_vs_floor: 销售收款's New command by turns with its statements.
 // - Together/statement+sales_list: 对账单 and 销售查单 open side by side, each after a year run
-//   (first_MB: the peak with the first one searched, peak_MB: with both, rss_MB: resident
-//   with both open after their searches); run it in a process
+//   (first_MB: the peak with the first one searched, first_rss_MB: resident then, peak_MB:
+//   with both, rss_MB: resident with both open after their searches, base_rss_MB: resident
+//   when signed in); run it in a process
 //   of its own (--benchmark_filter=^Together/).
 // All report the process's peak memory (VmHWM) so far; run one window a process
 // (bench/run-window-table.sh) so that peaks do not mix. The runs write log rows (and the
@@ -104,6 +105,7 @@ double peakMb() { return statusMb("VmHWM:"); }
 struct Session {
     std::unique_ptr<TfrmMain> main;
     double baseMb = 0;
+    double baseRssMb = 0; // resident, signed in (the base's peak less what was given back)
     Session()
     {
         const QString firm = bench::OpenFirmDatabase();
@@ -152,6 +154,7 @@ struct Session {
         main->show();
         QApplication::processEvents();
         baseMb = peakMb();
+        baseRssMb = statusMb("VmRSS:");
     }
 };
 
@@ -543,6 +546,7 @@ void together(benchmark::State &state, const WindowCase &first, const WindowCase
         typeYear(a);
         runYear(a);
         state.counters["first_MB"] = peakMb();
+        state.counters["first_rss_MB"] = statusMb("VmRSS:");
         Window b = open(second);
         typeYear(b);
         runYear(b);
@@ -555,6 +559,7 @@ void together(benchmark::State &state, const WindowCase &first, const WindowCase
         close(a);
     }
     state.counters["base_MB"] = session().baseMb;
+    state.counters["base_rss_MB"] = session().baseRssMb;
 }
 
 const WindowCase &caseNamed(const char *name)

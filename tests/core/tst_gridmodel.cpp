@@ -22,6 +22,14 @@ void makeColumns(TStringGridPlus &g)
     }
 }
 
+bool latin1Only(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
 QStringList column(const TStringGridPlus &g, int col)
 {
     QStringList out;
@@ -452,6 +460,104 @@ private slots:
         g.SetColCount(2);
         QCOMPARE(g.RowTexts(1), (QStringList{"1", "YJV"}));
     }
+    // Texts of every kind side by side in a row (a byte a Latin-1 character, two for any
+    // other, an odd byte before a wide text, rows of short texts and long ones) read back as
+    // written, whatever writes them: a list of texts, a row put together in order or not, a
+    // cell written over by a text of the same size in the other kind, columns removed and
+    // added. Checked against plain lists after every step of a seeded run.
+    void textsOfEveryKindSideBySide()
+    {
+        const QString longAscii(9000, QLatin1Char('m'));
+        const QString longWide(9000, QChar(0x7C73)); // 米: 18,000 bytes, past two-byte ends
+        // Texts of 63 and 64 bytes: the longest a row keeps with a byte a place, and one past.
+        const QStringList pool = {QString(), QStringLiteral(""), "1", "ab", "米", "电力电缆", "a米", "×²°±",
+                                  "YJV22-0.6/1kV", "3*95+1*50", QString(63, QLatin1Char('x')), QString(32, QChar(0x7535)),
+                                  longAscii, longWide};
+        TStringGridPlus g;
+        int cols = 6;
+        g.SetColCount(cols);
+        g.SetRowCount(4);
+        QList<QStringList> model(4, QStringList(cols)); // null texts
+        const auto nullIfEmpty = [](const QString &t) { return t.isEmpty() ? QString() : t; };
+        QRandomGenerator rnd(50);
+        const auto pick = [&] { return pool.at(int(rnd.bounded(pool.size()))); };
+        for (int step = 0; step < 3000; ++step) {
+            const int row = 1 + int(rnd.bounded(2));
+            switch (rnd.bounded(6)) {
+            case 0: { // a list of texts, maybe short or long
+                QStringList texts;
+                for (int c = 0, n = int(rnd.bounded(cols + 2)); c < n; ++c)
+                    texts << pick();
+                g.SetRowTexts(row, texts);
+                for (int c = 0; c < cols; ++c)
+                    model[row][c] = c < texts.size() ? nullIfEmpty(texts.at(c)) : QString();
+                break;
+            }
+            case 1:
+            case 2: { // put together: in order (case 1, some cells skipped) or not
+                TGridRowTexts t;
+                t.Reset(cols);
+                QStringList texts(cols);
+                for (int k = 0, n = int(rnd.bounded(cols + 1)); k < n; ++k) {
+                    const int c = step % 3 == 1 ? k + int(rnd.bounded(2)) : int(rnd.bounded(cols));
+                    const QString text = pick();
+                    if (rnd.bounded(2) && latin1Only(text))
+                        t.Set(c, QLatin1StringView(text.toLatin1()));
+                    else
+                        t.Set(c, text);
+                    if (c < cols)
+                        texts[c] = nullIfEmpty(text);
+                }
+                g.SetRowTexts(row, t);
+                model[row] = texts;
+                break;
+            }
+            case 3:
+            case 4: { // one cell written over
+                const int c = int(rnd.bounded(cols));
+                const QString text = pick();
+                g.SetCells(c, row, text);
+                if (model[row][c] != text)
+                    model[row][c] = text;
+                break;
+            }
+            default: // columns removed, then as many added back (empty)
+                if (cols > 3) {
+                    const int c = 1 + int(rnd.bounded(cols - 2));
+                    g.RemoveColumns(c, 2);
+                    for (QStringList &m : model)
+                        m.remove(c, 2);
+                    g.SetColCount(cols);
+                    for (QStringList &m : model)
+                        m << QString() << QString();
+                }
+                break;
+            }
+            for (int r = 1; r <= 2; ++r)
+                for (int c = 0; c < cols; ++c) {
+                    const QString cell = g.Cells(c, r);
+                    if (cell != model[r][c] || cell.isNull() != model[r][c].isNull())
+                        QFAIL(qPrintable(QStringLiteral("step %1, cell %2,%3: %4 for %5")
+                                             .arg(step)
+                                             .arg(c)
+                                             .arg(r)
+                                             .arg(cell.left(20), model[r][c].left(20))));
+                }
+        }
+        // Sums and sorting read the cells of either kind.
+        g.SetColCount(3);
+        g.SetRowCount(5);
+        g.SetRowTexts(1, {"1", "2.5", "米"});
+        g.SetRowTexts(2, {"2", "×", "BV"});
+        g.SetRowTexts(3, {"3", "10", "电缆"});
+        g.SetRowTexts(4, {"4", "-1", "YJV"});
+        bool ok = true;
+        QCOMPARE(g.ColumnSum(1, &ok), 11.5);
+        QVERIFY(!ok);
+        g.SortByColumn(1, true);
+        QCOMPARE(column(g, 2).mid(1, 4), (QStringList{"YJV", "米", "电缆", "BV"}));
+    }
+
     void colourValues()
     {
         const TGridColor c = TGridColor::FromBgr(14206708);

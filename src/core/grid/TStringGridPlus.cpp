@@ -2,6 +2,7 @@
 #include "core/uniFunctionNumbers.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <numeric>
@@ -17,34 +18,32 @@ std::optional<double> cellNumber(QStringView text) { return TryCellNumber(text);
 
 // ---- the texts of a row -----------------------------------------------------------------
 
-TStringGridPlus::CellRun TStringGridPlus::CellRun::make(int count, bool wideEnds, qsizetype chars)
+namespace {
+
+// True when every character is a Latin-1 one: the text is kept a byte a character.
+bool latin1(QStringView text)
 {
-    CellRun r;
-    r.n = std::max(0, count);
-    r.wide = wideEnds;
-    r.length = chars;
-    const size_t bytes = r.endBytes() + size_t(chars) * sizeof(QChar);
-    if (bytes > 0) {
-        r.block = std::malloc(bytes);
-        if (!r.block)
-            throw std::bad_alloc();
-    }
-    return r;
+    char16_t any = 0;
+    for (const QChar c : text)
+        any |= c.unicode();
+    return any < 0x100;
 }
 
-void TStringGridPlus::CellRun::reshape(bool wideEnds, qsizetype chars)
+// The characters of a Latin-1 text (given as bytes, or as UTF-16) written a byte each.
+char *putLatin1(char *out, const void *chars, qsizetype size, bool utf16)
 {
-    const size_t bytes = size_t(n) * (wideEnds ? 4 : 2) + size_t(chars) * sizeof(QChar);
-    if (bytes == 0) {
-        release();
-    } else if (void *grown = std::realloc(block, bytes)) {
-        block = grown;
-    } else {
-        throw std::bad_alloc();
+    if (!utf16) {
+        if (size > 0)
+            std::memcpy(out, chars, size_t(size));
+        return out + size;
     }
-    wide = wideEnds;
-    length = chars;
+    const auto *in = static_cast<const char16_t *>(chars);
+    for (qsizetype k = 0; k < size; ++k)
+        *out++ = char(uchar(in[k]));
+    return out;
 }
+
+} // namespace
 
 void TStringGridPlus::CellRun::release()
 {
@@ -52,135 +51,261 @@ void TStringGridPlus::CellRun::release()
     block = nullptr;
 }
 
+void TStringGridPlus::CellRun::allocate(qsizetype total)
+{
+    release();
+    block = std::malloc(endBytes() + size_t(total));
+    if (!block)
+        throw std::bad_alloc();
+}
+
+TStringGridPlus::CellRun::Place TStringGridPlus::CellRun::place(int c) const
+{
+    if (!block)
+        return {};
+    if (form() == Form::Lengths) {
+        // The lengths before it, a wide text from an even byte.
+        const auto *lengths = static_cast<const quint8 *>(block);
+        qsizetype at = 0;
+        for (int k = 0; k <= c; ++k) {
+            const quint8 v = lengths[k];
+            if (v & kWideText8)
+                at = (at + 1) & ~qsizetype(1);
+            if (k == c)
+                return {at, qsizetype(v & kLengthMax), (v & kWideText8) != 0, (v & kNotNull8) != 0};
+            at += v & kLengthMax;
+        }
+        return {};
+    }
+    const auto endOf = [this](int k) -> quint32 {
+        if (k < 0)
+            return 0;
+        if (form() == Form::Ends32)
+            return static_cast<const quint32 *>(block)[k];
+        const quint16 v = static_cast<const quint16 *>(block)[k];
+        return quint32(v & 0xC000u) << 16 | quint32(v & 0x3FFFu);
+    };
+    const quint32 m = endOf(c);
+    qsizetype start = qsizetype(endOf(c - 1) & ~kFlags);
+    if (m & kWideText)
+        start = (start + 1) & ~qsizetype(1);
+    return {start, qsizetype(m & ~kFlags) - start, (m & kWideText) != 0, (m & kNotNull) != 0};
+}
+
+void TStringGridPlus::CellRun::setPlace(int c, qsizetype end, qsizetype size, bool wideText, bool notNull)
+{
+    switch (form()) {
+    case Form::Lengths:
+        static_cast<quint8 *>(block)[c] = quint8(size | (wideText ? kWideText8 : 0) | (notNull ? kNotNull8 : 0));
+        break;
+    case Form::Ends16:
+        static_cast<quint16 *>(block)[c] = quint16(end | (wideText ? 0x4000 : 0) | (notNull ? 0x8000 : 0));
+        break;
+    case Form::Ends32:
+        static_cast<quint32 *>(block)[c] = quint32(end) | (wideText ? kWideText : 0u) | (notNull ? kNotNull : 0u);
+        break;
+    }
+}
+
+QAnyStringView TStringGridPlus::CellRun::view(int c) const
+{
+    const Piece p = piece(c);
+    if (p.utf16)
+        return QStringView(static_cast<const char16_t *>(p.chars), p.size);
+    return QLatin1StringView(static_cast<const char *>(p.chars), p.size);
+}
+
+QStringView TStringGridPlus::CellRun::utf16(int c, QVarLengthArray<char16_t, 64> &spare) const
+{
+    const Piece p = piece(c);
+    if (p.utf16)
+        return QStringView(static_cast<const char16_t *>(p.chars), p.size);
+    spare.resize(p.size);
+    const auto *in = static_cast<const uchar *>(p.chars);
+    for (qsizetype k = 0; k < p.size; ++k)
+        spare[k] = char16_t(in[k]);
+    return QStringView(spare.constData(), spare.size());
+}
+
 QString TStringGridPlus::CellRun::text(int c) const
 {
-    const QStringView v = view(c);
-    if (!v.isEmpty())
-        return v.toString();
-    return (mark(c) & kNotNull) ? QStringLiteral("") : QString();
+    const Piece p = piece(c);
+    if (p.size > 0)
+        return p.utf16 ? QString(static_cast<const QChar *>(p.chars), p.size)
+                       : QString::fromLatin1(static_cast<const char *>(p.chars), p.size);
+    return p.notNull ? QStringLiteral("") : QString();
+}
+
+TStringGridPlus::CellRun::Piece TStringGridPlus::CellRun::pieceOf(const QString &text)
+{
+    return {text.constData(), text.size(), true, latin1(text), text.isEmpty() && !text.isNull()};
+}
+
+TStringGridPlus::CellRun::Piece TStringGridPlus::CellRun::piece(int c) const
+{
+    const Place at = place(c);
+    const char *chars = block ? texts() + at.start : nullptr;
+    return {chars, at.wideText ? at.size / 2 : at.size, at.wideText, !at.wideText, at.notNull};
+}
+
+TStringGridPlus::CellRun::Pieces TStringGridPlus::CellRun::pieces() const
+{
+    Pieces out;
+    out.reserve(n);
+    if (form() != Form::Lengths || !block) {
+        for (int c = 0; c < n; ++c)
+            out.push_back(piece(c));
+        return out;
+    }
+    const auto *lengths = static_cast<const quint8 *>(block);
+    const char *base = texts();
+    qsizetype at = 0;
+    for (int c = 0; c < n; ++c) {
+        const quint8 v = lengths[c];
+        const qsizetype size = v & kLengthMax;
+        if (v & kWideText8) {
+            at = (at + 1) & ~qsizetype(1);
+            out.push_back({base + at, size / 2, true, false, (v & kNotNull8) != 0});
+        } else {
+            out.push_back({base + at, size, false, true, (v & kNotNull8) != 0});
+        }
+        at += size;
+    }
+    return out;
+}
+
+void TStringGridPlus::CellRun::build(const Pieces &cells)
+{
+    const int count = int(cells.size());
+    // Each text's place first: a wide text starts at an even byte.
+    qsizetype total = 0, longest = 0;
+    bool any = false;
+    for (const Piece &p : cells) {
+        if (!p.narrow)
+            total = (total + 1) & ~qsizetype(1);
+        const qsizetype bytes = p.narrow ? p.size : p.size * 2;
+        total += bytes;
+        longest = std::max(longest, bytes);
+        any = any || bytes > 0 || p.notNull;
+    }
+    CellRun fresh;
+    fresh.n = count;
+    if (any) {
+        fresh.setForm(formFor(longest, total));
+        fresh.allocate(total);
+        char *const base = fresh.texts();
+        qsizetype at = 0;
+        for (int c = 0; c < count; ++c) {
+            const Piece &p = cells[c];
+            qsizetype bytes;
+            if (p.narrow) {
+                bytes = putLatin1(base + at, p.chars, p.size, p.utf16) - (base + at);
+            } else {
+                if (at & 1)
+                    base[at++] = 0;
+                bytes = p.size * 2;
+                if (bytes > 0)
+                    std::memcpy(base + at, p.chars, size_t(bytes));
+            }
+            at += bytes;
+            fresh.setPlace(c, at, bytes, !p.narrow, p.notNull && bytes == 0);
+        }
+    }
+    *this = std::move(fresh);
 }
 
 void TStringGridPlus::CellRun::set(int c, const QString &text)
 {
-    const qsizetype b = end(c - 1), e = end(c);
-    const qsizetype delta = text.size() - (e - b);
-    const bool notNullEmpty = text.isEmpty() && !text.isNull();
-    if (delta == 0) {
-        std::copy_n(text.constData(), text.size(), chars() + b);
-        const quint32 m = mark(c);
-        setMark(c, notNullEmpty ? (m | kNotNull) : (m & ~kNotNull));
+    const Piece p = pieceOf(text);
+    const Place at = place(c);
+    if (block && p.narrow == !at.wideText && (p.narrow ? text.size() : text.size() * 2) == at.size) {
+        // The same room: written over in place.
+        if (p.narrow)
+            putLatin1(texts() + at.start, p.chars, p.size, true);
+        else
+            std::memcpy(texts() + at.start, text.constData(), size_t(at.size));
+        setPlace(c, at.start + at.size, at.size, at.wideText, p.notNull);
         return;
     }
-    // A longer text may need four-byte ends; a shorter one keeps the row's width.
-    const qsizetype total = length + delta;
-    CellRun fresh = make(n, delta > 0 ? total > kNarrowMax : wide, total);
-    for (int k = 0; k < n; ++k) {
-        const quint32 m = mark(k);
-        fresh.setMark(k, k < c ? m : quint32(qsizetype(m & ~kNotNull) + delta) | (m & kNotNull));
-    }
-    const quint32 m = fresh.mark(c);
-    fresh.setMark(c, notNullEmpty ? (m | kNotNull) : (m & ~kNotNull));
-    QChar *out = fresh.chars();
-    const QChar *in = chars();
-    out = std::copy_n(in, b, out);
-    out = std::copy_n(text.constData(), text.size(), out);
-    std::copy_n(in + e, length - e, out);
-    *this = std::move(fresh);
-}
-
-template <class Text>
-void TStringGridPlus::CellRun::assignTexts(int given, Text text)
-{
-    const int m = std::min(n, given);
-    qsizetype total = 0;
-    for (int c = 0; c < m; ++c)
-        total += text(c).size();
-    // Every end and text is written afresh: the block takes the exact size, so rows filled
-    // from a query keep no spare room.
-    reshape(total > kNarrowMax, total);
-    QChar *out = chars();
-    qsizetype at = 0;
-    // The ends without a mark: an empty text read into a cell that had none stays null (as
-    // SetCells leaves it).
-    const auto put = [&](auto *end) {
-        using End = std::remove_reference_t<decltype(*end)>;
-        for (int c = 0; c < m; ++c) {
-            const QStringView t = text(c);
-            if (!t.isEmpty()) {
-                std::copy_n(t.data(), t.size(), out + at);
-                at += t.size();
-            }
-            end[c] = End(at);
-        }
-        std::fill(end + m, end + n, End(at));
-    };
-    if (wide)
-        put(static_cast<quint32 *>(block));
-    else
-        put(static_cast<quint16 *>(block));
+    Pieces cells = pieces();
+    cells[c] = p;
+    build(cells);
 }
 
 void TStringGridPlus::CellRun::assign(const QStringList &texts)
 {
-    assignTexts(int(texts.size()), [&texts](int c) { return QStringView(texts.at(c)); });
+    // Each text's form looked at once. An empty text read into a cell stays null (as
+    // SetCells leaves it).
+    Pieces cells(n);
+    for (int c = 0, given = std::min(n, int(texts.size())); c < given; ++c) {
+        const QString &t = texts.at(c);
+        cells[c] = {t.constData(), t.size(), true, latin1(t), false};
+    }
+    build(cells);
 }
 
 void TStringGridPlus::CellRun::assign(const TGridRowTexts &texts)
 {
     if (texts.inOrder && int(texts.cells.size()) == n) {
-        // The texts lie in column order: the row is their one copy.
-        const qsizetype total = qsizetype(texts.chars.size());
-        reshape(total > kNarrowMax, total);
-        qsizetype at = 0;
-        for (int c = 0; c < n; ++c) {
-            at += texts.cells[size_t(c)].second;
-            setMark(c, quint32(at));
+        // The texts lie in column order, already as the row keeps them: the row is their copy.
+        const qsizetype total = qsizetype(texts.bytes.size());
+        CellRun fresh;
+        fresh.n = n;
+        if (total > 0) {
+            qsizetype longest = 0;
+            for (const TGridRowTexts::Cell &cell : texts.cells)
+                longest = std::max(longest, cell.size);
+            fresh.setForm(formFor(longest, total));
+            fresh.allocate(total);
+            // A cell left unset is an empty text where it stands.
+            qsizetype at = 0;
+            for (int c = 0; c < n; ++c) {
+                const TGridRowTexts::Cell &cell = texts.cells[size_t(c)];
+                if (cell.wide)
+                    at = (at + 1) & ~qsizetype(1);
+                at += cell.size;
+                fresh.setPlace(c, at, cell.size, cell.wide, false);
+            }
+            std::memcpy(fresh.texts(), texts.bytes.data(), size_t(total));
         }
-        std::copy_n(reinterpret_cast<const QChar *>(texts.chars.data()), total, chars());
+        *this = std::move(fresh);
         return;
     }
-    assignTexts(int(texts.cells.size()), [&texts](int c) {
-        const auto [start, length] = texts.cells[size_t(c)];
-        return QStringView(texts.chars.data() + start, length);
-    });
+    Pieces cells(n);
+    for (int c = 0, given = std::min(n, int(texts.cells.size())); c < given; ++c) {
+        const TGridRowTexts::Cell &cell = texts.cells[size_t(c)];
+        const char *p = texts.bytes.data() + cell.start;
+        cells[c] = cell.wide ? Piece{p, cell.size / 2, true, false, false} : Piece{p, cell.size, false, true, false};
+    }
+    build(cells);
 }
 
 void TStringGridPlus::CellRun::resize(int count)
 {
+    count = std::max(0, count);
     if (count == n)
         return;
-    const int kept = std::min(n, count);
-    const qsizetype last = kept > 0 ? end(kept - 1) : 0;
-    CellRun fresh = make(count, wide && last > kNarrowMax, last);
-    for (int c = 0; c < kept; ++c)
-        fresh.setMark(c, mark(c));
-    for (int c = kept; c < count; ++c)
-        fresh.setMark(c, quint32(last));
-    std::copy_n(chars(), last, fresh.chars());
-    *this = std::move(fresh);
+    if (!block) {
+        n = count;
+        return;
+    }
+    Pieces cells = pieces();
+    cells.resize(count); // new cells: null texts
+    build(cells);
 }
 
 void TStringGridPlus::CellRun::remove(int c, int count)
 {
-    const qsizetype b = end(c - 1), e = end(c + count - 1);
-    CellRun fresh = make(n - count, wide, length - (e - b));
-    for (int k = 0; k < c; ++k)
-        fresh.setMark(k, mark(k));
-    for (int k = c + count; k < n; ++k) {
-        const quint32 m = mark(k);
-        fresh.setMark(k - count, quint32(qsizetype(m & ~kNotNull) - (e - b)) | (m & kNotNull));
+    if (!block) {
+        n -= count;
+        return;
     }
-    QChar *out = std::copy_n(chars(), b, fresh.chars());
-    std::copy_n(chars() + e, length - e, out);
-    *this = std::move(fresh);
+    Pieces cells = pieces();
+    cells.erase(cells.begin() + c, cells.begin() + c + count);
+    build(cells);
 }
 
-void TStringGridPlus::CellRun::clear()
-{
-    for (int c = 0; c < n; ++c)
-        setMark(c, 0);
-    length = 0;
-}
+void TStringGridPlus::CellRun::clear() { release(); }
 
 TGridAlign GridAlignFromCode(int code)
 {
@@ -262,6 +387,7 @@ void TStringGridPlus::EndUpdate()
 
 TStringGridPlus::Row TStringGridPlus::makeRow() const
 {
+    static_assert(sizeof(void *) != 8 || sizeof(Row) == 24, "a grid row's cost: keep it at 24 bytes");
     Row r;
     r.cells.resize(colCount);
     return r;
@@ -433,8 +559,8 @@ void TStringGridPlus::SetRowTexts(int row, const TGridRowTexts &texts)
 
 void TGridRowTexts::Reset(int count)
 {
-    chars.clear();
-    cells.assign(size_t(std::max(0, count)), {0, 0});
+    bytes.clear();
+    cells.assign(size_t(std::max(0, count)), Cell());
     lastSet = -1;
     inOrder = true;
 }
@@ -443,10 +569,22 @@ void TGridRowTexts::Set(int col, QStringView text)
 {
     if (col < 0 || col >= int(cells.size()))
         return;
+    if (latin1(text)) {
+        inOrder = inOrder && col > lastSet;
+        lastSet = col;
+        const size_t at = bytes.size();
+        cells[size_t(col)] = {qsizetype(at), text.size(), false};
+        bytes.resize(at + size_t(text.size()));
+        putLatin1(bytes.data() + at, text.utf16(), text.size(), true);
+        return;
+    }
     inOrder = inOrder && col > lastSet;
     lastSet = col;
-    cells[size_t(col)] = {qsizetype(chars.size()), text.size()};
-    chars.append(text.utf16(), size_t(text.size()));
+    if (bytes.size() & 1)
+        bytes.push_back('\0');
+    const size_t at = bytes.size();
+    cells[size_t(col)] = {qsizetype(at), text.size() * 2, true};
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2);
 }
 
 void TGridRowTexts::Set(int col, QLatin1StringView text)
@@ -455,12 +593,8 @@ void TGridRowTexts::Set(int col, QLatin1StringView text)
         return;
     inOrder = inOrder && col > lastSet;
     lastSet = col;
-    const size_t at = chars.size();
-    cells[size_t(col)] = {qsizetype(at), text.size()};
-    chars.resize(at + size_t(text.size()));
-    char16_t *out = chars.data() + at;
-    for (const char c : text)
-        *out++ = char16_t(uchar(c));
+    cells[size_t(col)] = {qsizetype(bytes.size()), text.size(), false};
+    bytes.append(text.data(), size_t(text.size()));
 }
 
 int TStringGridPlus::ColumnOfField(const QString &fieldName) const
@@ -734,8 +868,9 @@ double TStringGridPlus::ColumnSum(int col, bool *ok) const
     bool good = true;
     double sum = 0;
     if (col >= 0 && col < colCount) {
+        QVarLengthArray<char16_t, 64> spare;
         for (int r = fixedRows; r <= LastDataRow(); ++r) {
-            const std::optional<double> v = cellNumber(rows[size_t(r)].cells.view(col));
+            const std::optional<double> v = cellNumber(rows[size_t(r)].cells.utf16(col, spare));
             if (v)
                 sum += *v;
             else
@@ -783,8 +918,9 @@ void TStringGridPlus::SortByColumn(int col, bool ascending)
     };
     const int n = last - first + 1;
     std::vector<Key> keys(static_cast<size_t>(n));
+    QVarLengthArray<char16_t, 64> spare;
     for (int i = 0; i < n; ++i) {
-        const QStringView t = rows[size_t(first + i)].cells.view(col);
+        const QStringView t = rows[size_t(first + i)].cells.utf16(col, spare);
         Key &k = keys[size_t(i)];
         if (t.trimmed().isEmpty()) {
             k.kind = 2;

@@ -6,7 +6,9 @@
 // merged cells) kept as data. Line computations, saves, sums and exports work on it; the
 // grid widget (platform/ui/grid) shows it.
 #include <QHash>
+#include <QAnyStringView>
 #include <QList>
+#include <QVarLengthArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -53,17 +55,17 @@ public:
     static TGridColor Rgb(int r, int g, int b) { return TGridColor((quint32(r & 255) << 16) | (quint32(g & 255) << 8) | quint32(b & 255)); }
     // From a colour value stored in blue-green-red order (14206708 = red 244, green 198, blue 216).
     static TGridColor FromBgr(quint32 bgr) { return Rgb(int(bgr & 255), int((bgr >> 8) & 255), int((bgr >> 16) & 255)); }
-    bool IsSet() const { return set; }
-    int Red() const { return int((rgb >> 16) & 255); }
-    int Green() const { return int((rgb >> 8) & 255); }
-    int Blue() const { return int(rgb & 255); }
-    quint32 Value() const { return rgb; }
-    bool operator==(const TGridColor &o) const { return set == o.set && (!set || rgb == o.rgb); }
+    bool IsSet() const { return (bits & kSet) != 0; }
+    int Red() const { return int((bits >> 16) & 255); }
+    int Green() const { return int((bits >> 8) & 255); }
+    int Blue() const { return int(bits & 255); }
+    quint32 Value() const { return bits & 0xFFFFFFu; }
+    bool operator==(const TGridColor &o) const { return bits == o.bits; }
 
 private:
-    explicit TGridColor(quint32 v) : rgb(v), set(true) {}
-    quint32 rgb = 0;
-    bool set = false;
+    explicit TGridColor(quint32 v) : bits((v & 0xFFFFFFu) | kSet) {}
+    static constexpr quint32 kSet = 0x1000000u;
+    quint32 bits = 0; // red, green and blue, and kSet when set (four bytes: a grid row keeps one)
 };
 
 // A cell font; empty name and size 0 keep the grid's own font.
@@ -88,8 +90,9 @@ TGridAlign GridAlignFromCode(int code);
 
 // The texts of one row put together cell by cell, in any order, and written into a row at
 // once (TStringGridPlus::SetRowTexts): a fill of many rows copies each text into one kept
-// buffer instead of making a string a cell. As with a list of texts, an empty text reads as
-// a null text.
+// buffer instead of making a string a cell, already in the form the row keeps it (a text of
+// Latin-1 characters one byte a character, any other two). As with a list of texts, an empty
+// text reads as a null text.
 class TGridRowTexts {
 public:
     // Every cell of `count` columns empty (the room taken so far is kept).
@@ -102,10 +105,15 @@ public:
 
 private:
     friend class TStringGridPlus;
-    std::u16string chars; // the texts one after another, in the order set
-    std::vector<std::pair<qsizetype, qsizetype>> cells; // start in chars and length, by column
-    int lastSet = -1;      // the column set last
-    bool inOrder = true;   // every column set once, from left to right: chars is the row
+    struct Cell {
+        qsizetype start = 0; // in bytes
+        qsizetype size = 0;  // in bytes
+        bool wide = false;   // two bytes a character, from an even start
+    };
+    std::string bytes;       // the texts one after another, in the order set
+    std::vector<Cell> cells; // by column
+    int lastSet = -1;        // the column set last
+    bool inOrder = true;     // every column set once, from left to right: bytes is the row
 };
 
 class TStringGridPlus : public QObject {
@@ -316,87 +324,105 @@ private:
         int rowSpan = 1;
         bool IsEmpty() const;
     };
-    // The texts of one row, one after another, with the end of each, in one heap block (the
-    // ends first, then the texts), so that a row costs one allocation: two bytes a cell
-    // besides its characters (four when the row's texts pass 32,767 characters). An empty
-    // text is null unless it was set as an empty text that is not null (the high bit of its
-    // end marks that).
+    // The texts of one row, one after another, in one heap block with the place of each
+    // before them, so that a row costs one allocation. A text of Latin-1 characters (most of
+    // a list: numbers, dates, bill numbers, codes) takes a byte a character, any other text
+    // two bytes a character from an even place. The places take a byte a cell (the text's
+    // length) while no text passes 63 bytes, else two bytes a cell (its end), four when the
+    // row's texts pass 16,383 bytes. An empty text is null unless it was set as an empty
+    // text that is not null. A row without a block has every cell null.
     class CellRun {
     public:
         CellRun() = default;
-        CellRun(CellRun &&o) noexcept
-            : block(std::exchange(o.block, nullptr)), length(std::exchange(o.length, 0)), n(std::exchange(o.n, 0)),
-              wide(std::exchange(o.wide, false))
+        CellRun(CellRun &&o) noexcept : block(std::exchange(o.block, nullptr)), n(o.n), formBits(o.formBits)
         {
+            o.n = 0;
+            o.formBits = 0;
         }
         CellRun &operator=(CellRun &&o) noexcept
         {
             if (this != &o) {
                 release();
                 block = std::exchange(o.block, nullptr);
-                length = std::exchange(o.length, 0);
-                n = std::exchange(o.n, 0);
-                wide = std::exchange(o.wide, false);
+                n = o.n;
+                formBits = o.formBits;
+                o.n = 0;
+                o.formBits = 0;
             }
             return *this;
         }
         ~CellRun() { release(); }
         int size() const { return n; }
-        QStringView view(int c) const { return QStringView(chars() + end(c - 1), end(c) - end(c - 1)); }
+        // The cell's text as kept: Latin-1 or UTF-16.
+        QAnyStringView view(int c) const;
+        // The same as UTF-16: a Latin-1 text widened into `spare`.
+        QStringView utf16(int c, QVarLengthArray<char16_t, 64> &spare) const;
         QString text(int c) const;
         void set(int c, const QString &text);
         void assign(const QStringList &texts);
         void assign(const TGridRowTexts &texts);
+        // Empty null cells past the old ones; a row of no texts takes no block.
         void resize(int count);
         void remove(int c, int count);
         void clear();
 
     private:
-        // The first `given` cells from text(c) (a QStringView), the rest empty.
-        template <class Text>
-        void assignTexts(int given, Text text);
+        // A text to be written into a run: its characters, and whether it is kept a byte a
+        // character.
+        struct Piece {
+            const void *chars = nullptr; // Latin-1 bytes, or UTF-16 when `utf16`
+            qsizetype size = 0;          // in characters
+            bool utf16 = false;
+            bool narrow = true;
+            bool notNull = false;
+        };
+        using Pieces = QVarLengthArray<Piece, 80>;
+        static Piece pieceOf(const QString &text);
+        Piece piece(int c) const;
+        // Every cell's text, in one walk.
+        Pieces pieces() const;
+        // The run made afresh of these texts (which may lie in this run).
+        void build(const Pieces &texts);
+        // How the places are kept: a byte a cell (its length and marks), or the end of each
+        // cell with its marks in two or four bytes.
+        enum class Form : quint8 { Lengths, Ends16, Ends32 };
+        static constexpr quint8 kLengthMax = 0x3F;
+        static constexpr quint8 kNotNull8 = 0x40;
+        static constexpr quint8 kWideText8 = 0x80;
         static constexpr quint32 kNotNull = 0x80000000u;
-        static constexpr quint16 kNotNull16 = 0x8000u;
-        static constexpr qsizetype kNarrowMax = 0x7FFF; // the longest row of two-byte ends
-        // The end of a cell with its mark, as four bytes whatever the row keeps.
-        quint32 mark(int c) const
+        static constexpr quint32 kWideText = 0x40000000u;
+        static constexpr quint32 kFlags = kNotNull | kWideText;
+        static constexpr qsizetype kEnds16Max = 0x3FFF; // the longest texts of two-byte ends
+        // A cell's bytes in the texts and its marks.
+        struct Place {
+            qsizetype start = 0, size = 0; // in bytes
+            bool wideText = false, notNull = false;
+        };
+        Place place(int c) const;
+        // Writes the place of cell c, its text ending at byte `end`, `size` bytes long.
+        void setPlace(int c, qsizetype end, qsizetype size, bool wideText, bool notNull);
+        static Form formFor(qsizetype longest, qsizetype total)
         {
-            if (wide)
-                return static_cast<const quint32 *>(block)[c];
-            const quint16 v = static_cast<const quint16 *>(block)[c];
-            return quint32(v & ~kNotNull16) | ((v & kNotNull16) ? kNotNull : 0u);
+            return longest <= kLengthMax ? Form::Lengths : total <= kEnds16Max ? Form::Ends16 : Form::Ends32;
         }
-        void setMark(int c, quint32 m)
-        {
-            if (wide)
-                static_cast<quint32 *>(block)[c] = m;
-            else
-                static_cast<quint16 *>(block)[c] = quint16((m & ~kNotNull) | ((m & kNotNull) ? kNotNull16 : 0u));
-        }
-        qsizetype end(int c) const { return c < 0 ? 0 : qsizetype(mark(c) & ~kNotNull); }
-        // The texts, after the ends in the block.
-        size_t endBytes() const { return size_t(n) * (wide ? 4 : 2); }
-        const QChar *chars() const
-        {
-            return block ? reinterpret_cast<const QChar *>(static_cast<const char *>(block) + endBytes()) : nullptr;
-        }
-        QChar *chars() { return block ? reinterpret_cast<QChar *>(static_cast<char *>(block) + endBytes()) : nullptr; }
-        // A fresh run of count cells (their ends unset) and room for `chars` characters.
-        static CellRun make(int count, bool wideEnds, qsizetype chars);
-        // The block resized for the same cells in the given width and `chars` characters;
-        // its ends and texts are to be written afresh.
-        void reshape(bool wideEnds, qsizetype chars);
+        size_t endBytes() const { return size_t(n) * (form() == Form::Lengths ? 1 : form() == Form::Ends16 ? 2 : 4); }
+        char *texts() const { return static_cast<char *>(block) + endBytes(); }
+        // A fresh block for the places and `total` bytes of texts.
+        void allocate(qsizetype total);
         void release();
-        void *block = nullptr; // quint16[n] (quint32[n] when wide), then QChar[length]
-        qsizetype length = 0;
-        int n = 0;
-        bool wide = false;
+        Form form() const { return Form(formBits); }
+        void setForm(Form f) { formBits = unsigned(f); }
+        void *block = nullptr; // the places, then the texts
+        // Twelve bytes in all, so that the row's colour takes the rest of sixteen.
+        int n : 30 = 0;
+        unsigned formBits : 2 = 0; // a Form
     };
     // The attributes of a row's cells, by column in ascending order: most rows have none,
     // a marked row one or two, so a short vector costs far less than a hash table.
     using CellAttrs = std::vector<std::pair<int, CellAttr>>;
+    // 24 bytes: the colour lies in the room the texts' run leaves.
     struct Row {
-        CellRun cells;
+        [[no_unique_address]] CellRun cells;
         TGridColor color;
         std::unique_ptr<CellAttrs> attrs;
         Row() = default;

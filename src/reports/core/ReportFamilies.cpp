@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace norix {
@@ -765,12 +766,24 @@ public:
 
     std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
     {
-        // Each column of the layout with the field of the result it shows (-1: none).
+        // The columns the footer sums.
+        static const char *const summedFields[] = {"fqty",    "famount", "fweight",       "FTDQty1",      "FTDQty2",
+                                                   "FTDQty3", "FTDQty4", "FZhekouAmount", "FAmountBefore"};
+        std::vector<char> summed(size_t(g.ColCount()), 0);
+        for (const char *f : summedFields)
+            if (const int c = GridColumnOf(g, QString::fromLatin1(f)); c > 0)
+                summed[size_t(c)] = 1;
+        // Each column of the layout with the field of the result it shows (-1: none); a
+        // number's texts made in a kept string, and a summed column's sum added up from the
+        // numbers its texts read as, in the order the column's own sum reads them.
         struct Shown {
             int col;
             int field;
             QString pattern;
             bool date;
+            std::unique_ptr<TNumberFormat> format; // a number shown by its pattern
+            bool sum = false;                      // added up here
+            double total = 0;
         };
         const TReportStatement st = Statement(in);
         RowReader q(st.sql, st.args);
@@ -778,37 +791,56 @@ public:
         for (int c = 1; c < g.ColCount(); ++c)
             if (const TCols *cols = g.Cols(c)) {
                 const int f = q.FieldIndex(cols->ffieldname);
-                if (f >= 0)
-                    shown.push_back({c, f, statementPattern(cols->ffieldname),
-                                     cols->ffieldname.compare(QStringLiteral("FDate"), Qt::CaseInsensitive) == 0});
+                if (f < 0)
+                    continue;
+                Shown s{c, f, statementPattern(cols->ffieldname),
+                        cols->ffieldname.compare(QStringLiteral("FDate"), Qt::CaseInsensitive) == 0, nullptr};
+                if (!s.pattern.isEmpty() && s.pattern != QLatin1String("*")) {
+                    s.format = std::make_unique<TNumberFormat>(s.pattern);
+                    s.sum = summed[size_t(c)] != 0;
+                }
+                shown.push_back(std::move(s));
             }
         const int typeField = q.FieldIndex(QStringLiteral("ftype"));
 
-        // Each record goes straight into its row: one list of texts, written over each time.
+        // Each record goes straight into its row, put together cell by cell from left to right.
         g.BeginUpdate();
-        QStringList texts(g.ColCount());
+        TGridRowTexts texts;
         int n = 0;
         while (q.Next()) {
             const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
-            texts[0] = QString::number(++n);
-            for (const Shown &s : shown) {
-                QString text;
+            texts.Reset(g.ColCount());
+            char number[16];
+            texts.Set(0, QLatin1StringView(number, std::to_chars(number, number + sizeof number, ++n).ptr));
+            for (Shown &s : shown) {
                 if (s.pattern.isEmpty()) {
-                    text = s.date ? q.Text(s.field).left(10) : q.Text(s.field);
+                    if (s.date)
+                        texts.Set(s.col, q.TextView(s.field).left(10));
+                    else
+                        q.PutText(s.field, texts, s.col);
                 } else if (const double v = q.Number(s.field); v != 0) {
-                    text = s.pattern == QLatin1String("*") ? q.Text(s.field) : FormatFloat(s.pattern, v);
+                    if (!s.format) {
+                        texts.Set(s.col, q.TextView(s.field)); // the stored text
+                    } else {
+                        std::optional<double> reads;
+                        texts.Set(s.col, s.format->Text(v, s.sum ? &reads : nullptr));
+                        s.total += reads.value_or(0);
+                    }
                 }
-                texts[s.col] = text;
             }
             g.SetRowTexts(row, texts);
             if (q.Integer(typeField) == 2)
                 g.SetRowColor(row, StatementReturnColor());
         }
         g.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
-        for (const char *f : {"fqty", "famount", "fweight", "FTDQty1", "FTDQty2", "FTDQty3", "FTDQty4", "FZhekouAmount",
-                              "FAmountBefore"})
-            if (const int c = GridColumnOf(g, QString::fromLatin1(f)); c > 0)
-                g.CalcFooterSum(c);
+        for (const char *f : summedFields)
+            if (const int c = GridColumnOf(g, QString::fromLatin1(f)); c > 0) {
+                const auto s = std::find_if(shown.begin(), shown.end(), [c](const Shown &x) { return x.col == c && x.sum; });
+                if (s != shown.end())
+                    g.ShowFooterSum(c, s->total);
+                else
+                    g.CalcFooterSum(c);
+            }
         if (const int c = GridColumnOf(g, QStringLiteral("fcs")); c > 0)
             g.SetCells(c, g.FooterRow(), kTotal);
         g.EndUpdate();
