@@ -104,27 +104,43 @@ BENCHMARK(BM_SearchFilledNoWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 // search's own statement (MasterSearchQuery, which the window answers from the products
 // kept in memory while the database is unchanged) run through SQLite's C interface. Case 0
 // the narrow search, case 2 one broad word.
-static void BM_SearchShownVsFloor(benchmark::State &state)
-{
-    db();
+// The library window searching one of kSearches, shown, with the search's statements
+// recorded once and the floor that replays them.
+struct ShownSearch {
     TfrmProduct w;
-    w.resize(1200, 700);
-    w.show();
-    QCoreApplication::processEvents();
-    w.edsearch->setText(QString::fromUtf8(kSearches[state.range(0)]));
-    const auto search = [&] {
+    bench::RecordedStatements statements;
+    TSqlText q;
+
+    explicit ShownSearch(int which)
+    {
+        db();
+        w.resize(1200, 700);
+        w.show();
+        QCoreApplication::processEvents();
+        w.edsearch->setText(QString::fromUtf8(kSearches[which]));
+        search();
+        statements = bench::RecordStatements([this] { search(); });
+        q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[which]));
+    }
+    void search()
+    {
         w.Search();
         w.advgrid->viewport()->repaint();
-    };
-    search();
-    const bench::RecordedStatements statements = bench::RecordStatements(search);
-    const TSqlText q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[state.range(0)]));
-    bench::RunRatio(state, search, [&] {
+    }
+    void floor()
+    {
         benchmark::DoNotOptimize(bench::Floor().Replay(statements));
         benchmark::DoNotOptimize(bench::Floor().Run(q.sql, q.args));
-    });
-    state.counters["rows"] = w.advgrid->Grid().DataRowCount();
-    state.counters["statements"] = double(statements.size());
+    }
+    double rows() const { return w.advgrid->Grid().DataRowCount(); }
+};
+
+static void BM_SearchShownVsFloor(benchmark::State &state)
+{
+    ShownSearch s(int(state.range(0)));
+    bench::RunRatio(state, [&] { s.search(); }, [&] { s.floor(); });
+    state.counters["rows"] = s.rows();
+    state.counters["statements"] = double(s.statements.size());
 }
 BENCHMARK(BM_SearchShownVsFloor)->Name("SearchShown/vs_floor")->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -134,19 +150,7 @@ BENCHMARK(BM_SearchShownVsFloor)->Name("SearchShown/vs_floor")->Arg(0)->Arg(2)->
 // session's first search).
 static void BM_SearchAfterWrite(benchmark::State &state)
 {
-    db();
-    TfrmProduct w;
-    w.resize(1200, 700);
-    w.show();
-    QCoreApplication::processEvents();
-    w.edsearch->setText(QString::fromUtf8(kSearches[state.range(0)]));
-    const auto search = [&] {
-        w.Search();
-        w.advgrid->viewport()->repaint();
-    };
-    search();
-    const bench::RecordedStatements statements = bench::RecordStatements(search);
-    const TSqlText q = MasterSearchQuery(ProductListSetup(), QString::fromUtf8(kSearches[state.range(0)]));
+    ShownSearch s(int(state.range(0)));
     const bool product = state.range(1) == 1;
     int n = 0;
     const auto write = [&] {
@@ -156,14 +160,8 @@ static void BM_SearchAfterWrite(benchmark::State &state)
             Data().Exec("insert into piOperation (FUserName, FModule) values ('bench', 'search')");
     };
     write();
-    bench::RunRatio(
-        state, search,
-        [&] {
-            benchmark::DoNotOptimize(bench::Floor().Replay(statements));
-            benchmark::DoNotOptimize(bench::Floor().Run(q.sql, q.args));
-        },
-        write);
-    state.counters["rows"] = w.advgrid->Grid().DataRowCount();
+    bench::RunRatio(state, [&] { s.search(); }, [&] { s.floor(); }, write);
+    state.counters["rows"] = s.rows();
 }
 BENCHMARK(BM_SearchAfterWrite)
     ->Name("SearchShown/after_write")

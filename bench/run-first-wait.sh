@@ -17,12 +17,7 @@ NAMES=("$@")
 BIN="$BUILD/bench/bench_windows"
 [ -x "$BIN" ] || { echo "no $BIN: build the target bench_windows first" >&2; exit 1; }
 command -v sqlite3 >/dev/null || { echo "no sqlite3 client" >&2; exit 1; }
-export NORIX_FIRM_CACHE="${NORIX_FIRM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/norix-bench/firm-cache}"
-mkdir -p "$NORIX_FIRM_CACHE"
-OUT="$(mktemp -d)"
-export NORIX_WINDOWS_WORK="$OUT/work"
-mkdir -p "$NORIX_WINDOWS_WORK"
-trap 'rm -rf "$OUT"' EXIT
+source bench/firm-env.sh
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-18s %10s %10s %10s %10s %10s %5s %8s %8s\n' window screen_ms search_ms C_ms C1_ms client_ms conns /C /client
 for n in "${NAMES[@]}"; do

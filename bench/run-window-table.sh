@@ -17,13 +17,8 @@ BUILD="${1:-build-bench}"
 ONLY="${2:-.}"
 BIN="$BUILD/bench/bench_windows"
 [ -x "$BIN" ] || { echo "no $BIN: build the target bench_windows first" >&2; exit 1; }
-export NORIX_FIRM_CACHE="${NORIX_FIRM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/norix-bench/firm-cache}"
-mkdir -p "$NORIX_FIRM_CACHE"
-OUT="$(mktemp -d)"
-# A fresh working copy of the firm for this table (the windows write log rows into it).
-export NORIX_WINDOWS_WORK="$OUT/work"
-mkdir -p "$NORIX_WINDOWS_WORK"
-trap 'rm -rf "$OUT"' EXIT
+# A fresh working copy of the firm for this run (the windows write log rows into it).
+source bench/firm-env.sh
 names=$("$BIN" --benchmark_list_tests | sed -n 's#^Windows/\([^/]*\)/.*#\1#p' | uniq | grep -E "$ONLY" || true)
 for n in $names; do
   echo "running $n" >&2
