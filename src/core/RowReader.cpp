@@ -305,9 +305,13 @@ void appendAscii(std::u16string &to, const char *p, size_t n, bool folded)
             out[k] = char16_t(static_cast<unsigned char>(p[k]));
 }
 
-} // namespace
-
-namespace {
+// An integer's digits added to a block of texts.
+void appendInteger(std::u16string &to, qint64 value)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    appendAscii(to, digits, size_t(r.ptr - digits), false);
+}
 
 void appendFolded(std::u16string &to, QStringView t)
 {
@@ -323,12 +327,7 @@ void RowReader::AppendText(int i, std::u16string &to) const
         sqlite3_value *v = value(i);
         switch (typeOf(v)) {
         case SQLITE_NULL: return;
-        case SQLITE_INTEGER: {
-            char digits[24];
-            const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
-            appendAscii(to, digits, size_t(r.ptr - digits), false);
-            return;
-        }
+        case SQLITE_INTEGER: appendInteger(to, qint64(sqlite3_value_int64(v))); return;
         case SQLITE_TEXT: {
             const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
             const int n = sqlite3_value_bytes(v);
@@ -356,9 +355,7 @@ void RowReader::AppendLikeText(int i, std::u16string &to) const
     if (t == SQLITE_NULL)
         return;
     if (t == SQLITE_INTEGER) {
-        char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_value_int64(v)));
-        appendAscii(to, digits, size_t(r.ptr - digits), false);
+        appendInteger(to, qint64(sqlite3_value_int64(v)));
         return;
     }
     // A real's text as SQLite's functions read it, a text's and a blob's bytes as stored
