@@ -105,7 +105,8 @@ void say(const QString &line)
 }
 
 // The other process:
-//   mode DB              opens the database; prints its journal mode
+//   mode DB              opens the database; prints its journal mode ("ERR ..." when it does
+//                        not open), then one save for each line of its input ("saved")
 //   save DB N GO         waits for the file GO, then N saves of one row each; "ERR ..." on failure
 //   fault DB KIND MEMO   one save whose commit meets the fault; prints "saved" or "failed"
 //                        and whether the database is still open, then ends without closing
@@ -121,7 +122,14 @@ int helper(const QStringList &args)
     if (command == QLatin1String("mode")) {
         say(QueryFirstValue(QStringLiteral("pragma journal_mode")));
         char line[8];
-        std::fgets(line, sizeof line, stdin); // stays open until its input ends
+        while (std::fgets(line, sizeof line, stdin)) { // stays open until its input ends
+            try {
+                LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("network"));
+                say(QStringLiteral("saved"));
+            } catch (const DbError &e) {
+                say(QStringLiteral("ERR ") + e.message());
+            }
+        }
         return 0;
     }
     if (command == QLatin1String("save")) {
@@ -160,7 +168,7 @@ QString runHelper(const QStringList &args)
 {
     auto p = test::StartHelper(args);
     p->closeWriteChannel();
-    if (!p->waitForFinished(60000) || p->exitCode() != 0)
+    if (!p->waitForFinished(60000))
         return QStringLiteral("ERR helper");
     return QString::fromUtf8(p->readAllStandardOutput()).trimmed();
 }
@@ -213,18 +221,48 @@ private slots:
     // On a disk without a network file system name the statfs answer is the computer's own.
     void ownDiskIsNoNetwork() { QCOMPARE(NetworkFileSystemOf(QDir::tempPath()), QString()); }
 
-    // A copy on the network that finds the log in use by another copy keeps it; once nobody
-    // has it open, the next copy leaves it.
-    void logInUseIsKept()
+    // A copy on the network never runs on the log: while a copy of the computer that holds
+    // the folder has the database open on it, the network copy says what to do and does not
+    // open; once nobody has it open, the network copy leaves the log.
+    void networkCopyRefusesTheLogInUse()
     {
         test::TestEnv env; // open on the log
         qputenv("NORIX_FILE_SYSTEM", "NFS");
-        auto other = test::StartHelper({"mode", env.dbFile()});
-        QVERIFY(test::WaitForLine(*other, "wal"));
-        other->write("\n");
-        QVERIFY(other->waitForFinished(30000));
+        QCOMPARE(runHelper({"mode", env.dbFile()}),
+                 QStringLiteral("ERR 存放数据的电脑上有程序直接打开了这个数据库（预写日志），通过网络共享打开的程序不能与它同时使用。"
+                                "请关闭那台电脑上的程序，在那台电脑上也通过共享文件夹启动程序，然后再打开。"));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+        LogOperation("测试", "保存", "still");
+        QCOMPARE(count("still"), 1);
         Data().Close();
         QCOMPARE(runHelper({"mode", env.dbFile()}), QStringLiteral("delete"));
+    }
+
+    // Once a copy on the network has opened the database, every copy keeps the rollback
+    // journal, the one of the computer that holds the folder too (it sees its own disk):
+    // saves of both go on, and none through a log.
+    void rollbackJournalStaysWithTheDatabase()
+    {
+        test::TestEnv env;
+        Data().Close();
+        qputenv("NORIX_FILE_SYSTEM", "NFS");
+        auto network = test::StartHelper({"mode", env.dbFile()});
+        QVERIFY(test::WaitForLine(*network, "delete"));
+        qputenv("NORIX_FILE_SYSTEM", "local");
+        QVERIFY(Data().Open(env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        QCOMPARE(QueryFirstValue("pragma synchronous").toInt(), 3); // EXTRA
+        LogOperation("测试", "保存", "local");
+        network->write("\n");
+        QVERIFY(test::WaitForLine(*network, "saved"));
+        QVERIFY(!QFile::exists(env.dbFile() + "-wal"));
+        QCOMPARE(count("network"), 1);
+        QCOMPARE(count("local"), 1);
+        network->closeWriteChannel();
+        QVERIFY(network->waitForFinished(30000));
+        // Alone, at a later start, too.
+        QVERIFY(Data().Open(env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
     }
 
     // Two copies saving at once on the rollback journal: every save of both is there.
