@@ -434,7 +434,7 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
         if (mode != QLatin1String("wal") && pragma(QStringLiteral("PRAGMA page_count")) == QLatin1String("0"))
             mode = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
         if (mode != QLatin1String("wal"))
-            why = QStringLiteral("数据库曾通过网络共享打开，保持回滚日志");
+            why = QStringLiteral("数据库文件记录的是回滚日志，保持回滚日志");
     } else {
         why = QStringLiteral("数据文件夹在网络文件系统 %1 上").arg(network);
         if (mode == QLatin1String("wal")) {

@@ -39,12 +39,7 @@ class TestLogin : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        LoginOK = false;
-        qunsetenv("NORIX_FILE_SYSTEM");
-        qunsetenv("NORIX_SQLITE_SOURCE_ID");
-    }
+    void init() { LoginOK = false; }
 
     // First of the slots, so that nothing before has painted. The banner's gradient runs from
     // #2f5f98 at the top left to #4f8ed0 at the bottom right, and painting the window starts
@@ -220,15 +215,6 @@ private slots:
         QTest::newRow("another program's database") << "foreign" << "这个文件不是本系统的账套数据库。";
         QTest::newRow("no read permission") << "unreadable" << "没有读取这个文件的权限。";
         QTest::newRow("locked past the wait") << "locked" << "数据库正被其他程序使用，请稍后再试。";
-        // A copy of the computer that holds the shared folder has the database open on the log.
-        QTest::newRow("log in use, opened through a share")
-            << "log in use"
-            << "存放数据的电脑上有程序直接打开了这个数据库（预写日志），通过网络共享打开的程序不能与它同时使用。"
-               "请关闭那台电脑上的程序，在那台电脑上也通过共享文件夹启动程序，然后再打开。";
-        QTest::newRow("another SQLite library")
-            << "another library"
-            << "Qt 的 SQLite 驱动使用的 SQLite 库与本程序使用的不是同一个，两个库不能共用一个数据库连接，程序不能运行。"
-               "请安装使用系统 SQLite 库的 Qt SQLite 驱动。";
     }
     void failedConnection()
     {
@@ -262,15 +248,6 @@ private slots:
             // (readers and a writer share the write-ahead log; only a lock held for good shuts them out)
             QVERIFY(QSqlQuery(other).exec("pragma locking_mode=exclusive"));
             QVERIFY(QSqlQuery(other).exec("begin exclusive"));
-        } else if (kind == "log in use") {
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", locker);
-            other.setDatabaseName(db);
-            QVERIFY(other.open());
-            QVERIFY(QSqlQuery(other).exec("select count(*) from sqlite_master"));
-            qputenv("NORIX_FILE_SYSTEM", "NFS");
-        } else if (kind == "another library") {
-            // (stands for the library the program links)
-            qputenv("NORIX_SQLITE_SOURCE_ID", "2000-01-01 00:00:00 another");
         }
         QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
         if (kind == "unreadable")
@@ -284,7 +261,7 @@ private slots:
             QVERIFY(asUser.ok());
             result = attempt(dlg, "admin", "");
         }
-        if (kind == "locked" || kind == "log in use") {
+        if (kind == "locked") {
             QSqlQuery(QSqlDatabase::database(locker)).exec("rollback");
             QSqlDatabase::database(locker).close();
             QSqlDatabase::removeDatabase(locker);

@@ -1,5 +1,6 @@
 // The database's journal: the write-ahead log on a disk of this computer, the rollback
-// journal on a folder of the network, and what a commit that failed halfway leaves behind.
+// journal on a folder of the network, and what a commit that failed halfway leaves behind;
+// and the SQLite library under every connection.
 #include "TestEnv.h"
 #include "Helper.h"
 #include "core/uniData.h"
@@ -184,7 +185,11 @@ class TestJournal : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { qunsetenv("NORIX_FILE_SYSTEM"); }
+    void cleanup()
+    {
+        qunsetenv("NORIX_FILE_SYSTEM");
+        qunsetenv("NORIX_SQLITE_SOURCE_ID");
+    }
 
     // The mode follows the file system of the data folder, and the program's log says which
     // and why.
@@ -252,6 +257,9 @@ private slots:
         QVERIFY(Data().Open(env.dbFile()));
         QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
         QCOMPARE(QueryFirstValue("pragma synchronous").toInt(), 3); // EXTRA
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains("数据库日志方式 回滚日志 DELETE（数据库文件记录的是回滚日志，保持回滚日志）"));
         LogOperation("测试", "保存", "local");
         network->write("\n");
         QVERIFY(test::WaitForLine(*network, "saved"));
@@ -263,6 +271,27 @@ private slots:
         // Alone, at a later start, too.
         QVERIFY(Data().Open(env.dbFile()));
         QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+    }
+
+    // A connection, the data module's or a read-only one, opens only when Qt's driver runs on
+    // the SQLite library the program links, whose functions get the driver's handle.
+    void anotherSqliteLibraryIsRefused()
+    {
+        test::TestEnv env;
+        Data().Close();
+        qputenv("NORIX_SQLITE_SOURCE_ID", "2000-01-01 00:00:00 another library");
+        const QString said = QStringLiteral("Qt 的 SQLite 驱动使用的 SQLite 库与本程序使用的不是同一个，两个库不能共用一个数据库连接，"
+                                            "程序不能运行。请安装使用系统 SQLite 库的 Qt SQLite 驱动。");
+        QString why;
+        QVERIFY(!Data().Open(env.dbFile(), &why));
+        QCOMPARE(why, said);
+        QVERIFY(!Data().IsOpen());
+        ReadOnlyConnection reader(env.dbFile());
+        why.clear();
+        QVERIFY(!reader.Open(&why));
+        QCOMPARE(why, said);
+        qunsetenv("NORIX_SQLITE_SOURCE_ID");
+        QVERIFY(Data().Open(env.dbFile()));
     }
 
     // Two copies saving at once on the rollback journal: every save of both is there.
