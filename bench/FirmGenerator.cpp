@@ -25,8 +25,9 @@ namespace norix::bench {
 
 namespace {
 
-// Raise when the generated rows change: cached files of an older generator are not used.
-constexpr int kGeneratorVersion = 1;
+// Raise when the generated rows (or the file's journal mode) change: cached files of an older
+// generator are not used.
+constexpr int kGeneratorVersion = 2;
 constexpr int kLargeNoteLines = 500;
 
 [[noreturn]] void fail(const QString &what)
@@ -803,6 +804,9 @@ void GenerateFirm(const QString &file, const FirmSize &size)
     Data().Exec(QStringLiteral("pragma synchronous=off"));
     Data().Exec(QStringLiteral("pragma journal_mode=off"));
     Generator(size).run();
+    // Left on the log, as a database made on this computer's disk is (the journal mode stays
+    // with the file).
+    Data().Exec(QStringLiteral("pragma journal_mode=wal"));
     Data().Close();
 }
 

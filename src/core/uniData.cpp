@@ -308,6 +308,23 @@ QString immutableName(const QString &file)
            QStringLiteral("?immutable=1");
 }
 
+// Why the connection cannot be used, "" when it can: its handle goes to the SQLite library
+// the program links (SqliteHandle), so Qt's driver must run on that same library, not on a
+// copy of its own. The environment variable NORIX_SQLITE_SOURCE_ID, when set, stands for the
+// linked library's id.
+QString sqliteLibraryProblem(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    const QString driver = q.exec(QStringLiteral("select sqlite_source_id()")) && q.next() ? q.value(0).toString() : QString();
+    const QByteArray seam = qgetenv("NORIX_SQLITE_SOURCE_ID");
+    const QString linked = QString::fromUtf8(seam.isEmpty() ? QByteArray(sqlite3_sourceid()) : seam);
+    if (driver == linked)
+        return {};
+    LogProgramLine(QStringLiteral("SQLite 库不是同一个：Qt 的驱动 %1，本程序 %2").arg(driver, linked));
+    return QStringLiteral("Qt 的 SQLite 驱动使用的 SQLite 库与本程序使用的不是同一个，两个库不能共用一个数据库连接，程序不能运行。"
+                          "请安装使用系统 SQLite 库的 Qt SQLite 驱动。");
+}
+
 // Opens the connection and reads from it once: a file that is not a database, or one another
 // program holds past the wait, fails on its first read. A database in write-ahead-log mode
 // in a folder that cannot be written cannot make the log's shared memory file; when no
@@ -326,6 +343,12 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
     const QString probe = QStringLiteral("select count(*) from sqlite_master");
     if (!db.open())
         return failed(db.lastError());
+    if (const QString problem = sqliteLibraryProblem(db); !problem.isEmpty()) {
+        db.close();
+        if (error)
+            *error = problem;
+        return false;
+    }
     if (const QString problem = checkHeader ? headerProblem(db) : QString(); !problem.isEmpty()) {
         db.close();
         if (error)
@@ -385,60 +408,69 @@ QString NetworkFileSystemOf(const QString &folder)
     return {};
 }
 
-void TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
+QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
 {
     sqlite3 *h = SqliteHandle(db);
     const QString network = NetworkFileSystemOf(QFileInfo(file).absolutePath());
+    QSqlError failure;
     const auto pragma = [&](const QString &sql) {
         QSqlQuery q(db);
-        const QString answer = q.exec(sql) && q.next() ? q.value(0).toString().toLower() : QString();
+        const bool done = q.exec(sql) && q.next();
+        if (!done)
+            failure = q.lastError();
+        const QString answer = done ? q.value(0).toString().toLower() : QString();
         q.finish();
         return answer;
     };
-    QString mode, why;
+    // The journal stays with the database: the write-ahead log is written into the file's
+    // header and stays there, the rollback journal is the header's default. The log's index
+    // is memory shared by the copies of one computer, so a copy on a folder of another
+    // computer (a network share) takes the database to the rollback journal, and from then
+    // on every copy keeps it, the one on the computer that holds the folder too (it sees its
+    // own disk): a database of this computer's disk takes the log only when it is new.
+    QString mode = pragma(QStringLiteral("PRAGMA journal_mode"));
+    QString why;
     if (network.isEmpty()) {
-        // The write-ahead log: readers (a backup, a report) and one writer work side by side,
-        // so a save never waits behind a long read. With every commit synced (FULL), a save
-        // reported as done survives a power cut. The mode stays with the file.
-        mode = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
-        pragma(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (mode != QLatin1String("wal") && pragma(QStringLiteral("PRAGMA page_count")) == QLatin1String("0"))
+            mode = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (mode != QLatin1String("wal"))
+            why = QStringLiteral("数据库文件记录的是回滚日志，保持回滚日志");
     } else {
-        // The log's index is memory shared by the copies of one computer: on a folder of
-        // another computer the rollback journal is used, with the folder synced after the
-        // journal goes (EXTRA), so that a save reported as done survives a power cut. A log
-        // that another copy has open stays as it is: the mode of a database in use is never
-        // changed under it (leaving the log takes the database's exclusive lock, so it fails
-        // at once while any other copy has it open).
-        mode = pragma(QStringLiteral("PRAGMA journal_mode"));
+        why = QStringLiteral("数据文件夹在网络文件系统 %1 上").arg(network);
         if (mode == QLatin1String("wal")) {
+            // Leaving the log takes the database's exclusive lock: it fails at once while any
+            // other copy has the database open. A copy on the network never runs on the log.
             if (h)
                 sqlite3_busy_timeout(h, 0);
             mode = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
             if (h)
                 sqlite3_busy_timeout(h, kBusyTimeoutMs);
-            if (mode.isEmpty())
-                mode = QStringLiteral("wal");
-        } else {
-            mode = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        }
-        if (mode == QLatin1String("wal")) {
-            pragma(QStringLiteral("PRAGMA synchronous=FULL"));
-            why = QStringLiteral("数据文件夹在网络文件系统 %1 上，但另一个运行中的程序正在使用预写日志，保持预写日志").arg(network);
-        } else {
-            pragma(QStringLiteral("PRAGMA synchronous=EXTRA"));
-            why = QStringLiteral("数据文件夹在网络文件系统 %1 上").arg(network);
+            if (mode.isEmpty()) {
+                if ((failure.nativeErrorCode().toInt() & 0xff) == SQLITE_BUSY)
+                    return QStringLiteral("存放数据的电脑上有程序直接打开了这个数据库（预写日志），通过网络共享打开的程序不能与它同时使用。"
+                                          "请关闭那台电脑上的程序，在那台电脑上也通过共享文件夹启动程序，然后再打开。");
+                return SqlFailure(failure, QStringLiteral("PRAGMA journal_mode=DELETE")).message();
+            }
         }
     }
     if (mode == QLatin1String("wal")) {
-        // The log is copied back into the file after a save, not inside its commit
-        // (Checkpoint).
+        // Readers (a backup, a report) and one writer work side by side, so a save never
+        // waits behind a long read. With every commit synced (FULL), a save reported as done
+        // survives a power cut. The log is copied back into the file after a save, not inside
+        // its commit (Checkpoint).
+        pragma(QStringLiteral("PRAGMA synchronous=FULL"));
         if (h)
             sqlite3_wal_hook(h, &TfrmData::committed, this);
+    } else {
+        // The folder is synced after the journal goes (EXTRA), so that a save reported as
+        // done survives a power cut.
+        mode = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        pragma(QStringLiteral("PRAGMA synchronous=EXTRA"));
     }
-    // Said once for each database and choice, not at every reopen; a folder on this
-    // computer's disk takes the log as always and says nothing.
-    if (network.isEmpty())
-        return;
+    // Said once for each database and choice, not at every reopen; a database on the log on
+    // this computer's disk is as always and says nothing.
+    if (why.isEmpty())
+        return {};
     static QString said;
     const QString line = QStringLiteral("数据库日志方式 %1（%2）-- %3")
                              .arg(mode == QLatin1String("wal") ? QStringLiteral("预写日志 WAL")
@@ -448,6 +480,7 @@ void TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
         said = line;
         LogProgramLine(line);
     }
+    return {};
 }
 
 bool TfrmData::openImpl(const QString &file, bool create, QString *error)
@@ -467,9 +500,13 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
         return false;
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    if (!IsReadOnly())
-        chooseJournal(db, file);
     q.finish();
+    if (const QString problem = IsReadOnly() ? QString() : chooseJournal(db, file); !problem.isEmpty()) {
+        db.close();
+        if (error)
+            *error = problem;
+        return false;
+    }
     return true;
 }
 

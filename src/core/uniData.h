@@ -56,6 +56,7 @@ QString ConnStringDatabase(const QString &connString);
 QString NetworkFileSystemOf(const QString &folder);
 
 // SQLite's own handle of an open connection (nullptr for none), for what Qt does not offer.
+// A connection opens only when Qt's driver runs on the SQLite library the program links.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
 class TfrmData {
@@ -124,7 +125,7 @@ public:
 
 private:
     bool openImpl(const QString &file, bool create, QString *error);
-    void chooseJournal(QSqlDatabase &db, const QString &file);
+    QString chooseJournal(QSqlDatabase &db, const QString &file); // "" or why it does not open
     std::shared_ptr<Statement> prepared(const QString &sql) const;
     void forgetStatements() const;
     void settleFailedCommit();

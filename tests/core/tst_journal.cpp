@@ -1,5 +1,6 @@
 // The database's journal: the write-ahead log on a disk of this computer, the rollback
-// journal on a folder of the network, and what a commit that failed halfway leaves behind.
+// journal on a folder of the network, and what a commit that failed halfway leaves behind;
+// and the SQLite library under every connection.
 #include "TestEnv.h"
 #include "Helper.h"
 #include "core/uniData.h"
@@ -105,7 +106,8 @@ void say(const QString &line)
 }
 
 // The other process:
-//   mode DB              opens the database; prints its journal mode
+//   mode DB              opens the database; prints its journal mode ("ERR ..." when it does
+//                        not open), then one save for each line of its input ("saved")
 //   save DB N GO         waits for the file GO, then N saves of one row each; "ERR ..." on failure
 //   fault DB KIND MEMO   one save whose commit meets the fault; prints "saved" or "failed"
 //                        and whether the database is still open, then ends without closing
@@ -121,7 +123,14 @@ int helper(const QStringList &args)
     if (command == QLatin1String("mode")) {
         say(QueryFirstValue(QStringLiteral("pragma journal_mode")));
         char line[8];
-        std::fgets(line, sizeof line, stdin); // stays open until its input ends
+        while (std::fgets(line, sizeof line, stdin)) { // stays open until its input ends
+            try {
+                LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("network"));
+                say(QStringLiteral("saved"));
+            } catch (const DbError &e) {
+                say(QStringLiteral("ERR ") + e.message());
+            }
+        }
         return 0;
     }
     if (command == QLatin1String("save")) {
@@ -160,7 +169,7 @@ QString runHelper(const QStringList &args)
 {
     auto p = test::StartHelper(args);
     p->closeWriteChannel();
-    if (!p->waitForFinished(60000) || p->exitCode() != 0)
+    if (!p->waitForFinished(60000))
         return QStringLiteral("ERR helper");
     return QString::fromUtf8(p->readAllStandardOutput()).trimmed();
 }
@@ -176,7 +185,11 @@ class TestJournal : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { qunsetenv("NORIX_FILE_SYSTEM"); }
+    void cleanup()
+    {
+        qunsetenv("NORIX_FILE_SYSTEM");
+        qunsetenv("NORIX_SQLITE_SOURCE_ID");
+    }
 
     // The mode follows the file system of the data folder, and the program's log says which
     // and why.
@@ -213,18 +226,72 @@ private slots:
     // On a disk without a network file system name the statfs answer is the computer's own.
     void ownDiskIsNoNetwork() { QCOMPARE(NetworkFileSystemOf(QDir::tempPath()), QString()); }
 
-    // A copy on the network that finds the log in use by another copy keeps it; once nobody
-    // has it open, the next copy leaves it.
-    void logInUseIsKept()
+    // A copy on the network never runs on the log: while a copy of the computer that holds
+    // the folder has the database open on it, the network copy says what to do and does not
+    // open; once nobody has it open, the network copy leaves the log.
+    void networkCopyRefusesTheLogInUse()
     {
         test::TestEnv env; // open on the log
         qputenv("NORIX_FILE_SYSTEM", "NFS");
-        auto other = test::StartHelper({"mode", env.dbFile()});
-        QVERIFY(test::WaitForLine(*other, "wal"));
-        other->write("\n");
-        QVERIFY(other->waitForFinished(30000));
+        QCOMPARE(runHelper({"mode", env.dbFile()}),
+                 QStringLiteral("ERR 存放数据的电脑上有程序直接打开了这个数据库（预写日志），通过网络共享打开的程序不能与它同时使用。"
+                                "请关闭那台电脑上的程序，在那台电脑上也通过共享文件夹启动程序，然后再打开。"));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+        LogOperation("测试", "保存", "still");
+        QCOMPARE(count("still"), 1);
         Data().Close();
         QCOMPARE(runHelper({"mode", env.dbFile()}), QStringLiteral("delete"));
+    }
+
+    // Once a copy on the network has opened the database, every copy keeps the rollback
+    // journal, the one of the computer that holds the folder too (it sees its own disk):
+    // saves of both go on, and none through a log.
+    void rollbackJournalStaysWithTheDatabase()
+    {
+        test::TestEnv env;
+        Data().Close();
+        qputenv("NORIX_FILE_SYSTEM", "NFS");
+        auto network = test::StartHelper({"mode", env.dbFile()});
+        QVERIFY(test::WaitForLine(*network, "delete"));
+        qputenv("NORIX_FILE_SYSTEM", "local");
+        QVERIFY(Data().Open(env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        QCOMPARE(QueryFirstValue("pragma synchronous").toInt(), 3); // EXTRA
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains("数据库日志方式 回滚日志 DELETE（数据库文件记录的是回滚日志，保持回滚日志）"));
+        LogOperation("测试", "保存", "local");
+        network->write("\n");
+        QVERIFY(test::WaitForLine(*network, "saved"));
+        QVERIFY(!QFile::exists(env.dbFile() + "-wal"));
+        QCOMPARE(count("network"), 1);
+        QCOMPARE(count("local"), 1);
+        network->closeWriteChannel();
+        QVERIFY(network->waitForFinished(30000));
+        // Alone, at a later start, too.
+        QVERIFY(Data().Open(env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+    }
+
+    // A connection, the data module's or a read-only one, opens only when Qt's driver runs on
+    // the SQLite library the program links, whose functions get the driver's handle.
+    void anotherSqliteLibraryIsRefused()
+    {
+        test::TestEnv env;
+        Data().Close();
+        qputenv("NORIX_SQLITE_SOURCE_ID", "2000-01-01 00:00:00 another library");
+        const QString said = QStringLiteral("Qt 的 SQLite 驱动使用的 SQLite 库与本程序使用的不是同一个，两个库不能共用一个数据库连接，"
+                                            "程序不能运行。请安装使用系统 SQLite 库的 Qt SQLite 驱动。");
+        QString why;
+        QVERIFY(!Data().Open(env.dbFile(), &why));
+        QCOMPARE(why, said);
+        QVERIFY(!Data().IsOpen());
+        ReadOnlyConnection reader(env.dbFile());
+        why.clear();
+        QVERIFY(!reader.Open(&why));
+        QCOMPARE(why, said);
+        qunsetenv("NORIX_SQLITE_SOURCE_ID");
+        QVERIFY(Data().Open(env.dbFile()));
     }
 
     // Two copies saving at once on the rollback journal: every save of both is there.
