@@ -240,8 +240,6 @@ QString causeOf(int sqliteCode, const QString &driverText)
         return QStringLiteral("没有访问数据库文件的权限。");
     case 7:  // SQLITE_NOMEM
         return QStringLiteral("内存不足，操作没有完成。");
-    case 9:  // SQLITE_INTERRUPT
-        return QStringLiteral("数据库操作被中断。");
     case 18: // SQLITE_TOOBIG
         return QStringLiteral("数据太大，无法保存。");
     default:
@@ -290,12 +288,21 @@ QString headerProblem(const QSqlDatabase &db)
 
 } // namespace
 
+DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &statement)
+{
+    if ((sqliteCode & 0xff) == SQLITE_INTERRUPT) {
+        LogProgramLine(QStringLiteral("操作已取消 -- ") + statement);
+        return DbError(kCancelledText);
+    }
+    LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- %3").arg(sqliteCode).arg(driverText, statement));
+    return DbError(causeOf(sqliteCode, driverText));
+}
+
 DbError SqlFailure(const QSqlError &error, const QString &statement)
 {
-    LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- %3").arg(error.nativeErrorCode(), error.text(), statement));
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return DbError(causeOf(ok ? code : 0, error.databaseText()));
+    return SqlFailure(ok ? code : 0, error.text(), statement);
 }
 
 namespace {

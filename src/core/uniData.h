@@ -37,7 +37,11 @@ public:
 // The error of a failed statement (or open) on any connection: writes the driver's text and
 // the statement (or file) to the program's log and carries the cause in plain Chinese, read
 // from SQLite's result code ("database is locked" -> "数据库正被其他程序使用，请稍后再试。").
+// A statement interrupted because the user stopped the work (SQLITE_INTERRUPT) is a cancel:
+// the log says it was cancelled and the error carries kCancelledText, never a database error.
 DbError SqlFailure(const QSqlError &error, const QString &statement);
+DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &statement);
+inline const QString kCancelledText = QStringLiteral("操作已取消。");
 // The cause SqlFailure gives for a damaged database file (or one that is no database).
 inline const QString kDamagedDatabaseText = QStringLiteral("数据库文件已损坏，请用备份恢复。");
 
