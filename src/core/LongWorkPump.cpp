@@ -1,7 +1,6 @@
 #include "core/LongWorkPump.h"
 #include "core/uniData.h"
 #include "platform/WorkProgress.h"
-#include <QSqlError>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -120,9 +119,7 @@ qint64 LongWorkPump::RunAside(const QString &sql, QString *firstValue)
         sqlite3_progress_handler(db, kStepsPerLook, &LongWorkPump::tick, this);
     }
     if (out.rc != SQLITE_OK)
-        throw SqlFailure(QSqlError(QStringLiteral("Unable to execute statement"), out.text, QSqlError::StatementError,
-                                   QString::number(out.rc)),
-                         sql);
+        throw SqlFailure(out.rc, out.text, sql);
     if (firstValue)
         *firstValue = out.first;
     return out.changed;

@@ -240,8 +240,6 @@ QString causeOf(int sqliteCode, const QString &driverText)
         return QStringLiteral("没有访问数据库文件的权限。");
     case 7:  // SQLITE_NOMEM
         return QStringLiteral("内存不足，操作没有完成。");
-    case 9:  // SQLITE_INTERRUPT
-        return QStringLiteral("数据库操作被中断。");
     case 18: // SQLITE_TOOBIG
         return QStringLiteral("数据太大，无法保存。");
     default:
@@ -290,12 +288,21 @@ QString headerProblem(const QSqlDatabase &db)
 
 } // namespace
 
+DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &statement)
+{
+    if ((sqliteCode & 0xff) == SQLITE_INTERRUPT) {
+        LogProgramLine(QStringLiteral("操作已取消 -- ") + statement);
+        return DbError(kCancelledText);
+    }
+    LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- %3").arg(sqliteCode).arg(driverText, statement));
+    return DbError(causeOf(sqliteCode, driverText));
+}
+
 DbError SqlFailure(const QSqlError &error, const QString &statement)
 {
-    LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- %3").arg(error.nativeErrorCode(), error.text(), statement));
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return DbError(causeOf(ok ? code : 0, error.databaseText()));
+    return SqlFailure(ok ? code : 0, error.text(), statement);
 }
 
 namespace {
@@ -732,20 +739,32 @@ bool TfrmData::TryExec(const QString &sql, const SqlArgs &args, QString *error) 
     }
 }
 
-void TfrmData::Begin()
+void TfrmData::Begin(LongWorkPump *aside)
 {
     // The outermost transaction takes the write lock at once (BEGIN IMMEDIATE), so that
     // another process saving at the same time waits for it (the busy time) instead of
     // failing halfway through its save; inner ones are savepoints. A database that cannot
     // be written takes no write lock: its transactions read, and a write in them fails.
-    if (depth == 0)
-        Exec(IsReadOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-    else
+    if (depth == 0) {
+        const QString begin = IsReadOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+        if (aside)
+            aside->RunAside(begin);
+        else
+            Exec(begin);
+    } else
         Exec(QStringLiteral("SAVEPOINT norix_sp%1").arg(depth + 1));
     ++depth;
 }
 
-void TfrmData::Commit()
+namespace {
+// What a failed commit says when nobody can tell whether it was stored.
+QString commitUnknownText(const QString &cause)
+{
+    return QStringLiteral("提交到数据库时出错：%1\n无法确定这次操作是否已完成。请退出并重新启动本程序，再查看数据。").arg(cause);
+}
+} // namespace
+
+void TfrmData::Commit(LongWorkPump *aside)
 {
     if (depth <= 0)
         return;
@@ -755,49 +774,59 @@ void TfrmData::Commit()
         return;
     }
     try {
-        Exec(QStringLiteral("COMMIT"));
+        if (aside)
+            aside->RunAside(QStringLiteral("COMMIT"));
+        else
+            Exec(QStringLiteral("COMMIT"));
     } catch (const DbError &e) {
         sqlite3 *h = SqliteHandle(Db());
         const int code = h ? sqlite3_extended_errcode(h) & 0xff : 0;
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
             throw; // nothing written: the transaction is still open and goes back
-        settleFailedCommit();
+        if (!settleFailedCommit())
+            throw CommitFailed(commitUnknownText(e.message()), false);
         throw CommitFailed(e.message());
     }
     --depth;
 }
 
-void TfrmData::settleFailedCommit()
+bool TfrmData::settleFailedCommit()
 {
     // The commit may have written part of itself: frames in the log that were never synced
     // (and that a crash or the next copy to open the log would take for a commit), or a
     // journal that rolls it back at the next open. A clean close drops the unsynced frames
     // (the log is copied back up to the last good commit), and a commit after the reopen
     // writes over any that another copy's open log still holds, so what the database holds
-    // from here on is what every copy and every restart will read.
+    // from here on is what every copy and every restart will read. False when that could not
+    // be done: the database did not open again, or the log could not be written over.
     const QString file = fileName;
     Rollback();
     Close();
-    if (!Open(file))
-        return;
+    QString why;
+    if (!Open(file, &why)) {
+        LogProgramLine(QStringLiteral("提交失败后无法重新打开数据库：%1 -- %2").arg(why, file));
+        return false;
+    }
     sqlite3 *h = SqliteHandle(Db());
     QSqlQuery q(Db());
-    if (!h || IsReadOnly() || !q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next() ||
-        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return;
+    if (!h || IsReadOnly() || !q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next())
+        return h && IsReadOnly();
+    if (q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return true; // the journal of the failed commit was rolled back by the open
     q.finish();
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return;
-    const int version = q.value(0).toInt();
-    q.finish();
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return;
-    if (!q.exec(QStringLiteral("PRAGMA user_version=%1").arg(version)) || !q.exec(QStringLiteral("COMMIT"))) {
-        LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- 提交失败后重写日志 %3")
-                           .arg(sqlite3_extended_errcode(h))
-                           .arg(QString::fromUtf8(sqlite3_errmsg(h)), file));
-        q.exec(QStringLiteral("ROLLBACK"));
+    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) {
+        const int version = q.value(0).toInt();
+        q.finish();
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            if (q.exec(QStringLiteral("PRAGMA user_version=%1").arg(version)) && q.exec(QStringLiteral("COMMIT")))
+                return true;
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
     }
+    LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- 提交失败后重写日志 %3")
+                       .arg(sqlite3_extended_errcode(h))
+                       .arg(QString::fromUtf8(sqlite3_errmsg(h)), file));
+    return false;
 }
 
 void TfrmData::Rollback()
@@ -805,6 +834,10 @@ void TfrmData::Rollback()
     if (depth <= 0)
         return;
     const int level = depth--;
+    // A statement that failed as interrupted, or a commit that failed, may have rolled the
+    // whole transaction back already.
+    if (sqlite3 *h = level == 1 && IsOpen() ? SqliteHandle(Db()) : nullptr; h && sqlite3_get_autocommit(h))
+        return;
     try {
         if (level == 1) {
             Exec(QStringLiteral("ROLLBACK"));
@@ -851,7 +884,7 @@ bool ReadOnlyConnection::Open(QString *error)
 
 QSqlDatabase ReadOnlyConnection::Db() const { return QSqlDatabase::database(name, false); }
 
-DbTransaction::DbTransaction(TfrmData &d) : data(d) { data.Begin(); }
+DbTransaction::DbTransaction(TfrmData &d, LongWorkPump *a) : data(d), aside(a) { data.Begin(aside); }
 
 DbTransaction::~DbTransaction()
 {
@@ -862,15 +895,16 @@ DbTransaction::~DbTransaction()
 void DbTransaction::commit(const std::function<bool()> &stored)
 {
     try {
-        data.Commit();
+        data.Commit(aside);
     } catch (const CommitFailed &e) {
         done = true; // rolled back and the connection opened anew
+        if (!stored || !e.Settled())
+            throw;
         bool there = false;
-        if (stored) {
-            try {
-                there = data.IsOpen() && stored();
-            } catch (const DbError &) {
-            }
+        try {
+            there = data.IsOpen() && stored();
+        } catch (const DbError &) {
+            throw CommitFailed(commitUnknownText(e.message()), false);
         }
         if (!there)
             throw;

@@ -15,6 +15,8 @@ struct sqlite3;
 
 namespace norix {
 
+class LongWorkPump;
+
 using SqlArgs = QVariantList;
 
 // A database error (malformed statement, missing table or column, constraint, I/O). A
@@ -28,16 +30,26 @@ public:
 // A commit that failed (other than for a lock) after it may have written part of itself:
 // the data module has rolled it back and opened the database anew, so that what is there is
 // what every copy reads from now on. Whether the transaction's rows are there is told by
-// looking for them (DbTransaction::commit).
+// looking for them (DbTransaction::commit). When the database could not be opened anew, or
+// what it holds not made the same for every copy (the disk stays full), nobody can tell
+// until the program starts again: the error says so and asks for a restart (not Settled).
 class CommitFailed : public DbError {
 public:
-    using DbError::DbError;
+    explicit CommitFailed(const QString &message, bool settled = true) : DbError(message), settled(settled) {}
+    bool Settled() const { return settled; }
+
+private:
+    bool settled;
 };
 
 // The error of a failed statement (or open) on any connection: writes the driver's text and
 // the statement (or file) to the program's log and carries the cause in plain Chinese, read
 // from SQLite's result code ("database is locked" -> "数据库正被其他程序使用，请稍后再试。").
+// A statement interrupted because the user stopped the work (SQLITE_INTERRUPT) is a cancel:
+// the log says it was cancelled and the error carries kCancelledText, never a database error.
 DbError SqlFailure(const QSqlError &error, const QString &statement);
+DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &statement);
+inline const QString kCancelledText = QStringLiteral("操作已取消。");
 // The cause SqlFailure gives for a damaged database file (or one that is no database).
 inline const QString kDamagedDatabaseText = QStringLiteral("数据库文件已损坏，请用备份恢复。");
 
@@ -102,8 +114,9 @@ public:
     bool ReplaceContentWith(const QString &file, QString *error = nullptr);
 
     // Transaction nesting (BEGIN IMMEDIATE outside, savepoints inside); see DbTransaction.
-    void Begin();
-    void Commit();
+    // With `aside`, the outermost BEGIN and COMMIT run on its thread while the window paints.
+    void Begin(LongWorkPump *aside = nullptr);
+    void Commit(LongWorkPump *aside = nullptr);
     void Rollback();
     int TransactionDepth() const { return depth; }
 
@@ -128,7 +141,7 @@ private:
     QString chooseJournal(QSqlDatabase &db, const QString &file); // "" or why it does not open
     std::shared_ptr<Statement> prepared(const QString &sql) const;
     void forgetStatements() const;
-    void settleFailedCommit();
+    bool settleFailedCommit();
     static int committed(void *self, sqlite3 *db, const char *name, int pages);
     void checkpointWhenIdle();
     mutable QHash<QString, std::shared_ptr<Statement>> statements;
@@ -146,22 +159,24 @@ extern TfrmData *frmData;
 // A transaction that rolls back unless committed. Nests: an inner one is a savepoint. The
 // outermost one holds the database's write lock from its start (another process that
 // saves waits for it up to the busy time), so it is meant for writing: a save, delete or
-// status change, and the ids and numbers it draws (DrawNewBill).
+// status change, and the ids and numbers it draws (DrawNewBill). Long work begins and
+// commits it `aside` (TfrmData::Begin).
 class DbTransaction {
 public:
-    explicit DbTransaction(TfrmData &data = Data());
+    explicit DbTransaction(TfrmData &data = Data(), LongWorkPump *aside = nullptr);
     ~DbTransaction();
     // Commits. A commit that fails throws; when it failed after writing (CommitFailed), the
     // database has been opened anew and `stored`, when given, looks there for what the
     // transaction wrote: found, the commit counts as done (and says nothing), else the
     // failure is thrown. Never "failed" for rows that are stored, nor done for rows that
-    // are not.
+    // are not: where nobody can tell, the error asks for a restart.
     void commit(const std::function<bool()> &stored = {});
     DbTransaction(const DbTransaction &) = delete;
     DbTransaction &operator=(const DbTransaction &) = delete;
 
 private:
     TfrmData &data;
+    LongWorkPump *aside;
     bool done = false;
 };
 

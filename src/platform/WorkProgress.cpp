@@ -27,6 +27,12 @@ bool WorkGoesOn()
     return goesOn;
 }
 
+void WorkStoppable(bool can)
+{
+    if (shownProgress)
+        shownProgress->SetStoppable(can);
+}
+
 bool WorkPumping() { return pumping > 0; }
 
 } // namespace norix

@@ -1,11 +1,13 @@
 // A failed statement reaches the user as its cause in plain Chinese; the statement and the
 // driver's text go to the program's log, never into the message.
 #include "TestEnv.h"
+#include "core/uniData.h"
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
 #include "platform/ProgramLog.h"
 #include <QFile>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace norix;
 
@@ -54,6 +56,23 @@ private slots:
         const QString logged = QString::fromUtf8(log.readAll());
         QVERIFY2(logged.contains(statement) && logged.contains(driverText), qPrintable(logged));
         QCOMPARE(logged.count('\n'), 1); // one line per failure
+    }
+
+    // A statement stopped by the user (interrupted) is a cancel: said and logged as one, not
+    // as a database error.
+    void cancelIsNoError()
+    {
+        test::TestEnv env;
+        sqlite3_progress_handler(SqliteHandle(Data().Db()), 1, [](void *) { return 1; }, nullptr);
+        const QString statement = QStringLiteral("select count(*) from piOperation");
+        QVERIFY(!RunReported([&] { Data().Exec(statement); }));
+        sqlite3_progress_handler(SqliteHandle(Data().Db()), 0, nullptr, nullptr);
+        QCOMPARE(env.messages.texts(), QStringList{kCancelledText});
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.endsWith(QStringLiteral(" 操作已取消 -- ") + statement + "\n") && logged.count('\n') == 1,
+                 qPrintable(logged));
     }
 };
 

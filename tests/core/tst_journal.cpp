@@ -3,6 +3,7 @@
 // and the SQLite library under every connection.
 #include "TestEnv.h"
 #include "Helper.h"
+#include "admin/core/DataClearing.h"
 #include "core/uniData.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
@@ -21,9 +22,11 @@ using namespace norix;
 namespace {
 
 // A file system under SQLite that fails where a test asks: the sync of the log, or the sync
-// of the folder after the rollback journal is gone (the journal itself removed).
-enum class Fault { None, LogSync, FolderSyncAfterJournal };
+// of the folder after the rollback journal is gone (the journal itself removed), or the
+// sync of the log on a disk that is full from then on (no file grows any more).
+enum class Fault { None, LogSync, FolderSyncAfterJournal, DiskFull };
 Fault fault = Fault::None;
+bool diskFull = false;
 sqlite3_vfs *real = nullptr;
 
 struct ShimFile {
@@ -36,13 +39,29 @@ sqlite3_file *in(sqlite3_file *f) { return shim(f)->inner(); }
 
 int xClose(sqlite3_file *f) { return in(f)->pMethods->xClose(in(f)); }
 int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return in(f)->pMethods->xRead(in(f), b, n, o); }
-int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) { return in(f)->pMethods->xWrite(in(f), b, n, o); }
-int xTruncate(sqlite3_file *f, sqlite3_int64 n) { return in(f)->pMethods->xTruncate(in(f), n); }
+bool grows(sqlite3_file *f, sqlite3_int64 end)
+{
+    sqlite3_int64 size = 0;
+    return in(f)->pMethods->xFileSize(in(f), &size) != SQLITE_OK || end > size;
+}
+int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
+{
+    if (diskFull && grows(f, o + n))
+        return SQLITE_FULL;
+    return in(f)->pMethods->xWrite(in(f), b, n, o);
+}
+int xTruncate(sqlite3_file *f, sqlite3_int64 n)
+{
+    if (diskFull && grows(f, n))
+        return SQLITE_FULL;
+    return in(f)->pMethods->xTruncate(in(f), n);
+}
 int xSync(sqlite3_file *f, int flags)
 {
-    if (fault == Fault::LogSync && shim(f)->log) {
+    if ((fault == Fault::LogSync || fault == Fault::DiskFull) && shim(f)->log) {
+        diskFull = fault == Fault::DiskFull; // for good
         fault = Fault::None; // once: a disk that fails one sync
-        return SQLITE_IOERR_FSYNC;
+        return diskFull ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
     }
     return in(f)->pMethods->xSync(in(f), flags);
 }
@@ -53,7 +72,14 @@ int xCheckReservedLock(sqlite3_file *f, int *r) { return in(f)->pMethods->xCheck
 int xFileControl(sqlite3_file *f, int op, void *a) { return in(f)->pMethods->xFileControl(in(f), op, a); }
 int xSectorSize(sqlite3_file *f) { return in(f)->pMethods->xSectorSize(in(f)); }
 int xDeviceCharacteristics(sqlite3_file *f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
-int xShmMap(sqlite3_file *f, int i, int n, int e, void volatile **p) { return in(f)->pMethods->xShmMap(in(f), i, n, e, p); }
+int xShmMap(sqlite3_file *f, int i, int n, int e, void volatile **p)
+{
+    if (diskFull && e) { // the log's index may not grow either
+        const int rc = in(f)->pMethods->xShmMap(in(f), i, n, 0, p);
+        return rc != SQLITE_OK || *p ? rc : SQLITE_IOERR_SHMSIZE;
+    }
+    return in(f)->pMethods->xShmMap(in(f), i, n, e, p);
+}
 int xShmLock(sqlite3_file *f, int o, int n, int fl) { return in(f)->pMethods->xShmLock(in(f), o, n, fl); }
 void xShmBarrier(sqlite3_file *f) { in(f)->pMethods->xShmBarrier(in(f)); }
 int xShmUnmap(sqlite3_file *f, int d) { return in(f)->pMethods->xShmUnmap(in(f), d); }
@@ -109,8 +135,10 @@ void say(const QString &line)
 //   mode DB              opens the database; prints its journal mode ("ERR ..." when it does
 //                        not open), then one save for each line of its input ("saved")
 //   save DB N GO         waits for the file GO, then N saves of one row each; "ERR ..." on failure
-//   fault DB KIND MEMO   one save whose commit meets the fault; prints "saved" or "failed"
-//                        and whether the database is still open, then ends without closing
+//   fault DB KIND WORK   one save of a row (WORK "save") or a clearing of the log's rows
+//                        (WORK "clear", the rows "GHOST") whose commit meets the fault;
+//                        prints "saved", "failed" or "unknown" (a restart asked for) and
+//                        whether the database is still open, then ends without closing
 //                        anything (a crash)
 int helper(const QStringList &args)
 {
@@ -149,16 +177,29 @@ int helper(const QStringList &args)
         return 0;
     }
     if (command == QLatin1String("fault")) {
-        const QString memo = args.value(3);
-        LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("before")); // the log has begun
+        const QString kind = args.value(2);
+        const Fault meets = kind == QLatin1String("log")    ? Fault::LogSync
+                            : kind == QLatin1String("full") ? Fault::DiskFull
+                                                            : Fault::FolderSyncAfterJournal;
+        // The log has begun, with pages the database file does not have yet.
+        LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("before").repeated(20000));
+        const QString restart = QStringLiteral("请退出并重新启动本程序");
         try {
-            DbTransaction t;
-            const qint64 row = LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), memo);
-            fault = args.value(2) == QLatin1String("log") ? Fault::LogSync : Fault::FolderSyncAfterJournal;
-            t.commit([&] { return OperationStored(row, memo); });
-            say(QStringLiteral("saved ") + (Data().IsOpen() ? "open" : "closed"));
-        } catch (const DbError &) {
-            say(QStringLiteral("failed ") + (Data().IsOpen() ? "open" : "closed"));
+            if (args.value(3) == QLatin1String("clear")) {
+                for (int i = 0; i < 3; ++i)
+                    LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("GHOST"));
+                fault = meets;
+                ClearDataGroup(*FindClearGroup(QStringLiteral("bclearlog")));
+            } else {
+                DbTransaction t;
+                const qint64 row = LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("GHOST"));
+                fault = meets;
+                t.commit([&] { return OperationStored(row, QStringLiteral("GHOST")); });
+            }
+            say(QStringLiteral("saved") + (Data().IsOpen() ? " open" : " closed"));
+        } catch (const DbError &e) {
+            say((e.message().contains(restart) ? QStringLiteral("unknown") : QStringLiteral("failed")) +
+                (Data().IsOpen() ? " open" : " closed"));
         }
         ::_exit(0);
     }
@@ -319,21 +360,33 @@ private slots:
     // still holds after a crash: the log's sync failed (the frames are in the log, never
     // synced), or the folder's sync failed after the rollback journal was removed (the rows
     // are in the file). Either way the copy saves on afterwards.
+    // A save, or a clearing (whose commit runs aside), on a disk that fails one sync or
+    // stays full from the log's sync on: what was said holds after the crash (a restart is
+    // asked for only where nobody can tell).
     void failedCommitSaysWhatIsStored_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("work");
         QTest::addColumn<QString>("fileSystem");
         QTest::addColumn<bool>("held");
         QTest::addColumn<QString>("said");
-        QTest::newRow("log sync") << "log" << "local" << false << "failed open";
-        // Another copy has the log open (its close would not drop the frames), and ends in
-        // a crash too.
-        QTest::newRow("log sync, another copy") << "log" << "local" << true << "failed open";
-        QTest::newRow("folder sync") << "folder" << "NFS" << false << "saved open";
+        for (const char *work : {"save", "clear"}) {
+            QTest::addRow("%s, log sync", work) << "log" << work << "local" << false << "failed open";
+            // Another copy has the log open (its close would not drop the frames), and ends
+            // in a crash too.
+            QTest::addRow("%s, log sync, another copy", work) << "log" << work << "local" << true << "failed open";
+            QTest::addRow("%s, folder sync", work) << "folder" << work << "NFS" << false << "saved open";
+            // The log's index cannot be made again: the copy cannot open the database again
+            // to look, and the frames stay in the log (kept by the next open).
+            QTest::addRow("%s, disk full", work) << "full" << work << "local" << false << "unknown closed";
+            // The other copy keeps the index: the frames are written over in place.
+            QTest::addRow("%s, disk full, another copy", work) << "full" << work << "local" << true << "failed open";
+        }
     }
     void failedCommitSaysWhatIsStored()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, work);
         QFETCH(QString, fileSystem);
         QFETCH(bool, held);
         QFETCH(QString, said);
@@ -345,13 +398,21 @@ private slots:
             holder = test::StartHelper({"mode", env.dbFile()});
             QVERIFY(test::WaitForLine(*holder, "wal"));
         }
-        QCOMPARE(runHelper({"fault", env.dbFile(), kind, "GHOST"}), said);
+        const QString answer = runHelper({"fault", env.dbFile(), kind, work});
         if (holder) {
             holder->kill();
             holder->waitForFinished();
         }
+        QCOMPARE(answer, said);
         QVERIFY(Data().Open(env.dbFile()));
-        QCOMPARE(count("GHOST"), said.startsWith("saved") ? 1 : 0);
+        // a save stores its row; a clearing takes the rows away
+        const int stored = work == "save" ? 1 : 0, notStored = work == "save" ? 0 : 3;
+        if (answer.startsWith("saved"))
+            QCOMPARE(count("GHOST"), stored);
+        else if (answer.startsWith("failed"))
+            QCOMPARE(count("GHOST"), notStored);
+        else
+            QVERIFY2(answer.startsWith("unknown"), qPrintable(answer));
         LogOperation("测试", "保存", "next");
         QCOMPARE(count("next"), 1);
     }

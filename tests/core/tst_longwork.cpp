@@ -8,6 +8,7 @@
 #include "core/uniFunctionQuery.h"
 #include "platform/WorkProgress.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtTest>
 #include <functional>
@@ -39,10 +40,15 @@ public:
         } catch (const DbError &) {
             dataRefused = true;
         }
-        if (stopAt && stopAt(*this))
-            stopped = true;
+        if (stopAt && stopAt(*this)) {
+            if (stoppable)
+                stopped = true;
+            else
+                refused = true; // asked while no stop is offered
+        }
         return !stopped;
     }
+    void SetStoppable(bool can) override { stoppable = can; }
     // The shown steps of one text.
     QList<Shown> of(const QString &what) const
     {
@@ -54,7 +60,7 @@ public:
     }
     QList<Shown> shown;
     int turns = 0;
-    bool dataTaken = false, dataRefused = false, stopped = false;
+    bool dataTaken = false, dataRefused = false, stopped = false, stoppable = true, refused = false;
     std::function<bool(const FakeProgress &)> stopAt;
 };
 
@@ -184,6 +190,54 @@ private slots:
             QVERIFY(!p.dataTaken);
         }
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsalebill")), QStringLiteral("0"));
+    }
+
+    // 取消 at any turn of a clearing either stops it, nothing cleared and the cancel said and
+    // logged as one, or comes while no stop is offered (the commit) and everything is cleared.
+    // The log is emptied at once (its table is freed in one step, stopped after it); the
+    // templates row by row (stopped in the middle).
+    void clearingStopsAtAnyTurn_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("turn");
+        for (const char *button : {"bclearlog", "b4"})
+            for (int turn : {1, 2, 4, 8, 14, 1000})
+                QTest::addRow("%s at %d", button, turn) << QString::fromLatin1(button) << turn;
+    }
+    void clearingStopsAtAnyTurn()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, turn);
+        TestEnv env;
+        const TClearGroup &group = *FindClearGroup(button);
+        const QString table = group.tables.first();
+        Data().Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<400000)"
+                                   " insert into %1 (%2) select %3 from n")
+                        .arg(table, button == "b4" ? "FGONGNENG, FName" : "FMemo", button == "b4" ? "103, 'x'" : "'x'"));
+        const QString count = QStringLiteral("select count(*) from ") + table +
+                              (group.condition.isEmpty() ? QString() : QStringLiteral(" where ") + group.condition);
+        const QString before = QueryFirstValue(count);
+        QString said;
+        FakeProgress p;
+        p.stopAt = [&](const FakeProgress &f) { return f.turns == turn; };
+        try {
+            said = ClearDoneText(group, ClearDataGroup(group));
+        } catch (const DbError &e) {
+            said = e.message();
+        }
+        QFile log(env.folder() + "log/norix.log");
+        log.open(QIODevice::ReadOnly);
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(!logged.contains(QStringLiteral("数据库错误")), qPrintable(logged));
+        if (p.stopped) {
+            QCOMPARE(said, QStringLiteral("已取消清空%1，数据没有改变。").arg(group.what));
+            QCOMPARE(QueryFirstValue(count), before);
+            QVERIFY2(logged.contains(said), qPrintable(logged));
+        } else {
+            QCOMPARE(said, QStringLiteral("已清空%1，共删除 %2 条记录。").arg(group.what, before));
+            QCOMPARE(QueryFirstValue(count), QStringLiteral("0"));
+        }
+        QVERIFY(p.turns >= std::min(turn, 4)); // the work lasted a few turns
     }
 };
 

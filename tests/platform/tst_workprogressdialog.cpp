@@ -63,6 +63,35 @@ private slots:
         QVERIFY(progress.Stopped());
     }
 
+    // A step that cannot be stopped (a commit) takes 取消 away while it runs: neither Esc nor
+    // closing stops it meanwhile, and 取消 is back after it.
+    void stepThatCannotStop()
+    {
+        test::TestEnv env(false);
+        TWorkProgressDialog progress(nullptr, QStringLiteral("清空 : 操作日志"), true);
+        pastTheMoment();
+        QVERIFY(WorkGoesOn());
+        QProgressDialog *d = progress.Dialog();
+        QVERIFY(d && d->findChild<QPushButton *>());
+        WorkStoppable(false);
+        QVERIFY(WorkGoesOn());
+        QVERIFY(!d->findChild<QPushButton *>());
+        test::SaveShot(d, "workprogress-nostop");
+        QTest::keyClick(d, Qt::Key_Escape);
+        d->close();
+        QVERIFY(WorkGoesOn());
+        QVERIFY(!progress.Stopped());
+        WorkStoppable(true);
+        QVERIFY(WorkGoesOn());
+        test::SaveShot(d, "workprogress-stop");
+        QPushButton *cancel = d->findChild<QPushButton *>();
+        QVERIFY(cancel && cancel->isVisible());
+        QCOMPARE(cancel->text(), QStringLiteral("取消"));
+        cancel->click();
+        QVERIFY(!WorkGoesOn());
+        QVERIFY(progress.Stopped());
+    }
+
     // Work that cannot be stopped has no 取消, and neither Esc nor closing stops it; its
     // end takes the dialog away and the next work may start.
     void workThatCannotStop()

@@ -2,10 +2,11 @@
 #include "bills/core/LineBillKind.h"
 #include "core/uniData.h"
 #include "core/LongWorkPump.h"
+#include "core/uniFunctionQuery.h"
+#include "platform/ProgramLog.h"
 #include "platform/WorkProgress.h"
 #include <QHash>
 #include <algorithm>
-#include <optional>
 
 namespace norix {
 
@@ -84,51 +85,63 @@ QList<TClearDependent> ClearDependents(const TClearGroup &group)
 
 TClearResult ClearDataGroup(const TClearGroup &group)
 {
-    // The bar moves table by table (a stop rolls the whole clearing back). Each delete, and
-    // the commit that writes and syncs every page it freed, runs aside while the window
-    // paints; inside a transaction of the caller the clearing is a part of that one. What
-    // points at the cleared bills goes first, while the bills are there to be named.
+    // The bar moves table by table. Each delete, and the commit that writes and syncs every
+    // page it freed, runs aside while the window paints; inside a transaction of the caller
+    // the clearing is a part of that one. What points at the cleared bills goes first, while
+    // the bills are there to be named. A stop at any turn before the commit interrupts the
+    // running delete (or is seen once it is done) and rolls the whole clearing back; the
+    // commit cannot be stopped, so no stop is offered while it runs.
     LongWorkPump pump(Data().Db());
-    const bool own = Data().TransactionDepth() == 0;
-    std::optional<DbTransaction> within;
-    if (own)
-        pump.RunAside(QStringLiteral("BEGIN IMMEDIATE"));
-    else
-        within.emplace();
+    const QString cancelled = QStringLiteral("已取消清空%1，数据没有改变。").arg(group.what);
     const QString doing = QStringLiteral("正在清空") + group.what + QStringLiteral("……");
     const QList<TClearDependent> dependents = ClearDependents(group);
     const int steps = int(dependents.size() + group.tables.size());
     int step = 0;
     TClearResult r;
-    auto next = [&] {
-        WorkStep(doing, step++, steps);
+    auto goesOn = [&] {
         if (!pump.Turn(true))
-            throw DbError(QStringLiteral("已取消清空%1，数据没有改变。").arg(group.what));
+            throw DbError(cancelled);
+    };
+    // The deletes, as they run and as the look for them after a failed commit reads them.
+    QList<std::pair<QString, QString>> deletes; // table, condition ("" = every row)
+    for (const TClearDependent &d : dependents)
+        deletes.append({d.table, d.condition});
+    for (int i = 0; i < group.tables.size(); ++i)
+        deletes.append({group.tables.at(i), i == 0 ? group.condition : QString()});
+    const auto where = [](const QString &condition) {
+        return condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
+    };
+    // True when none of the rows the clearing deletes is there.
+    const auto cleared = [&] {
+        for (const auto &[table, condition] : deletes)
+            if (QueryFirstValue(QStringLiteral("select exists(select 1 from ") + table + where(condition) + QLatin1Char(')')) !=
+                QLatin1String("0"))
+                return false;
+        return true;
     };
     try {
-        for (const TClearDependent &d : dependents) {
-            next();
-            const int n = int(std::max<qint64>(
-                0, pump.RunAside(QStringLiteral("delete from ") + d.table + QStringLiteral(" where ") + d.condition)));
+        DbTransaction t(Data(), &pump);
+        for (int i = 0; i < deletes.size(); ++i) {
+            WorkStep(doing, step++, steps);
+            goesOn();
+            const auto &[table, condition] = deletes.at(i);
+            const int n = int(std::max<qint64>(0, pump.RunAside(QStringLiteral("delete from ") + table + where(condition))));
             r.rows += n;
-            r.dependents.append({d.what, n});
-        }
-        for (int i = 0; i < group.tables.size(); ++i) {
-            next();
-            QString sql = QStringLiteral("delete from ") + group.tables.at(i);
-            if (i == 0 && !group.condition.isEmpty())
-                sql += QStringLiteral(" where ") + group.condition;
-            r.rows += int(std::max<qint64>(0, pump.RunAside(sql)));
+            if (i < dependents.size())
+                r.dependents.append({dependents.at(i).what, n});
         }
         WorkStep(doing, steps, steps);
-        if (own)
-            pump.RunAside(QStringLiteral("COMMIT"));
-        else
-            within->commit();
-    } catch (...) {
-        // (a delete that was interrupted rolled it back already)
-        if (own && pump.InTransaction())
-            Data().TryExec(QStringLiteral("ROLLBACK"));
+        goesOn(); // a stop while the last delete ran
+        WorkStoppable(false);
+        t.commit(cleared);
+        WorkStoppable(true);
+    } catch (const DbError &) {
+        // (the transaction went back as it went; a delete that was interrupted rolled it back already)
+        WorkStoppable(true);
+        if (pump.Stopped()) {
+            LogProgramLine(cancelled);
+            throw DbError(cancelled);
+        }
         throw;
     }
     return r;

@@ -17,11 +17,19 @@ TWorkProgressDialog *running = nullptr;
 // work cannot be stopped.
 class WorkBox final : public QProgressDialog {
 public:
-    WorkBox(QWidget *parent, bool canStop) : QProgressDialog(parent), canStop(canStop) {}
+    explicit WorkBox(QWidget *parent) : QProgressDialog(parent) {}
     void reject() override
     {
         if (canStop)
             cancel();
+    }
+    void setCanStop(bool can)
+    {
+        canStop = can;
+        if (can)
+            setCancelButtonText(QStringLiteral("取消"));
+        else
+            setCancelButton(nullptr);
     }
 
 protected:
@@ -33,7 +41,7 @@ protected:
     }
 
 private:
-    bool canStop;
+    bool canStop = false;
 };
 
 // The bar's steps: a total of any size is shown in thousandths.
@@ -108,25 +116,29 @@ bool TWorkProgressDialog::Pump()
     // the work. With the dialog shown (and modal), the user's input reaches only it.
     QApplication::processEvents(dialog ? QEventLoop::X11ExcludeTimers
                                        : QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-    if (canStop && dialog && dialog->wasCanceled())
+    if (canStop && stoppableNow && dialog && dialog->wasCanceled())
         stopped = true;
     pumping = false;
     return !stopped;
 }
 
+void TWorkProgressDialog::SetStoppable(bool can)
+{
+    stoppableNow = can;
+    if (canStop && dialog && !stopped)
+        static_cast<WorkBox *>(dialog.data())->setCanStop(can);
+}
+
 void TWorkProgressDialog::showDialog()
 {
-    auto *box = new WorkBox(parent, canStop);
+    auto *box = new WorkBox(parent);
     box->setWindowTitle(title);
     box->setWindowModality(Qt::ApplicationModal);
     box->setAutoReset(false);
     box->setAutoClose(false);
     box->setMinimumDuration(0);
     box->setMinimumWidth(360);
-    if (canStop)
-        box->setCancelButtonText(QStringLiteral("取消"));
-    else
-        box->setCancelButton(nullptr);
+    box->setCanStop(canStop && stoppableNow);
     // The bar is set directly: the dialog's own setValue runs every event, timers included,
     // when the dialog is modal.
     bar = new QProgressBar(box);

@@ -42,6 +42,8 @@ public:
 
     void Show(const QString &what, qint64 done, qint64 total) override;
     bool Pump() override;
+    // Takes 取消 away while a step that cannot be stopped runs, and brings it back after.
+    void SetStoppable(bool can) override;
 
     // How long the work runs before the dialog shows.
     static constexpr int kShowAfterMs = 300;
@@ -55,6 +57,7 @@ private:
     qint64 done = 0;
     qint64 total = 0;
     bool canStop = false;
+    bool stoppableNow = true; // the step now running may be stopped
     bool started = false;
     bool stopped = false;
     bool pumping = false;
