@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 namespace norix {
@@ -313,7 +314,21 @@ LoadedBill TLineBillFrame::LoadShownBill()
     SetShownKind(bill.kind ? *bill.kind : kind);
     ShowHeaderValues(bill.header);
     RefreshTotals();
+    l5price->clear();
     return bill;
+}
+
+void TLineBillFrame::ShowStoredStatus()
+{
+    if (l_InterID == QLatin1String("0") || !Box(QStringLiteral("lBillStatus")))
+        return;
+    try {
+        const QString status = StoredBillStatus(*shownKind, l_InterID);
+        if (!status.isEmpty())
+            SetBoxText(QStringLiteral("lBillStatus"), status);
+    } catch (const std::exception &) {
+        // the status shown stays; a save or status action reads it again and says why
+    }
 }
 
 void TLineBillFrame::ApplyDisplaySettings()
@@ -404,6 +419,12 @@ bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     const QEvent::Type t = event->type();
+    if (watched == this && t == QEvent::WindowActivate)
+        ShowStoredStatus();
+    // Put into a child window of the main window: that window's activation shows the status.
+    if (watched == this && t == QEvent::ParentChange)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, &TLineBillFrame::ShowStoredStatus, Qt::UniqueConnection);
     if (t == QEvent::Resize && watched == advgrid)
         QTimer::singleShot(0, this, [this] { placeRecentPrices(); });
     // The room beside the grid is kept while the recent-price panel is shown.

@@ -225,6 +225,11 @@ public:
     QLabel *l5price = nullptr;
     void ShowRecentPrices(const QString &model, const QString &spec, const QString &price);
 
+    // The status box of a saved bill shows its stored status (another window may have
+    // changed it); nothing else of the form changes. Run whenever the form's window, or its
+    // child window in the main window, is activated.
+    void ShowStoredStatus();
+
 protected:
     TLineBillFrame(const LineBillKind &kind, QWidget *parent);
 
@@ -327,6 +332,10 @@ protected:
     // Row commands: edit mode and the edit permission.
     bool GridCommandAllowed();
     void ComputeLineFromQuantity(int row);
+    // A discount typed as a fraction (0.95) bills a tenth of what a customer's rate of 0.95
+    // means, the discount being in tenths (9.5): a typed discount strictly between 0 and 1
+    // is confirmed by the clerk. True when the text may stand.
+    bool TypedDiscountMeant(int col, const QString &typed) const;
     int CopyTargetRow();
 
     // The entries of a drop-down list of a cell (empty: none): LineCellList of the kind
@@ -391,6 +400,7 @@ private:
     QWidget *recentRoom = nullptr; // beside the grid, as wide as the panel while it is shown
     QString titleStyle;
     bool remarkLists = false;
+    bool copyingCell = false; // 复制上一格 is writing a cell: nobody typed it
     TReportObject *printReport = nullptr; // the fixed template's report
     TUnsavedGuard *unsaved = nullptr;
 };

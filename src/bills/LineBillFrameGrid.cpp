@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace norix {
@@ -41,7 +42,11 @@ void TLineBillFrame::BuildGrid(int rowCount, bool gridMenu)
     advgrid->SetColumnSizing(true);
     advgrid->SetColumnMoving(true);
     advgrid->SetEditing(b_IfEdit);
-    lines->OnCellValidate = [this](int col, int row, QString &value, bool &) {
+    lines->OnCellValidate = [this](int col, int row, QString &value, bool &valid) {
+        if (!copyingCell && !TypedDiscountMeant(col, value)) {
+            valid = false; // the cell keeps what it held
+            return;
+        }
         const LineRunResult r = engine.Run(*lines, col, row, value, EditContext());
         if (r.totals)
             ShowTotals(r.values);
@@ -110,6 +115,7 @@ void TLineBillFrame::ClearLines()
     g.SetRowCount(DefRowCount());
     g.Renumber();
     g.EndUpdate();
+    l5price->clear(); // the recent prices were those of a line of the bill left
 }
 
 bool TLineBillFrame::GridCommandAllowed()
@@ -141,6 +147,19 @@ void TLineBillFrame::ndeleterowClick()
         g.Renumber();
     }
     RefreshTotals();
+}
+
+bool TLineBillFrame::TypedDiscountMeant(int col, const QString &typed) const
+{
+    const TCols *c = Grid().Cols(col);
+    if (!c || c->ffieldname.trimmed().toUpper() != QLatin1String("FZHEKOU"))
+        return true;
+    const std::optional<double> z = TryCellNumber(typed);
+    if (!z || *z <= 0 || *z >= 1)
+        return true;
+    return AskYesNo(QStringLiteral("折扣【") + typed.trimmed() + QStringLiteral("】即原价的") + FloatToText(*z * 10) +
+                        QStringLiteral("%，确定吗？"),
+                    MsgQuestion);
 }
 
 // The line a copy wrote into is computed as a typed quantity computes it: amounts from
@@ -189,6 +208,7 @@ void TLineBillFrame::mni1Click()
         g.SetCells(col, row + 1, text);
         ComputeLineFromQuantity(row + 1);
     } else {
+        const QScopedValueRollback<bool> copying(copyingCell, true);
         g.CommitEdit(col, row + 1, text); // the line computation of a typed text
     }
     RefreshTotals();

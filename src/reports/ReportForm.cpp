@@ -618,6 +618,12 @@ void TReportForm::advgridDblClick()
         const std::optional<TReportBill> bill = def.billAt(advgrid->Grid(), advgrid->Row());
         if (!bill || (bill->checked && !CheckPermission(bill->permission)))
             return;
+        // A detail window floats over the main window: the bill it opens there comes in
+        // front, so the detail window stops floating.
+        if (isWindow() && (windowFlags() & Qt::WindowStaysOnTopHint)) {
+            setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            show();
+        }
         OpenReportBill(*bill, host && hostWidget ? host : hostAbove(this));
         if (!bill->logModule.isEmpty())
             LogOperation(bill->logModule, bill->logFunction, bill->logMemo);
@@ -746,10 +752,13 @@ void OpenReportBill(const TReportBill &bill, TMainHost *host)
     QWidget *form = OpenStoredBill(bill.formClass, bill.id, host ? host->HostWidget() : nullptr);
     if (host) {
         host->AddChildWindow(form);
-        return;
+    } else {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
     }
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
+    // In front of the report window it was opened from, and active.
+    form->window()->raise();
+    form->window()->activateWindow();
 }
 
 } // namespace norix

@@ -118,7 +118,8 @@ private:
 QWidget *CreateReportForm(const QString &className, QWidget *owner);
 
 // Opens a bill in its form (l_InterID, GetBillStatus) as a child window of the main window,
-// or as a window of its own without one. A form not built yet shows its stand-in.
+// or as a window of its own without one, in front and active. A form not built yet shows
+// its stand-in.
 void OpenReportBill(const TReportBill &bill, TMainHost *host);
 
 } // namespace norix

@@ -92,12 +92,21 @@ private slots:
         QCOMPARE(test::GridColumn(d->advgrid->Grid(), 11), (QStringList{"0.03", "0.00", "0.03"}));
         QCOMPARE(d->advgrid->Grid().ColWidth(13), 0);
         test::SaveShot(d, "report-sale22-detail");
+        // The detail window floats over the main window until it opens a bill: the bill, in
+        // the main window, comes in front of it and is active.
+        QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
+        d->activateWindow();
+        QApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
         d->advgrid->SetCurrentCell(3, 3);
         d->advgridDblClick();
         QApplication::processEvents();
         auto *bill = dynamic_cast<TLineBillFrame *>(fx.main->ChildWindows().value(0)->widget());
         QVERIFY(bill);
         QCOMPARE(bill->l_InterID, QStringLiteral("3"));
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(fx.main.get()));
+        QVERIFY(!(d->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(d->isVisible());
     }
 
     // The direction chosen acts at the next run; the limits dialog opens for administrators

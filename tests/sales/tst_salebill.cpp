@@ -14,6 +14,9 @@
 #include "platform/ui/grid/TStringGridView.h"
 #include "sales/salebill/uniSaleBill.h"
 #include "bills/OpenLinePickerDialog.h"
+#include "bills/core/LineStatusActions.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include "platform/ui/PrinterOutput.h"
 #include "../printing/PdfText.h"
 #include <QProcess>
@@ -409,6 +412,129 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("价格比率【3.70%】")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("2024-04-11")));
         QVERIFY(SaveShot(form.get(), QStringLiteral("salebill-recent-prices")));
+
+        // The panel speaks of a line of the bill shown: a new bill, or a stored one, empties it.
+        env->messages.answers = {true}; // drop the typed note
+        QTest::keyClick(form->advgrid, Qt::Key_F2);
+        QCOMPARE(form->BoxText(QStringLiteral("edcs")), QString());
+        QCOMPARE(form->l5price->text(), QString());
+        typeCell("FBianma", 1, QStringLiteral("A01"));
+        QVERIFY(!form->l5price->text().isEmpty());
+        form->ShowStoredBill(QStringLiteral("101"));
+        QCOMPARE(form->l5price->text(), QString());
+        QVERIFY(SaveShot(form.get(), QStringLiteral("salebill-recent-prices-new")));
+    }
+
+    // A line whose quantity comes from its segments weighs what its quantity weighs: on the
+    // form, in the total weight, in the stored line and in the generated stock-out row.
+    void segmentLinesWeighAndSave()
+    {
+        Data().Exec(QStringLiteral("update cqproduct set FWeight='2' where FModelID=1"));
+        SysParas.SSHAUTO = QStringLiteral("1");
+        SysParas.SHOWWEIGHT = QStringLiteral("1");
+        typeBox("edcs", QStringLiteral("甲公司"));
+        typeCell("FXinghao", 1, QStringLiteral("BV"));
+        typeCell("FGuige", 1, QStringLiteral("2.5"));
+        typeCell("FPrice", 1, QStringLiteral("150"));
+        typeCell("FQty", 1, QStringLiteral("9"));
+        QCOMPARE(cell("FWeight", 1), QStringLiteral("18.00"));
+        typeCell("FCQty1", 1, QStringLiteral("800"));
+        QCOMPARE(cell("FQty", 1), QStringLiteral("800.00"));
+        QCOMPARE(cell("FAmount", 1), QStringLiteral("120000.00"));
+        QCOMPARE(cell("FWeight", 1), QStringLiteral("1600.00"));
+        // A line entered by segments from the start.
+        typeCell("FXinghao", 2, QStringLiteral("BV"));
+        typeCell("FGuige", 2, QStringLiteral("2.5"));
+        typeCell("FCQty1", 2, QStringLiteral("100"));
+        typeCell("FCQty2", 2, QStringLiteral("157.5"));
+        QCOMPARE(cell("FQty", 2), QStringLiteral("257.50"));
+        QCOMPARE(cell("FWeight", 2), QStringLiteral("515.00"));
+        QCOMPARE(form->pweight->text(), QStringLiteral("2115.00"));
+
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(form->l_InterID, QStringLiteral("1"));
+        const auto stored = [](const char *table, const char *where) {
+            return QueryFirstValue(QStringLiteral("select group_concat(w, '|') from (select cast(FWeight as integer) as w from ") +
+                                   QString::fromLatin1(table) + QStringLiteral(" where ") + QString::fromLatin1(where) +
+                                   QStringLiteral(" order by FEntryID)"));
+        };
+        QCOMPARE(stored("cqsalebill", "FInterID=1"), QStringLiteral("1600|515"));
+        QCOMPARE(stored("cqstockbill", "fautotypeid=103 and fautoid=1"), QStringLiteral("-1600|-515"));
+    }
+
+    // A discount typed as a rate (between 0 and 1) is asked about once: No puts the cell back,
+    // Yes keeps it. A discount in tenths, one copied down and one put in by a load ask nothing.
+    void discountTypedAsARate()
+    {
+        const QString ask = QStringLiteral("折扣【0.95】即原价的9.5%，确定吗？");
+        typeCell("FBianma", 1, QStringLiteral("A01"));
+        typeCell("FQty", 1, QStringLiteral("80"));
+        typeCell("FPrice", 1, QStringLiteral("150"));
+        env->messages.clear();
+        typeCell("FZhekou", 1, QStringLiteral("9.5"));
+        QCOMPARE(cell("FAmount", 1), QStringLiteral("11400.00"));
+        typeCell("FZhekou", 1, QStringLiteral("0.95")); // answered No
+        QCOMPARE(env->messages.texts(), QStringList{ask});
+        QCOMPARE(cell("FZhekou", 1), QStringLiteral("9.5"));
+        QCOMPARE(cell("FAmount", 1), QStringLiteral("11400.00"));
+        env->messages.answers = {true};
+        typeCell("FZhekou", 1, QStringLiteral("0.95"));
+        QCOMPARE(env->messages.texts(), (QStringList{ask, ask}));
+        QCOMPARE(cell("FZhekou", 1), QStringLiteral("0.95"));
+        QCOMPARE(cell("FAmount", 1), QStringLiteral("1140.00"));
+        typeCell("FBianma", 2, QStringLiteral("A01"));
+        typeCell("FQty", 2, QStringLiteral("1"));
+        for (const char *whole : {"1", "0", "10"})
+            typeCell("FZhekou", 2, QString::fromLatin1(whole));
+        QCOMPARE(env->messages.all.size(), 2);
+
+        env->messages.clear();
+        form->advgrid->SetCurrentCell(form->Grid().ColumnOfField(QStringLiteral("FZhekou")), 1);
+        TriggerCommand(form.get(), QStringLiteral("mni1"));
+        QCOMPARE(cell("FZhekou", 2), QStringLiteral("0.95"));
+        typeBox("edcs", QStringLiteral("甲公司"));
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        std::unique_ptr<TfrmSaleBill> again(open(form->l_InterID));
+        QCOMPARE(again->Grid().CellByField(QStringLiteral("FZhekou"), 1), QStringLiteral("0.95"));
+        QVERIFY2(!env->messages.texts().contains(ask), qPrintable(env->messages.texts().join('|')));
+    }
+
+    // An open note shows the status stored when its window is activated (a list voided it
+    // meanwhile), on its own and as a child window; what is typed in it stays.
+    void statusShownOnActivation()
+    {
+        typeNote();
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        const QString id = form->l_InterID;
+        TriggerCommand(form.get(), QStringLiteral("speditbill"));
+        typeCell("FQty", 2, QStringLiteral("3"));
+        const LineBillKind &kind = *FindLineBillKind(BillKindId::SaleBill);
+        // 作废 from the list, as the list runs it.
+        env->messages.answers = {true};
+        QVERIFY(RunLineStatusAction(kind, *FindLineStatusAction(kind.kind, LineAction::Void), id,
+                                    QStringLiteral("XS-20240507001")).done);
+        QCOMPARE(form->BoxText(QStringLiteral("lBillStatus")), kStatusNew);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form.get(), &activate);
+        QCOMPARE(form->BoxText(QStringLiteral("lBillStatus")), kStatusVoid);
+        QCOMPARE(cell("FQty", 2), QStringLiteral("3.00"));
+        QVERIFY(form->b_IfEdit);
+
+        // As a child window of the main window: activating it shows the status.
+        QMdiArea area;
+        area.resize(1280, 720);
+        area.show();
+        auto *note = new TfrmSaleBill;
+        note->l_InterID = id;
+        note->GetBillStatus();
+        QMdiSubWindow *noteWindow = area.addSubWindow(note);
+        QMdiSubWindow *other = area.addSubWindow(new QLabel(QStringLiteral("查单")));
+        noteWindow->show();
+        other->show();
+        area.setActiveSubWindow(other);
+        Data().Exec(QStringLiteral("update cqsalebill set FBillStatus=? where FInterID=?"), {kStatusAudited, id});
+        area.setActiveSubWindow(noteWindow);
+        QCOMPARE(note->BoxText(QStringLiteral("lBillStatus")), kStatusAudited);
     }
 
     // Printing on the fixed template: the page shows the lines, the totals, the amount in

@@ -240,6 +240,18 @@ private:
             set(QStringLiteral("FWEIGHT"), weightText(q * *wn));
     }
 
+    // A quantity worked out from other cells (pieces, segments, derived inputs, the
+    // specification) becomes the line's quantity, and the weight follows it as it follows a
+    // typed quantity. Returns the quantity as written.
+    double SetDerivedQuantity(double q)
+    {
+        const QString text = qtyText(q);
+        set(QStringLiteral("FQTY"), text);
+        const double written = CellNumber(text);
+        CalcLineWeight(written);
+        return written;
+    }
+
     // The unit cost by CBPRICEFROM: the product's own cost, or the average purchase or
     // finished-goods stock-in price falling back on it. Reduced: always the product's own.
     void FillCostPrice(const QString &ownCost, const QString &model, const QString &spec)
@@ -437,7 +449,7 @@ private:
     // The quantity from the numbers of the specification (2.5*100 -> 250 / GuigeToQtyFM).
     void SpecToQuantity()
     {
-        clear({"FZHEKOU", "FZHEKOUAMOUNT", "FAMOUNT", "FAMOUNTBEFORE", "FQTY"});
+        clear({"FZHEKOU", "FZHEKOUAMOUNT", "FAMOUNT", "FAMOUNTBEFORE", "FQTY", "FWEIGHT"});
         const QStringList parts = SplitBy(value.trimmed(), SysParas.GuigeToQtyFG);
         double product = 1;
         for (const QString &part : parts) {
@@ -449,7 +461,7 @@ private:
         const double fm = strictNumber(SysParas.GuigeToQtyFM).value_or(1);
         try {
             const double q = divide(product, fm);
-            set(QStringLiteral("FQTY"), qtyText(q));
+            SetDerivedQuantity(q);
             const QString price = cell(QStringLiteral("FPRICE")).trimmed();
             if (!price.isEmpty())
                 set(QStringLiteral("FAMOUNT"), amountText(q * CellNumber(price)));
@@ -483,30 +495,27 @@ private:
             throw LineStop();
         }
         try {
-            const QString qty = qtyText(CellNumber(pieces) * CellNumber(per));
-            set(QStringLiteral("FQTY"), qty);
+            SetDerivedQuantity(CellNumber(pieces) * CellNumber(per));
             CalcLineAmounts();
-            if (!reduced) // the order's weight follows only a typed quantity
-                CalcLineWeight(CellNumber(qty));
         } catch (const std::exception &) {
-            clear({"FQTY", "FQTY2", "FAMOUNT", "FAMOUNTBEFORE", "FZHEKOUAMOUNT"});
+            clear({"FQTY", "FQTY2", "FAMOUNT", "FAMOUNTBEFORE", "FZHEKOUAMOUNT", "FWEIGHT"});
         }
     }
 
     // The quantity as the sum of the ten segment quantities, at full price.
     void SumSegmentQuantities()
     {
-        clear({"FZHEKOU", "FZHEKOUAMOUNT", "FAMOUNT", "FAMOUNTBEFORE", "FQTY"});
+        clear({"FZHEKOU", "FZHEKOUAMOUNT", "FAMOUNT", "FAMOUNTBEFORE", "FQTY", "FWEIGHT"});
         double sum = 0;
         for (int i = 1; i <= 10; ++i)
             sum += num(QStringLiteral("FCQTY%1").arg(i), 0);
-        set(QStringLiteral("FQTY"), qtyText(sum));
+        SetDerivedQuantity(sum);
     }
 
     // The quantity from four measured inputs by the rule TUIDAOSUANFA, divided by GuigeToQtyFM.
     void DeriveQuantity()
     {
-        clear({"FZHEKOU", "FZHEKOUAMOUNT", "FAMOUNT", "FAMOUNTBEFORE", "FQTY", "FQTY2"});
+        clear({"FZHEKOU", "FZHEKOUAMOUNT", "FAMOUNT", "FAMOUNTBEFORE", "FQTY", "FQTY2", "FWEIGHT"});
         const QString fm = SysParas.GuigeToQtyFM.trimmed();
         const double p = num(QStringLiteral("FPRICE"), 0);
         const QString rule = SysParas.TUIDAOSUANFA;
@@ -532,9 +541,8 @@ private:
         const auto divisor = strictNumber(fm);
         if (!divisor)
             throw LineFailure(QStringLiteral("推导计算的分母无效。"));
-        const QString qty = qtyText(divide(r, *divisor));
-        set(QStringLiteral("FQTY"), qty);
-        set(QStringLiteral("FAMOUNT"), amountText(CellNumber(qty) * p));
+        const double q = SetDerivedQuantity(divide(r, *divisor));
+        set(QStringLiteral("FAMOUNT"), amountText(q * p));
     }
 
     TStringGridPlus &grid;

@@ -53,10 +53,14 @@ QStringList EarlierTexts(const QString &table, const QString &column)
     return QueryTexts(QStringLiteral("select distinct %1 from %2 where %1<>''").arg(column, table));
 }
 
+QString StoredBillStatus(const LineBillKind &kind, const QString &interId)
+{
+    return LookupField(kind.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {interId}).trimmed();
+}
+
 QString StoredEditRefusal(const LineBillKind &kind, const QString &interId)
 {
-    return kind.EditRefusal(
-        LookupField(kind.Table(), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {interId}).trimmed());
+    return kind.EditRefusal(StoredBillStatus(kind, interId));
 }
 
 QString LineBillPrintQuery(const LineBillKind &kind, const QString &interId)

@@ -31,6 +31,9 @@ QStringList EarlierTexts(const QString &table, const QString &column);
 // empty when its status lets it be edited.
 QString StoredEditRefusal(const LineBillKind &kind, const QString &interId);
 
+// The status stored with the bill interId of the kind's table, trimmed (empty when no row).
+QString StoredBillStatus(const LineBillKind &kind, const QString &interId);
+
 // The data query of a saved bill of a kind without print view: the print text columns and
 // every column of its rows; empty for a kind printed from its view.
 QString LineBillPrintQuery(const LineBillKind &kind, const QString &interId);

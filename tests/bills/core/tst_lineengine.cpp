@@ -287,7 +287,7 @@ private slots:
 
     // The reduced profile of the customer order, on the shipped layout of the order lines:
     // amount = quantity x price, the product's own cost, units and linked properties filled
-    // only where empty, no weight but from a typed quantity.
+    // only where empty.
     void reduced_data()
     {
         addColumns();
@@ -325,12 +325,12 @@ private slots:
         QTest::newRow("spec emptied: 1 / divisor") << specOn << "FGUIGE=2*500" << "" << "FGUIGE" << "" << ""
                                                    << "FQTY=0.001" << true << "" << "";
         QTest::newRow("segments 10 + 20 + empty") << "" << "FCQTY1=10;FPRICE=2;FWEIGHT=9" << "" << "FCQTY2" << "20"
-                                                  << "20" << "FQTY=30.00;FAMOUNT=60.00;FWEIGHT=9" << true << "" << "";
+                                                  << "20" << "FQTY=30.00;FAMOUNT=60.00;FWEIGHT=" << true << "" << "";
         QTest::newRow("segments cleared") << "" << "FCQTY1=10;FPRICE=2" << "" << "FCQTY1" << "" << ""
                                           << "FQTY=0.00;FAMOUNT=0.00" << true << "" << "";
-        QTest::newRow("pieces of 100, weight left alone")
+        QTest::newRow("pieces of 100 with weight")
             << "" << "FXINGHAO=BV;FGUIGE=2.5;FPRICE=2;FWEIGHT=9" << "" << "FJIANQTY" << "3" << "3"
-            << "FQTY=300.00;FAMOUNT=600.00;FWEIGHT=9" << true << "" << "";
+            << "FQTY=300.00;FAMOUNT=600.00;FWEIGHT=15.00" << true << "" << "";
         QTest::newRow("pieces of a product without content: said, line kept")
             << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FPRICE=2;FQTY=5;FAMOUNT=10;FJIANQTY=1" << "" << "FJIANQTY" << "3"
             << "1" << "FQTY=5;FAMOUNT=10" << false << noContent << "";
@@ -345,6 +345,74 @@ private slots:
     }
 
     void reduced() { runCase(order, orderGrid); }
+
+    // Every way a quantity is worked out weighs the line as a typed quantity does, on the
+    // delivery note, the return and the order: BV 2.5 weighs 2 a unit here.
+    void derivedQuantitiesWeigh_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        const int note = BillKindId::SaleBill, ret = BillKindId::SaleReturn, ord = BillKindId::Order;
+        const QString line = QStringLiteral("FXINGHAO=BV;FGUIGE=2.5;FPRICE=150;");
+        const QString spec = QStringLiteral("GuigeToQty=1;AutoFillPrice=0");
+        QTest::newRow("note: segment over a typed 9")
+            << note << "" << line + "FQTY=9.00;FWEIGHT=18.00" << "FCQTY1" << "800"
+            << "FQTY=800.00;FAMOUNT=120000.00;FWEIGHT=1600.00";
+        QTest::newRow("note: segments from the start")
+            << note << "" << line + "FCQTY1=100" << "FCQTY2" << "157.5" << "FQTY=257.50;FWEIGHT=515.00";
+        QTest::newRow("note: segments emptied") << note << "" << line + "FQTY=9.00;FWEIGHT=18.00;FCQTY1=9" << "FCQTY1"
+                                                << "" << "FQTY=0.00;FWEIGHT=0.00";
+        QTest::newRow("note: segment that is no number empties it")
+            << note << "" << line + "FQTY=9.00;FWEIGHT=18.00" << "FCQTY1" << "x" << "FQTY=;FWEIGHT=";
+        QTest::newRow("note: segment of a product without weight")
+            << note << "" << "FXINGHAO=RVV;FGUIGE=3*1.5;FWEIGHT=5" << "FCQTY1" << "4" << "FQTY=4.00;FWEIGHT=";
+        QTest::newRow("note: pieces") << note << "" << line << "FJIANQTY" << "3" << "FQTY=300.00;FWEIGHT=600.00";
+        QTest::newRow("note: derived inputs") << note << "TUIDAOSUANFA=0" << line + "FTDQTY2=4" << "FTDQTY1" << "3"
+                                              << "FQTY=12.00;FWEIGHT=24.00";
+        QTest::newRow("note: derived with an empty divisor empties it")
+            << note << "TUIDAOSUANFA=0;GuigeToQtyFM=" << line + "FQTY=9.00;FWEIGHT=18.00" << "FTDQTY1" << "3"
+            << "FQTY=;FWEIGHT=";
+        QTest::newRow("note: specification") << note << spec << "FXINGHAO=BV;FWEIGHT=1" << "FGUIGE" << "2.5"
+                                             << "FQTY=2.50;FWEIGHT=5.00";
+        QTest::newRow("note: specification that is no list of numbers empties it")
+            << note << spec << "FXINGHAO=BV;FQTY=9.00;FWEIGHT=18.00" << "FGUIGE" << "2.5x" << "FQTY=;FWEIGHT=";
+        QTest::newRow("return: segment") << ret << "" << line + "FQTY=9.00;FWEIGHT=18.00" << "FCQTY1" << "800"
+                                         << "FQTY=800.00;FWEIGHT=1600.00";
+        QTest::newRow("return: derived inputs") << ret << "TUIDAOSUANFA=1" << line << "FTDQTY1" << "7"
+                                                << "FQTY=7.00;FWEIGHT=14.00";
+        QTest::newRow("order: segments") << ord << "" << line + "FCQTY1=100" << "FCQTY2" << "157.5"
+                                         << "FQTY=257.50;FAMOUNT=38625.00;FWEIGHT=515.00";
+        QTest::newRow("order: pieces") << ord << "" << line << "FJIANQTY" << "3" << "FQTY=300.00;FWEIGHT=600.00";
+        QTest::newRow("order: specification") << ord << spec << "FXINGHAO=BV" << "FGUIGE" << "2.5"
+                                              << "FQTY=2.50;FWEIGHT=5.00";
+    }
+
+    void derivedQuantitiesWeigh()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, settings);
+        QFETCH(QString, before);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        Data().Exec(QStringLiteral("update cqproduct set FWeight='2' where FModelID=1"));
+        for (const auto &[name, v] : FieldPairs(settings))
+            SysParas.*SettingField(name) = v;
+        const LineBillKind &k = *FindLineBillKind(kind);
+        TStringGridPlus &g = &k == &order ? orderGrid : grid;
+        fill(before, 1, &g);
+        QString edit = typed;
+        try {
+            TLineEngine(k).Run(g, g.ColumnOfField(field), 1, edit, LineEditContext());
+        } catch (const std::exception &) {
+            // the return and the order report what cannot be read; the cells are what counts
+        }
+        expect(after, 1, &g);
+    }
 
     // The order reports what cannot be read: the error reaches the grid, the cell keeps the
     // typed text and the cells already written keep theirs.

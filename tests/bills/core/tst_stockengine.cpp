@@ -82,8 +82,10 @@ private slots:
                                                    << "FPRICE=3;FQTY=2" << true << false << "" << "";
         // segments
         QTest::newRow("segments: formatted qty times price") << in << "" << "FPRICE=3;FCQTY1=1;FWEIGHT=4" << "FCQTY2"
-                                                             << "0.666" << "0.666" << "FQTY=1.67;FAMOUNT=5.01;FWEIGHT=4"
+                                                             << "0.666" << "0.666" << "FQTY=1.67;FAMOUNT=5.01;FWEIGHT="
                                                              << true << false << "" << "";
+        QTest::newRow("segments weigh the line") << out << "" << "FXINGHAO=BV;FGUIGE=2.5;FCQTY1=100" << "FCQTY2"
+                                                 << "60" << "60" << "FQTY=160.00;FWEIGHT=8.00" << true << false << "" << "";
         QTest::newRow("segment not a number surfaces") << in << "" << "FPRICE=3;FQTY=9" << "FCQTY1" << "x" << "x"
                                                        << "FQTY=;FAMOUNT=" << false << true << "" << "";
         // pieces
