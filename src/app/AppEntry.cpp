@@ -140,7 +140,8 @@ int RunProgram(int argc, char **argv)
 
     // A second copy hands over to the running one and ends.
     const QString serverName = TMultInst::ServerName();
-    switch (TMultInst::AskRunningCopy(serverName)) {
+    TMultInst guard;
+    switch (guard.ListenOrAsk(serverName)) {
     case TMultInst::NoRunningCopy:
         break;
     case TMultInst::Answered:
@@ -154,8 +155,6 @@ int RunProgram(int argc, char **argv)
                    stderr);
         return 0;
     }
-    TMultInst guard;
-    guard.Listen(serverName);
 
     chooseFont(app);
     InstallQtTranslations();

@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(TMultInst::AskRunningCopy(name, 500), TMultInst::NoRunningCopy);
 
         TMultInst running;
-        QVERIFY(running.Listen(name));
+        QCOMPARE(running.Listen(name), TMultInst::Listening);
         QSignalSpy raised(&running, &TMultInst::raiseRequested);
         TMultInst::AskResult result = TMultInst::NoRunningCopy;
         std::thread second([&]() { result = TMultInst::AskRunningCopy(name, 3000); });
@@ -404,7 +404,7 @@ private slots:
         }
         {
             TMultInst running;
-            QVERIFY(running.Listen(name));
+            QCOMPARE(running.Listen(name), TMultInst::Listening);
             QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                      QFileDevice::Permissions());
             QSignalSpy raised(&running, &TMultInst::raiseRequested);
