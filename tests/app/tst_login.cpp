@@ -464,6 +464,48 @@ private slots:
         QVERIFY(!left.exists());
     }
 
+    // --help and an option the program does not take print the usage and end, before any
+    // window or database; Qt's own options are still taken.
+    void usageAndUnknownOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::newRow("help") << QStringList{"--help"} << 0;
+        QTest::newRow("help after a Qt option") << QStringList{"-platform", "offscreen", "--help"} << 0;
+        QTest::newRow("unknown") << QStringList{"--bogus"} << 2;
+        QTest::newRow("unknown after a Qt option") << QStringList{"-style", "fusion", "-x"} << 2;
+        QTest::newRow("a word") << QStringList{"norix.db"} << 2;
+    }
+    void usageAndUnknownOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        const QString exe = qEnvironmentVariable("NORIX_BINARY");
+        if (exe.isEmpty())
+            QSKIP("NORIX_BINARY not set");
+        QTemporaryDir home;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NORIX_HOME", home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(exe, args);
+        const bool ended = p.waitForFinished(30000);
+        if (!ended) { // at its login
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY(ended);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), code);
+        const QByteArray usage = code == 0 ? p.readAllStandardOutput() : p.readAllStandardError();
+        for (const char *option : {"--create-database PATH", "--set-password PATH USER", "--help"})
+            QVERIFY2(usage.contains(option), usage.constData());
+        if (code != 0)
+            QVERIFY2(usage.contains("unknown option: " + args.last().toUtf8()), usage.constData());
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void createDatabaseCommand()
     {
         const QString exe = qEnvironmentVariable("NORIX_BINARY");
