@@ -57,13 +57,14 @@ void say(const QString &line)
 // The other process:
 //   copy DB          signs in to the database as the program does and leaves
 //   plain DB SQL     one statement as a plain SQLite client; prints its answer
-//   start NAME       at "go" on its input, starts as a copy of the program does with the
+//   start NAME       says "ready"; at "go" on its input, starts as a copy of the program does with the
 //                    single-instance socket NAME: says "first" and answers others until its
 //                    input ends, or says how the running copy answered
 int helper(const QStringList &args)
 {
     const QString command = args.value(0), db = args.value(1);
     if (command == QLatin1String("start")) {
+        say(QStringLiteral("ready"));
         char go[8] = {};
         if (::read(STDIN_FILENO, go, sizeof go) <= 0)
             return 1;
@@ -211,8 +212,11 @@ private slots:
             const QString name = dir.path() + QStringLiteral("/s%1").arg(round);
             auto a = test::StartHelper({"start", name});
             auto b = test::StartHelper({"start", name});
+            QVERIFY(test::WaitForLine(*a, "ready") && test::WaitForLine(*b, "ready"));
+            // (written to both before either is sent on)
             a->write("go\n");
             b->write("go\n");
+            QVERIFY(a->waitForBytesWritten() && b->waitForBytesWritten());
             QStringList said;
             for (QProcess *p : {a.get(), b.get()}) {
                 while (!p->canReadLine() && p->waitForReadyRead(30000)) {
