@@ -27,6 +27,15 @@
 namespace norix {
 
 namespace {
+const char kUsage[] =
+    "usage: norix                            start the program (its login first)\n"
+    "       norix --create-database PATH     make a new database file at PATH\n"
+    "       norix --set-password PATH USER   set the password of an administrator whose\n"
+    "                                        password is of the older kind (the new\n"
+    "                                        password on standard input)\n"
+    "       norix --help                     show this text\n"
+    "Qt's own options (-platform, -style ...) are taken as well.\n";
+
 int createDatabaseCommand(int argc, char **argv, int at)
 {
     QCoreApplication app(argc, argv);
@@ -132,15 +141,24 @@ int RunProgram(int argc, char **argv)
             return createDatabaseCommand(argc, argv, i);
         else if (std::strcmp(argv[i], "--set-password") == 0)
             return setPasswordCommand(argc, argv, i);
+        else if (std::strcmp(argv[i], "--help") == 0)
+            return std::fputs(kUsage, stdout), 0;
 
     UseChineseSystemDates(); // before the application reads the system's locale
     QApplication app(argc, argv);
+    // Qt took its own options (-platform, -style ...) out of the arguments: anything left is
+    // nothing the program takes.
+    if (argc > 1) {
+        std::fprintf(stderr, "norix: unknown option: %s\n%s", argv[1], kUsage);
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("norix"));
     TCloseWhenShown::InstallIfAsked();
 
     // A second copy hands over to the running one and ends.
     const QString serverName = TMultInst::ServerName();
-    switch (TMultInst::AskRunningCopy(serverName)) {
+    TMultInst guard;
+    switch (guard.ListenOrAsk(serverName)) {
     case TMultInst::NoRunningCopy:
         break;
     case TMultInst::Answered:
@@ -154,8 +172,6 @@ int RunProgram(int argc, char **argv)
                    stderr);
         return 0;
     }
-    TMultInst guard;
-    guard.Listen(serverName);
 
     chooseFont(app);
     InstallQtTranslations();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -105,41 +106,80 @@ TMultInst::AskResult TMultInst::AskRunningCopy(const QString &serverName, int ti
     return done(reply.trimmed() == "1" ? Answered : NoAnswer);
 }
 
-bool TMultInst::Listen(const QString &serverName)
+TMultInst::ListenResult TMultInst::Listen(const QString &serverName)
 {
     close();
     const QString target = SocketPath(serverName);
+    const QByteArray name = QFile::encodeName(target);
     sockaddr_un addr;
     if (!socketAddress(target, &addr))
-        return false;
-    // Made in a folder of its own, open to this user only, then moved into place: the socket
-    // never stands at its name open to others, and a dead copy's socket is replaced whole.
-    QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.norix-XXXXXX"));
-    if (!::mkdtemp(folder.data()))
-        return false;
-    const QByteArray made = folder + "/s";
-    sockaddr_un madeAddr;
-    if (!socketAddress(QFile::decodeName(made), &madeAddr)) {
-        ::rmdir(folder.constData());
-        return false;
-    }
+        return ListenFailed;
+    // Copies starting at once take their turns here, so that a socket nobody listens on (a
+    // dead copy's) is replaced by one copy only. (A lock file another user made is not
+    // waited for.)
+    const int lockFd = ::open((name + ".lock").constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat lockStat {};
+    if (lockFd >= 0 && ::fstat(lockFd, &lockStat) == 0 && lockStat.st_uid == ::getuid())
+        while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+        }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&madeAddr), sizeof madeAddr) == 0 &&
-              ::chmod(made.constData(), S_IRWXU) == 0 && ::listen(fd, 50) == 0 &&
-              ::rename(made.constData(), QFile::encodeName(target).constData()) == 0;
-    if (!ok) {
+    // Bound at its name, which only one socket can take: a second copy fails here and finds
+    // the first. The socket is made open to this user only (it never stands at its name
+    // open to others).
+    const auto bindAtName = [&] {
+        const mode_t mask = ::umask(077);
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+        const int e = errno;
+        ::umask(mask);
+        errno = e;
+        return bound;
+    };
+    ListenResult result = ListenFailed;
+    if (fd >= 0) {
+        bool bound = bindAtName();
+        if (!bound && errno == EADDRINUSE) {
+            // Another copy at the name, or what a dead copy left (nobody listens there).
+            // (a listener whose queue is full is one too)
+            const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            const bool listening = probe >= 0 && (::connect(probe, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 ||
+                                                  errno == EAGAIN);
+            const bool refused = !listening && errno == ECONNREFUSED;
+            if (probe >= 0)
+                ::close(probe);
+            if (listening)
+                result = Taken;
+            else if (refused && ::unlink(name.constData()) == 0)
+                bound = bindAtName();
+        }
+        if (bound && ::listen(fd, 50) == 0)
+            result = Listening;
+        else if (bound)
+            ::unlink(name.constData());
+    }
+    if (lockFd >= 0)
+        ::close(lockFd);
+    if (result != Listening) {
         if (fd >= 0)
             ::close(fd);
-        ::unlink(made.constData());
+        return result;
     }
-    ::rmdir(folder.constData());
-    if (!ok)
-        return false;
     listenFd = fd;
     path = target;
     listenNotifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
     connect(listenNotifier, &QSocketNotifier::activated, this, &TMultInst::onConnection);
-    return true;
+    return Listening;
+}
+
+TMultInst::AskResult TMultInst::ListenOrAsk(const QString &serverName, int timeoutMs)
+{
+    // Another copy may take the name between the question and the listening: then it is
+    // asked. (A copy that cannot listen runs all the same.)
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const AskResult asked = AskRunningCopy(serverName, timeoutMs);
+        if (asked != NoRunningCopy || Listen(serverName) != Taken)
+            return asked;
+    }
+    return NoRunningCopy;
 }
 
 void TMultInst::close()
@@ -150,8 +190,10 @@ void TMultInst::close()
         return;
     delete listenNotifier;
     listenNotifier = nullptr;
-    ::close(listenFd);
+    // The name goes while the socket still listens: a copy starting meanwhile never takes
+    // it for a dead copy's and replaces it, only for this one to remove the new socket.
     ::unlink(QFile::encodeName(path).constData());
+    ::close(listenFd);
     listenFd = -1;
     path.clear();
 }

@@ -29,9 +29,16 @@ public:
     // Asks a running copy to identify itself. NoRunningCopy when none listens; Answered when
     // it answered 1; NoAnswer when it did not answer within the timeout.
     static AskResult AskRunningCopy(const QString &serverName, int timeoutMs = 3000);
-    // Starts answering queries (a stale socket of a dead copy is replaced). The socket is
-    // open to this user only and removed when this object ends.
-    bool Listen(const QString &serverName);
+    enum ListenResult { Listening, Taken, ListenFailed };
+    // Starts answering queries at the name. Taken when another copy listens there (of two
+    // copies started at once, one listens and the other finds it); a stale socket of a dead
+    // copy, or any file nobody listens on, is replaced. The socket is open to this user only
+    // and removed when this object ends.
+    ListenResult Listen(const QString &serverName);
+    // The start of a copy: listens as the running copy when none runs (NoRunningCopy), or
+    // asks the one that runs, even if it took the name a moment before this one
+    // (Answered, NoAnswer).
+    AskResult ListenOrAsk(const QString &serverName, int timeoutMs = 3000);
 
 signals:
     // A new copy asked: the running copy brings its main window to the user.

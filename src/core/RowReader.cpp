@@ -504,7 +504,11 @@ QVariant RowReader::Value(int i) const
 {
     if (driver)
         return driver->value(i);
-    sqlite3_value *v = value(i);
+    return SqliteValueAsDriver(value(i));
+}
+
+QVariant SqliteValueAsDriver(sqlite3_value *v)
+{
     switch (typeOf(v)) {
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));

@@ -122,6 +122,10 @@ private:
     mutable std::vector<std::unique_ptr<KeptReal[]>> keptReals;
 };
 
+// A value of a row as Qt's driver gives it (NULL a null text, integers as qint64, reals as
+// doubles, a blob as bytes, a text as a QString).
+QVariant SqliteValueAsDriver(sqlite3_value *value);
+
 // The rows a save writes (a bill's lines, its generated stock rows): one statement prepared
 // once on SQLite's own statement under the program's connection and run once a row, its
 // values bound as the data module binds them (RowReader's binding), without Qt's driver

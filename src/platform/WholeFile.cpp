@@ -109,6 +109,18 @@ bool isPartFolderName(const QString &entry)
     return re.match(entry).hasMatch();
 }
 
+// The mark text, or what a process cut short or a power cut left of it: its beginning, or
+// bytes never written (zeros).
+bool isMarkOrPartOfIt(const QByteArray &text)
+{
+    if (text.size() > kMarkText.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i) != kMarkText.at(i) && text.at(i) != '\0')
+            return false;
+    return true;
+}
+
 // Removes the working folder: every file in it but the mark, then the mark, then the folder.
 // The caller holds the mark's lock.
 void removeWorkFolder(const QString &folder)
@@ -135,20 +147,48 @@ PartFile::~PartFile()
 
 bool PartFile::Create(QString *error)
 {
+    // Another process's RemoveLeftovers may take a folder made here before its mark is
+    // locked (an empty folder, an empty mark nobody holds): then it starts over in a new one.
+    int e = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        e = makeWorkFolder();
+        if (e != EAGAIN)
+            break;
+    }
+    if (e != 0)
+        return failed(error, QDir(folder).filePath(baseName), errnoText(e));
+    return true;
+}
+
+int PartFile::makeWorkFolder()
+{
     QByteArray path = QFile::encodeName(QDir(folder).filePath(QLatin1String(kPartPrefix) + QStringLiteral("XXXXXX")));
     if (!::mkdtemp(path.data()))
-        return failed(error, QDir(folder).filePath(baseName), errnoText(errno));
-    workFolder = QFile::decodeName(path);
-    // The mark is locked before it says anything: a RemoveLeftovers that finds it empty or
-    // locked leaves the folder alone.
-    const QByteArray mark = QFile::encodeName(QDir(workFolder).filePath(QLatin1String(kMarkName)));
+        return errno;
+    const QString work = QFile::decodeName(path);
+    // The mark is locked before it says anything, and synced (with its name in the folder)
+    // before the file is made: a folder whose mark is empty or partial and not locked is
+    // what a process cut short left.
+    const QByteArray mark = QFile::encodeName(QDir(work).filePath(QLatin1String(kMarkName)));
     const int markFd = ::open(mark.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    int e = markFd < 0 ? errno : 0;
+    int e = markFd < 0 ? (errno == ENOENT ? EAGAIN : errno) : 0;
     if (e == 0 && ::flock(markFd, LOCK_EX) != 0)
         e = errno;
+    struct stat st {};
+    if (e == 0 && ::fstat(markFd, &st) != 0)
+        e = errno;
+    if (e == 0 && st.st_nlink == 0) {
+        ::close(markFd);
+        return EAGAIN; // taken as a leftover before it was locked
+    }
+    errno = 0;
     if (e == 0 && ::write(markFd, kMarkText.constData(), size_t(kMarkText.size())) != kMarkText.size())
         e = errno != 0 ? errno : ENOSPC;
-    const QString file = QDir(workFolder).filePath(baseName);
+    if (e == 0 && ::fsync(markFd) != 0)
+        e = errno;
+    if (e == 0)
+        e = syncPath(path, O_RDONLY | O_DIRECTORY);
+    const QString file = QDir(work).filePath(baseName);
     if (e == 0) {
         const int made = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (made < 0)
@@ -157,14 +197,16 @@ bool PartFile::Create(QString *error)
             ::close(made);
     }
     if (e != 0) {
+        if (e != EAGAIN)
+            removeWorkFolder(work);
         if (markFd >= 0)
             ::close(markFd);
-        removeWorkFolder(workFolder);
-        return failed(error, QDir(folder).filePath(baseName), errnoText(e));
+        return e;
     }
+    workFolder = work;
     fd = markFd;
     name = file;
-    return true;
+    return 0;
 }
 
 void RemoveLeftovers(const QString &folder)
@@ -176,12 +218,17 @@ void RemoveLeftovers(const QString &folder)
         const QString work = dir.filePath(entry);
         const QByteArray mark = QFile::encodeName(QDir(work).filePath(QLatin1String(kMarkName)));
         const int fd = ::open(mark.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue; // not the program's, or not yet marked
-        char text[64] = {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::read(fd, text, sizeof text) == kMarkText.size() &&
-            QByteArray(text, int(kMarkText.size())) == kMarkText)
-            removeWorkFolder(work); // its owner is gone
+        if (fd < 0) {
+            // Not marked: only an empty folder goes (a process cut short before its mark).
+            ::rmdir(QFile::encodeName(work).constData());
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) { // its owner is gone
+            char text[64] = {};
+            const ssize_t n = ::read(fd, text, sizeof text);
+            if (n >= 0 && isMarkOrPartOfIt(QByteArray(text, int(n))))
+                removeWorkFolder(work);
+        }
         ::close(fd);
     }
 }

@@ -43,6 +43,7 @@ public:
     QString FileName() const { return name; }
 
 private:
+    int makeWorkFolder(); // 0, or errno (EAGAIN: the folder went before it was locked)
     QString folder;
     QString baseName;
     QString workFolder;
@@ -51,9 +52,10 @@ private:
 };
 
 // Removes the working folders of PartFiles in the folder that no process holds any more
-// (what a process killed or a power cut left), with everything in them. Nothing else of
-// the folder is touched, whatever its name: only a folder named as a PartFile's whose mark
-// file says it is the program's.
+// (what a process killed or a power cut left), with everything in them: a folder named as a
+// PartFile's whose mark file is not locked and says it is the program's, or holds the
+// beginning of that text, or nothing; or such a folder, empty, without a mark. Nothing else
+// of the folder is touched, whatever its name.
 void RemoveLeftovers(const QString &folder);
 
 } // namespace norix

@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(TMultInst::AskRunningCopy(name, 500), TMultInst::NoRunningCopy);
 
         TMultInst running;
-        QVERIFY(running.Listen(name));
+        QCOMPARE(running.Listen(name), TMultInst::Listening);
         QSignalSpy raised(&running, &TMultInst::raiseRequested);
         TMultInst::AskResult result = TMultInst::NoRunningCopy;
         std::thread second([&]() { result = TMultInst::AskRunningCopy(name, 3000); });
@@ -404,7 +404,7 @@ private slots:
         }
         {
             TMultInst running;
-            QVERIFY(running.Listen(name));
+            QCOMPARE(running.Listen(name), TMultInst::Listening);
             QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                      QFileDevice::Permissions());
             QSignalSpy raised(&running, &TMultInst::raiseRequested);
@@ -462,6 +462,48 @@ private slots:
         for (const char *lib : {"libQt6Network", "libxlsxwriter", "libfreexl", "libzip", "norix-web"})
             QVERIFY2(!said.contains(lib), lib);
         QVERIFY(!left.exists());
+    }
+
+    // --help and an option the program does not take print the usage and end, before any
+    // window or database; Qt's own options are still taken.
+    void usageAndUnknownOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::newRow("help") << QStringList{"--help"} << 0;
+        QTest::newRow("help after a Qt option") << QStringList{"-platform", "offscreen", "--help"} << 0;
+        QTest::newRow("unknown") << QStringList{"--bogus"} << 2;
+        QTest::newRow("unknown after a Qt option") << QStringList{"-style", "fusion", "-x"} << 2;
+        QTest::newRow("a word") << QStringList{"norix.db"} << 2;
+    }
+    void usageAndUnknownOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        const QString exe = qEnvironmentVariable("NORIX_BINARY");
+        if (exe.isEmpty())
+            QSKIP("NORIX_BINARY not set");
+        QTemporaryDir home;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NORIX_HOME", home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(exe, args);
+        const bool ended = p.waitForFinished(30000);
+        if (!ended) { // at its login
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY(ended);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), code);
+        const QByteArray usage = code == 0 ? p.readAllStandardOutput() : p.readAllStandardError();
+        for (const char *option : {"--create-database PATH", "--set-password PATH USER", "--help"})
+            QVERIFY2(usage.contains(option), usage.constData());
+        if (code != 0)
+            QVERIFY2(usage.contains("unknown option: " + args.last().toUtf8()), usage.constData());
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     void createDatabaseCommand()

@@ -4,6 +4,7 @@
 #include "../bills/BillFixture.h"
 #include "../bills/BillFormTyping.h"
 #include "Helper.h"
+#include "app/MultInst.h"
 #include "core/uniLoginCheck.h"
 #include "masterdata/uniProductSelect.h"
 #include "masterdata/ProductListFrame.h"
@@ -13,9 +14,12 @@
 #include <QMdiSubWindow>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace norix;
 
@@ -53,9 +57,34 @@ void say(const QString &line)
 // The other process:
 //   copy DB          signs in to the database as the program does and leaves
 //   plain DB SQL     one statement as a plain SQLite client; prints its answer
+//   start NAME       says "ready"; at "go" on its input, starts as a copy of the program does with the
+//                    single-instance socket NAME: says "first" and answers others until its
+//                    input ends, or says how the running copy answered
 int helper(const QStringList &args)
 {
     const QString command = args.value(0), db = args.value(1);
+    if (command == QLatin1String("start")) {
+        say(QStringLiteral("ready"));
+        char go[8] = {};
+        if (::read(STDIN_FILENO, go, sizeof go) <= 0)
+            return 1;
+        TMultInst guard;
+        const TMultInst::AskResult r = guard.ListenOrAsk(args.value(1));
+        if (r != TMultInst::NoRunningCopy) {
+            say(r == TMultInst::Answered ? QStringLiteral("second") : QStringLiteral("no answer"));
+            return 0;
+        }
+        say(QStringLiteral("first"));
+        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+            char buf[64];
+            if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) {
+                input.setEnabled(false);
+                QCoreApplication::quit();
+            }
+        });
+        return QCoreApplication::exec();
+    }
     if (command == QLatin1String("copy")) {
         QString why;
         if (!ConnectProgramDatabase(db, &why))
@@ -172,6 +201,38 @@ private slots:
         t.commit();
         QCOMPARE(runHelper({"plain", fx.env.dbFile(), "select count(*) from cq_user where FUserName='after'"}),
                  QStringLiteral("1"));
+    }
+
+    // Two copies started at the same moment: one runs, the other finds it and is answered,
+    // time after time; the name goes with the copy that ran.
+    void twoCopiesStartedAtOnce()
+    {
+        QTemporaryDir dir;
+        for (int round = 0; round < 20; ++round) {
+            const QString name = dir.path() + QStringLiteral("/s%1").arg(round);
+            auto a = test::StartHelper({"start", name});
+            auto b = test::StartHelper({"start", name});
+            QVERIFY(test::WaitForLine(*a, "ready") && test::WaitForLine(*b, "ready"));
+            // (written to both before either is sent on)
+            a->write("go\n");
+            b->write("go\n");
+            QVERIFY(a->waitForBytesWritten() && b->waitForBytesWritten());
+            QStringList said;
+            for (QProcess *p : {a.get(), b.get()}) {
+                while (!p->canReadLine() && p->waitForReadyRead(30000)) {
+                }
+                said << QString::fromUtf8(p->readLine()).trimmed();
+            }
+            QStringList sorted = said;
+            sorted.sort();
+            QVERIFY2(sorted == (QStringList{"first", "second"}), qPrintable(QStringLiteral("round %1: ").arg(round) + said.join(',')));
+            for (QProcess *p : {a.get(), b.get()}) {
+                p->closeWriteChannel();
+                QVERIFY(p->waitForFinished(30000));
+                QCOMPARE(p->exitCode(), 0);
+            }
+            QVERIFY(!QFileInfo::exists(name));
+        }
     }
 };
 

@@ -3,13 +3,18 @@
 // those of the file it replaces; never the owner-only mode of a temporary file), a folder that
 // cannot be synced after the rename, and the unfinished copies left behind by a process cut
 // short.
+#include "Helper.h"
 #include "TestEnv.h"
 #include "platform/WholeFile.h"
 #include "platform/ui/sheet/SheetIO.h"
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace norix;
 
@@ -42,6 +47,29 @@ void touch(const QString &path)
     f.write("x");
 }
 
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// hold FILE: another process that holds the lock of a working folder's mark (a process at
+// work on it), says "held" and keeps it until its input ends.
+int helper(const QStringList &args)
+{
+    if (args.size() != 2 || args.at(0) != QLatin1String("hold"))
+        return 2;
+    const int fd = ::open(QFile::encodeName(args.at(1)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+        return 1;
+    printf("held\n");
+    fflush(stdout);
+    while (getchar() != EOF) {
+    }
+    ::close(fd);
+    return 0;
+}
 
 } // namespace
 
@@ -157,7 +185,61 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
         QCOMPARE(QDir(folder + ".norix-part-Ab12Cd").entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
+
+    // A working folder whose process was cut short before its mark was written whole (a
+    // kill, a power cut) goes with the copy in it when nobody holds its mark; one whose mark
+    // another process holds stays, whatever its mark says, and so does a folder whose mark
+    // says something else or that holds files without a mark.
+    void partFoldersCutShort()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        struct Case {
+            const char *name;
+            QByteArray mark; // null: no mark file
+            bool held;
+            bool goes;
+        };
+        const Case cases[] = {
+            {".norix-part-Empty1", "", false, true},
+            {".norix-part-Part12", "norix work", false, true},
+            {".norix-part-Zero12", QByteArray(21, '\0'), false, true},
+            {".norix-part-Whole1", "norix working folder\n", false, true},
+            {".norix-part-NoMark", QByteArray(), false, true},
+            {".norix-part-Held12", "", true, false},
+            {".norix-part-Held34", "norix wo", true, false},
+            {".norix-part-Other1", "norix working folder\nmore", false, false},
+            {".norix-part-Files1", QByteArray(), false, false},
+        };
+        std::vector<std::unique_ptr<QProcess>> holders;
+        for (const Case &c : cases) {
+            const QString work = folder + c.name;
+            QVERIFY(QDir().mkpath(work));
+            if (!c.mark.isNull())
+                write(work + "/.norix-part", c.mark);
+            if (!c.mark.isNull() || QByteArray(c.name).endsWith("Files1"))
+                write(work + "/norix.db", QByteArray(4096, 'd')); // a partial copy
+            if (c.held) {
+                holders.push_back(test::StartHelper({"hold", work + "/.norix-part"}));
+                QVERIFY(test::WaitForLine(*holders.back(), "held"));
+            }
+        }
+        RemoveLeftovers(folder);
+        for (const Case &c : cases)
+            QVERIFY2(QFileInfo::exists(folder + c.name) != c.goes, c.name);
+        QVERIFY(QFile::exists(folder + ".norix-part-Held12/norix.db"));
+        // Their process gone, the folders it held go too.
+        for (auto &p : holders) {
+            p->closeWriteChannel();
+            QVERIFY(p->waitForFinished());
+        }
+        RemoveLeftovers(folder);
+        QVERIFY(!QFileInfo::exists(folder + ".norix-part-Held12"));
+        QVERIFY(!QFileInfo::exists(folder + ".norix-part-Held34"));
+        QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{".norix-part-Files1", ".norix-part-Other1"}));
+    }
 };
 
-QTEST_MAIN(TestWholeFile)
+NORIX_TEST_MAIN_WITH_HELPER(TestWholeFile, helper)
 #include "tst_wholefile.moc"

@@ -199,6 +199,25 @@ private slots:
         QCOMPARE(RunReportQuery(ConnString, rows.arg(4)).rowCount(), 4);
     }
 
+    // A single row of large values is stopped as its values are read, before the rest of
+    // the row takes the memory.
+    void hugeRowStopsWithinTheRow()
+    {
+        SetReportQueryLimits({30000, 100000, 1 << 20});
+        // Ten values of 400,000 bytes each as held (200,000 characters): the limit is passed
+        // at the third.
+        QStringList values;
+        for (int i = 0; i < 10; ++i)
+            values << QStringLiteral("hex(zeroblob(100000)) as v%1").arg(i);
+        QCOMPARE(failureOf(ConnString, QStringLiteral("select ") + values.join(QStringLiteral(", "))),
+                 QStringLiteral("明细表格的数据查询的结果超过 1 MB，已停止。请检查打印模板的数据查询。"));
+        QVERIFY2(ReportQueryBytesRead() > 1 << 20 && ReportQueryBytesRead() < 3 * 400000 + 1000,
+                 qPrintable(QString::number(ReportQueryBytesRead())));
+        // Within the limit the row comes whole.
+        const ReportRecords r = RunReportQuery(ConnString, QStringLiteral("select ") + values.mid(0, 2).join(QStringLiteral(", ")));
+        QCOMPARE(r.value(0, 1).toString().size(), 200000);
+    }
+
     // The harmless table-valued functions read as tables.
     void jsonTablesRead()
     {

@@ -1,4 +1,5 @@
 #include "printing/report/core/ReportData.h"
+#include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
@@ -8,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QSet>
 #include <cmath>
 #include <sqlite3.h>
@@ -93,6 +93,8 @@ ReportQueryLimits &limits()
     return l;
 }
 
+qint64 lastBytes = 0; // what the last query read
+
 bool isReadQuery(const QString &sql)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(select|with|values)\\b"),
@@ -174,6 +176,8 @@ void prepareJsonTables(const QSqlDatabase &db)
 
 void SetReportQueryLimits(const ReportQueryLimits &l) { limits() = l; }
 
+qint64 ReportQueryBytesRead() { return lastBytes; }
+
 ReportRecords RunReportQuery(const QString &connectionString, const QString &queryText)
 {
     if (queryText.trimmed().isEmpty())
@@ -203,6 +207,9 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kValueLimitBytes);
     watch.clock.start();
 
+    // The rows are read straight from SQLite's statement, a value at a time, so that the
+    // result's bytes and the time are counted as each value is read (a single row of large
+    // values stops within the row).
     QStringList fields;
     std::vector<std::vector<QVariant>> rows;
     bool tooMany = false;
@@ -210,40 +217,48 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
     bool tooLarge = false;
     qint64 bytes = 0;
     {
-        QSqlQuery q(conn.Db());
-        q.setForwardOnly(true);
-        if (q.exec(queryText)) {
-            const QSqlRecord rec = q.record();
-            for (int i = 0; i < rec.count(); ++i)
-                fields << rec.fieldName(i);
-            while (q.next()) {
+        const QByteArray sql = queryText.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt, &tail);
+        QString failure = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(handle));
+        if (rc == SQLITE_OK && tail && !QByteArray(tail).trimmed().isEmpty()) {
+            rc = SQLITE_MISUSE;
+            failure = QStringLiteral("Unable to execute multiple statements at a time");
+        }
+        if (rc == SQLITE_OK && stmt) {
+            const int count = sqlite3_column_count(stmt);
+            for (int i = 0; i < count; ++i)
+                fields << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 if (int(rows.size()) >= lim.rows) {
                     tooMany = true;
                     break;
                 }
-                std::vector<QVariant> r(size_t(fields.size()));
-                for (int i = 0; i < fields.size(); ++i) {
-                    r[size_t(i)] = q.value(i);
+                std::vector<QVariant> r(static_cast<size_t>(count));
+                for (int i = 0; i < count && !tooLarge && !watch.timedOut; ++i) {
+                    r[size_t(i)] = SqliteValueAsDriver(sqlite3_column_value(stmt, i));
                     bytes += valueBytes(r[size_t(i)]);
+                    tooLarge = bytes > lim.bytes;
+                    // (SQLite's count of steps does not see the values being read)
+                    watch.timedOut = watch.timedOut || watch.clock.elapsed() > watch.limitMs;
                 }
-                if (bytes > lim.bytes) {
-                    tooLarge = true;
+                if (tooLarge || watch.timedOut)
                     break;
-                }
-                // The rows are read outside SQLite's own count of steps: the time is checked here too.
-                if (watch.clock.elapsed() > watch.limitMs) {
-                    watch.timedOut = true;
-                    break;
-                }
                 rows.push_back(std::move(r));
             }
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                failure = QString::fromUtf8(sqlite3_errmsg(handle));
         }
-        if (!tooMany && !tooLarge && !watch.timedOut && q.lastError().isValid()) {
-            if (q.lastError().nativeErrorCode() == QString::number(SQLITE_TOOBIG)) {
-                LogProgramLine(QStringLiteral("数据查询的值过大 -- ") + q.lastError().text() + QStringLiteral(" -- ") + queryText);
+        sqlite3_finalize(stmt);
+        lastBytes = bytes;
+        if (!tooMany && !tooLarge && !watch.timedOut && rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            const QSqlError e(QStringLiteral("Unable to execute statement"), failure, QSqlError::StatementError, QString::number(rc));
+            if (rc == SQLITE_TOOBIG) {
+                LogProgramLine(QStringLiteral("数据查询的值过大 -- ") + e.text() + QStringLiteral(" -- ") + queryText);
                 tooBig = true;
             } else {
-                error = SqlFailure(q.lastError(), queryText).message();
+                error = SqlFailure(e, queryText).message();
             }
         }
     }

@@ -58,6 +58,8 @@ struct ReportQueryLimits {
 };
 // Sets the limits of later queries (tests lower them); {} restores the defaults.
 void SetReportQueryLimits(const ReportQueryLimits &limits);
+// The bytes of the values the last query read before it ended or was stopped (tests).
+qint64 ReportQueryBytesRead();
 
 // Sample records for the designer's preview: the grid's columns filled with made-up
 // values and every other field named by the template shown as "[name]".
