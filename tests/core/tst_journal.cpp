@@ -279,6 +279,11 @@ private slots:
             QVERIFY(test::WaitForLine(*holder, "wal"));
         }
         QCOMPARE(runHelper({"fault", env.dbFile(), kind, "GHOST"}), said);
+        // The helper wrote what it met into the log of the test's own program folder.
+        QFile log(env.folder() + "log/norix.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY2(logged.contains(said.startsWith("saved") ? "提交报告失败" : "disk I/O error"), logged.constData());
         if (holder) {
             holder->kill();
             holder->waitForFinished();
