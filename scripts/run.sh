@@ -5,11 +5,14 @@
 # by itself too), outside the build tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+BUILD_DIR="${NORIX_BUILD_DIR:-build}"
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Only what the program needs to run: the program and the module it opens at its first fetch
+# of a web address (the test programs are built by scripts/test.sh).
+bash scripts/build.sh norix norix-web
 export NORIX_HOME="${NORIX_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/norix}"
-bash scripts/prepare-data.sh ./build/norix "$NORIX_HOME"
-bash scripts/install-desktop-entry.sh ./build/norix "$NORIX_HOME"
+bash scripts/prepare-data.sh "$BUILD_DIR/norix" "$NORIX_HOME"
+bash scripts/install-desktop-entry.sh "$BUILD_DIR/norix" "$NORIX_HOME"
 # A desktop program: without a display (a text console, ssh without X forwarding) it
 # cannot open its window.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -25,4 +28,4 @@ desktop session (over ssh, connect with ssh -X).
 MSG
   exit 1
 fi
-exec ./build/norix "$@"
+exec "$BUILD_DIR/norix" "$@"

@@ -2,6 +2,7 @@
 #include "../../bench/FirmGenerator.h"
 #include "TestEnv.h"
 #include "core/uniFunctionParams.h"
+#include "core/uniFunctionQuery.h"
 #include "core/uniLoginCheck.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
@@ -160,6 +161,80 @@ void writeVariants()
     t.commit();
 }
 
+// Bills at the edges of the range every run covers (GoldenFirm::First() .. Last()): the day
+// before it, the last day of a month inside it, its last day (the last of a month too) and
+// the day after it, so that a range that takes one day too many or too few shows in the
+// figures. On each of those days one bill of every kind is copied from an audited bill of
+// the generated firm, whole (every line), with a new id, the day's number (counter 901) and
+// the day in every text that held the old date. The copies come, where there is one, from
+// the partner and the products the detail windows are opened on (the summaries' first rows:
+// customer and supplier 2, KVVP 1*0.5, PVC护套料 1#, account 1001), and never from a bill
+// another bill points to or that points to another.
+void writeEdgeBills()
+{
+    struct Kind {
+        const char *table, *id, *date, *number, *kind, *prefer; // prefer: "?" the partner, if any
+        int partner; // 1 customer 2, 2 supplier 2, 0 none
+    };
+    const Kind kinds[] = {
+        {"cqsalebill", "FInterID", "FDate", "fbillno", "ftype=1 and FQuoteInterID=0", "fcs=?", 1},
+        {"cqorderbill", "FInterID", "FDate", "fbillno", "1", "fcs=?", 1},
+        {"cqsaleshoukuan", "FInterID", "fdate", "fbillno", "ftype=1 and foutstockno=''", "fcs=?", 1},
+        {"cqcgbill", "FInterID", "FDate", "FBillNo", "FType=1", "FCS=?", 2},
+        {"cqcgfukuan", "FInterID", "fdate", "fbillno", "ftype=1 and finstockno=''", "fcs=?", 2},
+        {"cqstockbill", "finterid", "fdate", "fbillno", "ftype=1 and FSaleInterID=0", "fxinghao='KVVP' and fguige='1*0.5'", 0},
+        {"cqstockbill", "finterid", "fdate", "fbillno", "ftype=2", "fxinghao='KVVP' and fguige='1*0.5'", 0},
+        {"cqstockbill", "finterid", "fdate", "fbillno", "ftype=11", "fxinghao='PVC护套料' and fguige='1#'", 0},
+        {"cqstockbill", "finterid", "fdate", "fbillno", "ftype=12", "fxinghao='PVC护套料' and fguige='1#'", 0},
+        {"piperfinance", "FItemID", "fdate", "fbillno", "ftype=1", "faccount='1001'", 0},
+        {"piperfinance", "FItemID", "fdate", "fbillno", "ftype=2", "faccount='1001'", 0},
+    };
+    const QDate days[] = {GoldenFirm::First().addDays(-1), QDate(2024, 6, 30), GoldenFirm::Last(),
+                          GoldenFirm::Last().addDays(1)};
+    const QString partners[] = {
+        QString(), bench::FirmCustomer(2),
+        QueryFirstValue(QStringLiteral("select FName from picuslink where FParentID=2 and FIndex=3"))};
+    DbTransaction t;
+    for (const Kind &k : kinds) {
+        const QString table = QString::fromUtf8(k.table), id = QString::fromUtf8(k.id), date = QString::fromUtf8(k.date),
+                      number = QString::fromUtf8(k.number);
+        SqlArgs args;
+        if (k.partner)
+            args << partners[k.partner];
+        const QString source = QueryFirstValue(QStringLiteral("select %1 from %2 where %3 and FBillStatus='已审核'"
+                                                              " order by (%4) desc, %1 limit 1")
+                                                   .arg(id, table, QString::fromUtf8(k.kind), QString::fromUtf8(k.prefer)),
+                                               args);
+        if (source.isEmpty())
+            throw std::runtime_error("the golden firm has no bill to copy to its edges in " + table.toStdString());
+        QStringList columns;
+        QSqlQuery c = Data().Exec(QStringLiteral("select name from pragma_table_info(?) order by cid"), {table});
+        while (c.next())
+            columns << c.value(0).toString();
+        for (const QDate &day : days) {
+            const QString newId = QueryFirstValue(QStringLiteral("select max(%1) + 1 from %2").arg(id, table));
+            const QString dayText = QLatin1Char('\'') + DateText(day) + QLatin1Char('\'');
+            QStringList values;
+            for (const QString &col : columns) {
+                const QString q = QuoteIdentifier(col);
+                if (col.compare(id, Qt::CaseInsensitive) == 0)
+                    values << newId;
+                else if (col.compare(number, Qt::CaseInsensitive) == 0)
+                    values << QStringLiteral("substr(%1, 1, length(%1) - 11) || '%2' || '901'")
+                                  .arg(q, day.toString(QStringLiteral("yyyyMMdd")));
+                else
+                    values << QStringLiteral("case when typeof(%1)='text' and substr(%1, 1, 10)=%2 then %3 || substr(%1, 11)"
+                                             " else %1 end")
+                                  .arg(q, date, dayText);
+            }
+            Data().Exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4=?")
+                            .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), id),
+                        {source});
+        }
+    }
+    t.commit();
+}
+
 void makeFirm()
 {
     Firms &f = firms();
@@ -178,6 +253,7 @@ void makeFirm()
     QString err;
     if (!Data().Open(f.file, &err))
         throw std::runtime_error(("cannot open the golden firm: " + err).toStdString());
+    writeEdgeBills();
     writeVariants();
     Data().Close();
 }

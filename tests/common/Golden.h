@@ -40,7 +40,8 @@ QString StaleGolden(const QString &folder);
 
 // The golden firm: a small generated firm (bench/FirmGenerator.h, 3,000 sale lines over 2023
 // and 2024) made once per program, with letter-case variants of models and codes, empty
-// and NULL texts written over some of its rows. Open() connects the data module to a fresh
+// and NULL texts written over some of its rows, and a bill of every kind on the day before
+// First(), on a month's last day, on Last() and on the day after it. Open() connects the data module to a fresh
 // copy of it in a new program folder, loads the system parameters, fixes the clock at
 // 2025-01-15 10:00:00 and logs in as admin; the copy is removed by the next Open() or by
 // Close() (at the end of the test case, while the application lives).

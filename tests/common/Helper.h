@@ -2,6 +2,7 @@
 // A test program that is also its own helper process: started with "--helper" and
 // arguments, it runs a helper function (another process working on the same database at
 // the same time) instead of its tests.
+#include "platform/ProgramFolder.h"
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
@@ -10,10 +11,14 @@
 namespace norix::test {
 
 // Starts this test program as a helper with the arguments (standard output readable,
-// standard input open); waits until it runs.
+// standard input open), in the program folder of this process (a test's own folder, not the
+// one its environment names); waits until it runs.
 inline std::unique_ptr<QProcess> StartHelper(const QStringList &args)
 {
     auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NORIX_HOME"), ProgramFolder());
+    p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--helper")} + args);
     p->waitForStarted();

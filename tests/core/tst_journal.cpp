@@ -399,6 +399,10 @@ private slots:
             QVERIFY(test::WaitForLine(*holder, "wal"));
         }
         const QString answer = runHelper({"fault", env.dbFile(), kind, work});
+        // The helper wrote what it met into the log of the test's own program folder.
+        QFile log(env.folder() + "log/norix.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY2(log.size() > 0, qPrintable(log.fileName()));
         if (holder) {
             holder->kill();
             holder->waitForFinished();
