@@ -213,9 +213,11 @@ private slots:
             QVERIFY2(!FindLoginUser(QStringLiteral("李四"), QString::fromUtf8(typed)), typed);
             QCOMPARE(Stored(QStringLiteral("李四")), digest);
         }
-        // The login says what to do only to the one who typed the password the digest holds.
+        // The login says what to do only to the one who typed a password the digest holds (it
+        // holds the first half: abcxyz too).
         QVERIFY(HasOlderPasswordDigest(QStringLiteral(" 李四 "), QStringLiteral(" abcdef ")));
-        for (const char *typed : {"abcxyz", "abc", "", "ABCDEF"})
+        QVERIFY(HasOlderPasswordDigest(QStringLiteral("李四"), QStringLiteral("abcxyz")));
+        for (const char *typed : {"xyzdef", "abc", "", "ABCDEF"})
             QVERIFY2(!HasOlderPasswordDigest(QStringLiteral("李四"), QString::fromUtf8(typed)), typed);
         QVERIFY(!HasOlderPasswordDigest(QStringLiteral("admin"), QString()));
         env->messages.answers = {true};

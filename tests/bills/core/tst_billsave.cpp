@@ -124,11 +124,11 @@ private slots:
         // (%1: the caption of the line field's column)
         const QString big = QStringLiteral("第1行【%1】的数值%2太大，不能保存：金额、单价和数量的绝对值必须小于1000000000000（一万亿）。");
         for (const char *f : {"FQty", "FPrice", "FAmount"}) {
-            QTest::addRow("%s 1e200", f) << f << "1e200" << big.arg("%1", "1E+200");
+            QTest::addRow("%s 1e200", f) << f << "1e200" << big.arg("%1", "1E200");
             QTest::addRow("%s one million million", f) << f << "1,000,000,000,000" << big.arg("%1", "1000000000000");
             QTest::addRow("%s below it", f) << f << "-999999999999.999" << "";
         }
-        QTest::newRow("segment quantity") << "FCQty1" << "-1e15" << big.arg("%1", "-1E+15");
+        QTest::newRow("segment quantity") << "FCQty1" << "-1e15" << big.arg("%1", "-1E15");
     }
     void valuesTheColumnsCannotHold()
     {

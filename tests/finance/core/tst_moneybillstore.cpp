@@ -195,7 +195,7 @@ void TestMoneyBillStore::valuesTheColumnsCannotHold_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("box");
     const QString big = QStringLiteral("【%1】的数值%2太大，不能保存：金额、单价和数量的绝对值必须小于1000000000000（一万亿）。");
-    QTest::newRow("receipt 1e200") << int(K::Receipt) << "1e200" << "2024-05-20" << big.arg("收款金额", "1E+200") << "edamount";
+    QTest::newRow("receipt 1e200") << int(K::Receipt) << "1e200" << "2024-05-20" << big.arg("收款金额", "1E200") << "edamount";
     QTest::newRow("expense -1e12") << int(K::Expense) << "-1000000000000" << "2024-05-20"
                                    << big.arg("支出金额", "-1000000000000") << "edamount";
     QTest::newRow("payment 2024-02-30") << int(K::Payment) << "5" << "2024-02-30" << "【日期】“2024-02-30”不是有效的日期，请检查！"
