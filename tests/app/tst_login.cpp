@@ -175,7 +175,6 @@ private slots:
                 return QDialog::Rejected;
             notes << change->lnote->text();
             oldAsked = !change->lnote->isHidden() && change->foldpw->isVisibleTo(change);
-            change->grab().save("/tmp/s55-signin-modpwd.png");
             change->edpw1->setText("新的 1");
             change->edpw2->setText("新的 1");
             change->btnYES->click();
