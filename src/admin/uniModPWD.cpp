@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,15 +38,21 @@ TfrmModPWD::TfrmModPWD(QWidget *parent) : QDialog(parent)
     auto *top = new QFormLayout;
     top->addRow(QStringLiteral("用户名称:"), edusername);
     auto *box = new QGroupBox(QStringLiteral("更改密码"), this);
-    auto *passwords = new QFormLayout(box);
+    passwords = new QFormLayout(box);
     passwords->addRow(QStringLiteral("原密码:"), foldpw);
     passwords->addRow(QStringLiteral("密码:"), edpw1);
     passwords->addRow(QStringLiteral("确认密码:"), edpw2);
+    lnote = new QLabel(this);
+    lnote->setObjectName(QStringLiteral("lnote"));
+    lnote->setWordWrap(true);
+    lnote->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lnote->hide();
 
     QHBoxLayout *buttons = OkCancelRow(this, btnYES, btnNO);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(16, 14, 16, 12);
+    root->addWidget(lnote);
     root->addLayout(top);
     root->addWidget(box);
     root->addLayout(buttons);
@@ -53,6 +60,14 @@ TfrmModPWD::TfrmModPWD(QWidget *parent) : QDialog(parent)
     EnterMovesFocus(this);
 
     connect(btnYES, &QPushButton::clicked, this, [this] { RunReported([this] { btnYESClick(); }); });
+}
+
+void TfrmModPWD::AskAfterSignIn()
+{
+    lnote->setText(QStringLiteral("您的登录密码是空的，请设置新的登录密码。"));
+    lnote->show();
+    passwords->setRowVisible(foldpw, false);
+    edpw1->setFocus();
 }
 
 void TfrmModPWD::btnYESClick()

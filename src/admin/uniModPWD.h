@@ -1,7 +1,10 @@
 #pragma once
-// The password change of the signed-in user "更改密码".
+// The password change of the signed-in user "更改密码"; the login also opens it, before the
+// main window, for a user whose password was cleared.
 #include <QDialog>
 
+class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -18,8 +21,15 @@ public:
     QLineEdit *edpw2 = nullptr;
     QPushButton *btnYES = nullptr;
     QPushButton *btnNO = nullptr;
+    QLabel *lnote = nullptr; // shown after a sign-in only
 
+    // The form the login opens: the sign-in has just shown the password to be empty, so the
+    // old password is not asked; a note says why a new one is asked.
+    void AskAfterSignIn();
     void btnYESClick();
+
+private:
+    QFormLayout *passwords = nullptr;
 };
 
 } // namespace norix

@@ -1,4 +1,5 @@
 #include "app/UNILOGIN.h"
+#include "admin/uniModPWD.h"
 #include "core/uniFunction.h"
 #include "core/uniLoginCheck.h"
 #include "platform/Messages.h"
@@ -202,7 +203,7 @@ void TFRMLOGIN::btnLoginClick()
     bool olderDigest = false;
     try {
         user = FindLoginUser(edUser->text(), edPassword->text());
-        olderDigest = !user && HasOlderPasswordDigest(edUser->text());
+        olderDigest = !user && HasOlderPasswordDigest(edUser->text(), edPassword->text());
     } catch (const DbError &e) {
         connectFailed(e.message());
         return;
@@ -217,6 +218,12 @@ void TFRMLOGIN::btnLoginClick()
     SysParas.UserName = typed;
     SysParas.UserID = user->FUserID;
     SysParas.IfAdmin = user->FIfAdmin;
+    if (user->askNewPassword) {
+        // A cleared password: the user is in, and is asked for a new password at once.
+        TfrmModPWD change(this);
+        change.AskAfterSignIn();
+        RunModal(&change);
+    }
     LoginOK = true;
     WriteIniValue(SettingsFile(), QStringLiteral("DATA"), QStringLiteral("USERNAME"), typed);
     // A database that cannot take a save is said once, here, instead of at every save.

@@ -1,5 +1,6 @@
 #include "core/Password.h"
 #include "core/NorixError.h"
+#include "core/md5.h"
 #include "platform/ProgramLog.h"
 #include <QRegularExpression>
 #include <QStringList>
@@ -11,11 +12,25 @@ namespace norix {
 namespace {
 
 const QString kPbkdf2Scheme = QStringLiteral("pbkdf2-sha256");
+// What the program wrote in that form: 120,000 iterations, a key of 32 bytes. A stored string
+// asking for more is refused before anything is derived (10,000,000 iterations would make one
+// sign-in take seconds, and the key's length multiplies the work again).
+constexpr int kPbkdf2Iterations = 120000;
+constexpr int kPbkdf2KeyBytes = 32;
 
 // Argon2id with libsodium's interactive limits (2 passes over 64 MB): a sign-in takes a
 // small fraction of a second, a guess costs an attacker as much.
 const unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 const size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+// A stored string asking for more work than the program's own is not checked: said in the
+// program's log with the head of the string (never the salt or the hash).
+bool overOwnCosts(const QString &stored, int headParts)
+{
+    LogProgramLine(QStringLiteral("密码的存储值要求的计算量超过本程序的上限，没有核对：") +
+                   stored.section(QLatin1Char('$'), 0, headParts - 1));
+    return false;
+}
 
 void initSodium()
 {
@@ -40,12 +55,14 @@ bool pbkdf2Matches(const QString &password, const QString &stored)
     const QStringList parts = stored.split(QLatin1Char('$'));
     bool ok = false;
     const int iterations = parts.size() == 4 ? parts[1].toInt(&ok) : 0;
-    if (!ok || iterations < 1 || iterations > 10000000)
+    if (!ok || iterations < 1)
         return false;
     const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
     const QByteArray key = QByteArray::fromHex(parts[3].toLatin1());
     if (salt.isEmpty() || key.isEmpty())
         return false;
+    if (iterations > kPbkdf2Iterations || key.size() > kPbkdf2KeyBytes)
+        return overOwnCosts(stored, 2);
     const QByteArray derived = Pbkdf2HmacSha256(password.toUtf8(), salt, iterations, int(key.size()));
     return sodium_memcmp(derived.constData(), key.constData(), size_t(key.size())) == 0;
 }
@@ -63,10 +80,8 @@ bool withinOwnCosts(const QString &stored)
     const unsigned long long passes = m.captured(2).toULongLong();
     const unsigned long long ownMemory = kMemLimit;
     const unsigned long long ownWork = ownMemory * kOpsLimit;
-    if (memory > ownMemory || passes > ownWork / std::max(memory, 1ULL) || m.captured(3) != QLatin1String("1")) {
-        LogProgramLine(QStringLiteral("密码的存储值要求的计算量超过本程序的上限，没有核对：") + stored.section(QLatin1Char('$'), 0, 3));
-        return false;
-    }
+    if (memory > ownMemory || passes > ownWork / std::max(memory, 1ULL) || m.captured(3) != QLatin1String("1"))
+        return overOwnCosts(stored, 4);
     return true;
 }
 
@@ -116,9 +131,18 @@ bool IsOlderPasswordDigest(const QString &stored)
     return legacy.match(stored).hasMatch();
 }
 
+bool MatchesOlderPasswordDigest(const QString &password, const QString &stored)
+{
+    return IsOlderPasswordDigest(stored) && PasswordDigest(password.trimmed()).compare(stored, Qt::CaseInsensitive) == 0;
+}
+
 PasswordMatch MatchPassword(const QString &typed, const QString &stored)
 {
     const QString password = typed.trimmed();
+    // The digest of zero bytes comes from the empty text alone: nothing less than the whole
+    // password to guess.
+    if (password.isEmpty() && MatchesOlderPasswordDigest(password, stored))
+        return PasswordMatch::Cleared;
     if (stored.startsWith(QLatin1String("$argon2"))) {
         initSodium();
         const QByteArray s = stored.toLatin1();

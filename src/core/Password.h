@@ -9,10 +9,14 @@
 // work than the program's own costs is refused before anything is computed (it could make a
 // sign-in take gigabytes and minutes). One older form still signs in:
 // "pbkdf2-sha256$<iterations>$<salt>$<key>" (hexadecimal salt and key): it verifies the whole
-// password, so the typed password replaces it in the strong form. The digest of the older
-// kind (32 hexadecimal digits, md5.h PasswordDigest) covers only the first half of the
-// password: it signs in no more; an administrator clears it, and the administrator of a
-// database brought over sets a password once by the command (uniLoginCheck.h).
+// password, so the typed password replaces it in the strong form; the program wrote it with
+// 120,000 iterations and a key of 32 bytes, and a string asking for more is refused before
+// anything is derived. The digest of the older kind (32 hexadecimal digits, md5.h
+// PasswordDigest) covers only the first half of the password: it signs in no more; an
+// administrator clears it, and the administrator of a database brought over sets a password
+// once by the command (uniLoginCheck.h). One digest of that kind is whole: the one of the
+// empty password, which only the empty text gives. It is a cleared password: the empty text
+// signs in, and a new password is asked at once.
 #include <QByteArray>
 #include <QString>
 
@@ -30,6 +34,8 @@ enum class PasswordMatch {
     None,    // wrong, or a stored value of no known form
     Current, // the stored form of today
     Outdated, // right, in an older strong form: store the typed password anew
+    Cleared,  // the empty text, against the older digest of the empty password: store the
+              // cleared form of today and ask for a new password
 };
 PasswordMatch MatchPassword(const QString &password, const QString &stored);
 
@@ -41,5 +47,9 @@ bool IsStrongPasswordHash(const QString &stored);
 
 // True for a digest of the older kind, which signs in no more.
 bool IsOlderPasswordDigest(const QString &stored);
+
+// True when the stored value is a digest of the older kind and the typed password gives it
+// (blanks at its ends do not count): the right password of a user whose form signs in no more.
+bool MatchesOlderPasswordDigest(const QString &password, const QString &stored);
 
 } // namespace norix

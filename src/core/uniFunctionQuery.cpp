@@ -1,6 +1,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniFunctionNumbers.h"
 #include "platform/Clock.h"
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -28,6 +29,28 @@ QString VariantToText(const QVariant &v)
 QString StoredText(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString StoredNumberRefusal(const QString &field, double value)
+{
+    if (std::fabs(value) < kStoredNumberLimit) // false for nan too
+        return {};
+    return field + QStringLiteral("的数值") + FloatToText(value) +
+           QStringLiteral("太大，不能保存：金额、单价和数量的绝对值必须小于1000000000000（一万亿）。");
+}
+
+QString StoredDateRefusal(const QString &field, const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    static const QRegularExpression form(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})(?: ([0-9]{2}):([0-9]{2}):([0-9]{2}))?$"));
+    const QRegularExpressionMatch m = form.match(t);
+    const auto part = [&m](int n) { return m.captured(n).toInt(); };
+    if (m.hasMatch() && QDate(part(1), part(2), part(3)).isValid() &&
+        (m.captured(4).isEmpty() || QTime(part(4), part(5), part(6)).isValid()))
+        return {};
+    return field + QStringLiteral("“") + t + QStringLiteral("”不是有效的日期，请检查！");
 }
 
 QString NextId(const QString &table, const QString &field, const QString &where, const SqlArgs &args)

@@ -19,6 +19,19 @@ QString VariantToText(const QVariant &v);
 // hold whether or not anyone touched the cell.
 QString StoredText(const QString &text);
 
+// What the saves take into amount, price and quantity columns: a magnitude below one million
+// million (1,000,000,000,000). Below it a number with up to three decimals keeps every digit
+// in the 15 significant digits numbers are shown and read back with, and whole cents stay
+// exact in the stored double (which holds them exactly up to about 9e13).
+inline constexpr double kStoredNumberLimit = 1e12;
+// The refusal of a number for such a column, naming the field as given ("第1行【数量】",
+// "【收款金额】"): "" when it can be stored (a magnitude below kStoredNumberLimit).
+QString StoredNumberRefusal(const QString &field, double value);
+// The refusal of a text for a date column, naming the field and the text: "" for the empty
+// text (no date), a day of the calendar as "yyyy-MM-dd", or such a day with a time of the
+// clock as "yyyy-MM-dd HH:mm:ss" (blanks at the ends do not count: the saves trim them).
+QString StoredDateRefusal(const QString &field, const QString &text);
+
 // The largest value of the field over the selected rows plus one, as text; "1" when the
 // selection is empty or every value is NULL. Throws DbError when the largest value is not
 // a whole number.

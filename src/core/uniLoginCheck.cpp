@@ -26,23 +26,24 @@ std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &
         const PasswordMatch match = MatchPassword(typedPassword, u.FPassword);
         if (match == PasswordMatch::None)
             continue;
-        if (match == PasswordMatch::Outdated) {
-            // An older strong form gives way to today's at this sign-in. A database that
-            // cannot take the write still lets the user in, as before.
+        if (match == PasswordMatch::Outdated || match == PasswordMatch::Cleared) {
+            // An older form gives way to today's at this sign-in. A database that cannot take
+            // the write still lets the user in, as before.
             const QString strong = MakePasswordHash(typedPassword);
             if (Data().TryExec(QStringLiteral("update cq_user set FPassword=? where FUserID=?"), {strong, q.value(1)}))
                 u.FPassword = strong;
+            u.askNewPassword = match == PasswordMatch::Cleared;
         }
         return u;
     }
     return std::nullopt;
 }
 
-bool HasOlderPasswordDigest(const QString &typedName)
+bool HasOlderPasswordDigest(const QString &typedName, const QString &typedPassword)
 {
     QSqlQuery q = Data().Exec(QStringLiteral("select FPassword from cq_user where FValid=1 and FUserName=?"), {typedName.trimmed()});
     while (q.next())
-        if (IsOlderPasswordDigest(VariantToText(q.value(0))))
+        if (MatchesOlderPasswordDigest(typedPassword, VariantToText(q.value(0))))
             return true;
     return false;
 }

@@ -11,18 +11,21 @@ struct LoginUser {
     QString FUserName;
     QString FPassword;
     QString FIfAdmin;
+    bool askNewPassword = false; // the password was cleared: a new one is asked at once
 };
 
 // The name is trimmed, the password is checked as core/Password.h says (blanks at its ends
 // do not count). A match in an older strong form is replaced by today's form of the typed
 // password (FPassword of the result is then the new value; when the write fails the user
-// still signs in). A digest of the older kind matches nothing. Throws DbError when the
-// query fails.
+// still signs in); so is the older digest of the empty password, a cleared password, which
+// the empty text matches (askNewPassword is then set). Any other digest of the older kind
+// matches nothing. Throws DbError when the query fails.
 std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &typedPassword);
 
 // True when a valid user of the name (trimmed) holds a digest of the older kind, which
-// signs in no more: the login says what to do instead.
-bool HasOlderPasswordDigest(const QString &typedName);
+// signs in no more, and the typed password gives that digest: the login then says what to
+// do instead (to anyone else, the usual wrong-password text).
+bool HasOlderPasswordDigest(const QString &typedName, const QString &typedPassword);
 
 // What the login says to such a user.
 QString OlderPasswordDigestText(const QString &userName);

@@ -150,9 +150,50 @@ private slots:
         QCOMPARE(asked, 0);
         QCOMPARE(LookupField("cq_user", "FPassword", "where FUserName='clerk'"), digest);
         QCOMPARE(ReadIniValue(SettingsFile(), "DATA", "USERNAME", "none"), QStringLiteral("none"));
-        // A wrong name or password of a user of today's form says only that.
+        // A wrong name or password of a user of today's form says only that, and so does a
+        // password the older digest does not hold: the name alone tells nothing.
         QCOMPARE(attempt(dlg, "admin", "abcdef"), -1);
         QCOMPARE(env.messages.last(), QStringLiteral(" 用户名或密码不正确！"));
+        for (const char *typed : {"zzzzzz", "", "ab"}) {
+            QCOMPARE(attempt(dlg, "clerk", QString::fromUtf8(typed)), -1);
+            QCOMPARE(env.messages.last(), QStringLiteral(" 用户名或密码不正确！"));
+        }
+    }
+
+    // An administrator brought over with the older digest of the empty password signs in with
+    // the empty text and is asked for a new password at once, without the old one; any other
+    // text is a wrong password. The new password signs in from then on.
+    void olderEmptyDigestAsksNewPassword()
+    {
+        test::TestEnv env;
+        Data().Exec("update cq_user set FPassword=? where FUserName='admin'", {PasswordDigest("")});
+        QStringList notes;
+        bool oldAsked = true;
+        SetModalRunner([&](QDialog *d) -> int {
+            auto *change = qobject_cast<TfrmModPWD *>(d);
+            if (!change)
+                return QDialog::Rejected;
+            notes << change->lnote->text();
+            oldAsked = !change->lnote->isHidden() && change->foldpw->isVisibleTo(change);
+            change->edpw1->setText("新的 1");
+            change->edpw2->setText("新的 1");
+            change->btnYES->click();
+            return change->result();
+        });
+        TFRMLOGIN dlg;
+        dlg.FormShow();
+        QCOMPARE(attempt(dlg, "admin", "x"), -1);
+        QCOMPARE(env.messages.last(), QStringLiteral(" 用户名或密码不正确！"));
+        QVERIFY(notes.isEmpty());
+        QCOMPARE(attempt(dlg, "admin", ""), int(QDialog::Accepted));
+        SetModalRunner({});
+        QVERIFY(LoginOK);
+        QCOMPARE(notes, QStringList{QStringLiteral("您的登录密码是空的，请设置新的登录密码。")});
+        QVERIFY(!oldAsked);
+        QCOMPARE(env.messages.last(), QStringLiteral("密码修改成功，下次登录请使用新密码。"));
+        QVERIFY(FindLoginUser("admin", "新的 1"));
+        QVERIFY(!FindLoginUser("admin", ""));
+        QCOMPARE(SysParas.Password, LookupField("cq_user", "FPassword", "where FUserName='admin'"));
     }
 
     // The administrator of a database brought over with a digest of the older kind sets a

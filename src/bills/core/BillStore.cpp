@@ -171,6 +171,63 @@ QString NumberGap(const LineBillKind &kind, const TStringGridPlus &grid, const Q
     return {};
 }
 
+namespace {
+
+// A column whose name ends in "date" holds a date (FDate, FSelfShoukuanDate, fjhdate).
+bool isDateColumn(const QString &column) { return column.endsWith(QLatin1String("date"), Qt::CaseInsensitive); }
+
+// The boxes of the header columns a refusal names.
+QString headerCaption(const QString &column)
+{
+    static const QHash<QString, QString> captions = {{QStringLiteral("fdate"), QStringLiteral("日期")},
+                                                     {QStringLiteral("fselfshoukuandate"), QStringLiteral("收款日期")},
+                                                     {QStringLiteral("fselfshoukuanamount"), QStringLiteral("本次收款")}};
+    return QStringLiteral("【") + captions.value(column.toLower(), column) + QStringLiteral("】");
+}
+
+} // namespace
+
+QString StoredValueRefusal(const LineBillKind &kind, const BillHeader &header, const TStringGridPlus &grid,
+                           const QStringList &savedColumns)
+{
+    for (const QString &c : kind.HeaderColumns()) {
+        const QString text = header.value(c.toLower());
+        QString refusal;
+        if (isDateColumn(c))
+            refusal = StoredDateRefusal(headerCaption(c), text);
+        else if (const auto v = kind.IsNumericHeaderField(c) ? TryCellNumber(text) : std::nullopt)
+            refusal = StoredNumberRefusal(headerCaption(c), *v);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    struct Column {
+        int col;
+        bool number;
+        bool date;
+    };
+    QList<Column> cols;
+    for (const QString &f : savedColumns) {
+        const int col = grid.ColumnOfField(f);
+        if (col > 0 && (kind.IsNumericLineField(f) || isDateColumn(f)))
+            cols.append({col, kind.IsNumericLineField(f), isDateColumn(f)});
+    }
+    for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r)
+        for (const Column &c : cols) {
+            const QString field = QStringLiteral("第%1行【%2】").arg(r - grid.FirstDataRow() + 1).arg(grid.Cols(c.col)->fshowname);
+            const QString text = grid.Cells(c.col, r);
+            QString refusal;
+            if (c.number) {
+                if (const auto v = TryCellNumber(text))
+                    refusal = StoredNumberRefusal(field, *v);
+            } else if (c.date) {
+                refusal = StoredDateRefusal(field, text);
+            }
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+    return {};
+}
+
 QStringList LineInsertColumns(const LineBillKind &kind, const TStringGridPlus &grid)
 {
     QStringList header;
@@ -285,6 +342,9 @@ LineSaveCheck CheckLineBillSave(const LineBillKind &kind, const QString &interId
     const QString badNumber = NumberGap(kind, grid, c.columns);
     if (!badNumber.isEmpty())
         return refuse(badNumber + QStringLiteral("不是有效的数字，请检查！"), LineSaveFocus::None, 48);
+    const QString badValue = StoredValueRefusal(kind, header, grid, c.columns);
+    if (!badValue.isEmpty())
+        return refuse(badValue, LineSaveFocus::None, 48);
     return c;
 }
 

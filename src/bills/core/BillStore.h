@@ -45,6 +45,12 @@ QString RequiredColumnGap(const TStringGridPlus &grid);
 // "第n行【caption】"; empty when every numeric field of every line reads as a number.
 QString NumberGap(const LineBillKind &kind, const TStringGridPlus &grid, const QStringList &savedColumns);
 
+// The refusal of the first value the columns cannot hold (core/uniFunctionQuery.h), naming
+// it: a header date or number of the kind, then line by line a date or a number among the
+// saved columns (a column whose name ends in "date" holds a date); empty when there is none.
+QString StoredValueRefusal(const LineBillKind &kind, const BillHeader &header, const TStringGridPlus &grid,
+                           const QStringList &savedColumns);
+
 // The saved columns of the grid (SavedColumnFields) that the insert writes: plain
 // identifiers, without the header columns. Throws DbError for a name that is no identifier.
 QStringList LineInsertColumns(const LineBillKind &kind, const TStringGridPlus &grid);
@@ -82,7 +88,8 @@ QString FreeBillNumber(const LineBillKind &kind, const QString &billNo);
 // the header boxes the kind requires (customer, supplier, warehouse), the number (header
 // fbillno; for a saved bill also that no other bill holds it), a grid with saved columns, at
 // least one filled line, then, once the unfilled lines are removed from the grid (its only
-// change), the required columns and the numbers of the saved columns.
+// change), the required columns, the numbers of the saved columns, and the dates and sizes
+// of numbers the columns hold (StoredValueRefusal).
 LineSaveCheck CheckLineBillSave(const LineBillKind &kind, const QString &interId, const BillHeader &header,
                                 TStringGridPlus &grid);
 

@@ -102,6 +102,11 @@ std::optional<TRefusal> CheckMoneyBill(const TMoneyBillKind &k, const TMoneyBill
     if (!v || !std::isfinite(*v))
         return TRefusal{QStringLiteral("【") + QString::fromUtf8(k.amountWord) + QStringLiteral("】输入有误！"),
                         QStringLiteral("edamount")};
+    if (const QString big = StoredNumberRefusal(QStringLiteral("【") + QString::fromUtf8(k.amountWord) + QStringLiteral("】"), *v);
+        !big.isEmpty())
+        return TRefusal{big, QStringLiteral("edamount")};
+    if (const QString date = StoredDateRefusal(QStringLiteral("【日期】"), bill.date); !date.isEmpty())
+        return TRefusal{date, QStringLiteral("eddate")};
     return std::nullopt;
 }
 

@@ -43,7 +43,8 @@ QString MoneyBillNo(const TMoneyBillKind &k, const QString &id);
 std::optional<QString> LockedBillRefusal(const TMoneyBillKind &k, const QString &id);
 
 // The checks of a save, in the form's order (partner, number, amount given, amount a
-// number); none when the bill can be stored.
+// number), then the amount's size and the date (core/uniFunctionQuery.h: StoredNumberRefusal,
+// StoredDateRefusal); none when the bill can be stored.
 std::optional<TRefusal> CheckMoneyBill(const TMoneyBillKind &k, const TMoneyBill &bill);
 
 // The amount stored for an amount text that passed the checks ("," removed): as typed, or

@@ -22,8 +22,13 @@ std::optional<TRefusal> CheckOpening(TOpeningSide side, const TOpeningEntry &e)
         return TRefusal{side == TOpeningSide::Payable ? QStringLiteral("必须输入【供方名称】！")
                                                       : QStringLiteral("必须输入【客户名称】！"),
                         QStringLiteral("edcs")};
-    if (!TryPlainNumber(e.amount))
+    const auto amount = TryPlainNumber(e.amount);
+    if (!amount)
         return TRefusal{QStringLiteral("【初始余额】输入有误！"), QStringLiteral("edamount")};
+    if (const QString big = StoredNumberRefusal(QStringLiteral("【初始余额】"), *amount); !big.isEmpty())
+        return TRefusal{big, QStringLiteral("edamount")};
+    if (const QString date = StoredDateRefusal(QStringLiteral("【初始日期】"), e.date); !date.isEmpty())
+        return TRefusal{date, QStringLiteral("eddate")};
     return std::nullopt;
 }
 

@@ -42,7 +42,8 @@ struct TOpeningListRow {
     QString memo;
 };
 
-// The dialog's checks: a partner name, an amount that is a plain number.
+// The dialog's checks: a partner name, an amount that is a plain number, then the amount's
+// size and the date (core/uniFunctionQuery.h: StoredNumberRefusal, StoredDateRefusal).
 std::optional<TRefusal> CheckOpening(TOpeningSide side, const TOpeningEntry &e);
 
 struct TOpeningSave {

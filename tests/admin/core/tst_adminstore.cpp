@@ -11,6 +11,7 @@
 #include "core/uniFunctionIni.h"
 #include "core/uniLoginCheck.h"
 #include "platform/Messages.h"
+#include "platform/ProgramLog.h"
 #include <QtTest>
 #include <sodium.h>
 
@@ -116,6 +117,32 @@ private slots:
             QVERIFY(!CheckPassword(QString(), bad));
     }
 
+    // The older strong form is checked at the program's own costs only (it wrote 120,000
+    // iterations and a key of 32 bytes): a string asking for more is refused before anything
+    // is derived, so that even the right password does not match it (a derivation would), and
+    // the refusal is logged with the string's head.
+    void pbkdf2CostsBounded()
+    {
+        const QByteArray salt("salt");
+        const auto stored = [&](int iterations, int keyBytes) {
+            return QStringLiteral("pbkdf2-sha256$%1$").arg(iterations) + QString::fromLatin1(salt.toHex()) +
+                   QLatin1Char('$') + QString::fromLatin1(Pbkdf2HmacSha256("password", salt, iterations, keyBytes).toHex());
+        };
+        QCOMPARE(MatchPassword(QStringLiteral("password"), stored(120000, 32)), PasswordMatch::Outdated);
+        QCOMPARE(MatchPassword(QStringLiteral("password"), stored(120001, 32)), PasswordMatch::None);
+        QCOMPARE(MatchPassword(QStringLiteral("password"), stored(2, 33)), PasswordMatch::None);
+        // Ten million iterations: one wrong sign-in would take seconds.
+        const QString heavy = QStringLiteral("pbkdf2-sha256$10000000$") + QString::fromLatin1(salt.toHex()) +
+                              QStringLiteral("$ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+        QCOMPARE(MatchPassword(QStringLiteral("wrong"), heavy), PasswordMatch::None);
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QCOMPARE(logged.count(QStringLiteral("密码的存储值要求的计算量超过本程序的上限，没有核对：")), 3);
+        QVERIFY2(logged.contains(QStringLiteral("pbkdf2-sha256$10000000\n")), qPrintable(logged));
+        QVERIFY(!logged.contains(QString::fromLatin1(salt.toHex())));
+    }
+
     void newUserSignsInWithItsPasswordOnly()
     {
         QVERIFY(AddUser(QStringLiteral("007"), QStringLiteral(" 张三 "), QStringLiteral(" abcdef "), QStringLiteral("abcdef"),
@@ -129,6 +156,34 @@ private slots:
         env->messages.answers = {true};
         QVERIFY(SetUserValid(UserId(QStringLiteral("张三")), QStringLiteral("张三"), false));
         QVERIFY(!FindLoginUser(QStringLiteral("张三"), QStringLiteral("abcdef")));
+    }
+
+    // The older digest of the empty password comes from the empty text alone: it is a cleared
+    // password. The empty text signs in (blanks do not count), the cleared form of today takes
+    // its place and a new password is asked; nothing else signs in, and a later sign-in with
+    // the empty text asks no more.
+    void olderEmptyDigestIsCleared()
+    {
+        for (const QString &digest : {PasswordDigest(QString()), PasswordDigest(QString()).toUpper()}) {
+            Data().Exec(QStringLiteral("delete from cq_user where FUserName='赵六'"));
+            Data().Exec(QStringLiteral("insert into cq_user (FUserName, FPassword, FValid, FIfAdmin) values ('赵六', ?, 1, 1)"),
+                        {digest});
+            for (const char *guess : {"a", "0", " x ", "d41d8cd98f00b204e9800998ecf8427e"}) {
+                QVERIFY2(!FindLoginUser(QStringLiteral("赵六"), QString::fromUtf8(guess)), guess);
+                QVERIFY2(!HasOlderPasswordDigest(QStringLiteral("赵六"), QString::fromUtf8(guess)), guess);
+            }
+            QCOMPARE(Stored(QStringLiteral("赵六")), digest);
+            const auto user = FindLoginUser(QStringLiteral("赵六"), QStringLiteral("  "));
+            QVERIFY(user);
+            QVERIFY(user->askNewPassword);
+            QCOMPARE(user->FIfAdmin, QStringLiteral("1"));
+            QCOMPARE(user->FPassword, Stored(QStringLiteral("赵六")));
+            QCOMPARE(MatchPassword(QString(), user->FPassword), PasswordMatch::Current);
+            const auto again = FindLoginUser(QStringLiteral("赵六"), QString());
+            QVERIFY(again);
+            QVERIFY(!again->askNewPassword);
+            QVERIFY(!FindLoginUser(QStringLiteral("赵六"), QStringLiteral("a")));
+        }
     }
 
     // The operation log's user list: every user's name once, ascending (letter case ignored).
@@ -158,12 +213,17 @@ private slots:
             QVERIFY2(!FindLoginUser(QStringLiteral("李四"), QString::fromUtf8(typed)), typed);
             QCOMPARE(Stored(QStringLiteral("李四")), digest);
         }
-        QVERIFY(HasOlderPasswordDigest(QStringLiteral(" 李四 ")));
-        QVERIFY(!HasOlderPasswordDigest(QStringLiteral("admin")));
+        // The login says what to do only to the one who typed a password the digest holds (it
+        // holds the first half: abcxyz too).
+        QVERIFY(HasOlderPasswordDigest(QStringLiteral(" 李四 "), QStringLiteral(" abcdef ")));
+        QVERIFY(HasOlderPasswordDigest(QStringLiteral("李四"), QStringLiteral("abcxyz")));
+        for (const char *typed : {"xyzdef", "abc", "", "ABCDEF"})
+            QVERIFY2(!HasOlderPasswordDigest(QStringLiteral("李四"), QString::fromUtf8(typed)), typed);
+        QVERIFY(!HasOlderPasswordDigest(QStringLiteral("admin"), QString()));
         env->messages.answers = {true};
         QVERIFY(ClearUserPassword(UserId(QStringLiteral("李四")), QStringLiteral("李四")));
         QVERIFY(FindLoginUser(QStringLiteral("李四"), QString()));
-        QVERIFY(!HasOlderPasswordDigest(QStringLiteral("李四")));
+        QVERIFY(!HasOlderPasswordDigest(QStringLiteral("李四"), QStringLiteral("abcdef")));
 
         const QString pbkdf2 = QStringLiteral("pbkdf2-sha256$2$") + QString::fromLatin1(QByteArray("salt").toHex()) +
                                QStringLiteral("$ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");

@@ -105,6 +105,52 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
+    // A value its column cannot hold is refused before anything is written, by a message that
+    // names the field and the value: a date that is no day of the calendar (or not written
+    // yyyy-MM-dd), a quantity, price or amount of a magnitude from one million million up
+    // (below it three decimals stay exact in the 15 digits numbers are shown with).
+    void valuesTheColumnsCannotHold_data()
+    {
+        QTest::addColumn<QString>("field"); // FDate: the header's; else a line field
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal"); // empty: stored
+        for (const char *d : {"2024-02-30", "2023-02-29", "1900-02-29", "2100-02-29", "2024-04-31", "2024-06-31",
+                              "2024-09-31", "2024-11-31", "2024-13-01", "2024-00-10", "2024-01-00", "2024-01-32",
+                              "0000-01-01", "2024-02-30 10:00:00", "2024-05-07 24:00:00", "2024-05-07 12:60:00",
+                              "2024-5-7", "20240507", "2024/05/07", "明天"})
+            QTest::newRow(d) << "FDate" << d << QStringLiteral("【日期】“%1”不是有效的日期，请检查！").arg(QString::fromUtf8(d));
+        QTest::newRow("leap day") << "FDate" << "2024-02-29" << "";
+        QTest::newRow("date and time") << "FDate" << " 2024-05-07 23:59:59 " << "";
+        // (%1: the caption of the line field's column)
+        const QString big = QStringLiteral("第1行【%1】的数值%2太大，不能保存：金额、单价和数量的绝对值必须小于1000000000000（一万亿）。");
+        for (const char *f : {"FQty", "FPrice", "FAmount"}) {
+            QTest::addRow("%s 1e200", f) << f << "1e200" << big.arg("%1", "1E200");
+            QTest::addRow("%s one million million", f) << f << "1,000,000,000,000" << big.arg("%1", "1000000000000");
+            QTest::addRow("%s below it", f) << f << "-999999999999.999" << "";
+        }
+        QTest::newRow("segment quantity") << "FCQty1" << "-1e15" << big.arg("%1", "-1E15");
+    }
+    void valuesTheColumnsCannotHold()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        BillHeader h = returnHeader();
+        if (field == QLatin1String("FDate"))
+            h.insert(QStringLiteral("fdate"), text);
+        else
+            grid.SetCellByField(field, 1, text);
+        const LineBillSaveResult r = save(QStringLiteral("0"), h);
+        QCOMPARE(r.saved, refusal.isEmpty());
+        if (r.saved)
+            return;
+        if (field != QLatin1String("FDate"))
+            refusal = refusal.arg(grid.Cols(grid.ColumnOfField(field))->fshowname);
+        QCOMPARE(env->messages.last(), refusal);
+        for (const char *table : {"cqsalebill", "cqstockbill", "piOperation"})
+            QCOMPARE(count(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)), 0);
+    }
+
     // The sixteen fields are stored negated, the rest as entered; ftype 2, status 未审核.
     void storedSigns()
     {

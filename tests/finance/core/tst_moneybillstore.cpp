@@ -69,6 +69,8 @@ private slots:
     void newBillDrawsNumberAndIdAtSave();
     void inputRefusals_data();
     void inputRefusals();
+    void valuesTheColumnsCannotHold_data();
+    void valuesTheColumnsCannotHold();
     void lockedBillRefusals_data();
     void lockedBillRefusals();
     void failedSaveKeepsTheStoredBill();
@@ -181,6 +183,46 @@ void TestMoneyBillStore::inputRefusals()
     QCOMPARE(*r.refusal, (TRefusal{text, box}));
     QCOMPARE(CountRows(k.Table(), k.IdField()), 0);
     QCOMPARE(logRows(), QString());
+}
+
+// An amount of a magnitude from one million million up, or a date that is no day of the
+// calendar, is refused by a message naming it; nothing is written.
+void TestMoneyBillStore::valuesTheColumnsCannotHold_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("box");
+    const QString big = QStringLiteral("【%1】的数值%2太大，不能保存：金额、单价和数量的绝对值必须小于1000000000000（一万亿）。");
+    QTest::newRow("receipt 1e200") << int(K::Receipt) << "1e200" << "2024-05-20" << big.arg("收款金额", "1E200") << "edamount";
+    QTest::newRow("expense -1e12") << int(K::Expense) << "-1000000000000" << "2024-05-20"
+                                   << big.arg("支出金额", "-1000000000000") << "edamount";
+    QTest::newRow("payment 2024-02-30") << int(K::Payment) << "5" << "2024-02-30" << "【日期】“2024-02-30”不是有效的日期，请检查！"
+                                        << "eddate";
+    QTest::newRow("income 2023-02-29") << int(K::Income) << "5" << "2023-02-29" << "【日期】“2023-02-29”不是有效的日期，请检查！"
+                                       << "eddate";
+}
+
+void TestMoneyBillStore::valuesTheColumnsCannotHold()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, amount);
+    QFETCH(QString, date);
+    QFETCH(QString, text);
+    QFETCH(QString, box);
+    const TMoneyBillKind &k = MoneyBillKind(kind);
+    TMoneyBill b = typed(amount);
+    b.date = date;
+    const TMoneySave r = SaveMoneyBill(k, QStringLiteral("0"), b);
+    QVERIFY(!r.Saved());
+    QCOMPARE(*r.refusal, (TRefusal{text, box}));
+    QCOMPARE(CountRows(k.Table(), k.IdField()), 0);
+    QCOMPARE(logRows(), QString());
+    // Just below the bound, on a real day, it is stored.
+    b.amount = QStringLiteral("999999999999.99");
+    b.date = QStringLiteral("2024-02-29");
+    QVERIFY(SaveMoneyBill(k, QStringLiteral("0"), b).Saved());
 }
 
 void TestMoneyBillStore::lockedBillRefusals_data()

@@ -88,6 +88,11 @@ private slots:
         QTest::newRow("separator") << r << "甲" << "1,000" << "【初始余额】输入有误！" << "edamount";
         QTest::newRow("empty") << p << "甲" << "" << "【初始余额】输入有误！" << "edamount";
         QTest::newRow("letters") << r << "甲" << "abc" << "【初始余额】输入有误！" << "edamount";
+        QTest::newRow("one million million") << p << "甲" << "1000000000000"
+                                             << "【初始余额】的数值1000000000000太大，不能保存：金额、单价和数量的绝对值必须小于"
+                                                "1000000000000（一万亿）。"
+                                             << "edamount";
+        QTest::newRow("2024-04-31") << r << "甲" << "1" << "【初始日期】“2024-04-31”不是有效的日期，请检查！" << "eddate";
     }
     void refusals()
     {
@@ -96,7 +101,10 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, text);
         QFETCH(QString, box);
-        const TOpeningSave r = SaveOpening(TOpeningSide(side), "0", entry(partner, amount));
+        TOpeningEntry e = entry(partner, amount);
+        if (box == QLatin1String("eddate"))
+            e.date = QStringLiteral("2024-04-31");
+        const TOpeningSave r = SaveOpening(TOpeningSide(side), "0", e);
         QCOMPARE(r.refusal.value_or(TRefusal{}), (TRefusal{text, box}));
         QCOMPARE(CountRows(OpeningTable(TOpeningSide(side)), "FInterID"), 0);
     }
