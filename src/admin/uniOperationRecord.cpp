@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/QuickDateMenu.h"
+#include "platform/ui/CompleterClicks.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/sheet/uniFunctionGridExport.h"
@@ -46,6 +47,7 @@ TfrmOperationRecord::TfrmOperationRecord(QWidget *parent) : QWidget(parent)
     edusername->setEditable(true);
     edusername->setMinimumWidth(120);
     edusername->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    LetClicksThrough(edusername->completer());
     const auto button = [this](const QString &text, const char *name) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));

@@ -6,6 +6,7 @@
 #include "core/uniType.h"
 #include "lists/core/BillListLoader.h"
 #include "platform/Messages.h"
+#include "platform/ui/CompleterClicks.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,6 +97,7 @@ QComboBox *TLayoutBillList::AddSearchBox()
     box->setToolTip(QStringLiteral("录入单据上的内容试试吧。可输入多个条件，以空格分隔"));
     box->completer()->setCompletionMode(QCompleter::PopupCompletion);
     box->completer()->setFilterMode(Qt::MatchContains);
+    LetClicksThrough(box->completer()); // the first click on 搜索(刷新) searches
     FilterLayout()->insertWidget(0, new QLabel(QStringLiteral("检索内容:"), aptitle));
     FilterLayout()->insertWidget(1, box);
     FilterLayout()->insertSpacing(2, 8);

@@ -14,10 +14,13 @@
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "ui/Shot.h"
+#include "ui/Typing.h"
 #include "../core/dumpDatabase.h"
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
@@ -291,6 +294,16 @@ private slots:
         QCOMPARE(w.advgrid->Grid().ColWidth(1), 0);
         w.resize(900, 400);
         QVERIFY(test::SaveShot(&w, QStringLiteral("operationrecord")));
+        // A user's name typed with the list of names showing: the first click on 查询 searches.
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.edusername->lineEdit()->setFocus();
+        QTest::keyClicks(w.edusername->lineEdit(), QStringLiteral("adm"));
+        QTRY_VERIFY(w.edusername->completer()->popup()->isVisible());
+        QSignalSpy searched(w.sbsearch, &QPushButton::clicked);
+        test::ClickAsTheMouseDoes(w.sbsearch);
+        QTRY_VERIFY(!w.edusername->completer()->popup()->isVisible());
+        QCOMPARE(searched.count(), 1);
         env->messages.answers = {true};
         w.sbdeleteClick();
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from piOperation")), QStringLiteral("1"));

@@ -275,6 +275,47 @@ private slots:
         }
     }
 
+    // In a date cell's editor, a whole date typed after the caret was placed is the date
+    // stored, whatever keys came before.
+    void dateTypedAfterTheCaretWasPlaced_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("fresh") << "";
+        QTest::newRow("Home") << "home";
+        QTest::newRow("End") << "end";
+        QTest::newRow("Left") << "left";
+        QTest::newRow("Backspace") << "backspace";
+        QTest::newRow("a click into the editor") << "click";
+    }
+    void dateTypedAfterTheCaretWasPlaced()
+    {
+        QFETCH(QString, way);
+        loadBill();
+        view->SetEditing(true);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const int c = col("FJHDate");
+        view->SetCurrentCell(c, 1);
+        view->setFocus();
+        QTest::keyClick(view.get(), Qt::Key_F2);
+        auto *date = qobject_cast<QDateEdit *>(view->CurrentEditor());
+        QVERIFY(date);
+        QTRY_VERIFY(date->hasFocus());
+        QTest::qWait(1); // the text is selected once entered
+        if (way == QLatin1String("click"))
+            QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->fontMetrics().horizontalAdvance("2024-0") + 2, date->height() / 2));
+        else if (!way.isEmpty())
+            QTest::keyClick(date, way == QLatin1String("home")  ? Qt::Key_Home
+                                  : way == QLatin1String("end") ? Qt::Key_End
+                                  : way == QLatin1String("left") ? Qt::Key_Left
+                                                                 : Qt::Key_Backspace);
+        QTest::keyClicks(date, QStringLiteral("2025-12-01"));
+        QTest::keyClick(date, Qt::Key_Return);
+        QTRY_COMPARE(view->CurrentEditor(), nullptr);
+        QCOMPARE(g().Cells(c, 1), QStringLiteral("2025-12-01"));
+    }
+
     // A click on the selected cell, as a mouse gives it: the editor opens with the text
     // selected, and what is typed replaces it, whether typed before or after it opens.
     void clickedCellTakesTheTyping_data()

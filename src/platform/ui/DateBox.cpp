@@ -64,8 +64,31 @@ void TDateBox::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && !isReadOnly() && text.size() == 1 && isTypedChar(text.at(0)) &&
-        (typing || fresh || lineEdit()->selectedText() == lineEdit()->text())) {
+    const bool typedChar = plain && !isReadOnly() && text.size() == 1 && isTypedChar(text.at(0));
+    if (typedChar && !typing && !fresh && lineEdit()->selectedText() != lineEdit()->text()) {
+        // Typed over a part of the date: the box edits that part, until the characters typed
+        // in a row name a whole date, which is then the date, wherever the caret stood.
+        if (!partialDate(run + text))
+            run.clear();
+        if (run.isEmpty())
+            runFrom = date();
+        run += text;
+        if (!ParseTyped(run).isValid()) {
+            QDateEdit::keyPressEvent(event);
+            return;
+        }
+        typing = true;
+        typed = run;
+        before = runFrom;
+        showTyped();
+        event->accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Backspace && !typing)
+        run.chop(1);
+    else
+        run.clear();
+    if (typedChar && (typing || fresh || lineEdit()->selectedText() == lineEdit()->text())) {
         if (!typing) {
             typed.clear();
             before = date();
@@ -106,6 +129,7 @@ void TDateBox::focusInEvent(QFocusEvent *event)
         return;
     }
     // Entered by a click too: the whole text selected once the click has placed the cursor.
+    run.clear();
     fresh = true;
     entering = true;
     QTimer::singleShot(0, this, [this] {
@@ -121,6 +145,7 @@ void TDateBox::mousePressEvent(QMouseEvent *event)
     if (!entering) {
         endTyping();
         fresh = false;
+        run.clear();
     }
     QDateEdit::mousePressEvent(event);
 }
@@ -128,6 +153,7 @@ void TDateBox::mousePressEvent(QMouseEvent *event)
 void TDateBox::focusOutEvent(QFocusEvent *event)
 {
     endTyping();
+    run.clear();
     QDateEdit::focusOutEvent(event);
 }
 

@@ -3,7 +3,9 @@
 // with its calendar, into which a date can be typed whole. When the box is entered (or a grid
 // cell's editor opened) its text is selected, and typing then replaces it: the typed text stands as typed until it names a
 // date (yyyy-M-d with "-", "/" or "." between, or yyyyMMdd), which the box takes at once.
-// A text left unfinished gives the date back that the box held.
+// A text left unfinished gives the date back that the box held. Once the caret has been placed
+// (Home, End, arrows, a click into the entered box), what is typed edits the part of the date
+// at the caret, until the characters typed in a row name a whole date: that is the date.
 #include <QDateEdit>
 
 namespace norix {
@@ -29,6 +31,8 @@ private:
     void endTyping();
     QString typed; // the text typed since the box was entered with its text selected
     QDate before;  // the date held when the typing began
+    QString run;   // the characters typed in a row over a part of the date (Backspace takes one back)
+    QDate runFrom; // the date held when the run began
     bool typing = false;
     bool fresh = true;     // entered (or opened) and nothing else done yet: typing replaces the date
     bool entering = false; // the focus has just come: its click still to be handled

@@ -1,10 +1,11 @@
 #pragma once
 // Typing as a clerk types: plain characters as keys, Chinese ones committed through the input
-// method; and the line editor behind a cell or box editor.
+// method; the line editor behind a cell or box editor; and a click as the mouse gives it.
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QWindow>
 #include <QtTest>
 
 namespace norix::test {
@@ -28,6 +29,14 @@ inline void TypeText(QWidget *w, const QString &text)
             QApplication::sendEvent(w, &commit);
         }
     }
+}
+
+// A left click on the widget as the system gives it: to its window, so that a popup that holds
+// the mouse sees it first (QTest's click on a widget goes straight to the widget).
+inline void ClickAsTheMouseDoes(QWidget *w)
+{
+    QWindow *window = w->window()->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(w->mapToGlobal(w->rect().center())));
 }
 
 } // namespace norix::test
