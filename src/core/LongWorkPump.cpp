@@ -1,5 +1,6 @@
 #include "core/LongWorkPump.h"
 #include "core/uniData.h"
+#include "platform/ProgramLog.h"
 #include "platform/WorkProgress.h"
 #include <QSqlError>
 #include <chrono>
@@ -80,6 +81,35 @@ void execute(sqlite3 *db, const QByteArray &sql, ExecOutcome &out)
 
 } // namespace
 
+void LongWorkPump::aside(const std::function<void()> &work, const std::function<void()> &stop)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool finished = false;
+    // The progress handler would take its turns on the other thread: this thread takes them.
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    std::thread thread([&] {
+        work();
+        std::lock_guard lock(m);
+        finished = true;
+        cv.notify_one();
+    });
+    bool stopAsked = false;
+    for (;;) {
+        {
+            std::unique_lock lock(m);
+            if (cv.wait_for(lock, std::chrono::milliseconds(kTurnMs / 2), [&] { return finished; }))
+                break;
+        }
+        if (!Turn() && stop && !stopAsked) {
+            stop();
+            stopAsked = true;
+        }
+    }
+    thread.join();
+    sqlite3_progress_handler(handle, kStepsPerLook, &LongWorkPump::tick, this);
+}
+
 qint64 LongWorkPump::RunAside(const QString &sql, QString *firstValue)
 {
     if (!handle)
@@ -90,42 +120,32 @@ qint64 LongWorkPump::RunAside(const QString &sql, QString *firstValue)
     if (!ShownWorkProgress()) {
         execute(handle, utf, out);
     } else {
-        std::mutex m;
-        std::condition_variable cv;
-        bool finished = false;
         sqlite3 *db = handle;
-        // The progress handler would take its turns on the other thread: this thread takes them.
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        std::thread aside([&] {
-            ExecOutcome o;
-            execute(db, utf, o);
-            std::lock_guard lock(m);
-            out = std::move(o);
-            finished = true;
-            cv.notify_one();
-        });
-        bool interrupted = false;
-        for (;;) {
-            {
-                std::unique_lock lock(m);
-                if (cv.wait_for(lock, std::chrono::milliseconds(kTurnMs / 2), [&] { return finished; }))
-                    break;
-            }
-            if (!Turn() && !interrupted) {
-                sqlite3_interrupt(db);
-                interrupted = true;
-            }
-        }
-        aside.join();
-        sqlite3_progress_handler(db, kStepsPerLook, &LongWorkPump::tick, this);
+        aside([&] { execute(db, utf, out); }, [db] { sqlite3_interrupt(db); });
     }
-    if (out.rc != SQLITE_OK)
+    if (out.rc != SQLITE_OK) {
+        // Stopped by the user: a cancel, not a failure of the database.
+        if (stopped && (out.rc & 0xff) == SQLITE_INTERRUPT) {
+            LogProgramLine(QStringLiteral("数据库操作已取消 -- %1").arg(sql));
+            throw DbError(QStringLiteral("操作已取消。"));
+        }
         throw SqlFailure(QSqlError(QStringLiteral("Unable to execute statement"), out.text, QSqlError::StatementError,
                                    QString::number(out.rc)),
                          sql);
+    }
     if (firstValue)
         *firstValue = out.first;
     return out.changed;
+}
+
+void LongWorkPump::RunStepAside(const std::function<void()> &work)
+{
+    if (!handle || !ShownWorkProgress()) {
+        work();
+        return;
+    }
+    UnstoppableWorkStep unstoppable;
+    aside(work, {});
 }
 
 int LongWorkPump::tick(void *self)

@@ -5,6 +5,7 @@ namespace norix {
 namespace {
 WorkProgressShown *shownProgress = nullptr;
 int pumping = 0;
+int unstoppable = 0;
 } // namespace
 
 WorkProgressShown *ShownWorkProgress() { return shownProgress; }
@@ -28,5 +29,10 @@ bool WorkGoesOn()
 }
 
 bool WorkPumping() { return pumping > 0; }
+
+UnstoppableWorkStep::UnstoppableWorkStep() { ++unstoppable; }
+UnstoppableWorkStep::~UnstoppableWorkStep() { --unstoppable; }
+
+bool WorkCanStop() { return unstoppable == 0; }
 
 } // namespace norix

@@ -28,4 +28,16 @@ bool WorkGoesOn();
 // which is in the middle of the work (the data module refuses).
 bool WorkPumping();
 
+// While one lives, the work is in a step that cannot be stopped once begun (SQLite's commit
+// of a whole copy): the shown progress offers no "取消" meanwhile.
+class UnstoppableWorkStep {
+public:
+    UnstoppableWorkStep();
+    ~UnstoppableWorkStep();
+    UnstoppableWorkStep(const UnstoppableWorkStep &) = delete;
+    UnstoppableWorkStep &operator=(const UnstoppableWorkStep &) = delete;
+};
+// False while such a step runs.
+bool WorkCanStop();
+
 } // namespace norix

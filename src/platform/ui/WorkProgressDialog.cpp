@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <algorithm>
 
 namespace norix {
@@ -14,13 +15,13 @@ namespace {
 TWorkProgressDialog *running = nullptr;
 
 // A progress dialog that closes only through its "取消" button, and has none where the
-// work cannot be stopped.
+// work cannot be stopped (nor while it is in a step that cannot be: WorkCanStop).
 class WorkBox final : public QProgressDialog {
 public:
     WorkBox(QWidget *parent, bool canStop) : QProgressDialog(parent), canStop(canStop) {}
     void reject() override
     {
-        if (canStop)
+        if (canStop && WorkCanStop())
             cancel();
     }
 
@@ -28,7 +29,7 @@ protected:
     void closeEvent(QCloseEvent *e) override
     {
         e->ignore();
-        if (canStop)
+        if (canStop && WorkCanStop())
             cancel();
     }
 
@@ -104,11 +105,14 @@ bool TWorkProgressDialog::Pump()
     pumping = true;
     if (!dialog && !onOwnBar && clock.elapsed() >= kShowAfterMs)
         showDialog();
+    const bool stoppable = canStop && WorkCanStop();
+    if (cancelButton)
+        cancelButton->setVisible(stoppable);
     // No timer runs meanwhile: what a timer starts may use the database, which is busy with
     // the work. With the dialog shown (and modal), the user's input reaches only it.
     QApplication::processEvents(dialog ? QEventLoop::X11ExcludeTimers
                                        : QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-    if (canStop && dialog && dialog->wasCanceled())
+    if (stoppable && dialog && dialog->wasCanceled())
         stopped = true;
     pumping = false;
     return !stopped;
@@ -123,10 +127,13 @@ void TWorkProgressDialog::showDialog()
     box->setAutoClose(false);
     box->setMinimumDuration(0);
     box->setMinimumWidth(360);
-    if (canStop)
-        box->setCancelButtonText(QStringLiteral("取消"));
-    else
+    if (canStop) {
+        cancelButton = new QPushButton(QStringLiteral("取消"), box);
+        box->setCancelButton(cancelButton);
+        cancelButton->setVisible(WorkCanStop());
+    } else {
         box->setCancelButton(nullptr);
+    }
     // The bar is set directly: the dialog's own setValue runs every event, timers included,
     // when the dialog is modal.
     bar = new QProgressBar(box);

@@ -14,6 +14,7 @@
 class QWidget;
 class QProgressBar;
 class QProgressDialog;
+class QPushButton;
 
 namespace norix {
 
@@ -61,6 +62,7 @@ private:
     QElapsedTimer clock;
     QPointer<QProgressDialog> dialog;
     QPointer<QProgressBar> bar;
+    QPointer<QPushButton> cancelButton;
     bool onOwnBar = false;
     WorkProgressShown *before = nullptr;
 };
