@@ -144,8 +144,9 @@ void LongWorkPump::RunStepAside(const std::function<void()> &work)
         work();
         return;
     }
-    UnstoppableWorkStep unstoppable;
+    WorkStoppable(false);
     aside(work, {});
+    WorkStoppable(true);
 }
 
 int LongWorkPump::tick(void *self)

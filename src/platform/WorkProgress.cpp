@@ -5,7 +5,6 @@ namespace norix {
 namespace {
 WorkProgressShown *shownProgress = nullptr;
 int pumping = 0;
-int unstoppable = 0;
 } // namespace
 
 WorkProgressShown *ShownWorkProgress() { return shownProgress; }
@@ -28,11 +27,12 @@ bool WorkGoesOn()
     return goesOn;
 }
 
+void WorkStoppable(bool can)
+{
+    if (shownProgress)
+        shownProgress->SetStoppable(can);
+}
+
 bool WorkPumping() { return pumping > 0; }
-
-UnstoppableWorkStep::UnstoppableWorkStep() { ++unstoppable; }
-UnstoppableWorkStep::~UnstoppableWorkStep() { --unstoppable; }
-
-bool WorkCanStop() { return unstoppable == 0; }
 
 } // namespace norix

@@ -14,6 +14,8 @@ public:
     virtual void Show(const QString &what, qint64 done, qint64 total) = 0;
     // Lets the window paint and answer; false once the user asked to stop the work.
     virtual bool Pump() = 0;
+    // Whether the work may be stopped from now on (WorkStoppable).
+    virtual void SetStoppable(bool can) { (void)can; }
 };
 
 // The shower of the work now running (nullptr for none). Set by the shower itself.
@@ -24,20 +26,11 @@ void SetShownWorkProgress(WorkProgressShown *shown);
 void WorkStep(const QString &what, qint64 done = 0, qint64 total = 0);
 // Lets the window paint and answer; false once the user asked to stop the work.
 bool WorkGoesOn();
+// A step that cannot be stopped (a commit) says so before it begins, and after it that the
+// work may be stopped again: meanwhile no stop is offered, so none is taken and then ignored.
+void WorkStoppable(bool can);
 // True while WorkGoesOn lets the window paint: what runs then must not touch the database,
 // which is in the middle of the work (the data module refuses).
 bool WorkPumping();
-
-// While one lives, the work is in a step that cannot be stopped once begun (SQLite's commit
-// of a whole copy): the shown progress offers no "取消" meanwhile.
-class UnstoppableWorkStep {
-public:
-    UnstoppableWorkStep();
-    ~UnstoppableWorkStep();
-    UnstoppableWorkStep(const UnstoppableWorkStep &) = delete;
-    UnstoppableWorkStep &operator=(const UnstoppableWorkStep &) = delete;
-};
-// False while such a step runs.
-bool WorkCanStop();
 
 } // namespace norix

@@ -43,12 +43,15 @@ public:
         } catch (const DbError &) {
             dataRefused = true;
         }
-        if (!WorkCanStop())
-            ++unstoppableTurns;
-        if (stopAt && stopAt(*this))
-            stopped = true;
+        if (stopAt && stopAt(*this)) {
+            if (stoppable)
+                stopped = true;
+            else
+                refused = true; // asked while no stop is offered
+        }
         return !stopped;
     }
+    void SetStoppable(bool can) override { stoppable = can; }
     // The shown steps of one text.
     QList<Shown> of(const QString &what) const
     {
@@ -59,8 +62,8 @@ public:
         return out;
     }
     QList<Shown> shown;
-    int turns = 0, unstoppableTurns = 0;
-    bool dataTaken = false, dataRefused = false, stopped = false;
+    int turns = 0;
+    bool dataTaken = false, dataRefused = false, stopped = false, stoppable = true, refused = false;
     std::function<bool(const FakeProgress &)> stopAt;
 };
 
@@ -320,13 +323,14 @@ private slots:
         SlowSyncs::take({});
         {
             FakeProgress p;
-            p.stopAt = [](const FakeProgress &) { return !WorkCanStop(); };
+            p.stopAt = [](const FakeProgress &f) { return !f.stoppable; };
             QVERIFY2(RestoreDatabaseFrom(saved, &why), qPrintable(why));
-            QVERIFY(p.unstoppableTurns > 0);
+            QVERIFY(p.refused); // turns taken during the last step, no stop offered
+            QVERIFY(!p.stopped);
+            QVERIFY(p.stoppable);
             QVERIFY(p.dataRefused);
             QVERIFY(!p.dataTaken);
         }
-        QVERIFY(WorkCanStop());
         QCOMPARE(marker(), QStringLiteral("备份时"));
         // (the first frames written to the log sync its new header; the commit syncs it last)
         const QList<slow::Sync> log = SlowSyncs::take(QStringLiteral("-wal"));

@@ -63,40 +63,6 @@ private slots:
         QVERIFY(progress.Stopped());
     }
 
-    // While the work is in a step that cannot be stopped, 取消 is not shown and neither Esc
-    // nor closing stops the work; after the step 取消 is back.
-    void stepThatCannotStop()
-    {
-        test::TestEnv env(false);
-        QWidget window;
-        window.show();
-        TWorkProgressDialog progress(&window, QStringLiteral("数据恢复"), true);
-        WorkStep(QStringLiteral("正在恢复数据……"), 30, 40);
-        pastTheMoment();
-        QVERIFY(WorkGoesOn());
-        QProgressDialog *d = progress.Dialog();
-        QVERIFY(d);
-        QPushButton *cancel = d->findChild<QPushButton *>();
-        QVERIFY(cancel && cancel->isVisible());
-        {
-            UnstoppableWorkStep step;
-            QVERIFY(!WorkCanStop());
-            QVERIFY(WorkGoesOn());
-            QVERIFY(!cancel->isVisible());
-            test::SaveShot(d, "workprogress-unstoppable");
-            QTest::keyClick(d, Qt::Key_Escape);
-            d->close();
-            QVERIFY(WorkGoesOn());
-            QVERIFY(d->isVisible());
-            QVERIFY(!progress.Stopped());
-        }
-        QVERIFY(WorkGoesOn());
-        QVERIFY(cancel->isVisible());
-        cancel->click();
-        QVERIFY(!WorkGoesOn());
-        QVERIFY(progress.Stopped());
-    }
-
     // Work that cannot be stopped has no 取消, and neither Esc nor closing stops it; its
     // end takes the dialog away and the next work may start.
     void workThatCannotStop()

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <algorithm>
 
 namespace norix {
@@ -15,26 +14,34 @@ namespace {
 TWorkProgressDialog *running = nullptr;
 
 // A progress dialog that closes only through its "取消" button, and has none where the
-// work cannot be stopped (nor while it is in a step that cannot be: WorkCanStop).
+// work cannot be stopped.
 class WorkBox final : public QProgressDialog {
 public:
-    WorkBox(QWidget *parent, bool canStop) : QProgressDialog(parent), canStop(canStop) {}
+    explicit WorkBox(QWidget *parent) : QProgressDialog(parent) {}
     void reject() override
     {
-        if (canStop && WorkCanStop())
+        if (canStop)
             cancel();
+    }
+    void setCanStop(bool can)
+    {
+        canStop = can;
+        if (can)
+            setCancelButtonText(QStringLiteral("取消"));
+        else
+            setCancelButton(nullptr);
     }
 
 protected:
     void closeEvent(QCloseEvent *e) override
     {
         e->ignore();
-        if (canStop && WorkCanStop())
+        if (canStop)
             cancel();
     }
 
 private:
-    bool canStop;
+    bool canStop = false;
 };
 
 // The bar's steps: a total of any size is shown in thousandths.
@@ -105,35 +112,33 @@ bool TWorkProgressDialog::Pump()
     pumping = true;
     if (!dialog && !onOwnBar && clock.elapsed() >= kShowAfterMs)
         showDialog();
-    const bool stoppable = canStop && WorkCanStop();
-    if (cancelButton)
-        cancelButton->setVisible(stoppable);
     // No timer runs meanwhile: what a timer starts may use the database, which is busy with
     // the work. With the dialog shown (and modal), the user's input reaches only it.
     QApplication::processEvents(dialog ? QEventLoop::X11ExcludeTimers
                                        : QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-    if (stoppable && dialog && dialog->wasCanceled())
+    if (canStop && stoppableNow && dialog && dialog->wasCanceled())
         stopped = true;
     pumping = false;
     return !stopped;
 }
 
+void TWorkProgressDialog::SetStoppable(bool can)
+{
+    stoppableNow = can;
+    if (canStop && dialog && !stopped)
+        static_cast<WorkBox *>(dialog.data())->setCanStop(can);
+}
+
 void TWorkProgressDialog::showDialog()
 {
-    auto *box = new WorkBox(parent, canStop);
+    auto *box = new WorkBox(parent);
     box->setWindowTitle(title);
     box->setWindowModality(Qt::ApplicationModal);
     box->setAutoReset(false);
     box->setAutoClose(false);
     box->setMinimumDuration(0);
     box->setMinimumWidth(360);
-    if (canStop) {
-        cancelButton = new QPushButton(QStringLiteral("取消"), box);
-        box->setCancelButton(cancelButton);
-        cancelButton->setVisible(WorkCanStop());
-    } else {
-        box->setCancelButton(nullptr);
-    }
+    box->setCanStop(canStop && stoppableNow);
     // The bar is set directly: the dialog's own setValue runs every event, timers included,
     // when the dialog is modal.
     bar = new QProgressBar(box);

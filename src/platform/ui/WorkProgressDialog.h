@@ -14,7 +14,6 @@
 class QWidget;
 class QProgressBar;
 class QProgressDialog;
-class QPushButton;
 
 namespace norix {
 
@@ -43,6 +42,8 @@ public:
 
     void Show(const QString &what, qint64 done, qint64 total) override;
     bool Pump() override;
+    // Takes 取消 away while a step that cannot be stopped runs, and brings it back after.
+    void SetStoppable(bool can) override;
 
     // How long the work runs before the dialog shows.
     static constexpr int kShowAfterMs = 300;
@@ -56,13 +57,13 @@ private:
     qint64 done = 0;
     qint64 total = 0;
     bool canStop = false;
+    bool stoppableNow = true; // the step now running may be stopped
     bool started = false;
     bool stopped = false;
     bool pumping = false;
     QElapsedTimer clock;
     QPointer<QProgressDialog> dialog;
     QPointer<QProgressBar> bar;
-    QPointer<QPushButton> cancelButton;
     bool onOwnBar = false;
     WorkProgressShown *before = nullptr;
 };
