@@ -4,7 +4,10 @@
 // connection of its own (vacuum into a file; the three deletes in one transaction; the
 // online backup in one step). Counters: the work's time with the dialog (ms) and without
 // (plain_ms is the floor), the turns the window got (turns) and the longest time it went
-// without one (max_gap_ms): what a clerk sees of a window that stays alive.
+// without one (max_gap_ms): what a clerk sees of a window that stays alive. posted_gap_ms is
+// the longest the main thread went without handling an event that another thread posts every
+// 20 ms (the dialog's event loop takes no timers), from the start of the work to its end;
+// after_gap_ms the same over the 1.5 s of the event loop after it (the log written back).
 #include "FirmGenerator.h"
 #include "admin/core/DataClearing.h"
 #include "core/uniData.h"
@@ -15,13 +18,17 @@
 #include "WidgetBenchMain.h"
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace norix;
 
@@ -50,6 +57,52 @@ public:
     Clock::time_point last;
     double maxGap = 0;
     int turns = 0;
+};
+
+// Another thread posts an event to the main thread every 20 ms; the longest time between two
+// handled (or between the start or the end and the nearest one) is the longest the window
+// went without answering.
+class PostedGaps final : public QObject {
+public:
+    PostedGaps() : last(Clock::now())
+    {
+        poster = std::thread([this] {
+            while (!finished) {
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~PostedGaps() override
+    {
+        finished = true;
+        poster.join();
+        QCoreApplication::removePostedEvents(this);
+    }
+    // The longest gap since the start or the last call, up to now.
+    double Take()
+    {
+        const double gap = std::max(maxGap, msSince(last));
+        maxGap = 0;
+        last = Clock::now();
+        return gap;
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        maxGap = std::max(maxGap, msSince(last));
+        last = Clock::now();
+        return true;
+    }
+
+private:
+    Clock::time_point last;
+    double maxGap = 0;
+    std::atomic<bool> finished{false};
+    std::thread poster;
 };
 
 [[noreturn]] void fail(const QString &what)
@@ -84,17 +137,28 @@ double timed(bool shown, Work work, benchmark::State &state)
     window.show();
     QApplication::processEvents();
     const auto start = Clock::now();
+    double ms = 0;
     if (shown) {
-        TWorkProgressDialog dialog(&window, QStringLiteral("bench"), true);
-        GapRecorder gaps(&dialog);
-        work();
-        gaps.End();
-        state.counters["turns"] = gaps.turns;
-        state.counters["max_gap_ms"] = gaps.maxGap;
+        PostedGaps posted;
+        {
+            TWorkProgressDialog dialog(&window, QStringLiteral("bench"), true);
+            GapRecorder gaps(&dialog);
+            work();
+            gaps.End();
+            ms = msSince(start);
+            state.counters["turns"] = gaps.turns;
+            state.counters["max_gap_ms"] = gaps.maxGap;
+            state.counters["posted_gap_ms"] = posted.Take();
+        }
+        QEventLoop after;
+        QTimer::singleShot(1500, &after, &QEventLoop::quit);
+        after.exec();
+        state.counters["after_gap_ms"] = posted.Take();
     } else {
         work();
+        ms = msSince(start);
     }
-    return msSince(start);
+    return ms;
 }
 
 // The floor: one statement text on a connection of its own.

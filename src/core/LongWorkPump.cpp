@@ -79,6 +79,35 @@ void execute(sqlite3 *db, const QByteArray &sql, ExecOutcome &out)
 
 } // namespace
 
+void LongWorkPump::aside(const std::function<void()> &work, const std::function<void()> &stop)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool finished = false;
+    // The progress handler would take its turns on the other thread: this thread takes them.
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    std::thread thread([&] {
+        work();
+        std::lock_guard lock(m);
+        finished = true;
+        cv.notify_one();
+    });
+    bool stopAsked = false;
+    for (;;) {
+        {
+            std::unique_lock lock(m);
+            if (cv.wait_for(lock, std::chrono::milliseconds(kTurnMs / 2), [&] { return finished; }))
+                break;
+        }
+        if (!Turn() && stop && !stopAsked) {
+            stop();
+            stopAsked = true;
+        }
+    }
+    thread.join();
+    sqlite3_progress_handler(handle, kStepsPerLook, &LongWorkPump::tick, this);
+}
+
 qint64 LongWorkPump::RunAside(const QString &sql, QString *firstValue)
 {
     if (!handle)
@@ -89,40 +118,25 @@ qint64 LongWorkPump::RunAside(const QString &sql, QString *firstValue)
     if (!ShownWorkProgress()) {
         execute(handle, utf, out);
     } else {
-        std::mutex m;
-        std::condition_variable cv;
-        bool finished = false;
         sqlite3 *db = handle;
-        // The progress handler would take its turns on the other thread: this thread takes them.
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        std::thread aside([&] {
-            ExecOutcome o;
-            execute(db, utf, o);
-            std::lock_guard lock(m);
-            out = std::move(o);
-            finished = true;
-            cv.notify_one();
-        });
-        bool interrupted = false;
-        for (;;) {
-            {
-                std::unique_lock lock(m);
-                if (cv.wait_for(lock, std::chrono::milliseconds(kTurnMs / 2), [&] { return finished; }))
-                    break;
-            }
-            if (!Turn() && !interrupted) {
-                sqlite3_interrupt(db);
-                interrupted = true;
-            }
-        }
-        aside.join();
-        sqlite3_progress_handler(db, kStepsPerLook, &LongWorkPump::tick, this);
+        aside([&] { execute(db, utf, out); }, [db] { sqlite3_interrupt(db); });
     }
     if (out.rc != SQLITE_OK)
         throw SqlFailure(out.rc, out.text, sql);
     if (firstValue)
         *firstValue = out.first;
     return out.changed;
+}
+
+void LongWorkPump::RunStepAside(const std::function<void()> &work)
+{
+    if (!handle || !ShownWorkProgress()) {
+        work();
+        return;
+    }
+    WorkStoppable(false);
+    aside(work, {});
+    WorkStoppable(true);
 }
 
 int LongWorkPump::tick(void *self)

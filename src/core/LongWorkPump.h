@@ -34,8 +34,17 @@ public:
     // The rows it changed (and in *firstValue the first value of its first row, the rest
     // left unread); DbError when it fails.
     qint64 RunAside(const QString &sql, QString *firstValue = nullptr);
+    // Runs `work`, SQLite work that gives the progress no turn (a restore's last step, which
+    // commits the whole copy), on a thread of its own as RunAside runs a statement. It
+    // cannot be stopped: no stop is offered meanwhile. Its connections are used by nothing
+    // else meanwhile. With no progress shown it runs here.
+    void RunStepAside(const std::function<void()> &work);
 
 private:
+    // Runs `work` on a thread of its own while this thread takes the turns; `stop`, when
+    // given, is called once the user stops.
+    void aside(const std::function<void()> &work, const std::function<void()> &stop);
+
     static int tick(void *self);
     sqlite3 *handle = nullptr;
     std::function<void()> measure;

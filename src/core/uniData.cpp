@@ -553,13 +553,24 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
         const QString doing = QStringLiteral("正在恢复数据……");
         int stepped = SQLITE_OK;
         do {
-            stepped = sqlite3_backup_step(copy, ShownWorkProgress() ? kRestorePagesPerStep : -1);
+            if (!ShownWorkProgress()) {
+                stepped = sqlite3_backup_step(copy, -1);
+            } else if (sqlite3_backup_pagecount(copy) > 0 && sqlite3_backup_remaining(copy) <= kRestorePagesPerStep) {
+                // The last step copies the last pages and commits the whole copy (the log
+                // written and synced), which cannot be stopped: on a thread of its own while
+                // the window paints, no stop offered meanwhile.
+                pump.RunStepAside([&] { stepped = sqlite3_backup_step(copy, -1); });
+            } else {
+                stepped = sqlite3_backup_step(copy, kRestorePagesPerStep);
+            }
             const int pages = sqlite3_backup_pagecount(copy);
             WorkStep(doing, pages - sqlite3_backup_remaining(copy), pages);
         } while (stepped == SQLITE_OK && pump.Turn());
         const int finished = sqlite3_backup_finish(copy);
-        if (pump.Stopped() && stepped == SQLITE_OK)
+        if (pump.Stopped() && stepped == SQLITE_OK) {
+            LogProgramLine(QStringLiteral("操作已取消 -- copy of %1 into %2").arg(file, fileName));
             return fail(QStringLiteral("恢复已取消，数据没有改变。"));
+        }
         if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
             rc = stepped != SQLITE_DONE ? stepped : finished;
             text = QString::fromUtf8(sqlite3_errmsg(to));

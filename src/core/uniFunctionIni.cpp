@@ -150,10 +150,22 @@ namespace {
 // encoding.
 struct CopyCheck {
     QString why;
+    bool stopped = false; // the user stopped the check
     int version = 0;
     int pageSize = 0;
     QString encoding;
 };
+
+// What a backup and a restore say when the user stopped them.
+const QString kBackupStopped = QStringLiteral("备份已取消，没有留下备份文件。");
+const QString kRestoreStopped = QStringLiteral("恢复已取消，数据没有改变。");
+
+// A copy of the pump's database written into a new file, aside while the window paints (its
+// last sync is one long step of SQLite's). DbError when it fails or is stopped.
+void vacuumInto(LongWorkPump &pump, QString file)
+{
+    pump.RunAside(QStringLiteral("vacuum into '%1'").arg(file.replace(QLatin1Char('\''), QStringLiteral("''"))));
+}
 
 // What is said of a copy that SQLite finds damaged: the copy, never the database, is meant.
 const QString kDamagedCopyText = QStringLiteral("所选的文件已损坏或不完整，不能用来恢复。");
@@ -177,11 +189,12 @@ CopyCheck checkDatabaseCopy(const QString &file)
     // SQLite checks the whole file in one step: aside, while the window paints.
     WorkStep(QStringLiteral("正在检查数据库文件……"));
     QString checked;
+    LongWorkPump pump(copy.Db());
     try {
-        LongWorkPump pump(copy.Db());
         pump.RunAside(QStringLiteral("pragma quick_check"), &checked);
     } catch (const DbError &e) {
         c.why = ErrorText(e);
+        c.stopped = pump.Stopped();
         return ofTheCopy();
     }
     if (checked != QLatin1String("ok")) {
@@ -265,11 +278,17 @@ bool BackupDatabaseToFile(const QString &file, QString *error, QString *note)
         const QString doing = QStringLiteral("正在备份数据……");
         WorkStep(doing, 0, expected);
         LongWorkPump pump(Data().Db(), [&] { WorkStep(doing, QFileInfo(part.FileName()).size(), expected); });
-        if (!Data().TryExec(QStringLiteral("vacuum into ?"), {part.FileName()}, &why))
-            return fail(pump.Stopped() ? QStringLiteral("备份已取消，没有留下备份文件。") : why);
+        try {
+            vacuumInto(pump, part.FileName());
+        } catch (const DbError &e) {
+            return fail(pump.Stopped() ? kBackupStopped : ErrorText(e));
+        }
         WorkStep(doing, expected, expected);
     }
-    why = checkDatabaseCopy(part.FileName()).why;
+    const CopyCheck checked = checkDatabaseCopy(part.FileName());
+    if (checked.stopped)
+        return fail(kBackupStopped);
+    why = checked.why;
     if (!why.isEmpty())
         return fail(QStringLiteral("备份文件不完整：") + (why == kDamagedCopyText ? QStringLiteral("数据库文件已损坏或不完整。") : why));
     if (!ReplaceFileWith(part.FileName(), target, &why))
@@ -324,6 +343,8 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
     if (!QFileInfo(source).isFile())
         return fail(QStringLiteral("文件不存在。"));
     const CopyCheck checked = checkDatabaseCopy(source);
+    if (checked.stopped)
+        return fail(kRestoreStopped);
     if (!checked.why.isEmpty())
         return fail(checked.why);
     const int latest = LatestSchemaVersion();
@@ -355,15 +376,16 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
             if (!copy.Open(&why))
                 return fail(why);
             QSqlQuery q(copy.Db());
-            const QString vacuum = QStringLiteral("vacuum into ?");
-            if (!q.exec(QStringLiteral("pragma page_size=%1").arg(pageSize)) || !q.prepare(vacuum))
-                return fail(SqlFailure(q.lastError(), vacuum).message());
-            q.addBindValue(work.FileName());
+            const QString size = QStringLiteral("pragma page_size=%1").arg(pageSize);
+            if (!q.exec(size))
+                return fail(SqlFailure(q.lastError(), size).message());
             WorkStep(QStringLiteral("正在准备备份文件……"));
             LongWorkPump pump(copy.Db());
-            if (!q.exec())
-                return fail(pump.Stopped() ? QStringLiteral("恢复已取消，数据没有改变。")
-                                           : SqlFailure(q.lastError(), vacuum).message());
+            try {
+                vacuumInto(pump, work.FileName());
+            } catch (const DbError &e) {
+                return fail(pump.Stopped() ? kRestoreStopped : ErrorText(e));
+            }
         }
         if (checked.version < latest) {
             // The upgrade runs on the data module: it is pointed at the copy for that time.

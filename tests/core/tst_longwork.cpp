@@ -6,12 +6,16 @@
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
+#include "platform/ProgramLog.h"
 #include "platform/WorkProgress.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
 #include <functional>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace norix;
 using norix::test::TestEnv;
@@ -62,6 +66,116 @@ public:
     int turns = 0;
     bool dataTaken = false, dataRefused = false, stopped = false, stoppable = true, refused = false;
     std::function<bool(const FakeProgress &)> stopAt;
+};
+
+// A file system under SQLite that records every sync of a named file with the thread that
+// asked for it, each sync made 150 ms slower (a busy disk): while a SlowSyncs lives, for the
+// connections opened meanwhile (the data module's is opened again).
+namespace slow {
+struct Sync {
+    QByteArray file;
+    bool onMainThread = false;
+};
+std::mutex lock;
+QList<Sync> syncs;
+std::thread::id mainThread;
+sqlite3_vfs *real = nullptr;
+
+struct File {
+    sqlite3_file base;
+    QByteArray name;
+    sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+};
+sqlite3_file *in(sqlite3_file *f) { return reinterpret_cast<File *>(f)->inner(); }
+
+int xClose(sqlite3_file *f)
+{
+    const int rc = in(f)->pMethods->xClose(in(f));
+    reinterpret_cast<File *>(f)->name.~QByteArray();
+    return rc;
+}
+int xSync(sqlite3_file *f, int flags)
+{
+    {
+        std::lock_guard g(lock);
+        syncs.append({reinterpret_cast<File *>(f)->name, std::this_thread::get_id() == mainThread});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return in(f)->pMethods->xSync(in(f), flags);
+}
+int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return in(f)->pMethods->xRead(in(f), b, n, o); }
+int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) { return in(f)->pMethods->xWrite(in(f), b, n, o); }
+int xTruncate(sqlite3_file *f, sqlite3_int64 n) { return in(f)->pMethods->xTruncate(in(f), n); }
+int xFileSize(sqlite3_file *f, sqlite3_int64 *n) { return in(f)->pMethods->xFileSize(in(f), n); }
+int xLock(sqlite3_file *f, int l) { return in(f)->pMethods->xLock(in(f), l); }
+int xUnlock(sqlite3_file *f, int l) { return in(f)->pMethods->xUnlock(in(f), l); }
+int xCheckReservedLock(sqlite3_file *f, int *r) { return in(f)->pMethods->xCheckReservedLock(in(f), r); }
+int xFileControl(sqlite3_file *f, int op, void *a) { return in(f)->pMethods->xFileControl(in(f), op, a); }
+int xSectorSize(sqlite3_file *f) { return in(f)->pMethods->xSectorSize(in(f)); }
+int xDeviceCharacteristics(sqlite3_file *f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
+int xShmMap(sqlite3_file *f, int i, int n, int e, void volatile **p) { return in(f)->pMethods->xShmMap(in(f), i, n, e, p); }
+int xShmLock(sqlite3_file *f, int o, int n, int fl) { return in(f)->pMethods->xShmLock(in(f), o, n, fl); }
+void xShmBarrier(sqlite3_file *f) { in(f)->pMethods->xShmBarrier(in(f)); }
+int xShmUnmap(sqlite3_file *f, int d) { return in(f)->pMethods->xShmUnmap(in(f), d); }
+int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p) { return in(f)->pMethods->xFetch(in(f), o, n, p); }
+int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p) { return in(f)->pMethods->xUnfetch(in(f), o, p); }
+const sqlite3_io_methods kMethods = {3, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock,
+                                     xCheckReservedLock, xFileControl, xSectorSize, xDeviceCharacteristics,
+                                     xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch, xUnfetch};
+
+int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+{
+    auto *s = reinterpret_cast<File *>(f);
+    s->base.pMethods = nullptr;
+    const int rc = real->xOpen(real, name, s->inner(), flags, outFlags);
+    if (rc == SQLITE_OK && s->inner()->pMethods) {
+        new (&s->name) QByteArray(name ? name : "");
+        s->base.pMethods = &kMethods;
+    }
+    return rc;
+}
+} // namespace slow
+
+class SlowSyncs {
+public:
+    SlowSyncs()
+    {
+        static sqlite3_vfs vfs;
+        slow::real = sqlite3_vfs_find(nullptr);
+        slow::mainThread = std::this_thread::get_id();
+        vfs = *slow::real;
+        vfs.zName = "norix-test-slow-syncs";
+        vfs.szOsFile = int(sizeof(slow::File)) + slow::real->szOsFile;
+        vfs.xOpen = slow::xOpen;
+        sqlite3_vfs_register(&vfs, 1);
+        reopen();
+    }
+    // The real file system again for what opens next (the shim stays for what it opened).
+    ~SlowSyncs()
+    {
+        sqlite3_vfs_register(slow::real, 1);
+        reopen();
+    }
+    // The syncs since the last call, of files whose name contains `part`.
+    static QList<slow::Sync> take(const QString &part)
+    {
+        std::lock_guard g(slow::lock);
+        QList<slow::Sync> out;
+        for (const slow::Sync &s : std::as_const(slow::syncs))
+            if (QString::fromUtf8(s.file).contains(part))
+                out << s;
+        slow::syncs.clear();
+        return out;
+    }
+
+private:
+    static void reopen()
+    {
+        const QString file = Data().FileName();
+        Data().Close();
+        QString why;
+        QVERIFY2(Data().Open(file, &why), qPrintable(why));
+    }
 };
 
 // A few megabytes of rows, so that the work takes many of SQLite's steps and pages.
@@ -154,6 +268,84 @@ private slots:
             QVERIFY(!p.dataTaken);
         }
         QCOMPARE(marker(), QStringLiteral("备份时"));
+    }
+
+    // A stop while the copy is checked is a stop: the backup and the restore say their own
+    // words, and the log tells a cancel, not a database error.
+    void stopDuringCheck_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("backup") << true;
+        QTest::newRow("restore") << false;
+    }
+    void stopDuringCheck()
+    {
+        QFETCH(bool, backup);
+        TestEnv env;
+        addFiller(400000); // a check that lasts past a turn
+        setMarker(QStringLiteral("之前"));
+        const QString saved = env.folder() + "saved.nxk";
+        QString why;
+        if (!backup)
+            QVERIFY2(BackupDatabaseToFile(saved, &why), qPrintable(why));
+        setMarker(QStringLiteral("之后"));
+        QFile::remove(ProgramLogFile());
+        {
+            FakeProgress p;
+            p.stopAt = [](const FakeProgress &f) { return !f.shown.isEmpty() && f.shown.last().what == QStringLiteral("正在检查数据库文件……"); };
+            QVERIFY(!(backup ? BackupDatabaseToFile(env.folder() + "stopped.nxk", &why) : RestoreDatabaseFrom(saved, &why)));
+            QVERIFY(p.stopped);
+        }
+        QVERIFY2(why.endsWith(backup ? QStringLiteral("\n备份已取消，没有留下备份文件。") : QStringLiteral("\n恢复已取消，数据没有改变。")),
+                 qPrintable(why));
+        QCOMPARE(marker(), QStringLiteral("之后"));
+        QVERIFY(!QFileInfo::exists(env.folder() + "stopped.nxk"));
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(!logged.contains(QStringLiteral("数据库错误")), qPrintable(logged));
+        QVERIFY2(logged.contains(QStringLiteral("已取消")), qPrintable(logged));
+    }
+
+    // The steps SQLite does whole and cannot stop, the restore's last step (the commit of the
+    // whole copy) and the backup's copy with its last sync, run aside while the window takes
+    // its turns; no stop is offered during the restore's last step, and one asked for
+    // meanwhile does not undo it.
+    void lastStepsAside()
+    {
+        TestEnv env;
+        addFiller();
+        setMarker(QStringLiteral("备份时"));
+        const QString saved = env.folder() + "saved.nxk";
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(saved, &why), qPrintable(why));
+        setMarker(QStringLiteral("之后"));
+        SlowSyncs syncs;
+        SlowSyncs::take({});
+        {
+            FakeProgress p;
+            p.stopAt = [](const FakeProgress &f) { return !f.stoppable; };
+            QVERIFY2(RestoreDatabaseFrom(saved, &why), qPrintable(why));
+            QVERIFY(p.refused); // turns taken during the last step, no stop offered
+            QVERIFY(!p.stopped);
+            QVERIFY(p.stoppable);
+            QVERIFY(p.dataRefused);
+            QVERIFY(!p.dataTaken);
+        }
+        QCOMPARE(marker(), QStringLiteral("备份时"));
+        // (the first frames written to the log sync its new header; the commit syncs it last)
+        const QList<slow::Sync> log = SlowSyncs::take(QStringLiteral("-wal"));
+        QVERIFY(!log.isEmpty());
+        QVERIFY(!log.last().onMainThread);
+        {
+            FakeProgress p;
+            QVERIFY2(BackupDatabaseToFile(env.folder() + "second.nxk", &why), qPrintable(why));
+            QVERIFY(p.turns > 0);
+        }
+        const QList<slow::Sync> copy = SlowSyncs::take(QStringLiteral(".norix-part-"));
+        QVERIFY(!copy.isEmpty());
+        for (const slow::Sync &s : copy)
+            QVERIFY2(!s.onMainThread, s.file.constData());
     }
 
     // Clearing shows its tables one by one; a stop in the middle of a table's delete
