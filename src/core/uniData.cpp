@@ -574,6 +574,13 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
         if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
             rc = stepped != SQLITE_DONE ? stepped : finished;
             text = QString::fromUtf8(sqlite3_errmsg(to));
+        } else if (ShownWorkProgress()) {
+            // The whole content now stands in the log: copying it back into the file (and
+            // syncing the file) takes about as long as the copy, so it runs aside too, while
+            // the window paints, instead of at the first idle moment after the dialog.
+            int logged = 0, copied = 0;
+            pump.RunStepAside([&] { sqlite3_wal_checkpoint_v2(to, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied); });
+            logPages = logged < 0 || logged == copied ? 0 : logged;
         }
     }
     if (rc == SQLITE_OK) {

@@ -334,9 +334,19 @@ private slots:
         }
         QCOMPARE(marker(), QStringLiteral("备份时"));
         // (the first frames written to the log sync its new header; the commit syncs it last)
-        const QList<slow::Sync> log = SlowSyncs::take(QStringLiteral("-wal"));
+        QList<slow::Sync> log, file;
+        for (const slow::Sync &s : SlowSyncs::take({})) {
+            if (s.file.endsWith("-wal"))
+                log << s;
+            else if (s.file.endsWith("norix.db"))
+                file << s;
+        }
         QVERIFY(!log.isEmpty());
         QVERIFY(!log.last().onMainThread);
+        // the copy back into the file is done before the dialog goes, and aside as well
+        QVERIFY(!file.isEmpty());
+        for (const slow::Sync &s : file)
+            QVERIFY2(!s.onMainThread, s.file.constData());
         {
             FakeProgress p;
             QVERIFY2(BackupDatabaseToFile(env.folder() + "second.nxk", &why), qPrintable(why));
