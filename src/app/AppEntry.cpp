@@ -36,6 +36,43 @@ const char kUsage[] =
     "       norix --help                     show this text\n"
     "Qt's own options (-platform, -style ...) are taken as well.\n";
 
+// Qt's own options, which the application object takes out of the arguments: those given a
+// value in the next argument (or after "="), and those without one. Qt takes "--x" as "-x".
+constexpr const char *kQtValueOptions[] = {"style",    "stylesheet", "platform",   "platformpluginpath", "platformtheme",
+                                           "plugin",   "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                           "display",  "geometry",   "name",       "title",              "qmljsdebugger",
+                                           "dialogs",  "fontengine"};
+constexpr const char *kQtFlagOptions[] = {"widgetcount", "reverse", "nograb", "dograb", "sync", "testability"};
+
+// The first argument that is neither Qt's option (with its value) nor the program's own, or
+// null when there is none.
+const char *unknownOption(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.size() < 2 || arg[0] != '-')
+            return argv[i];
+        arg.erase(0, arg.compare(0, 2, "--") == 0 ? 2 : 1);
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        bool known = false;
+        for (const char *o : kQtValueOptions)
+            if (name == o) {
+                known = true;
+                if (eq == std::string::npos) {
+                    if (i + 1 >= argc)
+                        return argv[i];
+                    ++i; // its value
+                }
+            }
+        for (const char *o : kQtFlagOptions)
+            known = known || (eq == std::string::npos && name == o);
+        if (!known)
+            return argv[i];
+    }
+    return nullptr;
+}
+
 int createDatabaseCommand(int argc, char **argv, int at)
 {
     QCoreApplication app(argc, argv);
@@ -144,6 +181,12 @@ int RunProgram(int argc, char **argv)
         else if (std::strcmp(argv[i], "--help") == 0)
             return std::fputs(kUsage, stdout), 0;
 
+    // An option the program does not take is said before the application object is made:
+    // without a display Qt would end the process there first.
+    if (const char *unknown = unknownOption(argc, argv)) {
+        std::fprintf(stderr, "norix: unknown option: %s\n%s", unknown, kUsage);
+        return 2;
+    }
     UseChineseSystemDates(); // before the application reads the system's locale
     QApplication app(argc, argv);
     // Qt took its own options (-platform, -style ...) out of the arguments: anything left is

@@ -516,6 +516,11 @@ private slots:
         QTest::newRow("unknown") << QStringList{"--bogus"} << 2;
         QTest::newRow("unknown after a Qt option") << QStringList{"-style", "fusion", "-x"} << 2;
         QTest::newRow("a word") << QStringList{"norix.db"} << 2;
+        // Without a display the option is still said, before Qt would end the process.
+        QTest::newRow("unknown, no display") << QStringList{"-nodisplay", "--bogus"} << 2;
+        QTest::newRow("unknown after Qt's options, no display")
+            << QStringList{"-nodisplay", "-style=fusion", "--reverse", "-qwindowtitle", "x y", "--bogus"} << 2;
+        QTest::newRow("a word, no display") << QStringList{"-nodisplay", "norix.db"} << 2;
     }
     void usageAndUnknownOptions()
     {
@@ -528,7 +533,13 @@ private slots:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("NORIX_HOME", home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (args.value(0) == QLatin1String("-nodisplay")) { // (the row's mark, not an option)
+            args.removeFirst();
+            for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(QString::fromLatin1(name));
+        } else {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        }
         p.setProcessEnvironment(env);
         p.start(exe, args);
         const bool ended = p.waitForFinished(30000);
