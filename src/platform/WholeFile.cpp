@@ -217,10 +217,18 @@ void RemoveLeftovers(const QString &folder)
             continue;
         const QString work = dir.filePath(entry);
         const QByteArray mark = QFile::encodeName(QDir(work).filePath(QLatin1String(kMarkName)));
-        const int fd = ::open(mark.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // Opened without waiting: a named pipe or a device in the mark's place would hold the
+        // open (or the read) for ever. Only a regular file is a mark; a folder with anything
+        // else there is left as it is.
+        const int fd = ::open(mark.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             // Not marked: only an empty folder goes (a process cut short before its mark).
             ::rmdir(QFile::encodeName(work).constData());
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
             continue;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) { // its owner is gone

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -238,6 +241,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + ".norix-part-Held34"));
         QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{".norix-part-Files1", ".norix-part-Other1"}));
+    }
+
+    // Something other than a file in the mark's place (a named pipe nobody writes, a folder)
+    // is no mark: the cleanup neither waits on it nor removes its folder, and goes on with the
+    // others.
+    void markThatIsNoFile()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        for (const char *name : {".norix-part-Pipe12", ".norix-part-Dir123", ".norix-part-Gone12"})
+            QVERIFY(QDir().mkpath(folder + name));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + ".norix-part-Pipe12/.norix-part").constData(), 0600), 0);
+        QVERIFY(QDir().mkpath(folder + ".norix-part-Dir123/.norix-part"));
+        write(folder + ".norix-part-Gone12/.norix-part", "");
+        auto done = std::make_shared<std::atomic_bool>(false);
+        std::thread([folder, done] {
+            RemoveLeftovers(folder);
+            *done = true;
+        }).detach(); // (a cleanup that waits would hold the test for ever)
+        QTRY_VERIFY_WITH_TIMEOUT(done->load(), 10000);
+        QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{".norix-part-Dir123", ".norix-part-Pipe12"}));
     }
 };
 
