@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace norix;
 using namespace norix::report;
@@ -200,22 +201,45 @@ private slots:
     }
 
     // A single row of large values is stopped as its values are read, before the rest of
-    // the row takes the memory.
+    // the row takes the memory; and SQLite, which makes a row's values before the first is
+    // read, may make each only up to its share of the limit, so a wide row of large values
+    // never takes the memory at all.
     void hugeRowStopsWithinTheRow()
     {
         SetReportQueryLimits({30000, 100000, 1 << 20});
-        // Ten values of 400,000 bytes each as held (200,000 characters): the limit is passed
-        // at the third.
+        // Ten texts of 100,000 characters, 200,000 bytes each as held: the limit is passed at
+        // the sixth.
         QStringList values;
         for (int i = 0; i < 10; ++i)
-            values << QStringLiteral("hex(zeroblob(100000)) as v%1").arg(i);
+            values << QStringLiteral("hex(zeroblob(50000)) as v%1").arg(i);
         QCOMPARE(failureOf(ConnString, QStringLiteral("select ") + values.join(QStringLiteral(", "))),
                  QStringLiteral("明细表格的数据查询的结果超过 1 MB，已停止。请检查打印模板的数据查询。"));
-        QVERIFY2(ReportQueryBytesRead() > 1 << 20 && ReportQueryBytesRead() < 3 * 400000 + 1000,
+        QVERIFY2(ReportQueryBytesRead() > 1 << 20 && ReportQueryBytesRead() < 6 * 200000 + 1000,
                  qPrintable(QString::number(ReportQueryBytesRead())));
+        // Thirty blobs of 400,000 bytes: each is past its share (1 MB / 30, but never less
+        // than 64 KB), so the query fails before SQLite makes the row.
+        QStringList blobs;
+        for (int i = 0; i < 30; ++i)
+            blobs << QStringLiteral("randomblob(400000) as b%1").arg(i);
+        const sqlite3_int64 inUse = sqlite3_memory_used();
+        sqlite3_memory_highwater(1);
+        QCOMPARE(failureOf(ConnString, QStringLiteral("select ") + blobs.join(QStringLiteral(", "))),
+                 QStringLiteral("明细表格的数据查询产生了超过 64 KB 的值，已停止。请检查打印模板的数据查询。"));
+        const sqlite3_int64 taken = sqlite3_memory_highwater(0) - inUse;
+        QVERIFY2(taken < 4 << 20, qPrintable(QString::number(taken)));
         // Within the limit the row comes whole.
-        const ReportRecords r = RunReportQuery(ConnString, QStringLiteral("select ") + values.mid(0, 2).join(QStringLiteral(", ")));
+        const ReportRecords r = RunReportQuery(ConnString, QStringLiteral("select hex(zeroblob(100000)) as a, hex(zeroblob(100000)) as b"));
         QCOMPARE(r.value(0, 1).toString().size(), 200000);
+    }
+
+    // Fields are named as the stored templates know them: without the double quotes the
+    // query wrote, where no alias names them.
+    void fieldNamesWithoutQuotes()
+    {
+        const ReportRecords r = RunReportQuery(
+            ConnString, QStringLiteral("select sum(\"FUserID\"), \"FUserName\", count(*) as \"n\" from cq_user group by \"FUserName\""));
+        QCOMPARE(r.fields(), (QStringList{QStringLiteral("sum(FUserID)"), QStringLiteral("FUserName"), QStringLiteral("n")}));
+        QCOMPARE(r.value(0, QStringLiteral("sum(FUserID)")).toInt(), QueryFirstValue(QStringLiteral("select sum(FUserID) from cq_user")).toInt());
     }
 
     // The harmless table-valued functions read as tables.

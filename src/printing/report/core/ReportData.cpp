@@ -112,8 +112,18 @@ struct QueryWatch {
 };
 
 // The largest text or blob a query may make (randomblob, zeroblob, replace, group_concat
-// ...): larger values fail the query instead of taking the memory.
+// ...): larger values fail the query instead of taking the memory. A query of many columns
+// gets less for each (the result's limit shared among them), never less than the floor.
 constexpr int kValueLimitBytes = 64 * 1024 * 1024;
+constexpr int kValueFloorBytes = 64 * 1024;
+
+// A size as said to the clerk: in MB, or in KB below one MB.
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QString::number(double(bytes) / (1024 * 1024), 'g', 3) + QStringLiteral(" MB");
+    return QString::number(double(bytes) / 1024, 'g', 3) + QStringLiteral(" KB");
+}
 
 int authorize(void *watch, int action, const char *arg1, const char *arg2, const char *, const char *)
 {
@@ -216,6 +226,7 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
     bool tooBig = false;
     bool tooLarge = false;
     qint64 bytes = 0;
+    int valueLimit = kValueLimitBytes;
     {
         const QByteArray sql = queryText.toUtf8();
         sqlite3_stmt *stmt = nullptr;
@@ -228,8 +239,15 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
         }
         if (rc == SQLITE_OK && stmt) {
             const int count = sqlite3_column_count(stmt);
+            // A field is named as the stored templates know it: a name written with double
+            // quotes in the query (sum("FAmount") without an alias) is named without them.
             for (int i = 0; i < count; ++i)
-                fields << QString::fromUtf8(sqlite3_column_name(stmt, i));
+                fields << QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(QLatin1Char('"'));
+            // SQLite makes a row's values before the first is read: each value may take only
+            // its share of the result's limit, so that one row never holds more than the limit
+            // (a larger value fails the query before its memory is taken).
+            valueLimit = int(std::clamp<qint64>(lim.bytes / std::max(count, 1), kValueFloorBytes, kValueLimitBytes));
+            sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, valueLimit);
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 if (int(rows.size()) >= lim.rows) {
                     tooMany = true;
@@ -275,8 +293,7 @@ ReportRecords RunReportQuery(const QString &connectionString, const QString &que
         throw ReportError(QStringLiteral("明细表格的数据查询的结果超过 %1 MB，已停止。").arg(lim.bytes / (1024 * 1024)) + kCheckQuery);
     }
     if (tooBig)
-        throw ReportError(QStringLiteral("明细表格的数据查询产生了超过 %1 MB 的值，已停止。").arg(kValueLimitBytes / (1024 * 1024)) +
-                          kCheckQuery);
+        throw ReportError(QStringLiteral("明细表格的数据查询产生了超过 %1 的值，已停止。").arg(sizeText(valueLimit)) + kCheckQuery);
     if (!error.isEmpty())
         throw ReportError(QStringLiteral("明细表格的数据查询失败：") + error);
     return ReportRecords(fields, std::move(rows));
