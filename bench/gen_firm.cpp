@@ -10,10 +10,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    const char *usage = "usage: gen_firm FILE [SALE_LINES]\n"
+                        "Writes a generated firm (SALE_LINES delivery-note and return lines, 1,000,000 unless\n"
+                        "given) to the new database file FILE.\n";
+    if (args.size() == 2 && (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"))) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     bool ok = true;
     const int lines = args.size() > 2 ? args.at(2).toInt(&ok) : 1000000;
-    if (args.size() < 2 || args.size() > 3 || !ok || lines <= 0) {
-        std::fprintf(stderr, "usage: gen_firm FILE [SALE_LINES]\n");
+    // A file name that starts with "-" is an option mistyped, never a firm to write.
+    if (args.size() < 2 || args.size() > 3 || !ok || lines <= 0 || args.at(1).startsWith(QLatin1Char('-'))) {
+        std::fputs(usage, stderr);
         return 2;
     }
     if (QFileInfo::exists(args.at(1))) {
