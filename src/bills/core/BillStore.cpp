@@ -173,9 +173,6 @@ QString NumberGap(const LineBillKind &kind, const TStringGridPlus &grid, const Q
 
 namespace {
 
-// A column whose name ends in "date" holds a date (FDate, FSelfShoukuanDate, fjhdate).
-bool isDateColumn(const QString &column) { return column.endsWith(QLatin1String("date"), Qt::CaseInsensitive); }
-
 // The boxes of the header columns a refusal names.
 QString headerCaption(const QString &column)
 {
@@ -193,7 +190,7 @@ QString StoredValueRefusal(const LineBillKind &kind, const BillHeader &header, c
     for (const QString &c : kind.HeaderColumns()) {
         const QString text = header.value(c.toLower());
         QString refusal;
-        if (isDateColumn(c))
+        if (kind.IsDateHeaderField(c))
             refusal = StoredDateRefusal(headerCaption(c), text);
         else if (const auto v = kind.IsNumericHeaderField(c) ? TryCellNumber(text) : std::nullopt)
             refusal = StoredNumberRefusal(headerCaption(c), *v);
@@ -208,8 +205,9 @@ QString StoredValueRefusal(const LineBillKind &kind, const BillHeader &header, c
     QList<Column> cols;
     for (const QString &f : savedColumns) {
         const int col = grid.ColumnOfField(f);
-        if (col > 0 && (kind.IsNumericLineField(f) || isDateColumn(f)))
-            cols.append({col, kind.IsNumericLineField(f), isDateColumn(f)});
+        const bool date = col > 0 && LayoutEditor(*grid.Cols(col)) == TGridEditor::DateEdit;
+        if (col > 0 && (kind.IsNumericLineField(f) || date))
+            cols.append({col, kind.IsNumericLineField(f), date});
     }
     for (int r = grid.FirstDataRow(); r <= grid.LastDataRow(); ++r)
         for (const Column &c : cols) {

@@ -47,7 +47,8 @@ QString NumberGap(const LineBillKind &kind, const TStringGridPlus &grid, const Q
 
 // The refusal of the first value the columns cannot hold (core/uniFunctionQuery.h), naming
 // it: a header date or number of the kind, then line by line a date or a number among the
-// saved columns (a column whose name ends in "date" holds a date); empty when there is none.
+// saved columns (a date column: one its layout gives the date editor, as the grid edits it
+// with, core/grid/TStringGridPlus.h LayoutEditor); empty when there is none.
 QString StoredValueRefusal(const LineBillKind &kind, const BillHeader &header, const TStringGridPlus &grid,
                            const QStringList &savedColumns);
 

@@ -122,7 +122,8 @@ std::vector<LineBillKind> makeKinds()
                  .defaultStock = "成品仓库", .signBack = true, .importButton = true,
                  .generatedKind = K::ProductOut, .generateSwitch = &P::SSHAUTO, .locks = kSaleBillLocks,
                  .headerColumns = kSaleHeader, .numericLineFields = kFullNumbers,
-                 .numericHeaderFields = "FSelfShoukuanAmount", .loadFields = kSaleLoad,
+                 .numericHeaderFields = "FSelfShoukuanAmount", .dateHeaderFields = "FDate FSelfShoukuanDate",
+                 .loadFields = kSaleLoad,
                  .listSwitch = &P::xsdqslzy, .generatedStyle = "销售出库", .generatedMemo = "由销售送货单:%1自动生成",
                  .generatePriceSwitch = &P::SSHAUTOPRICE, .requiredBoxes = {kCustomerRequired},
                  .statusActions = LineActionSet::SaleBill});
@@ -312,6 +313,7 @@ bool LineBillKind::HasPartner() const
 
 bool LineBillKind::IsNumericLineField(const QString &field) const { return inList(numericLineFields, field); }
 bool LineBillKind::IsNumericHeaderField(const QString &field) const { return inList(numericHeaderFields, field); }
+bool LineBillKind::IsDateHeaderField(const QString &field) const { return inList(dateHeaderFields, field); }
 
 bool LineBillKind::IsNumberColumn(const QString &field) const
 {

@@ -93,6 +93,9 @@ struct LineBillKind {
     const char *headerColumns;
     const char *numericLineFields;
     const char *numericHeaderFields;
+    // The header columns whose boxes are date boxes (a line's dates are the columns its
+    // layout gives the date editor).
+    const char *dateHeaderFields = "FDate";
     // Loading: the line fields and how each is shown.
     std::vector<LineLoadField> loadFields;
     // The source of the name, model and specification lists of the grid: "1" the product
@@ -141,6 +144,7 @@ struct LineBillKind {
     // pattern (the grid's column type, so that an export writes numbers).
     bool IsNumberColumn(const QString &field) const;
     bool IsNumericHeaderField(const QString &field) const;
+    bool IsDateHeaderField(const QString &field) const;
     // The columns stored negated (none when not negated).
     bool IsNegatedColumn(const QString &field) const;
     // The refusal of the edit command or of the save for a stored status; empty when the

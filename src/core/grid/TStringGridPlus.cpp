@@ -307,6 +307,22 @@ void TStringGridPlus::CellRun::remove(int c, int count)
 
 void TStringGridPlus::CellRun::clear() { release(); }
 
+TGridEditor GridEditorFromType(const QString &editorType)
+{
+    const QString t = editorType.trimmed();
+    if (t.compare(QLatin1String("edFloat"), Qt::CaseInsensitive) == 0)
+        return TGridEditor::Float;
+    if (t.compare(QLatin1String("edDateEdit"), Qt::CaseInsensitive) == 0)
+        return TGridEditor::DateEdit;
+    if (t.compare(QLatin1String("edEditBtn"), Qt::CaseInsensitive) == 0)
+        return TGridEditor::EditBtn;
+    if (t.compare(QLatin1String("edComboEdit"), Qt::CaseInsensitive) == 0)
+        return TGridEditor::ComboEdit;
+    return TGridEditor::Normal;
+}
+
+TGridEditor LayoutEditor(const TCols &c) { return c.FromLayout() ? GridEditorFromType(c.FEDITORTYPE) : TGridEditor::Normal; }
+
 TGridAlign GridAlignFromCode(int code)
 {
     switch (code) {

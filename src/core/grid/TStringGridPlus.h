@@ -48,6 +48,26 @@ struct TCols {
     bool FromLayout() const { return FItemID != 0; }
 };
 
+// Editors of a cell.
+enum class TGridEditor {
+    None,            // not editable
+    Normal,          // plain text
+    Float,           // number ("edFloat")
+    Numeric,         // whole number, may be negative
+    PositiveNumeric, // whole number >= 0
+    DateEdit,        // date picker, text yyyy-MM-dd ("edDateEdit")
+    EditBtn,         // text with an ellipsis button ("edEditBtn")
+    ComboEdit,       // editable drop-down ("edComboEdit"), list from OnGetEditorProp
+    ComboList,       // drop-down list, only its entries, list from OnGetEditorProp
+    ColorPicker,     // the sixteen basic colour names
+    CheckList,       // check list; the text lists the checked entries, joined by ","
+};
+// "edFloat", "edDateEdit", "edEditBtn", "edComboEdit"; anything else: Normal.
+TGridEditor GridEditorFromType(const QString &editorType);
+// The editor a column's layout gives it (FEDITORTYPE): Normal for a column not read from a
+// layout. The grid widget edits a cell with it and a save checks a date column by it.
+TGridEditor LayoutEditor(const TCols &c);
+
 // A colour as red, green and blue; "unset" means the grid's own colour.
 class TGridColor {
 public:

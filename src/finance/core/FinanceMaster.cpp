@@ -49,8 +49,13 @@ std::optional<TRefusal> CheckFinanceAccount(const TFinanceAccount &a, const QStr
         return TRefusal{QStringLiteral("必须输入【开户银行】！"), QStringLiteral("edbank")};
     if (a.account.trimmed().isEmpty())
         return TRefusal{QStringLiteral("必须输入【账号】！"), QStringLiteral("edaccount")};
-    if (!a.balance.trimmed().isEmpty() && !TryPlainNumber(a.balance))
-        return TRefusal{QStringLiteral("【初始余额】输入有误！"), QStringLiteral("edbalance")};
+    if (!a.balance.trimmed().isEmpty()) {
+        const auto balance = TryPlainNumber(a.balance);
+        if (!balance)
+            return TRefusal{QStringLiteral("【初始余额】输入有误！"), QStringLiteral("edbalance")};
+        if (const QString big = StoredNumberRefusal(QStringLiteral("【初始余额】"), *balance); !big.isEmpty())
+            return TRefusal{big, QStringLiteral("edbalance")};
+    }
     if (inUse(QStringLiteral("cqcwaccount"), QStringLiteral("faccount"), a.account.trimmed(), editId))
         return TRefusal{QStringLiteral("【银行账号】已经使用，请重新输入！"), QStringLiteral("edaccount")};
     return std::nullopt;

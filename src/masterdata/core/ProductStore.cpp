@@ -14,25 +14,25 @@ namespace {
 
 const QString kTable = QStringLiteral("cqproduct");
 
-// The number boxes in the order they are checked, with their messages.
+// The number boxes in the order they are checked, with their captions.
 struct NumberBox {
     const char *field;
-    const char *message;
+    const char *caption;
 };
 const NumberBox kNumberBoxes[] = {
-    {"FWeight", "【重量】输入错误！"},
-    {"FJIANQTY", "【件数】输入错误！"},
-    {"FFactoryPrice", "【厂价】输入错误！"},
-    {"FSalePrice1", "【销售价1】输入错误！"},
-    {"FSalePrice2", "【销售价2】输入错误！"},
-    {"FSalePrice3", "【销售价3】输入错误！"},
-    {"FSalePrice4", "【销售价4】输入错误！"},
-    {"FSalePrice5", "【销售价5】输入错误！"},
-    {"FProcurePrice", "【采购进货价】输入错误！"},
-    {"FStockPrice", "【存货价格】输入错误！"},
-    {"FCBPrice", "【销售成本价】输入错误！"},
-    {"FMinStock", "【最小库存】输入错误！"},
-    {"FMaxStock", "【最大库存】输入错误！"},
+    {"FWeight", "重量"},
+    {"FJIANQTY", "件数"},
+    {"FFactoryPrice", "厂价"},
+    {"FSalePrice1", "销售价1"},
+    {"FSalePrice2", "销售价2"},
+    {"FSalePrice3", "销售价3"},
+    {"FSalePrice4", "销售价4"},
+    {"FSalePrice5", "销售价5"},
+    {"FProcurePrice", "采购进货价"},
+    {"FStockPrice", "存货价格"},
+    {"FCBPrice", "销售成本价"},
+    {"FMinStock", "最小库存"},
+    {"FMaxStock", "最大库存"},
 };
 
 // The stored number of a stock limit: empty or "0" mean no limit (-1).
@@ -100,8 +100,13 @@ TCheckResult CheckProduct(TFieldTexts &values, bool isNew, int modelId)
     for (const NumberBox &b : kNumberBoxes) {
         const QString field = QString::fromLatin1(b.field);
         const QString text = values.Value(field);
-        if (!text.isEmpty() && !IsDecimalText(text))
-            return refuse(QString::fromUtf8(b.message), field);
+        if (text.isEmpty())
+            continue;
+        const QString caption = QStringLiteral("【") + QString::fromUtf8(b.caption) + QStringLiteral("】");
+        if (!IsDecimalText(text))
+            return refuse(caption + QStringLiteral("输入错误！"), field);
+        if (const QString big = StoredNumberRefusal(caption, text.toDouble()); !big.isEmpty())
+            return refuse(big, field);
     }
 
     // The commission rate is a fraction of the amount (0.03 is 3 %): a rate above 1 would

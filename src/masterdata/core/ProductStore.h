@@ -11,7 +11,8 @@ namespace norix {
 const QStringList &ProductBoxFields();
 
 // The checks of the editor's save, in their order, on the trimmed box texts: model or
-// specification, unit, the numbers, model + specification in use (SysParas.cprepeathint:
+// specification, unit, the numbers (a text that is no number, then a magnitude the columns
+// cannot hold: core/uniFunctionQuery.h StoredNumberRefusal), model + specification in use (SysParas.cprepeathint:
 // "1" refuses, "2" asks, else no test), barcode in use, code in use. The first failure shows
 // its message (information icon) and names the field whose box gets the focus. An empty
 // FJIANQTY is set to "0" first (the editor shows it). isNew false: the product modelId is

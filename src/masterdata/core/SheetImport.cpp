@@ -27,6 +27,17 @@ void step(const TImportProgress &progress, int done)
         progress(done);
 }
 
+// The refusal of a number cell whose magnitude its column cannot hold (core/uniFunctionQuery.h),
+// naming the row and the heading; "" for an empty cell or one that is no number.
+QString tooBigRefusal(const TStringGridPlus &g, const TImportLayout &layout, int col, int row)
+{
+    const QString text = cell(g, col, row);
+    if (text.isEmpty() || !IsDecimalText(text))
+        return {};
+    const QString field = QStringLiteral("第%1行【%2】").arg(row - g.FirstDataRow() + 1).arg(layout.headings.value(col - 1));
+    return StoredNumberRefusal(field, text.toDouble());
+}
+
 // Rows of a refused or failed run: nothing went in.
 const QString kNothingWritten = QStringLiteral("\r本次导入已全部撤销，没有导入任何数据。");
 
@@ -281,6 +292,7 @@ TImportOutcome ImportProducts(TStringGridPlus &grid, int classId, const QString 
                 stored.insert(NocaseFolded(VariantToText(q.value(0)) + VariantToText(q.value(1))));
         }
         bool missingOrStored = false, badNumber = false;
+        QString tooBig; // the refusal of the first number its column cannot hold
         const TImportLayout &layout = ProductImportLayout();
         for (int r = first; r <= last; ++r) {
             if (IsImportMarkRow(grid, r, layout)) {
@@ -298,8 +310,11 @@ TImportOutcome ImportProducts(TStringGridPlus &grid, int classId, const QString 
             for (int c : kNumberCols) {
                 const QString text = cell(grid, c, r);
                 const bool bad = !text.isEmpty() && !IsDecimalText(text);
-                grid.SetCellColor(c, r, bad ? ImportRed() : TGridColor());
+                const QString big = tooBigRefusal(grid, layout, c, r);
+                grid.SetCellColor(c, r, bad || !big.isEmpty() ? ImportRed() : TGridColor());
                 badNumber = badNumber || bad;
+                if (tooBig.isEmpty())
+                    tooBig = big;
             }
             step(progress, r - first + 1);
         }
@@ -310,6 +325,10 @@ TImportOutcome ImportProducts(TStringGridPlus &grid, int classId, const QString 
         if (badNumber) {
             MessageError(QStringLiteral("红色标示的单元格不是数字：单重、最大库存、最小库存、出厂价、成本价、销售价和件数"
                                         "必须是数字或留空，请检查！"));
+            return {};
+        }
+        if (!tooBig.isEmpty()) {
+            MessageError(tooBig);
             return {};
         }
 
@@ -442,6 +461,7 @@ TImportOutcome ChangePrices(TStringGridPlus &grid, const TImportProgress &progre
     try {
         DbTransaction t;
         bool problem = false;
+        QString tooBig; // the refusal of the first price its column cannot hold
         int count = 0;
         for (int r = first; r <= last; ++r) {
             for (int c = 1; c <= 11; ++c)
@@ -461,9 +481,12 @@ TImportOutcome ChangePrices(TStringGridPlus &grid, const TImportProgress &progre
                 const QString price = cell(grid, i + 3, r);
                 if (price.isEmpty())
                     continue;
-                if (!IsDecimalText(price)) {
+                const QString big = tooBigRefusal(grid, BatchPriceLayout(), i + 3, r);
+                if (!IsDecimalText(price) || !big.isEmpty()) {
                     grid.SetCellColor(i + 3, r, ImportRed());
                     bad = true;
+                    if (tooBig.isEmpty())
+                        tooBig = big;
                     continue;
                 }
                 sets << kPriceFields[i] + QStringLiteral("=?");
@@ -482,7 +505,8 @@ TImportOutcome ChangePrices(TStringGridPlus &grid, const TImportProgress &progre
         }
         t.commit();
         if (problem)
-            MessageInfo(QStringLiteral("成功更新了【%1】个物料的价格！更新过程有问题的以红色标注，请检查！").arg(count));
+            MessageInfo(QStringLiteral("成功更新了【%1】个物料的价格！更新过程有问题的以红色标注，请检查！").arg(count) +
+                        (tooBig.isEmpty() ? QString() : QStringLiteral("\r") + tooBig));
         else
             MessageInfo(QStringLiteral("批量更新成功完成！更新了【%1】个物料的价格！").arg(count));
         return {true, count};

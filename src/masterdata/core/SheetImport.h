@@ -75,8 +75,9 @@ struct TImportOutcome {
 // the row-number cell of a row turns red when model (column 4) and specification (5) are
 // both empty, blue when model + specification, joined, are those of a stored product
 // (letter case as the database compares), white otherwise; a weight, stock limit, price or
-// pieces cell that holds a text that is not a number turns red. Any mark: its message, and
-// nothing is written. The template's mark row is passed over in both passes. Otherwise one
+// pieces cell that holds a text that is not a number, or a number of a magnitude its column
+// cannot hold (core/uniFunctionQuery.h StoredNumberRefusal), turns red. Any mark: its
+// message (for a number too big, the refusal of the first one), and nothing is written. The template's mark row is passed over in both passes. Otherwise one
 // insert per row, in row order, with ids and positions
 // continuing from the largest stored ones; empty stock limits are -1, empty pieces 0. One
 // transaction: an error leaves the table as it was and says that nothing went in.
@@ -93,8 +94,9 @@ TImportOutcome ImportCustomers(TStringGridPlus &grid, int classId, const QString
                                const TImportProgress &progress = {});
 
 // The batch price change. For each row: model (column 1) and specification (2) both empty
-// mark both red; a price cell (3 to 11) that is not empty and not a number turns red and
-// the row is left out whole. The other rows set their non-empty prices on every product of
+// mark both red; a price cell (3 to 11) that is not empty and not a number, or a number of
+// a magnitude its column cannot hold, turns red and the row is left out whole (the closing
+// message then adds the refusal of the first such number). The other rows set their non-empty prices on every product of
 // that model and specification, one statement per row. The count is of the products changed. One transaction: an error leaves every price as it was.
 TImportOutcome ChangePrices(TStringGridPlus &grid, const TImportProgress &progress = {});
 

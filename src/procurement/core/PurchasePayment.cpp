@@ -51,6 +51,8 @@ TPurchasePayment PayPurchaseBill(const QString &interIdIn, const QString &amount
         return refused(QStringLiteral("【付款金额】输入错误！"), "edwei");
     if (*amount <= 0)
         return refused(QStringLiteral("【付款金额】必须大于零！"), "edwei");
+    if (const QString big = StoredNumberRefusal(QStringLiteral("【付款金额】"), *amount); !big.isEmpty())
+        return refused(big, "edwei");
     // Amounts compare to the cent of the amount pattern.
     const auto above = [](double a, double b) { return a - b > 0.000001; };
     QString billNo;

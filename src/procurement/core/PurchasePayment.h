@@ -20,7 +20,8 @@ struct TPurchasePayment {
 
 // Pays amountText ("," allowed) by payment method `style` on stored purchase bill interId,
 // after the checks in their order: a bill not saved ("0"), no amount, an amount that is no
-// number, not above zero, a bill paid in full, an amount above the unpaid amount (an equal
+// number, not above zero, of a magnitude the amount column cannot hold (core/uniFunctionQuery.h
+// StoredNumberRefusal), a bill paid in full, an amount above the unpaid amount (an equal
 // amount passes). The unpaid amount is that of the number stored under interId, read again
 // inside the transaction that draws the payment's id and number, inserts it ("未审核", today,
 // the bill's supplier, salesperson and invoice number) and logs it. A database failure

@@ -148,6 +148,10 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
         MessageInfo(QStringLiteral("【收款金额】必须大于零！"));
         return focus(true);
     }
+    if (const QString big = StoredNumberRefusal(QStringLiteral("【收款金额】"), *amount); !big.isEmpty()) {
+        MessageInfo(big);
+        return focus(true);
+    }
     const auto unpaid = [&] {
         return TryCellNumber(ReceivableBalance(billNo.trimmed(), BalanceByBill, DateText(Today()))).value_or(0);
     };

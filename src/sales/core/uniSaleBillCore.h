@@ -53,10 +53,11 @@ QList<QPair<QString, QStringList>> ReturnBoxLists();
 QHash<QString, QString> ReturnCustomerDetails(const QString &name);
 
 // Takes a receipt on a saved delivery note: checks the amount (messages as the form shows
-// them), asks before taking more than the unpaid amount, and writes one unaudited receipt
-// (kind 104) linked by the note's number, in one transaction. The note's customer,
-// contract, invoice and salesperson are those stored. True when a receipt was written;
-// *focusAmount tells the caller to focus the amount box.
+// them; a magnitude the amount column cannot hold is refused by the rule of every stored
+// amount, core/uniFunctionQuery.h StoredNumberRefusal), asks before taking more than the
+// unpaid amount, and writes one unaudited receipt (kind 104) linked by the note's number, in
+// one transaction. The note's customer, contract, invoice and salesperson are those stored.
+// True when a receipt was written; *focusAmount tells the caller to focus the amount box.
 bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QString &amountText, const QString &style,
                        bool *focusAmount = nullptr);
 

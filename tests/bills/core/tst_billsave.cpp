@@ -151,6 +151,59 @@ private slots:
             QCOMPARE(count(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)), 0);
     }
 
+    // A line date is a column its layout gives the date editor, as the grid edits it: the
+    // order's 交货日期, and a note column a firm's layout turns into a date (霁楠商贸: column 30
+    // of the delivery note's and the return's lines); the same column without the date editor
+    // holds any text.
+    void lineDates_data()
+    {
+        QTest::addColumn<bool>("order"); // the order's lines, else the return's
+        QTest::addColumn<bool>("firm");  // the firm's layout
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal"); // empty: stored (%1: the column's caption)
+        const QString bad = QStringLiteral("第1行【%1】“%2”不是有效的日期，请检查！");
+        QTest::newRow("交货日期 no day") << true << false << "FJHDate" << "2024-02-30" << bad.arg("%1", "2024-02-30");
+        QTest::newRow("交货日期 no date") << true << false << "FJHDate" << "下周三" << bad.arg("%1", "下周三");
+        QTest::newRow("交货日期 a day") << true << false << "FJHDate" << "2024-02-29" << "";
+        QTest::newRow("交货日期 empty") << true << false << "FJHDate" << "" << "";
+        QTest::newRow("firm's date column, no day") << false << true << "FDescription2" << "2024-13-01"
+                                                    << bad.arg("%1", "2024-13-01");
+        QTest::newRow("firm's date column, a day") << false << true << "FDescription2" << "2024-12-01" << "";
+        QTest::newRow("the note column elsewhere") << false << false << "FDescription2" << "下周三" << "";
+    }
+    void lineDates()
+    {
+        QFETCH(bool, order);
+        QFETCH(bool, firm);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        if (firm) {
+            SysParas.COMPANYNAME = QStringLiteral("霁楠商贸有限公司");
+            ApplyCompanyGridFixes();
+            QCOMPARE(QueryFirstValue(QStringLiteral("select ffieldname from picxGridsetting where ftablename='cqsalebill'"
+                                                    " and FCOLID=30")),
+                     field);
+        }
+        const LineBillKind &kind = order ? *FindLineBillKind(BillKindId::Order) : returnKind();
+        TStringGridPlus lines;
+        LoadGridLayout(lines, kind.Layout(), 4);
+        for (const auto &[f, v] : {std::pair{"FXinghao", "BV"}, {"FGuige", "2.5"}, {"FQty", "5"}, {"FPrice", "10"},
+                                   {"FAmount", "50"}})
+            lines.SetCellByField(QString::fromLatin1(f), 1, QString::fromLatin1(v));
+        lines.SetCellByField(field, 1, text);
+        const LineBillSaveResult r = SaveLineBill(kind, QStringLiteral("0"), returnHeader(), lines);
+        QCOMPARE(r.saved, refusal.isEmpty());
+        if (r.saved) {
+            QCOMPARE(value(QStringLiteral("select ") + field + QStringLiteral(" from ") + kind.Table()).toString(), text);
+            return;
+        }
+        QCOMPARE(env->messages.last(), refusal.arg(lines.Cols(lines.ColumnOfField(field))->fshowname));
+        for (const char *table : {"cqorderbill", "cqsalebill", "cqstockbill", "piOperation"})
+            QCOMPARE(count(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)), 0);
+    }
+
     // The sixteen fields are stored negated, the rest as entered; ftype 2, status 未审核.
     void storedSigns()
     {

@@ -128,6 +128,15 @@ private slots:
             << "1" << "1,000.50" << true
             << QStringList{"本次收款金额过大，已超出本单剩余未收款，继续吗?", "成功收款！本次收款后，本单剩余未收款:-900.50"}
             << true << false;
+        // The amount column holds magnitudes below one million million, whatever the answer.
+        QTest::newRow("past the bound")
+            << "1" << "1,234,567,890,123" << true
+            << QStringList{"【收款金额】的数值1234567890123太大，不能保存：金额、单价和数量的绝对值必须小于1000000000000（一万亿）。"}
+            << false << true;
+        QTest::newRow("just below the bound, Yes")
+            << "1" << "999,999,999,999.5" << true
+            << QStringList{"本次收款金额过大，已超出本单剩余未收款，继续吗?", "成功收款！本次收款后，本单剩余未收款:-999999999899.50"}
+            << true << false;
         QTest::newRow("paid") << "2" << "10" << false << QStringList{"此单已经收款完毕，不能继续收款了！"} << false << false;
     }
     void receipt()
@@ -155,7 +164,7 @@ private slots:
         QCOMPARE(q.value(1).toString(), QStringLiteral("SK-20240507001"));
         QCOMPARE(q.value(2).toString(), QStringLiteral("XS-1"));
         QCOMPARE(q.value(3).toString(), QStringLiteral("甲公司"));
-        QCOMPARE(q.value(4).toDouble(), amount == QLatin1String("40") ? 40.0 : 1000.5);
+        QCOMPARE(q.value(4).toDouble(), CellNumber(amount));
         QCOMPARE(q.value(5).toString(), QStringLiteral("admin"));
         QCOMPARE(q.value(6).toString(), QStringLiteral("由送货单生成"));
         QCOMPARE(q.value(7).toInt(), 1);

@@ -99,20 +99,6 @@ void setCheckListText(QToolButton *b)
 
 } // namespace
 
-TGridEditor GridEditorFromType(const QString &editorType)
-{
-    const QString t = editorType.trimmed();
-    if (t.compare(QLatin1String("edFloat"), Qt::CaseInsensitive) == 0)
-        return TGridEditor::Float;
-    if (t.compare(QLatin1String("edDateEdit"), Qt::CaseInsensitive) == 0)
-        return TGridEditor::DateEdit;
-    if (t.compare(QLatin1String("edEditBtn"), Qt::CaseInsensitive) == 0)
-        return TGridEditor::EditBtn;
-    if (t.compare(QLatin1String("edComboEdit"), Qt::CaseInsensitive) == 0)
-        return TGridEditor::ComboEdit;
-    return TGridEditor::Normal;
-}
-
 // ======================================================================================
 // GridItemModel
 
@@ -1455,8 +1441,8 @@ TGridEditor TStringGridView::EditorTypeAt(int col, int row) const
         return TGridEditor::None;
     TGridEditor e = TGridEditor::Normal;
     const TCols *c = grid->Cols(col);
-    if (layoutRules && col > 0 && c && c->FromLayout())
-        e = GridEditorFromType(c->FEDITORTYPE);
+    if (layoutRules && col > 0 && c)
+        e = LayoutEditor(*c);
     if (OnGetEditorType)
         OnGetEditorType(col, row, e);
     return e;

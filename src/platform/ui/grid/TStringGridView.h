@@ -24,23 +24,6 @@ class GridHeaderView;
 class GridFooterBar;
 class GridDelegate;
 
-// Editors of a cell.
-enum class TGridEditor {
-    None,            // not editable
-    Normal,          // plain text
-    Float,           // number ("edFloat")
-    Numeric,         // whole number, may be negative
-    PositiveNumeric, // whole number >= 0
-    DateEdit,        // date picker, text yyyy-MM-dd ("edDateEdit")
-    EditBtn,         // text with an ellipsis button ("edEditBtn")
-    ComboEdit,       // editable drop-down ("edComboEdit"), list from OnGetEditorProp
-    ComboList,       // drop-down list, only its entries, list from OnGetEditorProp
-    ColorPicker,     // the sixteen basic colour names
-    CheckList,       // check list; the text lists the checked entries, joined by ","
-};
-// "edFloat", "edDateEdit", "edEditBtn", "edComboEdit"; anything else: Normal.
-TGridEditor GridEditorFromType(const QString &editorType);
-
 // How a cell is painted.
 struct TGridCellStyle {
     TGridColor background;
