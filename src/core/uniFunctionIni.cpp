@@ -340,7 +340,8 @@ bool keepOnRollbackJournal(const QString &file, bool marked, QString *why)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        *why = SqlFailure(rc, QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)), sql + QLatin1Char(' ') + file).message();
+        *why = SqlFailure(rc, QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)), sql + QLatin1Char(' ') + file)
+                   .message();
     sqlite3_close(h);
     return rc == SQLITE_OK;
 }
@@ -391,7 +392,8 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
     QString from = source;
     QString why;
     const int pageSize = QueryFirstValue(QStringLiteral("pragma page_size")).toInt();
-    const bool onLog = QueryFirstValue(QStringLiteral("pragma journal_mode")).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    const bool onLog =
+        QueryFirstValue(QStringLiteral("pragma journal_mode")).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
     const bool marked = QueryFirstValue(QStringLiteral("pragma application_id")).toInt() == kSharedDatabaseMark;
     if (checked.version < latest || checked.pageSize != pageSize || !onLog) {
         if (!work.Create(&why))

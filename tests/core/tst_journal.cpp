@@ -384,6 +384,34 @@ private slots:
         QCOMPARE(headerOf(env.dbFile()).journal, mode);
     }
 
+    // A database without the mark that another copy holds in a save past the wait when it is
+    // opened here: it opens on the rollback journal this time, says so, and goes on the log
+    // at the next open.
+    void logTakenAtTheNextOpenWhenHeld()
+    {
+        test::TestEnv env;
+        const QString backup = env.folder() + "saved.nxk";
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        Data().Close();
+        QVERIFY(QFile::remove(env.dbFile()));
+        QVERIFY(QFile::copy(backup, env.dbFile()));
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(env.dbFile().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "begin immediate; insert into piOperation (FMemo) values ('held')", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        QCOMPARE(sqlite3_exec(other, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains("数据库日志方式 回滚日志 DELETE（不能改用预写日志，这次使用回滚日志）"));
+        QCOMPARE(count("held"), 1);
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+    }
+
     // A file recorded on the log (a raw copy of a database on this computer's disk) restored
     // onto a database on the rollback journal, through a share or once shared, of this
     // version or an older one: the database stays on the rollback journal with its mark, and
