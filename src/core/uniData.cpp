@@ -429,19 +429,32 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
         q.finish();
         return answer;
     };
-    // The journal stays with the database: the write-ahead log is written into the file's
-    // header and stays there, the rollback journal is the header's default. The log's index
-    // is memory shared by the copies of one computer, so a copy on a folder of another
-    // computer (a network share) takes the database to the rollback journal, and from then
-    // on every copy keeps it, the one on the computer that holds the folder too (it sees its
-    // own disk): a database of this computer's disk takes the log only when it is new.
+    // The log's index is memory shared by the copies of one computer, so a copy on a folder
+    // of another computer (a network share) takes the database to the rollback journal and
+    // marks it in the file's header (kSharedDatabaseMark); from then on every copy keeps the
+    // rollback journal, the one on the computer that holds the folder too (it sees its own
+    // disk). A database on this computer's disk without the mark goes on the log: a new one,
+    // and one written by 数据备份 (which records the rollback journal) put in place here.
+    // The write-ahead log, once taken, is written into the header and stays there.
+    const QString marked = QString::number(kSharedDatabaseMark);
     QString mode = pragma(QStringLiteral("PRAGMA journal_mode"));
     QString why;
     if (network.isEmpty()) {
-        if (mode != QLatin1String("wal") && pragma(QStringLiteral("PRAGMA page_count")) == QLatin1String("0"))
-            mode = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
-        if (mode != QLatin1String("wal"))
-            why = QStringLiteral("数据库文件记录的是回滚日志，保持回滚日志");
+        if (mode != QLatin1String("wal")) {
+            const QString mark = pragma(QStringLiteral("PRAGMA application_id"));
+            if (mark.isEmpty())
+                return SqlFailure(failure, QStringLiteral("PRAGMA application_id")).message();
+            if (mark == marked) {
+                why = QStringLiteral("数据库曾通过网络共享打开，保持回滚日志");
+            } else if (const QString to = pragma(QStringLiteral("PRAGMA journal_mode=WAL")); to == QLatin1String("wal")) {
+                mode = to;
+            } else {
+                // (another copy holds the database past the wait: the next open tries again)
+                if (to.isEmpty())
+                    (void)SqlFailure(failure, QStringLiteral("PRAGMA journal_mode=WAL"));
+                why = QStringLiteral("不能改用预写日志，这次使用回滚日志");
+            }
+        }
     } else {
         why = QStringLiteral("数据文件夹在网络文件系统 %1 上").arg(network);
         if (mode == QLatin1String("wal")) {
@@ -454,10 +467,19 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
                 sqlite3_busy_timeout(h, kBusyTimeoutMs);
             if (mode.isEmpty()) {
                 if ((failure.nativeErrorCode().toInt() & 0xff) == SQLITE_BUSY)
-                    return QStringLiteral("存放数据的电脑上有程序直接打开了这个数据库（预写日志），通过网络共享打开的程序不能与它同时使用。"
-                                          "请关闭那台电脑上的程序，在那台电脑上也通过共享文件夹启动程序，然后再打开。");
+                    return QStringLiteral("另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
+                                          "请关闭使用这个数据库的其他程序，然后再打开。");
                 return SqlFailure(failure, QStringLiteral("PRAGMA journal_mode=DELETE")).message();
             }
+        }
+        const QString mark = pragma(QStringLiteral("PRAGMA application_id"));
+        if (mark.isEmpty())
+            return SqlFailure(failure, QStringLiteral("PRAGMA application_id")).message();
+        if (mark != marked) {
+            const QString setMark = QStringLiteral("PRAGMA application_id=") + marked;
+            QSqlQuery q(db);
+            if (!q.exec(setMark))
+                return SqlFailure(q.lastError(), setMark).message();
         }
     }
     if (mode == QLatin1String("wal")) {

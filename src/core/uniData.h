@@ -67,6 +67,12 @@ QString ConnStringDatabase(const QString &connString);
 // instead ("local" for a disk of this computer, any other text for that network kind).
 QString NetworkFileSystemOf(const QString &folder);
 
+// The application id in the database file's header ("nxSH") that a copy opening the database
+// through a network share writes: a database that carries it stays on the rollback journal
+// on this computer's disk too, one without it goes on the log there. `vacuum into` and the
+// restore's copy carry it with the content.
+constexpr int kSharedDatabaseMark = 0x6E785348;
+
 // SQLite's own handle of an open connection (nullptr for none), for what Qt does not offer.
 // A connection opens only when Qt's driver runs on the SQLite library the program links.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QThread>
 #include <QSqlError>
+#include <sqlite3.h>
 
 namespace norix {
 
@@ -327,6 +328,24 @@ bool reopenDatabase(const QString &file, QString *why)
     }
 }
 
+// Puts a working copy of the restore on the rollback journal (the upgrade may have opened
+// it on the log) and, for a database that carries it, gives it the mark of a database opened
+// through a share, so that the copy of its content leaves both as they are.
+bool keepOnRollbackJournal(const QString &file, bool marked, QString *why)
+{
+    sqlite3 *h = nullptr;
+    const QString sql = QStringLiteral("PRAGMA journal_mode=DELETE;") +
+                        (marked ? QStringLiteral("PRAGMA application_id=%1;").arg(kSharedDatabaseMark) : QString());
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        *why = SqlFailure(rc, QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)), sql + QLatin1Char(' ') + file)
+                   .message();
+    sqlite3_close(h);
+    return rc == SQLITE_OK;
+}
+
 } // namespace
 
 bool RestoreDatabaseFrom(const QString &file, QString *error)
@@ -361,14 +380,22 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
 
     // A backup of an older version is upgraded, and one of another page size rewritten, in a
     // working copy beside the database first, so that the database never holds what this
-    // program cannot use, not even for a moment.
+    // program cannot use, not even for a moment. The copy of the content takes the file's
+    // header along, the journal written in it too: onto a database on the rollback journal
+    // (opened through a share, or once so) a file recorded on the log would put every copy
+    // on the log at its next transaction, each with an index of its own on another computer.
+    // So such a database gets a working copy too, made by `vacuum into` (which records the
+    // rollback journal), kept on it and given the database's mark (kSharedDatabaseMark).
     RemoveRestoreLeftovers(target);
     const QFileInfo db(target);
     PartFile work(db.absolutePath(), db.fileName());
     QString from = source;
     QString why;
     const int pageSize = QueryFirstValue(QStringLiteral("pragma page_size")).toInt();
-    if (checked.version < latest || checked.pageSize != pageSize) {
+    const bool onLog =
+        QueryFirstValue(QStringLiteral("pragma journal_mode")).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    const bool marked = QueryFirstValue(QStringLiteral("pragma application_id")).toInt() == kSharedDatabaseMark;
+    if (checked.version < latest || checked.pageSize != pageSize || !onLog) {
         if (!work.Create(&why))
             return fail(why);
         {
@@ -389,23 +416,30 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
         }
         if (checked.version < latest) {
             // The upgrade runs on the data module: it is pointed at the copy for that time.
+            // A stop interrupts its running statement (SqlFailure's cancel).
             QString upgradeWhy;
+            bool stopped = false;
             Data().Close();
             if (Data().Open(work.FileName(), &upgradeWhy)) {
                 try {
                     UpgradeDatabase();
                 } catch (const std::exception &e) {
                     upgradeWhy = ErrorText(e);
+                    stopped = upgradeWhy == kCancelledText;
                 }
             }
             Data().Close();
             if (!reopenDatabase(target, &why))
                 return fail(QStringLiteral("无法重新打开账套数据库：") + why +
                             QStringLiteral("\n本程序已不能使用账套数据库，请退出并重新启动本程序。"));
+            if (stopped)
+                return fail(kRestoreStopped);
             if (!upgradeWhy.isEmpty())
                 return fail(QStringLiteral("备份文件的数据库版本是 %1，升级到版本 %2 时出错：").arg(checked.version).arg(latest) +
                             upgradeWhy);
         }
+        if (!onLog && !keepOnRollbackJournal(work.FileName(), marked, &why))
+            return fail(why);
         from = work.FileName();
     }
     if (!Data().ReplaceContentWith(from, &why))

@@ -5,6 +5,7 @@
 #include "Helper.h"
 #include "admin/core/DataClearing.h"
 #include "core/uniData.h"
+#include "core/uniFunctionIni.h"
 #include "core/uniFunctionPerm.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/ProgramLog.h"
@@ -220,6 +221,39 @@ int count(const QString &memo)
     return QueryFirstValue(QStringLiteral("select count(*) from piOperation where FMemo=?"), {memo}).toInt();
 }
 
+// What the header of a database file records: its journal ("wal" when the file format
+// bytes say the write-ahead log) and its application id. Read only while no connection of
+// this process has the file open.
+struct Header {
+    QString journal;
+    int applicationId = 0;
+};
+Header headerOf(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray h = f.read(100);
+    if (h.size() < 100)
+        return {};
+    const auto byte = [&](int i) { return int(uchar(h.at(i))); };
+    return {byte(18) == 2 && byte(19) == 2 ? QStringLiteral("wal") : QStringLiteral("delete"),
+            int((uint(byte(68)) << 24) | (uint(byte(69)) << 16) | (uint(byte(70)) << 8) | uint(byte(71)))};
+}
+
+// Opens the database in the test's process as a copy through a network share would, or as
+// one on this computer's disk.
+bool openAs(const char *fileSystem, const QString &file)
+{
+    Data().Close();
+    qputenv("NORIX_FILE_SYSTEM", fileSystem);
+    QString why;
+    const bool opened = Data().Open(file, &why);
+    if (!opened)
+        qWarning("%s", qPrintable(why));
+    return opened;
+}
+
 } // namespace
 
 class TestJournal : public QObject {
@@ -267,16 +301,16 @@ private slots:
     // On a disk without a network file system name the statfs answer is the computer's own.
     void ownDiskIsNoNetwork() { QCOMPARE(NetworkFileSystemOf(QDir::tempPath()), QString()); }
 
-    // A copy on the network never runs on the log: while a copy of the computer that holds
-    // the folder has the database open on it, the network copy says what to do and does not
-    // open; once nobody has it open, the network copy leaves the log.
+    // A copy on the network never runs on the log: while another copy has the database open
+    // on it, the network copy says what to do and does not open; once nobody has it open,
+    // the network copy leaves the log.
     void networkCopyRefusesTheLogInUse()
     {
         test::TestEnv env; // open on the log
         qputenv("NORIX_FILE_SYSTEM", "NFS");
         QCOMPARE(runHelper({"mode", env.dbFile()}),
-                 QStringLiteral("ERR 存放数据的电脑上有程序直接打开了这个数据库（预写日志），通过网络共享打开的程序不能与它同时使用。"
-                                "请关闭那台电脑上的程序，在那台电脑上也通过共享文件夹启动程序，然后再打开。"));
+                 QStringLiteral("ERR 另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
+                                "请关闭使用这个数据库的其他程序，然后再打开。"));
         QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
         LogOperation("测试", "保存", "still");
         QCOMPARE(count("still"), 1);
@@ -284,9 +318,9 @@ private slots:
         QCOMPARE(runHelper({"mode", env.dbFile()}), QStringLiteral("delete"));
     }
 
-    // Once a copy on the network has opened the database, every copy keeps the rollback
-    // journal, the one of the computer that holds the folder too (it sees its own disk):
-    // saves of both go on, and none through a log.
+    // Once a copy on the network has opened the database, it carries the mark of it and
+    // every copy keeps the rollback journal, the one of the computer that holds the folder
+    // too (it sees its own disk): saves of both go on, and none through a log.
     void rollbackJournalStaysWithTheDatabase()
     {
         test::TestEnv env;
@@ -298,9 +332,10 @@ private slots:
         QVERIFY(Data().Open(env.dbFile()));
         QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
         QCOMPARE(QueryFirstValue("pragma synchronous").toInt(), 3); // EXTRA
+        QCOMPARE(QueryFirstValue("pragma application_id").toInt(), kSharedDatabaseMark);
         QFile log(ProgramLogFile());
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(log.readAll()).contains("数据库日志方式 回滚日志 DELETE（数据库文件记录的是回滚日志，保持回滚日志）"));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains("数据库日志方式 回滚日志 DELETE（数据库曾通过网络共享打开，保持回滚日志）"));
         LogOperation("测试", "保存", "local");
         network->write("\n");
         QVERIFY(test::WaitForLine(*network, "saved"));
@@ -312,6 +347,123 @@ private slots:
         // Alone, at a later start, too.
         QVERIFY(Data().Open(env.dbFile()));
         QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+    }
+
+    // A backup (数据备份, which records the rollback journal) put in place as the database on
+    // this computer's disk: the database goes on the log at its first open, unless it was
+    // once opened through a share (the backup carries the mark).
+    void backupPutInPlace_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("never shared") << false << "wal";
+        QTest::newRow("once shared") << true << "delete";
+    }
+    void backupPutInPlace()
+    {
+        QFETCH(bool, shared);
+        QFETCH(QString, mode);
+        test::TestEnv env;
+        if (shared)
+            QVERIFY(openAs("NFS", env.dbFile()));
+        QVERIFY(openAs("local", env.dbFile()));
+        LogOperation("测试", "保存", "backed up");
+        const QString backup = env.folder() + "saved.nxk";
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        Data().Close();
+        QCOMPARE(headerOf(backup).journal, QStringLiteral("delete"));
+        QVERIFY(QFile::remove(env.dbFile()));
+        QVERIFY(QFile::copy(backup, env.dbFile()));
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), mode);
+        LogOperation("测试", "保存", "put in place");
+        QCOMPARE(count("backed up") + count("put in place"), 2);
+        QCOMPARE(QFile::exists(env.dbFile() + "-wal"), mode == "wal");
+        Data().Close();
+        QCOMPARE(headerOf(env.dbFile()).journal, mode);
+    }
+
+    // A database without the mark that another copy holds in a save past the wait when it is
+    // opened here: it opens on the rollback journal this time, says so, and goes on the log
+    // at the next open.
+    void logTakenAtTheNextOpenWhenHeld()
+    {
+        test::TestEnv env;
+        const QString backup = env.folder() + "saved.nxk";
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        Data().Close();
+        QVERIFY(QFile::remove(env.dbFile()));
+        QVERIFY(QFile::copy(backup, env.dbFile()));
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(env.dbFile().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "begin immediate; insert into piOperation (FMemo) values ('held')", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        QCOMPARE(sqlite3_exec(other, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains("数据库日志方式 回滚日志 DELETE（不能改用预写日志，这次使用回滚日志）"));
+        QCOMPARE(count("held"), 1);
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+    }
+
+    // A file recorded on the log (a raw copy of a database on this computer's disk) restored
+    // onto a database on the rollback journal, through a share or once shared, of this
+    // version or an older one: the database stays on the rollback journal with its mark, and
+    // another copy through the share goes on working with it.
+    void restoreKeepsTheRollbackJournal_data()
+    {
+        QTest::addColumn<QString>("fileSystem");
+        QTest::addColumn<bool>("older");
+        for (const char *fileSystem : {"NFS", "local"})
+            for (bool older : {false, true})
+                QTest::addRow("%s%s", fileSystem, older ? ", older backup" : "") << QString::fromLatin1(fileSystem) << older;
+    }
+    void restoreKeepsTheRollbackJournal()
+    {
+        QFETCH(QString, fileSystem);
+        QFETCH(bool, older);
+        test::TestEnv env;
+        LogOperation("测试", "保存", "in the backup");
+        Data().Close();
+        const QString raw = env.folder() + "raw.db";
+        QVERIFY(QFile::copy(env.dbFile(), raw));
+        if (older) {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(raw.toUtf8().constData(), &h), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(h, "pragma user_version=0", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(h);
+        }
+        QCOMPARE(headerOf(raw).journal, QStringLiteral("wal"));
+        QVERIFY(openAs("NFS", env.dbFile()));
+        QVERIFY(openAs(fileSystem.toLatin1().constData(), env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        LogOperation("测试", "保存", "after the backup");
+        QString why;
+        QVERIFY2(RestoreDatabaseFrom(raw, &why), qPrintable(why));
+        QCOMPARE(count("in the backup"), 1);
+        QCOMPARE(count("after the backup"), 0);
+        LogOperation("测试", "保存", "restored");
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        QVERIFY(!QFile::exists(env.dbFile() + "-wal"));
+        auto other = test::StartHelper({"mode", env.dbFile()});
+        QVERIFY(test::WaitForLine(*other, "delete"));
+        other->write("\n");
+        QVERIFY(test::WaitForLine(*other, "saved"));
+        other->closeWriteChannel();
+        QVERIFY(other->waitForFinished(30000));
+        QCOMPARE(count("network"), 1);
+        QCOMPARE(count("restored"), 1);
+        QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+        Data().Close();
+        const Header header = headerOf(env.dbFile());
+        QCOMPARE(header.journal, QStringLiteral("delete"));
+        QCOMPARE(header.applicationId, kSharedDatabaseMark);
     }
 
     // A connection, the data module's or a read-only one, opens only when Qt's driver runs on

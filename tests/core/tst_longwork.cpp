@@ -307,6 +307,39 @@ private slots:
         QVERIFY2(logged.contains(QStringLiteral("已取消")), qPrintable(logged));
     }
 
+    // A stop while an older backup is upgraded in its working copy says the restore's own
+    // cancel, and the database is as it was.
+    void stopDuringUpgrade()
+    {
+        TestEnv env;
+        // a table the upgrade goes through row by row, for a few turns
+        Data().Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<100000)"
+                                   " insert into cqsalebill (fmemo) select 'x' from n"));
+        setMarker(QStringLiteral("备份时"));
+        const QString saved = env.folder() + "older.nxk";
+        QVERIFY(Data().TryExec(QStringLiteral("vacuum into ?"), {saved}));
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(saved.toUtf8().constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "pragma user_version=0", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+        setMarker(QStringLiteral("之后"));
+        QFile::remove(ProgramLogFile());
+        QString why;
+        {
+            FakeProgress p;
+            p.stopAt = [](const FakeProgress &f) { return !f.shown.isEmpty() && f.shown.last().what == QStringLiteral("正在升级数据库……"); };
+            QVERIFY(!RestoreDatabaseFrom(saved, &why));
+            QVERIFY(p.stopped);
+        }
+        QVERIFY2(why.endsWith(QStringLiteral("\n恢复已取消，数据没有改变。")), qPrintable(why));
+        QCOMPARE(marker(), QStringLiteral("之后"));
+        Data().Exec(QStringLiteral("insert into piOperation default values")); // writable as before
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(!logged.contains(QStringLiteral("数据库错误")), qPrintable(logged));
+    }
+
     // The steps SQLite does whole and cannot stop, the restore's last step (the commit of the
     // whole copy) and the backup's copy with its last sync, run aside while the window takes
     // its turns; no stop is offered during the restore's last step, and one asked for
