@@ -9,6 +9,9 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -128,6 +131,13 @@ class TestDateBox : public QObject {
     Q_OBJECT
     test::MessageRecorder messages;
 
+    // The messages said, once the events under way are over (the box says its own after them).
+    QStringList said()
+    {
+        QTest::qWait(20);
+        return messages.texts();
+    }
+
 private slots:
     void init() { messages.clear(); }
     void cleanup() { SetFixedNow({}); }
@@ -177,7 +187,7 @@ private slots:
             QVERIFY(after->hasFocus());
             QCOMPARE(box->date(), taken);
             QCOMPARE(box->text(), taken.toString(QStringLiteral("yyyy-MM-dd")));
-            QCOMPARE(messages.texts(), said.isEmpty() ? QStringList() : QStringList{said});
+            QCOMPARE(this->said(), said.isEmpty() ? QStringList() : QStringList{said});
             if (!said.isEmpty())
                 QCOMPARE(messages.all.last().icon, int(MsgWarning));
         }
@@ -311,7 +321,7 @@ private slots:
         QCOMPARE(form.taken(), taken);
         if (where == QLatin1String("box"))
             QCOMPARE(box->text(), taken);
-        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(said(), QStringList());
     }
 
     // A typed text that names no date changes nothing: the box keeps its date, a cell its
@@ -338,6 +348,17 @@ private slots:
         QFETCH(QString, kept);
         QFETCH(bool, said);
         SetFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        // The message is shown as a modal box shows it: the events go on under it.
+        const MessageSink recorder = CurrentMessageSink();
+        MessageSink modal = recorder;
+        modal.show = [recorder](const QString &text, int icon, const QString &caption) {
+            recorder.show(text, icon, caption);
+            QEventLoop shown;
+            QTimer::singleShot(20, &shown, &QEventLoop::quit);
+            shown.exec();
+        };
+        SetMessageSink(modal);
+        const auto restore = qScopeGuard([recorder] { SetMessageSink(recorder); });
         DateForm form(where);
         TDateBox *box = form.enter();
         QVERIFY(box);
@@ -356,10 +377,10 @@ private slots:
         if (where == QLatin1String("box"))
             QCOMPARE(box->text(), kept);
         if (said) {
-            QCOMPARE(messages.texts(), QStringList{QStringLiteral("“2024-02-30”不是有效的日期")});
+            QCOMPARE(this->said(), QStringList{QStringLiteral("“2024-02-30”不是有效的日期")});
             QCOMPARE(messages.all.last().icon, int(MsgWarning));
         } else {
-            QCOMPARE(messages.texts(), QStringList());
+            QCOMPARE(this->said(), QStringList());
         }
     }
 

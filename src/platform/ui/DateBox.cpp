@@ -1,5 +1,6 @@
 #include "platform/ui/DateBox.h"
 #include "platform/Messages.h"
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -72,10 +73,10 @@ void TDateBox::endTyping(bool say)
     lineEdit()->setText(textFromDateTime(dateTime()));
     lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
     dropped = noDate ? date() : QDate();
-    // Said once the typing is over: the box ends it once, whatever else follows (the focus
-    // leaving for the message itself).
+    // Said once, when the event that ended the typing is over: nothing of the box runs under
+    // the message, and a grid cell's editor may have closed meanwhile (Enter).
     if (noDate && say)
-        MessageWarning(QStringLiteral("“%1”不是有效的日期").arg(text));
+        QTimer::singleShot(0, qApp, [text] { MessageWarning(QStringLiteral("“%1”不是有效的日期").arg(text)); });
 }
 
 void TDateBox::keyPressEvent(QKeyEvent *event)
