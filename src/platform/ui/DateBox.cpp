@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -181,7 +182,9 @@ void TDateBox::mousePressEvent(QMouseEvent *event)
 
 bool TDateBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lineEdit()) {
+    const bool left = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+                      static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (watched == lineEdit() && left) {
         if (event->type() == QEvent::MouseButtonPress && !entering) {
             caretPlaced();
         } else if (event->type() == QEvent::MouseButtonDblClick) {
@@ -196,11 +199,8 @@ bool TDateBox::eventFilter(QObject *watched, QEvent *event)
 
 void TDateBox::focusOutEvent(QFocusEvent *event)
 {
-    // The box's own menu (or an input method's list) over it keeps the typing.
-    if (event->reason() != Qt::PopupFocusReason) {
-        endTyping();
-        run.clear();
-    }
+    endTyping();
+    run.clear();
     QDateEdit::focusOutEvent(event);
 }
 
