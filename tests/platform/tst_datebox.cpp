@@ -1,32 +1,167 @@
-// The date box: a date typed whole is the date taken, however the box was entered.
+// The date box: a date typed whole is the date taken, however the box was entered; a part of
+// the date is edited with the mouse as with the keys; a text that names no date changes
+// nothing, and the box says so.
 #include "TestEnv.h"
+#include "ui/Typing.h"
+#include "core/grid/TStringGridPlus.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using namespace norix;
 
+namespace {
+
+// Where a clerk clicks on a part of the date in the box's text field: on its last digit, so
+// that a click leaves the caret after the part, or (a double-click) within it.
+int partEnd(const QString &part) { return part == QLatin1String("year") ? 4 : part == QLatin1String("month") ? 7 : 10; }
+QPoint partAt(QLineEdit *e, const QString &part) { return test::PointAfter(e, partEnd(part)); }
+QPoint withinPart(QLineEdit *e, const QString &part) { return test::PointAfter(e, partEnd(part) - (part == QLatin1String("year") ? 2 : 1)); }
+
+// A form as a clerk meets it: a date box between two text boxes, or a grid whose date column
+// is a bill's 交货日期 (its cell holding a date, or empty) above a text box.
+struct DateForm {
+    QWidget w;
+    QLineEdit *before = nullptr;
+    QLineEdit *after = nullptr;
+    TDateBox *box = nullptr; // the box, or the cell's editor once entered
+    TStringGridView *grid = nullptr;
+
+    // where: "box" (holding 2026-12-14), "cell" (holding 2026-12-14) or "empty cell".
+    explicit DateForm(const QString &where)
+    {
+        auto *lay = new QVBoxLayout(&w);
+        before = new QLineEdit(&w);
+        lay->addWidget(before);
+        if (where == QLatin1String("box")) {
+            box = new TDateBox(QDate(2026, 12, 14), &w);
+            lay->addWidget(box);
+        } else {
+            grid = new TStringGridView(&w);
+            TStringGridPlus &g = grid->Grid();
+            g.SetColCount(2);
+            g.SetRowCount(3);
+            g.SetCells(1, 0, QStringLiteral("交货日期"));
+            g.SetCells(1, 1, where == QLatin1String("cell") ? QStringLiteral("2026-12-14") : QString());
+            g.SetColWidth(1, 120);
+            grid->OnGetEditorType = [](int col, int, TGridEditor &e) {
+                if (col == 1)
+                    e = TGridEditor::DateEdit;
+            };
+            grid->SetEditing(true);
+            lay->addWidget(grid);
+        }
+        after = new QLineEdit(&w);
+        lay->addWidget(after);
+        w.resize(360, grid ? 220 : 100);
+    }
+
+    bool show()
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowExposed(&w);
+    }
+
+    // Shows the form and enters the date as a clerk does: a click on its day (a grid cell: a
+    // click on the current cell opens its editor); the whole date is then selected.
+    TDateBox *enter()
+    {
+        if (!show())
+            return nullptr;
+        if (grid) {
+            grid->SetCurrentCell(1, 1);
+            grid->setFocus();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+            if (!QTest::qWaitFor([&] { return grid->CurrentEditor() && grid->CurrentEditor()->hasFocus(); }))
+                return nullptr;
+            box = dynamic_cast<TDateBox *>(grid->CurrentEditor());
+            editor = box;
+        } else {
+            QTest::mouseClick(test::LineEditOf(box), Qt::LeftButton, {}, partAt(test::LineEditOf(box), QStringLiteral("day")));
+        }
+        if (!box || !QTest::qWaitFor([&] { return box->hasFocus(); }))
+            return nullptr;
+        QLineEdit *e = test::LineEditOf(box);
+        if (!QTest::qWaitFor([&] { return e->selectedText() == e->text(); }))
+            return nullptr;
+        return box;
+    }
+
+    // The keys typed, through the focused widget ("⌫" is Backspace).
+    static void type(const QString &keys)
+    {
+        for (const QChar c : keys)
+            if (c == QChar(0x232B))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            else
+                QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+    }
+
+    // The date taken: the box's date once left (a click on the next box), or the cell's text
+    // once its editor has closed.
+    QString taken()
+    {
+        if (grid) {
+            if (!QTest::qWaitFor([&] { return !editor || grid->CurrentEditor() != editor; }))
+                return QStringLiteral("(the editor stays open)");
+            return grid->Grid().Cells(1, 1);
+        }
+        if (box->hasFocus())
+            QTest::mouseClick(after, Qt::LeftButton);
+        return box->date().toString(QStringLiteral("yyyy-MM-dd"));
+    }
+
+private:
+    QPointer<QWidget> editor; // a grid cell's editor
+};
+
+} // namespace
+
 class TestDateBox : public QObject {
     Q_OBJECT
+    test::MessageRecorder messages;
+
+    // The messages said, once the events under way are over (the box says its own after them).
+    QStringList said()
+    {
+        QTest::qWait(20);
+        return messages.texts();
+    }
+
 private slots:
+    void init() { messages.clear(); }
+    void cleanup() { SetFixedNow({}); }
+
     void typedDateIsTaken_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QDate>("taken");
-        QTest::newRow("with dashes") << "2024-01-01" << QDate(2024, 1, 1);
-        QTest::newRow("with slashes, short") << "2027/3/9" << QDate(2027, 3, 9);
-        QTest::newRow("digits only") << "20261220" << QDate(2026, 12, 20);
-        QTest::newRow("unfinished") << "2024-02" << QDate(2026, 12, 13);
-        QTest::newRow("no such day") << "2024-02-30" << QDate(2026, 12, 13);
+        QTest::addColumn<QString>("said");
+        QTest::newRow("with dashes") << "2024-01-01" << QDate(2024, 1, 1) << "";
+        QTest::newRow("with slashes, short") << "2027/3/9" << QDate(2027, 3, 9) << "";
+        QTest::newRow("digits only") << "20261220" << QDate(2026, 12, 20) << "";
+        QTest::newRow("unfinished") << "2024-02" << QDate(2026, 12, 13) << "“2024-02”不是有效的日期";
+        QTest::newRow("no such day") << "2024-02-30" << QDate(2026, 12, 13) << "“2024-02-30”不是有效的日期";
+        QTest::newRow("no such month") << "2024-13-01" << QDate(2026, 12, 13) << "“2024-13-01”不是有效的日期";
     }
     void typedDateIsTaken()
     {
         QFETCH(QString, typed);
         QFETCH(QDate, taken);
+        QFETCH(QString, said);
         // Entered by a click on its day and by Tab: the typed text replaces the date.
         for (bool byClick : {true, false}) {
+            messages.clear();
             QWidget w;
             auto *lay = new QVBoxLayout(&w);
             auto *before = new QLineEdit(&w);
@@ -39,7 +174,8 @@ private slots:
             QApplication::setActiveWindow(&w);
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             if (byClick) {
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->fontMetrics().horizontalAdvance("2026-12-1") + 2, box->height() / 2));
+                QLineEdit *e = test::LineEditOf(box);
+                QTest::mouseClick(e, Qt::LeftButton, {}, partAt(e, QStringLiteral("day")));
             } else {
                 before->setFocus();
                 QTest::keyClick(before, Qt::Key_Tab);
@@ -51,6 +187,9 @@ private slots:
             QVERIFY(after->hasFocus());
             QCOMPARE(box->date(), taken);
             QCOMPARE(box->text(), taken.toString(QStringLiteral("yyyy-MM-dd")));
+            QCOMPARE(this->said(), said.isEmpty() ? QStringList() : QStringList{said});
+            if (!said.isEmpty())
+                QCOMPARE(messages.all.last().icon, int(MsgWarning));
         }
     }
 
@@ -100,7 +239,7 @@ private slots:
         QTest::qWait(1); // the text is selected once entered
         for (const QString &key : way.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (key == QLatin1String("click"))
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->fontMetrics().horizontalAdvance("2026-12-1") + 2, box->height() / 2));
+                QTest::mouseClick(test::LineEditOf(box), Qt::LeftButton, {}, partAt(test::LineEditOf(box), QStringLiteral("day")));
             else if (key == QLatin1String("all"))
                 QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             else
@@ -117,6 +256,132 @@ private slots:
         const QDate expected = taken.isValid() ? taken : QDate(2026, 12, 13);
         QCOMPARE(box->date(), expected);
         QCOMPARE(box->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // A part of the date edited with the mouse, in a box and in a grid cell's date editor: the
+    // box entered by a click, then a click or a double-click on the day, the month or the year
+    // of its text field, the keys typed ("⌫" is Backspace) and Tab; the date taken. An empty
+    // cell's editor offers today (2026-12-14 here).
+    void mouseEdits_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("taken");
+        for (const char *where : {"box", "cell", "empty cell"}) {
+            const auto row = [where](const char *press, const char *part, const char *typed, const char *taken) {
+                QTest::addRow("%s, %s the %s, %s", where, press, part, typed) << where << press << part << typed << taken;
+            };
+            row("double-click", "day", "15", "2026-12-15");
+            row("double-click", "month", "03", "2026-03-14");
+            row("double-click", "year", "2025", "2025-12-14");
+            row("double-click", "day", "2025-06-30", "2025-06-30");
+            row("click", "day", "⌫⌫15", "2026-12-15");
+            row("click", "month", "⌫⌫03", "2026-03-14");
+            row("click", "year", "2025-06-30", "2025-06-30");
+            row("click", "day", "20250630", "2025-06-30");
+        }
+        // A double-click whose first click enters the box picks the part all the same.
+        QTest::newRow("box, double-click the day of a box not entered, 15")
+            << "box" << "double-click to enter" << "day" << "15" << "2026-12-15";
+    }
+    void mouseEdits()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, press);
+        QFETCH(QString, part);
+        QFETCH(QString, typed);
+        QFETCH(QString, taken);
+        SetFixedNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+        DateForm form(where);
+        TDateBox *box = form.box;
+        if (press == QLatin1String("double-click to enter")) {
+            QVERIFY(form.show());
+            test::DoubleClick(test::LineEditOf(box), withinPart(test::LineEditOf(box), part));
+            QTRY_VERIFY(box->hasFocus());
+        } else {
+            box = form.enter();
+            QVERIFY(box);
+        }
+        QLineEdit *e = test::LineEditOf(box);
+        if (press == QLatin1String("click")) {
+            QCOMPARE(e->cursorPositionAt(partAt(e, part)), partEnd(part));
+            QTest::mouseClick(e, Qt::LeftButton, {}, partAt(e, part));
+        } else if (press == QLatin1String("double-click")) {
+            test::DoubleClick(e, withinPart(e, part));
+        }
+        QTest::qWait(1); // a late selection of the whole text would come now
+        QCOMPARE(e->text(), QStringLiteral("2026-12-14"));
+        if (press != QLatin1String("click"))
+            QCOMPARE(e->selectedText(), part == QLatin1String("year") ? QStringLiteral("2026") : part == QLatin1String("month") ? QStringLiteral("12") : QStringLiteral("14"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+        DateForm::type(typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(form.taken(), taken);
+        if (where == QLatin1String("box"))
+            QCOMPARE(box->text(), taken);
+        QCOMPARE(said(), QStringList());
+    }
+
+    // A typed text that names no date changes nothing: the box keeps its date, a cell its
+    // text (an empty one stays empty), and the box says so once, however the typing ends;
+    // Escape drops it without a word.
+    void textNamingNoDateIsSaid_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("said");
+        for (const char *where : {"box", "cell", "empty cell"}) {
+            const char *kept = QByteArray(where) == "empty cell" ? "" : "2026-12-14";
+            for (const char *end : {"Tab", "Enter", "a click on the next box", "Escape"})
+                QTest::addRow("%s, %s", where, end) << where << end << kept << (QByteArray(end) != "Escape");
+        }
+        QTest::newRow("box, Home") << "box" << "Home" << "2026-12-14" << true;
+        QTest::newRow("box, a click into its text") << "box" << "a click into its text" << "2026-12-14" << true;
+    }
+    void textNamingNoDateIsSaid()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, end);
+        QFETCH(QString, kept);
+        QFETCH(bool, said);
+        SetFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        // The message is shown as a modal box shows it: the events go on under it.
+        const MessageSink recorder = CurrentMessageSink();
+        MessageSink modal = recorder;
+        modal.show = [recorder](const QString &text, int icon, const QString &caption) {
+            recorder.show(text, icon, caption);
+            QEventLoop shown;
+            QTimer::singleShot(20, &shown, &QEventLoop::quit);
+            shown.exec();
+        };
+        SetMessageSink(modal);
+        const auto restore = qScopeGuard([recorder] { SetMessageSink(recorder); });
+        DateForm form(where);
+        TDateBox *box = form.enter();
+        QVERIFY(box);
+        DateForm::type(QStringLiteral("2024-02-30"));
+        QCOMPARE(test::LineEditOf(box)->text(), QStringLiteral("2024-02-30"));
+        if (end == QLatin1String("a click on the next box"))
+            QTest::mouseClick(form.after, Qt::LeftButton);
+        else if (end == QLatin1String("a click into its text"))
+            QTest::mouseClick(test::LineEditOf(box), Qt::LeftButton, {}, partAt(test::LineEditOf(box), QStringLiteral("month")));
+        else
+            QTest::keyClick(QApplication::focusWidget(), end == QLatin1String("Tab")     ? Qt::Key_Tab
+                                                         : end == QLatin1String("Enter") ? Qt::Key_Return
+                                                         : end == QLatin1String("Home")  ? Qt::Key_Home
+                                                                                         : Qt::Key_Escape);
+        QCOMPARE(form.taken(), kept);
+        if (where == QLatin1String("box"))
+            QCOMPARE(box->text(), kept);
+        if (said) {
+            QCOMPARE(this->said(), QStringList{QStringLiteral("“2024-02-30”不是有效的日期")});
+            QCOMPARE(messages.all.last().icon, int(MsgWarning));
+        } else {
+            QCOMPARE(this->said(), QStringList());
+        }
     }
 
     // A box shown read-only takes no typing.

@@ -303,8 +303,8 @@ private slots:
         QVERIFY(date);
         QTRY_VERIFY(date->hasFocus());
         QTest::qWait(1); // the text is selected once entered
-        if (way == QLatin1String("click"))
-            QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->fontMetrics().horizontalAdvance("2024-0") + 2, date->height() / 2));
+        if (way == QLatin1String("click")) // on the month, in the editor's text field
+            QTest::mouseClick(test::LineEditOf(date), Qt::LeftButton, {}, test::PointAfter(test::LineEditOf(date), 7));
         else if (!way.isEmpty())
             QTest::keyClick(date, way == QLatin1String("home")  ? Qt::Key_Home
                                   : way == QLatin1String("end") ? Qt::Key_End

@@ -1,6 +1,9 @@
 #include "platform/ui/DateBox.h"
+#include "platform/Messages.h"
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -23,6 +26,8 @@ bool partialDate(const QString &t)
 TDateBox::TDateBox(QWidget *parent) : QDateEdit(parent)
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // A click lands on the text field inside the box, not on the box.
+    lineEdit()->installEventFilter(this);
 }
 
 TDateBox::TDateBox(QDate date, QWidget *parent) : TDateBox(parent) { setDate(date); }
@@ -40,6 +45,14 @@ QDate TDateBox::ParseTyped(const QString &text)
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
+bool TDateBox::TypedNoDate() const
+{
+    if (!typing)
+        return dropped.isValid() && dropped == date();
+    const QDate d = ParseTyped(typed);
+    return !typed.isEmpty() && !(d.isValid() && d >= minimumDate() && d <= maximumDate());
+}
+
 void TDateBox::showTyped()
 {
     // The box holds the date typed so far, or the one it held before while the text names
@@ -50,14 +63,21 @@ void TDateBox::showTyped()
     lineEdit()->setCursorPosition(int(typed.size()));
 }
 
-void TDateBox::endTyping()
+void TDateBox::endTyping(bool say)
 {
     if (!typing)
         return;
+    const bool noDate = TypedNoDate();
+    const QString text = typed;
     typing = false;
     typed.clear();
     lineEdit()->setText(textFromDateTime(dateTime()));
     lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+    dropped = noDate ? date() : QDate();
+    // Said once, when the event that ended the typing is over: nothing of the box runs under
+    // the message, and a grid cell's editor may have closed meanwhile (Enter).
+    if (noDate && say)
+        QTimer::singleShot(0, qApp, [text] { MessageWarning(QStringLiteral("“%1”不是有效的日期").arg(text)); });
 }
 
 void TDateBox::keyPressEvent(QKeyEvent *event)
@@ -65,6 +85,8 @@ void TDateBox::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool typedChar = plain && !isReadOnly() && text.size() == 1 && isTypedChar(text.at(0));
+    if (typedChar)
+        dropped = QDate();
     if (typedChar && !typing && !fresh && lineEdit()->selectedText() != lineEdit()->text()) {
         // Typed over a part of the date: the box edits that part, until the characters typed
         // in a row name a whole date, which is then the date, wherever the caret stood.
@@ -109,7 +131,9 @@ void TDateBox::keyPressEvent(QKeyEvent *event)
     }
     const bool wasTyping = typing;
     fresh = false;
-    endTyping(); // any other key ends the typing: the box shows the date it holds
+    // Any other key ends the typing: the box shows the date it holds. Escape drops the text
+    // without a word.
+    endTyping(!event->matches(QKeySequence::Cancel));
     if (wasTyping && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
         // A whole date was typed: Tab leaves the box rather than going to one of its parts.
         event->accept();
@@ -133,21 +157,44 @@ void TDateBox::focusInEvent(QFocusEvent *event)
     fresh = true;
     entering = true;
     QTimer::singleShot(0, this, [this] {
+        if (!entering) // a double-click came first
+            return;
         entering = false;
         if (hasFocus() && !typing)
             selectAll();
     });
 }
 
+void TDateBox::caretPlaced()
+{
+    endTyping();
+    fresh = false;
+    run.clear();
+}
+
 void TDateBox::mousePressEvent(QMouseEvent *event)
 {
     // A click into the box already entered goes to a part of the date, as the box's own.
-    if (!entering) {
-        endTyping();
-        fresh = false;
-        run.clear();
-    }
+    if (!entering)
+        caretPlaced();
     QDateEdit::mousePressEvent(event);
+}
+
+bool TDateBox::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool left = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+                      static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (watched == lineEdit() && left) {
+        if (event->type() == QEvent::MouseButtonPress && !entering) {
+            caretPlaced();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // A double-click picks the part under it, also when its first click entered the
+            // box: the whole text is not selected over it.
+            entering = false;
+            caretPlaced();
+        }
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void TDateBox::focusOutEvent(QFocusEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 // Typing as a clerk types: plain characters as keys, Chinese ones committed through the input
-// method; the line editor behind a cell or box editor; and a click as the mouse gives it.
+// method; the line editor behind a cell or box editor; and clicks as the mouse gives them.
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -14,6 +15,8 @@ inline QLineEdit *LineEditOf(QWidget *w)
 {
     if (auto *c = qobject_cast<QComboBox *>(w))
         return c->lineEdit();
+    if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
+        return s->findChild<QLineEdit *>();
     return qobject_cast<QLineEdit *>(w);
 }
 
@@ -29,6 +32,26 @@ inline void TypeText(QWidget *w, const QString &text)
             QApplication::sendEvent(w, &commit);
         }
     }
+}
+
+// Where a click on a line edit's text leaves the caret after its first `chars` characters: on
+// the right half of the last of them.
+inline QPoint PointAfter(QLineEdit *e, int chars)
+{
+    const QString text = e->text();
+    const QFontMetrics fm = e->fontMetrics();
+    const int left = e->contentsRect().left() + e->textMargins().left() + 2; // the line edit's own margin
+    const int x = left + fm.horizontalAdvance(text.left(chars)) - fm.horizontalAdvance(text.at(chars - 1)) / 4;
+    return {x, e->height() / 2};
+}
+
+// A double-click as a mouse gives it: press, release, press and double-click, release.
+inline void DoubleClick(QWidget *w, QPoint at)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QTest::mousePress(w, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
 }
 
 // A left click on the widget as the system gives it: to its window, so that a popup that holds

@@ -805,6 +805,10 @@ QString GridDelegate::EditorText(QWidget *editor)
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
+    // A typed text that names no date changes nothing: the cell keeps its date, or stays empty.
+    if (TGridEditor(editor->property(kEditorKind).toInt()) == TGridEditor::DateEdit &&
+        static_cast<TDateBox *>(editor)->TypedNoDate())
+        return;
     view->CommitCellEdit(index.column(), view->gridRowOf(index.row()), EditorText(editor));
 }
 
@@ -821,6 +825,16 @@ void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
             r.moveRight(std::max(r.width() - 1, area->width() - 1));
         editor->setGeometry(r);
     }
+}
+
+bool GridDelegate::eventFilter(QObject *editor, QEvent *event)
+{
+    // Escape, which closes the editor before it sees the key, drops a date being typed
+    // without a word.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel) &&
+        editor->property(kEditorKind).toInt() == int(TGridEditor::DateEdit))
+        static_cast<TDateBox *>(editor)->DropTyping();
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
