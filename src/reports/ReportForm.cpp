@@ -631,17 +631,15 @@ void TReportForm::advgridDblClick()
         const std::optional<TReportBill> bill = def.billAt(advgrid->Grid(), advgrid->Row());
         if (!bill || (bill->checked && !CheckPermission(bill->permission)))
             return;
-        // A detail window floats over the main window: the bill it opens there comes in
-        // front, so the detail window stops floating until that bill is closed; then it
-        // comes back in front, as no taskbar may show it behind the main window.
-        const bool floating = isWindow() && (windowFlags() & Qt::WindowStaysOnTopHint);
-        if (floating)
+        // A detail window floats over the main window: a bill it opens there comes in front,
+        // so the detail window stops floating until that bill is closed; then it comes back
+        // in front, as no taskbar may show it behind the main window.
+        const bool detail = isWindow();
+        if (detail)
             floatOver(this, false);
         QWidget *form = OpenReportBill(*bill, host && hostWidget ? host : hostAbove(this));
-        if (floating)
+        if (detail)
             connect(form, &QObject::destroyed, this, [this] {
-                if (!isVisible())
-                    return;
                 floatOver(this, true);
                 raise();
                 activateWindow();
