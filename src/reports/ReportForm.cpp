@@ -39,6 +39,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace norix {
 
@@ -124,6 +125,18 @@ protected:
 private:
     QComboBox *box;
 };
+
+// Whether a detail window floats over the main window. The hint changes on the window as it
+// is on the screen: QWidget::setWindowFlags would hide it and put a new system window in its
+// place.
+void floatOver(QWidget *w, bool on)
+{
+    Qt::WindowFlags flags = w->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    w->overrideWindowFlags(flags);
+    if (QWindow *shown = w->windowHandle())
+        shown->setFlags(flags);
+}
 
 TMainHost *hostAbove(const QWidget *w)
 {
@@ -618,13 +631,19 @@ void TReportForm::advgridDblClick()
         const std::optional<TReportBill> bill = def.billAt(advgrid->Grid(), advgrid->Row());
         if (!bill || (bill->checked && !CheckPermission(bill->permission)))
             return;
-        // A detail window floats over the main window: the bill it opens there comes in
-        // front, so the detail window stops floating.
-        if (isWindow() && (windowFlags() & Qt::WindowStaysOnTopHint)) {
-            setWindowFlag(Qt::WindowStaysOnTopHint, false);
-            show();
-        }
-        OpenReportBill(*bill, host && hostWidget ? host : hostAbove(this));
+        // A detail window floats over the main window: a bill it opens there comes in front,
+        // so the detail window stops floating until that bill is closed; then it comes back
+        // in front, as no taskbar may show it behind the main window.
+        const bool detail = isWindow();
+        if (detail)
+            floatOver(this, false);
+        QWidget *form = OpenReportBill(*bill, host && hostWidget ? host : hostAbove(this));
+        if (detail)
+            connect(form, &QObject::destroyed, this, [this] {
+                floatOver(this, true);
+                raise();
+                activateWindow();
+            });
         if (!bill->logModule.isEmpty())
             LogOperation(bill->logModule, bill->logFunction, bill->logMemo);
     });
@@ -747,7 +766,7 @@ QWidget *CreateReportForm(const QString &className, QWidget *owner)
     return new TReportForm(*def, owner);
 }
 
-void OpenReportBill(const TReportBill &bill, TMainHost *host)
+QWidget *OpenReportBill(const TReportBill &bill, TMainHost *host)
 {
     QWidget *form = OpenStoredBill(bill.formClass, bill.id, host ? host->HostWidget() : nullptr);
     if (host) {
@@ -759,6 +778,7 @@ void OpenReportBill(const TReportBill &bill, TMainHost *host)
     // In front of the report window it was opened from, and active.
     form->window()->raise();
     form->window()->activateWindow();
+    return form;
 }
 
 } // namespace norix

@@ -4,7 +4,8 @@
 // quick-date menu, the date range and "生成报表"; a strip with the mode buttons and the
 // export button; the grid with its sum footer. A detail window is a window of its own, on
 // top of the others: a header with the filter boxes, the dates, "生成报表", "导出" and
-// "退出", and the grid; a double-click opens the bill behind a line.
+// "退出", and the grid; a double-click opens the bill behind a line in front of it, and the
+// detail window comes back in front when that bill is closed.
 #include "reports/core/ReportDef.h"
 #include <QHash>
 #include <QPointer>
@@ -118,8 +119,8 @@ private:
 QWidget *CreateReportForm(const QString &className, QWidget *owner);
 
 // Opens a bill in its form (l_InterID, GetBillStatus) as a child window of the main window,
-// or as a window of its own without one, in front and active. A form not built yet shows
-// its stand-in.
-void OpenReportBill(const TReportBill &bill, TMainHost *host);
+// or as a window of its own without one, in front and active; the form. A form not built
+// yet shows its stand-in.
+QWidget *OpenReportBill(const TReportBill &bill, TMainHost *host);
 
 } // namespace norix

@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace norix;
@@ -242,6 +244,54 @@ private slots:
         QTest::keyClick(offer->popup(), Qt::Key_Return);
         QTRY_COMPARE(view->CurrentEditor(), nullptr);
         QCOMPARE(g().Cells(c, 1), kept);
+    }
+
+    // With a drop-down text cell's offers showing, one click acts where it lands: on another
+    // cell it moves there, the typed text kept in the first cell; on a button beside the grid
+    // it presses the button.
+    void oneClickBesideTheOffersActs_data()
+    {
+        QTest::addColumn<bool>("onButton");
+        QTest::newRow("another cell") << false;
+        QTest::newRow("a button beside the grid") << true;
+    }
+    void oneClickBesideTheOffersActs()
+    {
+        QFETCH(bool, onButton);
+        loadBill();
+        view->SetEditing(true);
+        view->OnGetEditorProp = [](int, int, QStringList &items) { items << "BVA" << "BVR" << "RVV"; };
+        QWidget bill;
+        auto *column = new QVBoxLayout(&bill);
+        column->addWidget(view.get());
+        auto *save = new QPushButton(QStringLiteral("保存F3"), &bill);
+        column->addWidget(save);
+        const auto giveBack = qScopeGuard([this] { view->setParent(nullptr); });
+        QSignalSpy saved(save, &QPushButton::clicked);
+        bill.resize(900, 360);
+        bill.show();
+        QApplication::setActiveWindow(&bill);
+        QVERIFY(QTest::qWaitForWindowActive(&bill));
+        const int c = col("FXinghao");
+        view->SetCurrentCell(c, 1);
+        view->setFocus();
+        test::TypeText(view.get(), QStringLiteral("b"));
+        auto *combo = qobject_cast<QComboBox *>(view->CurrentEditor());
+        QVERIFY(combo);
+        test::TypeText(combo->lineEdit(), QStringLiteral("v"));
+        QCompleter *offer = combo->lineEdit()->completer();
+        QTRY_VERIFY(offer->popup()->isVisible());
+        if (onButton) {
+            test::ClickAsTheMouseDoes(save);
+            QCOMPARE(saved.count(), 1);
+        } else {
+            const int qty = col("FQty");
+            test::ClickAsTheMouseDoes(view->viewport(), view->visualRect(view->model()->index(1, qty)).center());
+            QCOMPARE(view->Col(), qty);
+            QCOMPARE(view->Row(), 2);
+        }
+        QTRY_VERIFY(!offer->popup()->isVisible());
+        QCOMPARE(g().Cells(c, 1), QStringLiteral("bv"));
     }
 
     // A date typed whole into a narrow date cell is the date stored; the editor shows it whole.

@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace norix;
@@ -141,6 +143,70 @@ private slots:
         d->advgrid->SetCurrentCell(3, 2);
         d->advgridDblClick();
         QCOMPARE(fx.env.messages.texts(), QStringList{kNoPermissionText});
+    }
+
+    // A bill opened from a ledger comes in front of it, in the main window, which then owns the
+    // dialogs; the ledger stays the same window on the screen, behind, and comes back in
+    // front, floating again, when that bill is closed. A ledger closed first is left alone.
+    void ledgerBehindItsBillUntilTheBillCloses()
+    {
+        test::MainFixture fx;
+        fixture();
+        settings();
+        TReportForm *w = test::OpenReportFromMain(fx, "sr08");
+        QVERIFY(w);
+        w->advgridButtonClick(3, 2);
+        QPointer<TReportForm> d = test::OpenReportDetail("TfrmRptSale08_Det");
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        d->activateWindow();
+        QTRY_VERIFY(d->isActiveWindow());
+        // The ledger's system window is never taken down: under X, a window hidden and shown
+        // again after its stay-on-top hint changed is destroyed and made anew.
+        const WId shown = d->winId();
+        QWindow *handle = d->windowHandle();
+        QSignalSpy hiddenOrShown(handle, &QWindow::visibleChanged);
+
+        d->advgrid->SetCurrentCell(3, 2); // a delivery note
+        d->advgridDblClick();
+        QApplication::processEvents();
+        QMdiSubWindow *sub = fx.main->ChildWindows().value(0);
+        auto *bill = dynamic_cast<TLineBillFrame *>(sub->widget());
+        QVERIFY(bill);
+        QCOMPARE(hiddenOrShown.count(), 0);
+        QCOMPARE(d->winId(), shown);
+        QCOMPARE(d->windowHandle(), handle);
+        QTRY_VERIFY(fx.main->isActiveWindow());
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->isActiveWindow());
+        QVERIFY(!(d->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(!(handle->flags() & Qt::WindowStaysOnTopHint));
+        // A message box takes the active window for its parent; the template chooser the bill.
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(fx.main.get()));
+        QWidget *owner = nullptr;
+        SetModalRunner([&](QDialog *dlg) {
+            owner = dlg->parentWidget() ? dlg->parentWidget()->window() : nullptr;
+            return int(QDialog::Rejected);
+        });
+        bill->Button(QStringLiteral("sppreviewbill"))->click();
+        QCOMPARE(owner, static_cast<QWidget *>(fx.main.get()));
+
+        sub->close();
+        QTRY_VERIFY(d->isActiveWindow());
+        QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(handle->flags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(hiddenOrShown.count(), 0);
+        QCOMPARE(d->winId(), shown);
+
+        d->advgridDblClick();
+        QApplication::processEvents();
+        sub = fx.main->ChildWindows().value(0);
+        QVERIFY(dynamic_cast<TLineBillFrame *>(sub->widget()));
+        d->close();
+        QTRY_VERIFY(!d);
+        sub->close();
+        QTRY_COMPARE(fx.main->ChildWindows().size(), 1);
+        QVERIFY(fx.main->isActiveWindow());
     }
 
     // The payables log their entry as a function; the ledger of a supplier.

@@ -54,12 +54,15 @@ inline void DoubleClick(QWidget *w, QPoint at)
     QTest::mouseRelease(w, Qt::LeftButton, {}, at);
 }
 
-// A left click on the widget as the system gives it: to its window, so that a popup that holds
-// the mouse sees it first (QTest's click on a widget goes straight to the widget).
-inline void ClickAsTheMouseDoes(QWidget *w)
+// A left click on the widget (at its centre, or at the point given) as the system gives it: to
+// its window, so that a popup that holds the mouse sees it first (QTest's click on a widget goes
+// straight to the widget).
+inline void ClickAsTheMouseDoes(QWidget *w, QPoint at)
 {
     QWindow *window = w->window()->windowHandle();
-    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(w->mapToGlobal(w->rect().center())));
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(w->mapToGlobal(at)));
 }
+
+inline void ClickAsTheMouseDoes(QWidget *w) { ClickAsTheMouseDoes(w, w->rect().center()); }
 
 } // namespace norix::test

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/GridParts.h"
+#include "platform/ui/CompleterClicks.h"
 #include "platform/ui/DateBox.h"
 #include <QAction>
 #include <QApplication>
@@ -711,6 +712,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
             // Enter in the offered list ends the edit as Enter in the cell does (the list has
             // the keyboard while it shows); an entry chosen there is taken first.
             offer->popup()->installEventFilter(new PopupEnterEndsEdit(view, offer->popup()));
+            // A click on another cell or a button beside the grid closes the list and acts.
+            LetClicksThrough(offer);
         }
         editor = cb;
         break;
