@@ -160,6 +160,9 @@ TReportForm::TReportForm(const TReportDef &d, QWidget *parent, TMainHost *h) : Q
         setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
                        Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
         setAttribute(Qt::WA_DeleteOnClose);
+        // A window of its own beside the main window, not the program: the program ends when
+        // the main window closes, an open detail window with it.
+        setAttribute(Qt::WA_QuitOnClose, false);
         buildDetail();
     } else {
         buildSummary();

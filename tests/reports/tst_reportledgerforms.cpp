@@ -23,6 +23,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
@@ -207,6 +209,32 @@ private slots:
         sub->close();
         QTRY_COMPARE(fx.main->ChildWindows().size(), 1);
         QVERIFY(fx.main->isActiveWindow());
+    }
+
+    // 退出系统 with a detail window open ends the program: the detail window does not keep it
+    // running alone.
+    void programEndsWithADetailOpen()
+    {
+        test::MainFixture fx;
+        fixture();
+        settings();
+        TReportForm *w = test::OpenReportFromMain(fx, "sr08");
+        QVERIFY(w);
+        w->advgridButtonClick(3, 2);
+        QPointer<TReportForm> d = test::OpenReportDetail("TfrmRptSale08_Det");
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QSignalSpy last(qApp, &QGuiApplication::lastWindowClosed);
+        fx.env.messages.answers = {true}; // the exit question
+        QTimer::singleShot(0, fx.main.get(), [&] { fx.main->close(); });
+        QTimer stillRunning; // (a program that kept running)
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        stillRunning.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(last.count(), 1);
+        if (d)
+            d->close();
     }
 
     // The payables log their entry as a function; the ledger of a supplier.
