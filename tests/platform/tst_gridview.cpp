@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QPointer>
 #include <QtTest>
 
 using namespace norix;
@@ -279,8 +280,9 @@ private slots:
         auto *combo = qobject_cast<QComboBox *>(view->CurrentEditor());
         QVERIFY(combo);
         test::TypeText(combo->lineEdit(), QStringLiteral("v"));
-        QCompleter *offer = combo->lineEdit()->completer();
-        QTRY_VERIFY(offer->popup()->isVisible());
+        // (the list goes with the editor when the click closes it)
+        const QPointer<QWidget> list = combo->lineEdit()->completer()->popup();
+        QTRY_VERIFY(list->isVisible());
         if (onButton) {
             test::ClickAsTheMouseDoes(save);
             QCOMPARE(saved.count(), 1);
@@ -290,7 +292,7 @@ private slots:
             QCOMPARE(view->Col(), qty);
             QCOMPARE(view->Row(), 2);
         }
-        QTRY_VERIFY(!offer->popup()->isVisible());
+        QTRY_VERIFY(!list || !list->isVisible());
         QCOMPARE(g().Cells(c, 1), QStringLiteral("bv"));
     }
 
