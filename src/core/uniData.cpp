@@ -437,13 +437,13 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
     // and one written by 数据备份 (which records the rollback journal) put in place here.
     // The write-ahead log, once taken, is written into the header and stays there.
     const QString marked = QString::number(kSharedDatabaseMark);
+    const QString mark = pragma(QStringLiteral("PRAGMA application_id"));
+    if (mark.isEmpty())
+        return SqlFailure(failure, QStringLiteral("PRAGMA application_id")).message();
     QString mode = pragma(QStringLiteral("PRAGMA journal_mode"));
     QString why;
     if (network.isEmpty()) {
         if (mode != QLatin1String("wal")) {
-            const QString mark = pragma(QStringLiteral("PRAGMA application_id"));
-            if (mark.isEmpty())
-                return SqlFailure(failure, QStringLiteral("PRAGMA application_id")).message();
             if (mark == marked) {
                 why = QStringLiteral("数据库曾通过网络共享打开，保持回滚日志");
             } else if (const QString to = pragma(QStringLiteral("PRAGMA journal_mode=WAL")); to == QLatin1String("wal")) {
@@ -472,9 +472,6 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
                 return SqlFailure(failure, QStringLiteral("PRAGMA journal_mode=DELETE")).message();
             }
         }
-        const QString mark = pragma(QStringLiteral("PRAGMA application_id"));
-        if (mark.isEmpty())
-            return SqlFailure(failure, QStringLiteral("PRAGMA application_id")).message();
         if (mark != marked) {
             const QString setMark = QStringLiteral("PRAGMA application_id=") + marked;
             QSqlQuery q(db);

@@ -76,6 +76,20 @@ void settings()
     SysParas.weighrround = "#0.000";
 }
 
+// The ledger of a customer (应收款明细表), opened by 点击查看 in 客户应收账款统计表 of the main
+// window, on the screen; null when it did not open.
+QPointer<TReportForm> openLedger(test::MainFixture &fx)
+{
+    fixture();
+    settings();
+    TReportForm *w = test::OpenReportFromMain(fx, "sr08");
+    if (!w)
+        return nullptr;
+    w->advgridButtonClick(3, 2);
+    QPointer<TReportForm> d = test::OpenReportDetail("TfrmRptSale08_Det");
+    return d && QTest::qWaitForWindowExposed(d) ? d : nullptr;
+}
+
 } // namespace
 
 class TestReportLedgerForms : public QObject {
@@ -153,14 +167,8 @@ private slots:
     void ledgerBehindItsBillUntilTheBillCloses()
     {
         test::MainFixture fx;
-        fixture();
-        settings();
-        TReportForm *w = test::OpenReportFromMain(fx, "sr08");
-        QVERIFY(w);
-        w->advgridButtonClick(3, 2);
-        QPointer<TReportForm> d = test::OpenReportDetail("TfrmRptSale08_Det");
+        const QPointer<TReportForm> d = openLedger(fx);
         QVERIFY(d);
-        QVERIFY(QTest::qWaitForWindowExposed(d));
         d->activateWindow();
         QTRY_VERIFY(d->isActiveWindow());
         // The ledger's system window is never taken down: under X, a window hidden and shown
@@ -216,14 +224,8 @@ private slots:
     void programEndsWithADetailOpen()
     {
         test::MainFixture fx;
-        fixture();
-        settings();
-        TReportForm *w = test::OpenReportFromMain(fx, "sr08");
-        QVERIFY(w);
-        w->advgridButtonClick(3, 2);
-        QPointer<TReportForm> d = test::OpenReportDetail("TfrmRptSale08_Det");
+        const QPointer<TReportForm> d = openLedger(fx);
         QVERIFY(d);
-        QVERIFY(QTest::qWaitForWindowExposed(d));
         QSignalSpy last(qApp, &QGuiApplication::lastWindowClosed);
         fx.env.messages.answers = {true}; // the exit question
         QTimer::singleShot(0, fx.main.get(), [&] { fx.main->close(); });
