@@ -280,6 +280,9 @@ private slots:
             row("click", "day", "⌫⌫15", "2026-12-15");
             row("click", "month", "⌫⌫03", "2026-03-14");
             row("click", "year", "2025-06-30", "2025-06-30");
+            row("click", "year", "⌫⌫⌫⌫2025", "2025-12-14");
+            row("click", "month", "⌫⌫3", "2026-03-14");
+            row("click", "day", "⌫5", "2026-12-15");
             row("click", "day", "20250630", "2025-06-30");
         }
         // A double-click whose first click enters the box picks the part all the same.

@@ -213,7 +213,16 @@ QValidator::State TDateBox::validate(QString &input, int &pos) const
         if (partialDate(input))
             return QValidator::Intermediate;
     }
-    return QDateEdit::validate(input, pos);
+    const QValidator::State state = QDateEdit::validate(input, pos);
+    if (state == QValidator::Invalid && input.startsWith(QLatin1Char('-'))) {
+        // The year emptied with Backspace: its text would read as a year below zero. It is a
+        // part still to be typed, as an emptied month or day is.
+        QString withYear = QString::number(date().year()) + input;
+        int at = pos + 4;
+        if (QDateEdit::validate(withYear, at) != QValidator::Invalid)
+            return QValidator::Intermediate;
+    }
+    return state;
 }
 
 QDateTime TDateBox::dateTimeFromText(const QString &text) const
