@@ -182,7 +182,10 @@ private slots:
             }
             QTRY_VERIFY(box->hasFocus());
             QTest::qWait(1); // the selection follows the click
-            QTest::keyClicks(box, typed);
+            for (int i = 0; i < typed.size(); ++i) {
+                QTest::keyClick(box, char(typed.at(i).unicode()));
+                QCOMPARE(test::LineEditOf(box)->text(), typed.left(i + 1)); // shown as typed
+            }
             QTest::keyClick(box, Qt::Key_Tab);
             QVERIFY(after->hasFocus());
             QCOMPARE(box->date(), taken);

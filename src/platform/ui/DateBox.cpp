@@ -233,4 +233,11 @@ QDateTime TDateBox::dateTimeFromText(const QString &text) const
     return QDateEdit::dateTimeFromText(text);
 }
 
+QString TDateBox::textFromDateTime(const QDateTime &dt) const
+{
+    // While a date is typed whole the box shows the text typed, also when its own editing
+    // redraws it.
+    return typing ? typed : QDateEdit::textFromDateTime(dt);
+}
+
 } // namespace norix
