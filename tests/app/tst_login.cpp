@@ -491,6 +491,7 @@ private slots:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("NORIX_HOME", home.path());
+        env.insert("TMPDIR", home.path()); // a copy the user has open elsewhere is not met
         env.insert("NORIX_CLOSE_WHEN_SHOWN", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LD_DEBUG", "files"); // the loader names every library it opens
