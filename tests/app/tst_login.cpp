@@ -5,6 +5,7 @@
 #include "core/Password.h"
 #include "core/uniLoginCheck.h"
 #include "platform/ui/ModalRun.h"
+#include "platform/ui/WidgetSeams.h"
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -233,6 +234,34 @@ private slots:
         QCOMPARE(attempt(dlg, "admin", ""), int(QDialog::Accepted));
         QCOMPARE(SysParas.IfAdmin, QStringLiteral("1"));
         QCOMPARE(SysParas.UserID, QStringLiteral("1"));
+    }
+
+    // The message stands over the middle of the login, a window without a frame, and its
+    // position is the program's own: a window manager would put it in a corner of the screen.
+    void messageStandsOverTheLogin()
+    {
+        test::TestEnv env;
+        const MessageSink recorded = CurrentMessageSink();
+        InstallWidgetSeams();
+        TFRMLOGIN dlg;
+        dlg.FormShow();
+        dlg.move(60, 40);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QRect at;
+        bool placed = false;
+        SetModalRunner([&](QDialog *box) -> int {
+            at = box->geometry();
+            placed = box->testAttribute(Qt::WA_Moved);
+            return QDialog::Accepted;
+        });
+        attempt(dlg, "admin", "bad");
+        SetModalRunner({});
+        SetMessageSink(recorded);
+        QVERIFY(placed);
+        QVERIFY2((at.center() - dlg.frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("message at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
     }
 
     void quoteInNameIsHarmless()

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace norix {
 
@@ -20,6 +21,26 @@ QMessageBox::Icon boxIcon(int icon)
     default: return QMessageBox::NoIcon;
     }
 }
+// A message stands over the middle of the window it speaks for, kept on its screen. The
+// position is set, not left to the window manager, which may put it in a corner (over a
+// window without a frame, such as the login).
+void placeOverParent(QMessageBox &box)
+{
+    const QWidget *parent = box.parentWidget();
+    if (!parent || !parent->isVisible())
+        return;
+    box.adjustSize();
+    const QRect over = parent->window()->frameGeometry();
+    QRect at(QPoint(), box.size());
+    at.moveCenter(over.center());
+    if (const QScreen *screen = parent->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.moveLeft(qBound(room.left(), at.left(), qMax(room.left(), room.right() - at.width())));
+        at.moveTop(qBound(room.top(), at.top(), qMax(room.top(), room.bottom() - at.height())));
+    }
+    box.move(at.topLeft());
+}
+
 } // namespace
 
 void InstallWidgetSeams()
@@ -27,6 +48,7 @@ void InstallWidgetSeams()
     MessageSink sink;
     sink.show = [](const QString &text, int icon, const QString &caption) {
         QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+        placeOverParent(box);
         RunModal(&box);
     };
     sink.ask = [](const QString &text, int icon, const QString &caption) {
@@ -34,6 +56,7 @@ void InstallWidgetSeams()
         QPushButton *yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
         box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
+        placeOverParent(box);
         RunModal(&box);
         return box.clickedButton() == yes;
     };
