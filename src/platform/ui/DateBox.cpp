@@ -217,8 +217,9 @@ QValidator::State TDateBox::validate(QString &input, int &pos) const
     if (state == QValidator::Invalid && input.startsWith(QLatin1Char('-'))) {
         // The year emptied with Backspace: its text would read as a year below zero. It is a
         // part still to be typed, as an emptied month or day is.
-        QString withYear = QString::number(date().year()) + input;
-        int at = pos + 4;
+        const QString year = QString::number(date().year());
+        QString withYear = year + input;
+        int at = pos + int(year.size());
         if (QDateEdit::validate(withYear, at) != QValidator::Invalid)
             return QValidator::Intermediate;
     }
