@@ -22,6 +22,7 @@
 namespace norix {
 
 TfrmData *frmData = nullptr;
+void (*JournalMomentHook)(const char *moment) = nullptr;
 
 TfrmData &Data()
 {
@@ -105,6 +106,19 @@ sqlite3 *SqliteHandle(const QSqlDatabase &db)
 namespace {
 // The pages a restore copies between two looks at its progress.
 constexpr int kRestorePagesPerStep = 256;
+
+// True while the program's database is open through a share: a statement that cannot open the
+// log there is the log another copy has taken.
+bool openedThroughShare = false;
+
+// What a failed commit says when nobody can tell whether it was stored.
+QString commitUnknownText(const QString &cause)
+{
+    return QStringLiteral("提交到数据库时出错：%1\n无法确定这次操作是否已完成。请退出并重新启动本程序，再查看数据。").arg(cause);
+}
+
+const QString kLogRefusedText = QStringLiteral("另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
+                                               "请关闭使用这个数据库的其他程序，然后再打开。");
 } // namespace
 
 void CheckDataFree()
@@ -295,6 +309,8 @@ DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &sta
         return DbError(kCancelledText);
     }
     LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- %3").arg(sqliteCode).arg(driverText, statement));
+    if (openedThroughShare && (sqliteCode & 0xff) == SQLITE_CANTOPEN)
+        return DbError(kLogRefusedText); // SQLite refuses the log another copy has taken
     return DbError(causeOf(sqliteCode, driverText));
 }
 
@@ -332,11 +348,128 @@ QString sqliteLibraryProblem(const QSqlDatabase &db)
                           "请安装使用系统 SQLite 库的 Qt SQLite 驱动。");
 }
 
+// The file system a copy through a network share opens its database with: the default one
+// without shared memory (its files offer no xShm* methods). SQLite then refuses the
+// write-ahead log to that copy ("unable to open" at its next transaction) instead of keeping
+// the log's index in memory no other computer sees; only an exclusive lock (no other copy
+// open) lets it read such a database, to take it back to the rollback journal.
+struct ShareFile {
+    sqlite3_file base;
+    sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+};
+sqlite3_file *innerOf(sqlite3_file *f) { return reinterpret_cast<ShareFile *>(f)->inner(); }
+sqlite3_vfs *shareUnder = nullptr;
+
+int shareClose(sqlite3_file *f) { return innerOf(f)->pMethods->xClose(innerOf(f)); }
+int shareRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return innerOf(f)->pMethods->xRead(innerOf(f), b, n, o); }
+int shareWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
+{
+    return innerOf(f)->pMethods->xWrite(innerOf(f), b, n, o);
+}
+int shareTruncate(sqlite3_file *f, sqlite3_int64 size) { return innerOf(f)->pMethods->xTruncate(innerOf(f), size); }
+int shareSync(sqlite3_file *f, int flags) { return innerOf(f)->pMethods->xSync(innerOf(f), flags); }
+int shareFileSize(sqlite3_file *f, sqlite3_int64 *size) { return innerOf(f)->pMethods->xFileSize(innerOf(f), size); }
+int shareLock(sqlite3_file *f, int level) { return innerOf(f)->pMethods->xLock(innerOf(f), level); }
+int shareUnlock(sqlite3_file *f, int level) { return innerOf(f)->pMethods->xUnlock(innerOf(f), level); }
+int shareCheckReservedLock(sqlite3_file *f, int *out) { return innerOf(f)->pMethods->xCheckReservedLock(innerOf(f), out); }
+int shareFileControl(sqlite3_file *f, int op, void *arg) { return innerOf(f)->pMethods->xFileControl(innerOf(f), op, arg); }
+int shareSectorSize(sqlite3_file *f) { return innerOf(f)->pMethods->xSectorSize(innerOf(f)); }
+int shareDeviceCharacteristics(sqlite3_file *f) { return innerOf(f)->pMethods->xDeviceCharacteristics(innerOf(f)); }
+
+// Version 1: no shared memory, and no memory-mapped reads either.
+const sqlite3_io_methods kShareMethods = {1, shareClose, shareRead, shareWrite, shareTruncate, shareSync,
+                                          shareFileSize, shareLock, shareUnlock, shareCheckReservedLock,
+                                          shareFileControl, shareSectorSize, shareDeviceCharacteristics,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+int shareOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+{
+    auto *s = reinterpret_cast<ShareFile *>(f);
+    s->base.pMethods = nullptr;
+    const int rc = shareUnder->xOpen(shareUnder, name, s->inner(), flags, outFlags);
+    if (s->inner()->pMethods)
+        s->base.pMethods = &kShareMethods; // SQLite closes what was opened, also after a failure
+    return rc;
+}
+
+constexpr const char *kShareVfsName = "norix-share";
+
+// Registers the share's file system over the default one, once.
+void registerShareVfs()
+{
+    static sqlite3_vfs vfs;
+    if (shareUnder)
+        return;
+    shareUnder = sqlite3_vfs_find(nullptr);
+    vfs = *shareUnder;
+    vfs.zName = kShareVfsName;
+    vfs.szOsFile = int(sizeof(ShareFile)) + shareUnder->szOsFile;
+    vfs.xOpen = shareOpen;
+    sqlite3_vfs_register(&vfs, 0);
+}
+
+// The name that opens a file through the share's file system.
+QString throughShareName(const QString &file)
+{
+    registerShareVfs();
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?vfs=") + QLatin1String(kShareVfsName);
+}
+
+// Takes the database a copy through the share has open back from the log to the rollback
+// journal. Without shared memory it reads a database on the log only under the exclusive
+// lock, which leaving the log needs anyway: it fails at once while another copy has the
+// database open. "" when done, else why not.
+QString leaveLogThroughShare(QSqlDatabase &db)
+{
+    sqlite3 *h = SqliteHandle(db);
+    if (!h)
+        return QStringLiteral("数据库操作失败。");
+    sqlite3_busy_timeout(h, 0);
+    QString answer;
+    int rc = sqlite3_exec(h, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        rc = sqlite3_prepare_v2(h, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower();
+            rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK)
+            rc = sqlite3_extended_errcode(h);
+        sqlite3_finalize(st);
+    }
+    const QString text = QString::fromUtf8(sqlite3_errmsg(h));
+    // The exclusive lock goes at the next read of the database.
+    sqlite3_exec(h, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(h, TfrmData::kBusyTimeoutMs);
+    if (rc == SQLITE_OK && answer == QLatin1String("delete"))
+        return {};
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return kLogRefusedText;
+    return SqlFailure(rc == SQLITE_OK ? SQLITE_ERROR : rc, rc == SQLITE_OK ? QStringLiteral("journal mode ") + answer : text,
+                      QStringLiteral("PRAGMA journal_mode=DELETE"))
+        .message();
+}
+
 // Opens the connection and reads from it once: a file that is not a database, or one another
 // program holds past the wait, fails on its first read. A database in write-ahead-log mode
 // in a folder that cannot be written cannot make the log's shared memory file; when no
 // log is there (so no process writes it) it is opened read-only as it is.
-bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool checkHeader, QString *error)
+} // namespace
+
+int OpenReadOnlySqlite(const QString &file, sqlite3 **db)
+{
+    const bool share = !NetworkFileSystemOf(QFileInfo(file).absolutePath()).isEmpty();
+    if (share)
+        registerShareVfs();
+    return sqlite3_open_v2(QFile::encodeName(file).constData(), db, SQLITE_OPEN_READONLY, share ? kShareVfsName : nullptr);
+}
+
+namespace {
+
+bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool checkHeader, bool throughShare,
+                 QString *error)
 {
     const auto failed = [&](const QSqlError &e) {
         const DbError failure = SqlFailure(e, file);
@@ -345,8 +478,9 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
         return false;
     };
     const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(TfrmData::kBusyTimeoutMs);
-    db.setDatabaseName(file);
-    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + busy : busy);
+    db.setDatabaseName(throughShare ? throughShareName(file) : file);
+    db.setConnectOptions((readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") : QString()) +
+                         (throughShare ? QStringLiteral("QSQLITE_OPEN_URI;") : QString()) + busy);
     const QString probe = QStringLiteral("select count(*) from sqlite_master");
     if (!db.open())
         return failed(db.lastError());
@@ -369,8 +503,25 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
             return true;
         failure = q.lastError();
     }
-    db.close();
     const int code = failure.nativeErrorCode().toInt() & 0xff;
+    if (throughShare && code == SQLITE_CANTOPEN && !readOnly) {
+        // The database is on the log: taken back to the rollback journal when no other copy
+        // has it open, else refused.
+        const QString why = leaveLogThroughShare(db);
+        if (why.isEmpty()) {
+            QSqlQuery q(db);
+            if (q.exec(probe))
+                return true;
+            failure = q.lastError();
+        } else {
+            db.close();
+            LogProgramLine(QStringLiteral("通过网络共享打开数据库：%1 -- %2").arg(why, file));
+            if (error)
+                *error = why;
+            return false;
+        }
+    }
+    db.close();
     if ((code == 8 || code == 14) && !QFileInfo::exists(file + QStringLiteral("-wal"))) { // READONLY, CANTOPEN
         db.setDatabaseName(immutableName(file));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;") + busy);
@@ -415,69 +566,112 @@ QString NetworkFileSystemOf(const QString &folder)
     return {};
 }
 
-QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
+QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QString &network)
 {
     sqlite3 *h = SqliteHandle(db);
-    const QString network = NetworkFileSystemOf(QFileInfo(file).absolutePath());
     QSqlError failure;
+    QString failedSql;
     const auto pragma = [&](const QString &sql) {
         QSqlQuery q(db);
         const bool done = q.exec(sql) && q.next();
-        if (!done)
+        if (!done) {
             failure = q.lastError();
+            failedSql = sql;
+        }
         const QString answer = done ? q.value(0).toString().toLower() : QString();
         q.finish();
         return answer;
     };
-    // The log's index is memory shared by the copies of one computer, so a copy on a folder
-    // of another computer (a network share) takes the database to the rollback journal and
-    // marks it in the file's header (kSharedDatabaseMark); from then on every copy keeps the
-    // rollback journal, the one on the computer that holds the folder too (it sees its own
-    // disk). A database on this computer's disk without the mark goes on the log: a new one,
-    // and one written by 数据备份 (which records the rollback journal) put in place here.
-    // The write-ahead log, once taken, is written into the header and stays there.
-    const QString marked = QString::number(kSharedDatabaseMark);
-    const QString mark = pragma(QStringLiteral("PRAGMA application_id"));
+    const auto setMark = [&](int value) {
+        const QString sql = QStringLiteral("PRAGMA application_id=%1").arg(value);
+        QSqlQuery q(db);
+        if (q.exec(sql))
+            return QString();
+        return SqlFailure(q.lastError(), sql).message();
+    };
+    // Leaves the log when no other copy has the database open (it fails at once then).
+    const auto leaveLog = [&] {
+        if (h)
+            sqlite3_busy_timeout(h, 0);
+        const QString to = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (h)
+            sqlite3_busy_timeout(h, kBusyTimeoutMs);
+        return to;
+    };
+    // The log's index is memory shared by the copies of one computer. A copy through a network
+    // share opens the database without it (throughShareName): SQLite refuses it the log, so it
+    // runs on the rollback journal, and marks the database in the file's header
+    // (kSharedDatabaseMark). On this computer's disk, only a database this program made here
+    // (kLocalDatabaseMark, which 数据备份 carries along) goes on the log. A database with
+    // neither mark may be shared by copies of an earlier version on other computers, which
+    // know nothing of marks: it stays on the rollback journal as they keep it, unless it is on
+    // the log already (taken there on this computer), where it stays, marked as this
+    // computer's.
+    const QString shared = QString::number(kSharedDatabaseMark);
+    const QString local = QString::number(kLocalDatabaseMark);
+    QString mark = pragma(QStringLiteral("PRAGMA application_id"));
     if (mark.isEmpty())
-        return SqlFailure(failure, QStringLiteral("PRAGMA application_id")).message();
+        return SqlFailure(failure, failedSql).message();
+    const QString pages = pragma(QStringLiteral("PRAGMA page_count"));
+    if (pages.isEmpty())
+        return SqlFailure(failure, failedSql).message();
     QString mode = pragma(QStringLiteral("PRAGMA journal_mode"));
+    if (mode.isEmpty())
+        return SqlFailure(failure, failedSql).message();
     QString why;
-    if (network.isEmpty()) {
-        if (mode != QLatin1String("wal")) {
-            if (mark == marked) {
-                why = QStringLiteral("数据库曾通过网络共享打开，保持回滚日志");
-            } else if (const QString to = pragma(QStringLiteral("PRAGMA journal_mode=WAL")); to == QLatin1String("wal")) {
+    if (!network.isEmpty()) {
+        why = QStringLiteral("数据文件夹在网络文件系统 %1 上").arg(network);
+        // (a database on the log was taken back to the rollback journal at the open, or refused)
+        if (mark != shared) {
+            if (JournalMomentHook)
+                JournalMomentHook("mark");
+            if (const QString problem = setMark(kSharedDatabaseMark); !problem.isEmpty())
+                return problem;
+        }
+    } else {
+        if (pages == QLatin1String("0") && mark == QLatin1String("0")) { // a new database
+            if (const QString problem = setMark(kLocalDatabaseMark); !problem.isEmpty())
+                return problem;
+            mark = local;
+        }
+        if (mode == QLatin1String("wal") && mark == QLatin1String("0")) {
+            if (const QString problem = setMark(kLocalDatabaseMark); !problem.isEmpty())
+                return problem;
+            mark = local;
+        }
+        if (mode != QLatin1String("wal") && mark == local) {
+            if (JournalMomentHook)
+                JournalMomentHook("log");
+            const QString to = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
+            if (to == QLatin1String("wal")) {
                 mode = to;
+                // A copy through a share may have marked the database since it was read here:
+                // then it goes back to the rollback journal.
+                mark = pragma(QStringLiteral("PRAGMA application_id"));
+                if (mark.isEmpty())
+                    return SqlFailure(failure, failedSql).message();
             } else {
                 // (another copy holds the database past the wait: the next open tries again)
                 if (to.isEmpty())
-                    (void)SqlFailure(failure, QStringLiteral("PRAGMA journal_mode=WAL"));
+                    (void)SqlFailure(failure, failedSql);
                 why = QStringLiteral("不能改用预写日志，这次使用回滚日志");
             }
         }
-    } else {
-        why = QStringLiteral("数据文件夹在网络文件系统 %1 上").arg(network);
-        if (mode == QLatin1String("wal")) {
-            // Leaving the log takes the database's exclusive lock: it fails at once while any
-            // other copy has the database open. A copy on the network never runs on the log.
-            if (h)
-                sqlite3_busy_timeout(h, 0);
-            mode = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            if (h)
-                sqlite3_busy_timeout(h, kBusyTimeoutMs);
-            if (mode.isEmpty()) {
-                if ((failure.nativeErrorCode().toInt() & 0xff) == SQLITE_BUSY)
-                    return QStringLiteral("另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
-                                          "请关闭使用这个数据库的其他程序，然后再打开。");
-                return SqlFailure(failure, QStringLiteral("PRAGMA journal_mode=DELETE")).message();
+        if (mode == QLatin1String("wal") && mark != local) {
+            // Only when no other copy has it open; else those copies keep it on the log and no
+            // copy through a share can work with it meanwhile (SQLite refuses it the log).
+            const QString to = leaveLog();
+            if (to == QLatin1String("delete")) {
+                mode = to;
+            } else {
+                if (to.isEmpty())
+                    (void)SqlFailure(failure, failedSql);
+                why = QStringLiteral("数据库曾通过网络共享打开，另有程序以预写日志方式打开了它，这次使用预写日志");
             }
         }
-        if (mark != marked) {
-            const QString setMark = QStringLiteral("PRAGMA application_id=") + marked;
-            QSqlQuery q(db);
-            if (!q.exec(setMark))
-                return SqlFailure(q.lastError(), setMark).message();
-        }
+        if (mode != QLatin1String("wal") && why.isEmpty())
+            why = mark == shared ? QStringLiteral("数据库曾通过网络共享打开，保持回滚日志")
+                                 : QStringLiteral("数据库没有本机使用的标记，可能由较早的版本通过网络共享使用，保持回滚日志");
     }
     if (mode == QLatin1String("wal")) {
         // Readers (a backup, a report) and one writer work side by side, so a save never
@@ -491,6 +685,8 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file)
         // The folder is synced after the journal goes (EXTRA), so that a save reported as
         // done survives a power cut.
         mode = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (mode != QLatin1String("delete"))
+            return mode.isEmpty() ? SqlFailure(failure, failedSql).message() : kLogRefusedText;
         pragma(QStringLiteral("PRAGMA synchronous=EXTRA"));
     }
     // Said once for each database and choice, not at every reopen; a database on the log on
@@ -522,12 +718,14 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(connName) ? QSqlDatabase::database(connName, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
-    if (!openAndRead(db, file, false, !create, error))
+    const QString network = NetworkFileSystemOf(QFileInfo(file).absolutePath());
+    openedThroughShare = !network.isEmpty();
+    if (!openAndRead(db, file, false, !create, openedThroughShare, error))
         return false;
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     q.finish();
-    if (const QString problem = IsReadOnly() ? QString() : chooseJournal(db, file); !problem.isEmpty()) {
+    if (const QString problem = IsReadOnly() ? QString() : chooseJournal(db, file, network); !problem.isEmpty()) {
         db.close();
         if (error)
             *error = problem;
@@ -536,13 +734,15 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
     return true;
 }
 
-bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
+bool TfrmData::ReplaceContentWith(const QString &file, QString *error, bool *unknown)
 {
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
         return false;
     };
+    if (unknown)
+        *unknown = false;
     if (!IsOpen())
         return fail(QStringLiteral("数据库没有连接。"));
     if (depth > 0 || WorkPumping())
@@ -561,6 +761,7 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
     // whole or not at all.
     int rc = SQLITE_OK;
     QString text;
+    bool allCopied = false; // every page copied: a failure after it is the commit's
     sqlite3_backup *copy = sqlite3_backup_init(to, "main", from, "main");
     if (!copy) {
         rc = sqlite3_extended_errcode(to);
@@ -585,6 +786,7 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
             const int pages = sqlite3_backup_pagecount(copy);
             WorkStep(doing, pages - sqlite3_backup_remaining(copy), pages);
         } while (stepped == SQLITE_OK && pump.Turn());
+        allCopied = sqlite3_backup_pagecount(copy) > 0 && sqlite3_backup_remaining(copy) == 0;
         const int finished = sqlite3_backup_finish(copy);
         if (pump.Stopped() && stepped == SQLITE_OK) {
             LogProgramLine(QStringLiteral("操作已取消 -- copy of %1 into %2").arg(file, fileName));
@@ -608,6 +810,15 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error)
         return true;
     }
     LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- copy of %3 into %4").arg(rc).arg(text, file, fileName));
+    if (allCopied && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
+        // The commit failed after it may have written itself whole (the log's last sync, the
+        // folder's after the journal went): the database is opened anew so that every copy
+        // reads the same from now on, but whether it holds the restore nobody can tell here.
+        settleFailedCommit();
+        if (unknown)
+            *unknown = true;
+        return fail(commitUnknownText(causeOf(rc, text)));
+    }
     return fail(causeOf(rc, text));
 }
 
@@ -793,14 +1004,6 @@ void TfrmData::Begin(LongWorkPump *aside)
     ++depth;
 }
 
-namespace {
-// What a failed commit says when nobody can tell whether it was stored.
-QString commitUnknownText(const QString &cause)
-{
-    return QStringLiteral("提交到数据库时出错：%1\n无法确定这次操作是否已完成。请退出并重新启动本程序，再查看数据。").arg(cause);
-}
-} // namespace
-
 void TfrmData::Commit(LongWorkPump *aside)
 {
     if (depth <= 0)
@@ -914,7 +1117,7 @@ bool ReadOnlyConnection::Open(QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    if (!openAndRead(db, file, true, true, error))
+    if (!openAndRead(db, file, true, true, !NetworkFileSystemOf(QFileInfo(file).absolutePath()).isEmpty(), error))
         return false;
     return true;
 }

@@ -67,15 +67,28 @@ QString ConnStringDatabase(const QString &connString);
 // instead ("local" for a disk of this computer, any other text for that network kind).
 QString NetworkFileSystemOf(const QString &folder);
 
-// The application id in the database file's header ("nxSH") that a copy opening the database
-// through a network share writes: a database that carries it stays on the rollback journal
-// on this computer's disk too, one without it goes on the log there. `vacuum into` and the
-// restore's copy carry it with the content.
+// The application ids in the database file's header that say where the database is used.
+// A copy opening it through a network share writes kSharedDatabaseMark ("nxSH"): it stays on
+// the rollback journal on this computer's disk too. A database made on this computer's disk
+// (or found on the log there) carries kLocalDatabaseMark ("nxLC") and goes on the log. One
+// with neither (an earlier version's, maybe shared) stays on the rollback journal. `vacuum
+// into` carries the mark with the content, and a restore keeps the database's own.
 constexpr int kSharedDatabaseMark = 0x6E785348;
+constexpr int kLocalDatabaseMark = 0x6E784C43;
+
+// Opens a read-only SQLite connection of its own to a database file (SQLite's open; the
+// caller closes *db, also after a failure), through the share's file system when the file
+// is on a network share, so that no connection of a copy there uses the log's index.
+int OpenReadOnlySqlite(const QString &file, sqlite3 **db);
 
 // SQLite's own handle of an open connection (nullptr for none), for what Qt does not offer.
 // A connection opens only when Qt's driver runs on the SQLite library the program links.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);
+
+// For tests: when set, called at the two moments of an open where another copy opening the
+// same database matters most: "mark" (a copy through a share about to write its mark) and
+// "log" (a copy on this computer's disk about to take the log).
+extern void (*JournalMomentHook)(const char *moment);
 
 class TfrmData {
 public:
@@ -116,8 +129,10 @@ public:
     // database's write lock (SQLite's online backup): another process saving meanwhile
     // waits for it, one reading goes on with what it read, and both go on with the new
     // content afterwards. False (and *error, the cause in Chinese; SQLite's text logged)
-    // when it could not: the database is then as it was.
-    bool ReplaceContentWith(const QString &file, QString *error = nullptr);
+    // when it could not: the database is then as it was. When the commit failed after every
+    // page was copied, nobody can tell whether the content is in place: *unknown is set and
+    // the error asks for a restart.
+    bool ReplaceContentWith(const QString &file, QString *error = nullptr, bool *unknown = nullptr);
 
     // Transaction nesting (BEGIN IMMEDIATE outside, savepoints inside); see DbTransaction.
     // With `aside`, the outermost BEGIN and COMMIT run on its thread while the window paints.
@@ -144,7 +159,8 @@ public:
 
 private:
     bool openImpl(const QString &file, bool create, QString *error);
-    QString chooseJournal(QSqlDatabase &db, const QString &file); // "" or why it does not open
+    // "" or why it does not open; `network` names the share's file system ("" for this disk)
+    QString chooseJournal(QSqlDatabase &db, const QString &file, const QString &network);
     std::shared_ptr<Statement> prepared(const QString &sql) const;
     void forgetStatements() const;
     bool settleFailedCommit();

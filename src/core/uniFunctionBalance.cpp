@@ -186,7 +186,7 @@ void sumPart(const QByteArray &file, const QByteArray (&sql)[2], const QByteArra
         out.failure = QString::fromLatin1(what) + QStringLiteral(": ") +
                       (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection"));
     };
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (OpenReadOnlySqlite(QFile::decodeName(file), &db) != SQLITE_OK) {
         fail("open");
     } else {
         sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);

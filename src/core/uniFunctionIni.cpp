@@ -154,6 +154,7 @@ struct CopyCheck {
     bool stopped = false; // the user stopped the check
     int version = 0;
     int pageSize = 0;
+    int applicationId = 0;
     QString encoding;
 };
 
@@ -210,10 +211,12 @@ CopyCheck checkDatabaseCopy(const QString &file)
         c.why = QStringLiteral("这个文件不是本系统的账套数据库。");
         return c;
     }
-    for (const QString &pragma : {QStringLiteral("pragma user_version"), QStringLiteral("pragma page_size")}) {
+    for (const auto &[pragma, value] : {std::pair{QStringLiteral("pragma user_version"), &c.version},
+                                        std::pair{QStringLiteral("pragma page_size"), &c.pageSize},
+                                        std::pair{QStringLiteral("pragma application_id"), &c.applicationId}}) {
         if (!q.exec(pragma) || !q.next())
             return failed(pragma);
-        (pragma.endsWith(QLatin1String("version")) ? c.version : c.pageSize) = q.value(0).toInt();
+        *value = q.value(0).toInt();
     }
     const QString encoding = QStringLiteral("pragma encoding");
     if (!q.exec(encoding) || !q.next())
@@ -329,13 +332,12 @@ bool reopenDatabase(const QString &file, QString *why)
 }
 
 // Puts a working copy of the restore on the rollback journal (the upgrade may have opened
-// it on the log) and, for a database that carries it, gives it the mark of a database opened
-// through a share, so that the copy of its content leaves both as they are.
-bool keepOnRollbackJournal(const QString &file, bool marked, QString *why)
+// it on the log) and gives it the database's own mark, so that the copy of its content
+// leaves both as they are.
+bool keepOnRollbackJournal(const QString &file, int mark, QString *why)
 {
     sqlite3 *h = nullptr;
-    const QString sql = QStringLiteral("PRAGMA journal_mode=DELETE;") +
-                        (marked ? QStringLiteral("PRAGMA application_id=%1;").arg(kSharedDatabaseMark) : QString());
+    const QString sql = QStringLiteral("PRAGMA journal_mode=DELETE;PRAGMA application_id=%1;").arg(mark);
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
@@ -385,7 +387,9 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
     // (opened through a share, or once so) a file recorded on the log would put every copy
     // on the log at its next transaction, each with an index of its own on another computer.
     // So such a database gets a working copy too, made by `vacuum into` (which records the
-    // rollback journal), kept on it and given the database's mark (kSharedDatabaseMark).
+    // rollback journal), kept on it; and so does a backup whose mark is not the database's:
+    // the database keeps its own (a local database restored from a shared one's backup stays
+    // on the log, and the other way round).
     RemoveRestoreLeftovers(target);
     const QFileInfo db(target);
     PartFile work(db.absolutePath(), db.fileName());
@@ -394,8 +398,8 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
     const int pageSize = QueryFirstValue(QStringLiteral("pragma page_size")).toInt();
     const bool onLog =
         QueryFirstValue(QStringLiteral("pragma journal_mode")).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    const bool marked = QueryFirstValue(QStringLiteral("pragma application_id")).toInt() == kSharedDatabaseMark;
-    if (checked.version < latest || checked.pageSize != pageSize || !onLog) {
+    const int mark = QueryFirstValue(QStringLiteral("pragma application_id")).toInt();
+    if (checked.version < latest || checked.pageSize != pageSize || !onLog || checked.applicationId != mark) {
         if (!work.Create(&why))
             return fail(why);
         {
@@ -438,12 +442,18 @@ bool RestoreDatabaseFrom(const QString &file, QString *error)
                 return fail(QStringLiteral("备份文件的数据库版本是 %1，升级到版本 %2 时出错：").arg(checked.version).arg(latest) +
                             upgradeWhy);
         }
-        if (!onLog && !keepOnRollbackJournal(work.FileName(), marked, &why))
+        if (!keepOnRollbackJournal(work.FileName(), mark, &why))
             return fail(why);
         from = work.FileName();
     }
-    if (!Data().ReplaceContentWith(from, &why))
-        return fail(why);
+    bool unknown = false;
+    if (!Data().ReplaceContentWith(from, &why, &unknown)) {
+        if (!unknown)
+            return fail(why);
+        if (error)
+            *error = QStringLiteral("数据恢复：") + source + QLatin1Char('\n') + why;
+        return false;
+    }
     return true;
 }
 

@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QThread>
 #include <QtTest>
+#include <QHash>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <cstring>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -24,22 +27,41 @@ namespace {
 
 // A file system under SQLite that fails where a test asks: the sync of the log, or the sync
 // of the folder after the rollback journal is gone (the journal itself removed), or the
-// sync of the log on a disk that is full from then on (no file grows any more).
+// sync of the log on a disk that is full from then on (no file grows any more); with
+// `faultOn` set, only the log or journal of that database meets the fault.
+// It also stands for another computer: the log's index kept in memory of the process's own
+// (`ownIndex`), as a copy on another computer has it, and a network's timing (`slow`: a
+// read, write or lock takes half a millisecond more, a sync five).
 enum class Fault { None, LogSync, FolderSyncAfterJournal, DiskFull };
 Fault fault = Fault::None;
 bool diskFull = false;
+QByteArray faultOn;
+bool ownIndex = false;
+bool slow = false;
 sqlite3_vfs *real = nullptr;
 
 struct ShimFile {
     sqlite3_file base;
     bool log;
+    bool faults;
+    std::vector<void *> *index;
     sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
 };
+void say(const QString &line);
+void networkDelay(int micros)
+{
+    if (slow)
+        ::usleep(micros);
+}
 ShimFile *shim(sqlite3_file *f) { return reinterpret_cast<ShimFile *>(f); }
 sqlite3_file *in(sqlite3_file *f) { return shim(f)->inner(); }
 
 int xClose(sqlite3_file *f) { return in(f)->pMethods->xClose(in(f)); }
-int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return in(f)->pMethods->xRead(in(f), b, n, o); }
+int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o)
+{
+    networkDelay(500);
+    return in(f)->pMethods->xRead(in(f), b, n, o);
+}
 bool grows(sqlite3_file *f, sqlite3_int64 end)
 {
     sqlite3_int64 size = 0;
@@ -49,6 +71,7 @@ int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
 {
     if (diskFull && grows(f, o + n))
         return SQLITE_FULL;
+    networkDelay(500);
     return in(f)->pMethods->xWrite(in(f), b, n, o);
 }
 int xTruncate(sqlite3_file *f, sqlite3_int64 n)
@@ -59,7 +82,8 @@ int xTruncate(sqlite3_file *f, sqlite3_int64 n)
 }
 int xSync(sqlite3_file *f, int flags)
 {
-    if ((fault == Fault::LogSync || fault == Fault::DiskFull) && shim(f)->log) {
+    networkDelay(5000);
+    if ((fault == Fault::LogSync || fault == Fault::DiskFull) && shim(f)->log && shim(f)->faults) {
         diskFull = fault == Fault::DiskFull; // for good
         fault = Fault::None; // once: a disk that fails one sync
         return diskFull ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
@@ -67,23 +91,62 @@ int xSync(sqlite3_file *f, int flags)
     return in(f)->pMethods->xSync(in(f), flags);
 }
 int xFileSize(sqlite3_file *f, sqlite3_int64 *n) { return in(f)->pMethods->xFileSize(in(f), n); }
-int xLock(sqlite3_file *f, int l) { return in(f)->pMethods->xLock(in(f), l); }
-int xUnlock(sqlite3_file *f, int l) { return in(f)->pMethods->xUnlock(in(f), l); }
+int xLock(sqlite3_file *f, int l)
+{
+    networkDelay(500);
+    return in(f)->pMethods->xLock(in(f), l);
+}
+int xUnlock(sqlite3_file *f, int l)
+{
+    networkDelay(500);
+    return in(f)->pMethods->xUnlock(in(f), l);
+}
 int xCheckReservedLock(sqlite3_file *f, int *r) { return in(f)->pMethods->xCheckReservedLock(in(f), r); }
 int xFileControl(sqlite3_file *f, int op, void *a) { return in(f)->pMethods->xFileControl(in(f), op, a); }
 int xSectorSize(sqlite3_file *f) { return in(f)->pMethods->xSectorSize(in(f)); }
 int xDeviceCharacteristics(sqlite3_file *f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
 int xShmMap(sqlite3_file *f, int i, int n, int e, void volatile **p)
 {
+    if (ownIndex) {
+        auto *&regions = shim(f)->index;
+        if (!regions)
+            regions = new std::vector<void *>;
+        if (size_t(i) >= regions->size())
+            regions->resize(size_t(i) + 1, nullptr);
+        if (!(*regions)[size_t(i)] && e)
+            (*regions)[size_t(i)] = std::calloc(1, size_t(n));
+        *p = (*regions)[size_t(i)];
+        return SQLITE_OK;
+    }
     if (diskFull && e) { // the log's index may not grow either
         const int rc = in(f)->pMethods->xShmMap(in(f), i, n, 0, p);
         return rc != SQLITE_OK || *p ? rc : SQLITE_IOERR_SHMSIZE;
     }
     return in(f)->pMethods->xShmMap(in(f), i, n, e, p);
 }
-int xShmLock(sqlite3_file *f, int o, int n, int fl) { return in(f)->pMethods->xShmLock(in(f), o, n, fl); }
-void xShmBarrier(sqlite3_file *f) { in(f)->pMethods->xShmBarrier(in(f)); }
-int xShmUnmap(sqlite3_file *f, int d) { return in(f)->pMethods->xShmUnmap(in(f), d); }
+int xShmLock(sqlite3_file *f, int o, int n, int fl)
+{
+    return ownIndex ? SQLITE_OK : in(f)->pMethods->xShmLock(in(f), o, n, fl);
+}
+void xShmBarrier(sqlite3_file *f)
+{
+    if (ownIndex)
+        __sync_synchronize();
+    else
+        in(f)->pMethods->xShmBarrier(in(f));
+}
+int xShmUnmap(sqlite3_file *f, int d)
+{
+    if (ownIndex) {
+        if (std::vector<void *> *regions = shim(f)->index)
+            for (void *r : *regions)
+                std::free(r);
+        delete shim(f)->index;
+        shim(f)->index = nullptr;
+        return SQLITE_OK;
+    }
+    return in(f)->pMethods->xShmUnmap(in(f), d);
+}
 int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p) { return in(f)->pMethods->xFetch(in(f), o, n, p); }
 int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p) { return in(f)->pMethods->xUnfetch(in(f), o, p); }
 
@@ -98,6 +161,8 @@ int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, in
     const int rc = real->xOpen(real, name, s->inner(), flags, outFlags);
     if (rc == SQLITE_OK && s->inner()->pMethods) {
         s->log = (flags & SQLITE_OPEN_WAL) != 0;
+        s->faults = faultOn.isEmpty() || (name && QByteArray(name) == faultOn + "-wal");
+        s->index = nullptr;
         s->base.pMethods = &kMethods;
     }
     return rc;
@@ -107,7 +172,8 @@ int vfsDelete(sqlite3_vfs *, const char *name, int syncDir)
 {
     const int rc = real->xDelete(real, name, syncDir);
     const size_t n = std::strlen(name);
-    if (rc == SQLITE_OK && fault == Fault::FolderSyncAfterJournal && n > 8 && std::strcmp(name + n - 8, "-journal") == 0) {
+    if (rc == SQLITE_OK && fault == Fault::FolderSyncAfterJournal && n > 8 && std::strcmp(name + n - 8, "-journal") == 0 &&
+        (faultOn.isEmpty() || QByteArray(name) == faultOn + "-journal")) {
         fault = Fault::None;
         return SQLITE_IOERR_DIR_FSYNC;
     }
@@ -117,6 +183,8 @@ int vfsDelete(sqlite3_vfs *, const char *name, int syncDir)
 void installShim()
 {
     static sqlite3_vfs vfs;
+    if (real)
+        return;
     real = sqlite3_vfs_find(nullptr);
     vfs = *real;
     vfs.zName = "norix-test-faults";
@@ -132,9 +200,28 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+// Holds the open at its moment (JournalMomentHook) until the file is there; "held" is printed.
+QString holdUntil;
+void holdAtTheMoment(const char *)
+{
+    say(QStringLiteral("held"));
+    while (!QFile::exists(holdUntil))
+        QThread::msleep(2);
+    JournalMomentHook = nullptr;
+}
+
 // The other process:
-//   mode DB              opens the database; prints its journal mode ("ERR ..." when it does
-//                        not open), then one save for each line of its input ("saved")
+//   mode DB [OPTION...]  opens the database; prints its journal mode ("ERR ..." when it does
+//                        not open), then one save for each line of its input ("saved"). The
+//                        options: name=MEMO (the saves' memo, else "network"), own (the
+//                        log's index of its own), slow, hold=FILE (held at its moment of
+//                        the open), start=FILE (opens once the file is there)
+//   earlier DB           a copy of an earlier version on another computer (SQLite alone,
+//                        the log's index of its own, never changing the journal): prints
+//                        "open", then one save (memo "earlier") for each line of its input
+//   restore DB KIND FROM a restore from FROM whose commit meets the fault (KIND "log" or
+//                        "folder"); prints "restored", "failed" or "unknown", then ends
+//                        without closing anything (a crash)
 //   save DB N GO         waits for the file GO, then N saves of one row each; "ERR ..." on failure
 //   fault DB KIND WORK   one save of a row (WORK "save") or a clearing of the log's rows
 //                        (WORK "clear", the rows "GHOST") whose commit meets the fault;
@@ -144,8 +231,44 @@ void say(const QString &line)
 int helper(const QStringList &args)
 {
     const QString command = args.value(0), db = args.value(1);
-    if (command == QLatin1String("fault"))
+    QString memo = QStringLiteral("network"), start;
+    for (const QString &option : args.mid(2)) {
+        if (command != QLatin1String("mode"))
+            break;
         installShim();
+        if (option.startsWith(QLatin1String("name=")))
+            memo = option.mid(5);
+        else if (option == QLatin1String("own"))
+            ownIndex = true;
+        else if (option == QLatin1String("slow"))
+            slow = true;
+        else if (option.startsWith(QLatin1String("hold="))) {
+            holdUntil = option.mid(5);
+            JournalMomentHook = holdAtTheMoment;
+        }
+        else if (option.startsWith(QLatin1String("start=")))
+            start = option.mid(6);
+    }
+    if (command == QLatin1String("fault") || command == QLatin1String("restore") || command == QLatin1String("earlier"))
+        installShim();
+    if (command == QLatin1String("earlier")) {
+        ownIndex = true;
+        sqlite3 *h = nullptr;
+        if (sqlite3_open(QFile::encodeName(db).constData(), &h) != SQLITE_OK)
+            return say(QStringLiteral("ERR open")), 1;
+        sqlite3_busy_timeout(h, 5000);
+        say(QStringLiteral("open"));
+        char line[8];
+        while (std::fgets(line, sizeof line, stdin))
+            say(sqlite3_exec(h, "insert into piOperation (FModule, FMemo) values ('测试', 'earlier')", nullptr, nullptr,
+                             nullptr) == SQLITE_OK
+                    ? QStringLiteral("saved")
+                    : QStringLiteral("ERR ") + QString::fromUtf8(sqlite3_errmsg(h)));
+        sqlite3_close(h);
+        return 0;
+    }
+    while (!start.isEmpty() && !QFile::exists(start))
+        QThread::usleep(200);
     QString why;
     if (!Data().Open(db, &why))
         return say(QStringLiteral("ERR ") + why), 1;
@@ -154,7 +277,7 @@ int helper(const QStringList &args)
         char line[8];
         while (std::fgets(line, sizeof line, stdin)) { // stays open until its input ends
             try {
-                LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("network"));
+                LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), memo);
                 say(QStringLiteral("saved"));
             } catch (const DbError &e) {
                 say(QStringLiteral("ERR ") + e.message());
@@ -176,6 +299,16 @@ int helper(const QStringList &args)
             }
         }
         return 0;
+    }
+    if (command == QLatin1String("restore")) {
+        faultOn = QFile::encodeName(QFileInfo(db).absoluteFilePath());
+        fault = args.value(2) == QLatin1String("log") ? Fault::LogSync : Fault::FolderSyncAfterJournal;
+        const bool restored = RestoreDatabaseFrom(args.value(3), &why);
+        say(restored ? QStringLiteral("restored")
+                     : why.contains(QStringLiteral("无法确定这次操作是否已完成。请退出并重新启动本程序，再查看数据。"))
+                         ? QStringLiteral("unknown")
+                         : QStringLiteral("failed ") + why);
+        ::_exit(0);
     }
     if (command == QLatin1String("fault")) {
         const QString kind = args.value(2);
@@ -252,6 +385,29 @@ bool openAs(const char *fileSystem, const QString &file)
     if (!opened)
         qWarning("%s", qPrintable(why));
     return opened;
+}
+
+// The next line the helper prints ("" when it ends first or nothing comes in time).
+QString nextLine(QProcess &p, int msecs = 60000)
+{
+    QDeadlineTimer deadline(msecs);
+    while (!p.canReadLine() && !deadline.hasExpired()) {
+        if (p.state() == QProcess::NotRunning && !p.canReadLine())
+            return {};
+        p.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    return p.canReadLine() ? QString::fromUtf8(p.readLine()).trimmed() : QString();
+}
+
+// Sets a database file's journal and mark as an earlier version or another computer left
+// them, with no connection of this process open.
+void setHeader(const QString &file, const char *journal, int mark)
+{
+    sqlite3 *h = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+    const QByteArray sql = QByteArray("pragma journal_mode=") + journal + "; pragma application_id=" + QByteArray::number(mark);
+    QCOMPARE(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
 }
 
 } // namespace
@@ -464,6 +620,252 @@ private slots:
         const Header header = headerOf(env.dbFile());
         QCOMPARE(header.journal, QStringLiteral("delete"));
         QCOMPARE(header.applicationId, kSharedDatabaseMark);
+    }
+
+    // On this computer's disk the mark decides: a database made here goes on the log; one
+    // marked by a copy through a share, or one without a mark (an earlier version's, maybe
+    // shared by copies on other computers that know nothing of marks), keeps the rollback
+    // journal, and leaves the log when it is on it and nobody holds it. A database found on
+    // the log without a mark was taken there on this computer: it stays and is marked so.
+    void localOpenFollowsTheMark_data()
+    {
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("markAfter");
+        QTest::newRow("made here, on the rollback journal") << kLocalDatabaseMark << "delete" << "wal" << kLocalDatabaseMark;
+        QTest::newRow("shared") << kSharedDatabaseMark << "delete" << "delete" << kSharedDatabaseMark;
+        QTest::newRow("shared, on the log") << kSharedDatabaseMark << "wal" << "delete" << kSharedDatabaseMark;
+        QTest::newRow("no mark") << 0 << "delete" << "delete" << 0;
+        QTest::newRow("no mark, on the log") << 0 << "wal" << "wal" << kLocalDatabaseMark;
+    }
+    void localOpenFollowsTheMark()
+    {
+        QFETCH(int, mark);
+        QFETCH(QString, journal);
+        QFETCH(QString, mode);
+        QFETCH(int, markAfter);
+        test::TestEnv env;
+        Data().Close();
+        QCOMPARE(headerOf(env.dbFile()).applicationId, kLocalDatabaseMark); // a new database
+        setHeader(env.dbFile(), journal.toLatin1().constData(), mark);
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), mode);
+        Data().Close();
+        QCOMPARE(headerOf(env.dbFile()).journal, mode);
+        QCOMPARE(headerOf(env.dbFile()).applicationId, markAfter);
+    }
+
+    // A database shared by copies of an earlier version, one of them still working on
+    // another computer (its own index of the log, were the database on it), opened by this
+    // version on the computer that holds the folder: it stays on the rollback journal and
+    // every save of both is there.
+    void earlierVersionOnAnotherComputerLosesNothing()
+    {
+        test::TestEnv env;
+        Data().Close();
+        setHeader(env.dbFile(), "delete", 0);
+        auto earlier = test::StartHelper({"earlier", env.dbFile()});
+        QCOMPARE(nextLine(*earlier), QStringLiteral("open"));
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        for (int i = 0; i < 30; ++i) {
+            earlier->write("\n");
+            QCOMPARE(nextLine(*earlier), QStringLiteral("saved"));
+            LogOperation("测试", "保存", "local");
+        }
+        earlier->closeWriteChannel();
+        QVERIFY(earlier->waitForFinished(30000));
+        Data().Close();
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+        QCOMPARE(count("earlier"), 30);
+        QCOMPARE(count("local"), 30);
+    }
+
+    // A copy through a share (another computer: its own index of the log) and a copy on the
+    // computer that holds the folder open a database without the share's mark at about the
+    // same moment: each held at its worst moment while the other opens, or both at the same
+    // instant with a network's timing. Whatever the order, the copy through the share never
+    // runs on the log, and every save said saved is there.
+    void twoCopiesOpeningAtOnce_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("shareOpens");
+        QTest::addColumn<QString>("localOpens");
+        QTest::addColumn<int>("rounds");
+        const QString refused = QStringLiteral("ERR 另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
+                                               "请关闭使用这个数据库的其他程序，然后再打开。");
+        // the share's copy meets the log the local copy took, before writing its mark
+        QTest::newRow("share held before its mark") << "share" << refused << "wal" << 1;
+        // the local copy finds the mark after taking the log, and leaves it
+        QTest::newRow("local held before the log") << "local" << "delete" << "delete" << 1;
+        QTest::newRow("same instant") << "" << "" << "" << qEnvironmentVariableIntValue("NORIX_TEST_ROUNDS");
+    }
+    void twoCopiesOpeningAtOnce()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, shareOpens);
+        QFETCH(QString, localOpens);
+        QFETCH(int, rounds);
+        if (held.isEmpty() && rounds == 0)
+            rounds = 6;
+        test::TestEnv env;
+        const QString backup = env.folder() + "saved.nxk";
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        Data().Close();
+        int onTheLog = 0, refusedCount = 0;
+        for (int round = 0; round < rounds; ++round) {
+            // a 数据备份 file put in place: made here, on the rollback journal
+            for (const QString &f : {env.dbFile(), env.dbFile() + "-wal", env.dbFile() + "-shm", env.dbFile() + "-journal"})
+                QFile::remove(f);
+            QVERIFY(QFile::copy(backup, env.dbFile()));
+            const QString go = env.folder() + "go";
+            QFile::remove(go);
+            // held at its moment, or both let go at one instant with a network's timing
+            const QString moment = held.isEmpty() ? "start=" + go : "hold=" + go;
+            QStringList shareArgs{"mode", env.dbFile(), "name=share", "own"};
+            QStringList localArgs{"mode", env.dbFile(), "name=local"};
+            if (held != "local")
+                shareArgs << moment;
+            if (held != "share")
+                localArgs << moment;
+            if (held.isEmpty())
+                shareArgs << "slow";
+            std::unique_ptr<QProcess> share, local;
+            QString shareLine, localLine;
+            const auto start = [&](const char *fileSystem, const QStringList &args) {
+                qputenv("NORIX_FILE_SYSTEM", fileSystem);
+                auto p = test::StartHelper(args);
+                qunsetenv("NORIX_FILE_SYSTEM");
+                return p;
+            };
+            if (held == "share") {
+                share = start("NFS", shareArgs);
+                QCOMPARE(nextLine(*share), QStringLiteral("held"));
+                local = start("local", localArgs);
+                localLine = nextLine(*local);
+                QFile(go).open(QIODevice::WriteOnly);
+                shareLine = nextLine(*share);
+            } else if (held == "local") {
+                local = start("local", localArgs);
+                QCOMPARE(nextLine(*local), QStringLiteral("held"));
+                share = start("NFS", shareArgs);
+                shareLine = nextLine(*share);
+                QFile(go).open(QIODevice::WriteOnly);
+                localLine = nextLine(*local);
+            } else {
+                share = start("NFS", shareArgs);
+                local = start("local", localArgs);
+                QThread::msleep(300);
+                QFile(go).open(QIODevice::WriteOnly);
+                shareLine = nextLine(*share);
+                localLine = nextLine(*local);
+            }
+            if (!held.isEmpty()) {
+                QCOMPARE(shareLine, shareOpens);
+                QCOMPARE(localLine, localOpens);
+            }
+            QVERIFY2(shareLine == "delete" || shareLine.startsWith("ERR 另有程序以预写日志方式打开了这个数据库"), qPrintable(shareLine));
+            QVERIFY2(localLine == "delete" || localLine == "wal", qPrintable(localLine));
+            onTheLog += localLine == "wal";
+            refusedCount += shareLine != "delete";
+            // Two saves each, one after the other's.
+            QHash<QString, int> saidSaved;
+            for (int i = 0; i < 2; ++i)
+                for (auto *p : {share.get(), local.get()}) {
+                    if ((p == share.get() ? shareLine : localLine).startsWith("ERR "))
+                        continue; // did not open
+
+                    p->write("\n");
+                    const QString answer = nextLine(*p);
+                    QVERIFY2(answer == "saved" || answer.startsWith("ERR "), qPrintable(answer));
+                    saidSaved[p == share.get() ? "share" : "local"] += answer == "saved";
+                }
+            for (auto *p : {share.get(), local.get()}) {
+                p->closeWriteChannel();
+                QVERIFY(p->waitForFinished(30000));
+            }
+            QVERIFY(openAs("local", env.dbFile()));
+            QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+            QCOMPARE(count("share"), saidSaved.value("share"));
+            QCOMPARE(count("local"), saidSaved.value("local"));
+            Data().Close();
+        }
+        if (held.isEmpty())
+            qInfo("%d rounds: the local copy on the log %d times, the copy through the share refused %d times", rounds,
+                  onTheLog, refusedCount);
+    }
+
+    // A copy through the share that has the database open when another copy takes it to the
+    // log: SQLite refuses it the log at its next save, which says so and stores nothing;
+    // once nobody else has it open, the copy through the share takes it back.
+    void shareRefusedTheLogAtItsNextSave()
+    {
+        test::TestEnv env;
+        QVERIFY(openAs("NFS", env.dbFile()));
+        LogOperation("测试", "保存", "before");
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(env.dbFile().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "pragma journal_mode=wal; insert into piOperation (FMemo) values ('other')", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        try {
+            LogOperation("测试", "保存", "refused");
+            QFAIL("saved on the log");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
+                                                 "请关闭使用这个数据库的其他程序，然后再打开。"));
+        }
+        sqlite3_close(other);
+        QVERIFY(openAs("NFS", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        QCOMPARE(count("before") + count("other"), 2);
+        QCOMPARE(count("refused"), 0);
+    }
+
+    // A restore whose commit fails at its last sync (the log's, or the folder's after the
+    // journal went, through a share) may be in place: it says nobody can tell and asks for a
+    // restart; after the crash the database holds either the one or the other, whole.
+    void restoreWithAnUncertainEnd_data()
+    {
+        QTest::addColumn<QString>("fileSystem");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("older");
+        QTest::newRow("log sync") << "local" << "log" << false;
+        QTest::newRow("log sync, older backup") << "local" << "log" << true;
+        QTest::newRow("folder sync, share") << "NFS" << "folder" << false;
+        QTest::newRow("folder sync, share, older backup") << "NFS" << "folder" << true;
+    }
+    void restoreWithAnUncertainEnd()
+    {
+        QFETCH(QString, fileSystem);
+        QFETCH(QString, kind);
+        QFETCH(bool, older);
+        test::TestEnv env;
+        LogOperation("测试", "保存", "in the backup");
+        const QString backup = env.folder() + "saved.nxk";
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        Data().Close();
+        if (older) { // an earlier version's backup: no mark, an older schema
+            setHeader(backup, "delete", 0);
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(backup.toUtf8().constData(), &h), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(h, "pragma user_version=0", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(h);
+        }
+        QVERIFY(openAs(fileSystem.toLatin1().constData(), env.dbFile()));
+        LogOperation("测试", "保存", "after the backup");
+        Data().Close();
+        QCOMPARE(runHelper({"restore", env.dbFile(), kind, backup}), QStringLiteral("unknown"));
+        QVERIFY(openAs(fileSystem.toLatin1().constData(), env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+        QCOMPARE(count("in the backup"), 1);
+        QVERIFY(count("after the backup") <= 1);
+        LogOperation("测试", "保存", "next");
+        QCOMPARE(count("next"), 1);
     }
 
     // A connection, the data module's or a read-only one, opens only when Qt's driver runs on

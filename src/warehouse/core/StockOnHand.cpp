@@ -398,11 +398,10 @@ bool TStockOnHandFeed::startThread()
     if (feedRule() > 0 && QueryFirstValue(QStringLiteral("select max(rowid) from cqstockbill")).toLongLong() < feedRule())
         return false;
     auto s = std::make_shared<Shared>();
-    const QByteArray fileName = QFile::encodeName(file);
-    const auto read = [s, fileName, groupBy = groupBy, match = match, sumOnly = sumOnly] {
+    const auto read = [s, file, groupBy = groupBy, match = match, sumOnly = sumOnly] {
         sqlite3 *db = nullptr;
         try {
-            if (sqlite3_open_v2(fileName.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            if (OpenReadOnlySqlite(file, &db) != SQLITE_OK)
                 throw DbError(QStringLiteral("无法打开数据库：") +
                               (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection")));
             sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);
