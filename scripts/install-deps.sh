@@ -8,7 +8,7 @@ PKGS=(
   libxlsxwriter-dev libfreexl-dev libzip-dev
   libsodium-dev
   libbenchmark-dev
-  fonts-noto-cjk poppler-utils xvfb xauth xdotool x11-apps openbox sqlite3
+  fonts-noto-cjk poppler-utils xvfb xauth xdotool x11-apps openbox imagemagick sqlite3
   python3-openpyxl
 )
 missing=()
