@@ -959,7 +959,29 @@ void TfrmMain::rebuildWindowList()
             if (sub) {
                 mdi->setActiveSubWindow(sub);
                 sub->showMaximized();
+                // over a window of its own brought in front from this list
+                raise();
+                activateWindow();
             }
+        });
+        windowListActions << a;
+    }
+    // The program's windows of their own (a report's detail window), which may stand behind
+    // the main window where no window manager brings them back.
+    QWidgetList own;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->property("HelpKeyword").toString() == kFunctionKeyword)
+            own << w;
+    std::sort(own.begin(), own.end(), [](const QWidget *a, const QWidget *b) { return a->windowTitle() < b->windowTitle(); });
+    for (int i = 0; i < own.size(); ++i) {
+        QAction *a = nwindows->addAction(QStringLiteral("&%1 %2").arg(windows.size() + i + 1).arg(own[i]->windowTitle()));
+        connect(a, &QAction::triggered, this, [w = QPointer<QWidget>(own[i])]() {
+            if (!w)
+                return;
+            if (w->isMinimized())
+                w->showNormal();
+            w->raise();
+            w->activateWindow();
         });
         windowListActions << a;
     }

@@ -8,6 +8,7 @@
 #include "finance/MoneyBillFrame.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/ui/FloatingWindows.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MainHost.h"
 #include "platform/ui/ModalRun.h"
@@ -39,7 +40,6 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace norix {
 
@@ -126,18 +126,6 @@ private:
     QComboBox *box;
 };
 
-// Whether a detail window floats over the main window. The hint changes on the window as it
-// is on the screen: QWidget::setWindowFlags would hide it and put a new system window in its
-// place.
-void floatOver(QWidget *w, bool on)
-{
-    Qt::WindowFlags flags = w->windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, on);
-    w->overrideWindowFlags(flags);
-    if (QWindow *shown = w->windowHandle())
-        shown->setFlags(flags);
-}
-
 TMainHost *hostAbove(const QWidget *w)
 {
     for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
@@ -157,8 +145,9 @@ TReportForm::TReportForm(const TReportDef &d, QWidget *parent, TMainHost *h) : Q
     setObjectName(QStringLiteral("frm") + def.className.mid(4));
     setWindowTitle(def.caption);
     if (def.detail) {
-        setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
-                       Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
+        setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint |
+                       Qt::WindowSystemMenuHint);
+        SetFloating(this, true); // over the main window
         setAttribute(Qt::WA_DeleteOnClose);
         // A window of its own beside the main window, not the program: the program ends when
         // the main window closes, an open detail window with it.
@@ -635,18 +624,23 @@ void TReportForm::advgridDblClick()
         if (!bill || (bill->checked && !CheckPermission(bill->permission)))
             return;
         // A detail window floats over the main window: a bill it opens there comes in front,
-        // so the detail window stops floating until that bill is closed; then it comes back
-        // in front, as no taskbar may show it behind the main window.
+        // so the detail window stops floating until every bill it opened is closed; then it
+        // comes back in front, as no taskbar may show it behind the main window.
         const bool detail = isWindow();
         if (detail)
-            floatOver(this, false);
+            SetFloating(this, false);
         QWidget *form = OpenReportBill(*bill, host && hostWidget ? host : hostAbove(this));
-        if (detail)
-            connect(form, &QObject::destroyed, this, [this] {
-                floatOver(this, true);
+        if (detail) {
+            openedBills << form;
+            connect(form, &QObject::destroyed, this, [this](QObject *closed) {
+                openedBills.removeIf([closed](const QPointer<QWidget> &b) { return !b || b.data() == closed; });
+                if (!openedBills.isEmpty())
+                    return;
+                SetFloating(this, true);
                 raise();
                 activateWindow();
             });
+        }
         if (!bill->logModule.isEmpty())
             LogOperation(bill->logModule, bill->logFunction, bill->logMemo);
     });

@@ -5,7 +5,7 @@
 // export button; the grid with its sum footer. A detail window is a window of its own, on
 // top of the others: a header with the filter boxes, the dates, "生成报表", "导出" and
 // "退出", and the grid; a double-click opens the bill behind a line in front of it, and the
-// detail window comes back in front when that bill is closed.
+// detail window comes back in front when the last bill it opened is closed.
 #include "reports/core/ReportDef.h"
 #include <QHash>
 #include <QPointer>
@@ -103,6 +103,7 @@ private:
     const TReportDef &def;
     QPointer<QWidget> hostWidget; // the main window's widget while it lives
     TMainHost *host = nullptr;
+    QList<QPointer<QWidget>> openedBills; // the bills a detail window opened, still open
     QHash<QString, QComboBox *> boxes;
     QHash<QString, QLabel *> labels;
     QHash<QString, QCheckBox *> checks;

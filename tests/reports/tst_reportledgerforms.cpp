@@ -10,9 +10,11 @@
 #include "bills/LineBillFrame.h"
 #include "finance/MoneyBillFrame.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
+#include "platform/ui/WidgetSeams.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "printing/report/ReportPreview.h"
 #include "printing/unibillprintselect.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -88,6 +91,34 @@ QPointer<TReportForm> openLedger(test::MainFixture &fx)
     w->advgridButtonClick(3, 2);
     QPointer<TReportForm> d = test::OpenReportDetail("TfrmRptSale08_Det");
     return d && QTest::qWaitForWindowExposed(d) ? d : nullptr;
+}
+
+// While it lives, messages, questions and file dialogs are the program's own boxes.
+struct RealDialogs {
+    MessageSink sink = CurrentMessageSink();
+    FileDialogHooks files = CurrentFileDialogHooks();
+    RealDialogs() { InstallWidgetSeams(); }
+    ~RealDialogs()
+    {
+        SetMessageSink(sink);
+        SetFileDialogHooks(files);
+    }
+};
+
+// Picks an entry of a menu of the main window's menu bar by its text, with the mouse.
+bool pickFromMenu(TfrmMain &main, QMenu *menu, const QString &text)
+{
+    QMenuBar *bar = main.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!QTest::qWaitForWindowExposed(menu))
+        return false;
+    for (QAction *a : menu->actions())
+        if (a->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            return true;
+        }
+    menu->hide();
+    return false;
 }
 
 } // namespace
@@ -217,6 +248,113 @@ private slots:
         sub->close();
         QTRY_COMPARE(fx.main->ChildWindows().size(), 1);
         QVERIFY(fx.main->isActiveWindow());
+    }
+
+    // A window that stays on top covers, under a window manager, every window that does not:
+    // while the ledger floats, every question and dialog of the program floats too, the main
+    // window's as the ledger's, whichever way it is shown (a modal run or a file dialog).
+    void dialogsStandOverTheFloatingLedger_data()
+    {
+        QTest::addColumn<QString>("systemEntry"); // of the main window; none: the ledger's 导出
+        QTest::addColumn<QString>("title");
+        QTest::newRow("退出系统's question") << QStringLiteral("退出系统") << kMessageCaption;
+        QTest::newRow("数据备份's file dialog") << QStringLiteral("数据备份") << QStringLiteral("数据备份");
+        QTest::newRow("the ledger's 导出") << QString() << QStringLiteral("保存");
+    }
+    void dialogsStandOverTheFloatingLedger()
+    {
+        QFETCH(QString, systemEntry);
+        QFETCH(QString, title);
+        test::MainFixture fx;
+        const QPointer<TReportForm> d = openLedger(fx);
+        QVERIFY(d);
+        RealDialogs real;
+        // Each dialog, as it waits for an answer: its title and whether it and its system
+        // window stay on top; then it is dismissed.
+        QStringList seen;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible())
+                return;
+            const bool onTop = dlg->windowFlags() & Qt::WindowStaysOnTopHint;
+            const bool shownOnTop = dlg->windowHandle()->flags() & Qt::WindowStaysOnTopHint;
+            seen << QStringLiteral("%1 %2 %3").arg(dlg->windowTitle()).arg(onTop).arg(shownOnTop);
+            dlg->reject();
+        });
+        answer.start(20);
+        if (systemEntry.isEmpty()) {
+            d->activateWindow();
+            QTRY_VERIFY(d->isActiveWindow());
+            QTest::mouseClick(d->sbexcel, Qt::LeftButton);
+        } else {
+            fx.main->activateWindow();
+            QTRY_VERIFY(fx.main->isActiveWindow());
+            QVERIFY(pickFromMenu(*fx.main, qobject_cast<QMenu *>(fx.main->nclosesys->parent()), systemEntry));
+            QVERIFY(fx.main->isVisible()); // answered No
+        }
+        QCOMPARE(seen, QStringList{title + QStringLiteral(" 1 1")});
+        QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    // With two bills opened from the ledger, the ledger floats again only when both are closed:
+    // closing the first leaves the other in front.
+    void ledgerFloatsAgainWhenItsLastBillCloses()
+    {
+        test::MainFixture fx;
+        const QPointer<TReportForm> d = openLedger(fx);
+        QVERIFY(d);
+        d->advgrid->SetCurrentCell(3, 2); // a delivery note
+        d->advgridDblClick();
+        QApplication::processEvents();
+        const QPointer<QMdiSubWindow> first = fx.main->ChildWindows().value(0);
+        d->advgrid->SetCurrentCell(3, 5); // a receipt
+        d->advgridDblClick();
+        QApplication::processEvents();
+        QMdiSubWindow *second = fx.main->ChildWindows().value(0);
+        QVERIFY(dynamic_cast<TLineBillFrame *>(first->widget()));
+        QVERIFY(dynamic_cast<TMoneyBillFrame *>(second->widget()));
+
+        first->close();
+        QTRY_VERIFY(!first);
+        QVERIFY(!(d->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(!(d->windowHandle()->flags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(fx.main->isActiveWindow());
+        QCOMPARE(fx.main->ChildWindows().value(0), second);
+
+        second->close();
+        QTRY_VERIFY(d->isActiveWindow());
+        QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(d->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    }
+
+    // Behind the main window while its bill is open, the ledger is listed in 窗口 after the
+    // child windows, and brought in front from there, as the bill is after it; the ledger
+    // floats again only when the bill closes.
+    void ledgerListedInTheWindowMenu()
+    {
+        test::MainFixture fx;
+        const QPointer<TReportForm> d = openLedger(fx);
+        QVERIFY(d);
+        d->advgrid->SetCurrentCell(3, 2);
+        d->advgridDblClick();
+        QTRY_VERIFY(fx.main->isActiveWindow());
+        QCOMPARE(fx.main->ChildWindows().size(), 2); // the summary and the bill
+
+        QVERIFY(pickFromMenu(*fx.main, fx.main->nwindows, QStringLiteral("&3 应收款明细表(按客户)")));
+        QTRY_VERIFY(d->isActiveWindow());
+        QVERIFY(!(d->windowFlags() & Qt::WindowStaysOnTopHint));
+        // The bill picked there comes back in front of the ledger.
+        QVERIFY(pickFromMenu(*fx.main, fx.main->nwindows, QStringLiteral("&2 销售(送货)单")));
+        QTRY_VERIFY(fx.main->isActiveWindow());
+        const QPointer<QMdiSubWindow> bill = fx.main->ChildWindows().value(0);
+        bill->close();
+        QTRY_VERIFY(!bill);
+        QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Closed, it is listed no more.
+        d->close();
+        QTRY_VERIFY(!d);
+        QVERIFY(!pickFromMenu(*fx.main, fx.main->nwindows, QStringLiteral("&2 应收款明细表(按客户)")));
     }
 
     // 退出系统 with a detail window open ends the program: the detail window does not keep it
