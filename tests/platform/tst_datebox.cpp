@@ -262,9 +262,10 @@ private slots:
     }
 
     // A part of the date edited with the mouse, in a box and in a grid cell's date editor: the
-    // box entered by a click, then a click or a double-click on the day, the month or the year
-    // of its text field, the keys typed ("⌫" is Backspace) and Tab; the date taken. An empty
-    // cell's editor offers today (2026-12-14 here).
+    // box entered by a click, then a click, a double-click or a drag on the day, the month or
+    // the year of its text field (or Home), the keys typed ("⌫" is Backspace) and Tab; the
+    // date taken is the one the text shows, or the text is said and the box keeps its date (an
+    // empty cell stays empty). An empty cell's editor offers today (2026-12-14 here).
     void mouseEdits_data()
     {
         QTest::addColumn<QString>("where");
@@ -272,9 +273,14 @@ private slots:
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("shown"); // a text naming no date, shown when the typing ends
         for (const char *where : {"box", "cell", "empty cell"}) {
             const auto row = [where](const char *press, const char *part, const char *typed, const char *taken) {
-                QTest::addRow("%s, %s the %s, %s", where, press, part, typed) << where << press << part << typed << taken;
+                QTest::addRow("%s, %s the %s, %s", where, press, part, typed) << where << press << part << typed << taken << "";
+            };
+            const auto noDate = [where](const char *press, const char *part, const char *typed, const char *shown) {
+                QTest::addRow("%s, %s the %s, %s", where, press, part, typed)
+                    << where << press << part << typed << (QByteArray(where) == "empty cell" ? "" : "2026-12-14") << shown;
             };
             row("double-click", "day", "15", "2026-12-15");
             row("double-click", "month", "03", "2026-03-14");
@@ -287,10 +293,16 @@ private slots:
             row("click", "month", "⌫⌫3", "2026-03-14");
             row("click", "day", "⌫5", "2026-12-15");
             row("click", "day", "20250630", "2025-06-30");
+            row("click right of the middle of the last digit of", "month", "⌫⌫03", "2026-03-14");
+            noDate("double-click", "day", "2026-13-01", "2026-13-01");
+            noDate("click", "year", "2026-13-01", "2026-13-01");
+            noDate("double-click", "month", "13", "2026-13-14");
+            noDate("drag over the first digit of", "month", "03", "2026-032-14");
+            noDate("Home before", "year", "2025", "20252026-12-14");
         }
         // A double-click whose first click enters the box picks the part all the same.
         QTest::newRow("box, double-click the day of a box not entered, 15")
-            << "box" << "double-click to enter" << "day" << "15" << "2026-12-15";
+            << "box" << "double-click to enter" << "day" << "15" << "2026-12-15" << "";
     }
     void mouseEdits()
     {
@@ -299,6 +311,7 @@ private slots:
         QFETCH(QString, part);
         QFETCH(QString, typed);
         QFETCH(QString, taken);
+        QFETCH(QString, shown);
         SetFixedNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
         DateForm form(where);
         TDateBox *box = form.box;
@@ -311,23 +324,38 @@ private slots:
             QVERIFY(box);
         }
         QLineEdit *e = test::LineEditOf(box);
+        const int first = partEnd(part) - (part == QLatin1String("year") ? 4 : 2); // where the part begins
+        QString picked = e->text().mid(first, partEnd(part) - first); // what the press selects
         if (press == QLatin1String("click")) {
             QCOMPARE(e->cursorPositionAt(partAt(e, part)), partEnd(part));
             QTest::mouseClick(e, Qt::LeftButton, {}, partAt(e, part));
+            picked.clear();
+        } else if (press == QLatin1String("click right of the middle of the last digit of")) {
+            QTest::mouseClick(e, Qt::LeftButton, {}, test::PointRightOfMiddle(e, partEnd(part)));
+            picked.clear();
+        } else if (press == QLatin1String("drag over the first digit of")) {
+            test::Drag(e, test::PointBefore(e, first), test::PointAfter(e, first + 1));
+            picked.truncate(1);
+        } else if (press == QLatin1String("Home before")) {
+            QTest::keyClick(box, Qt::Key_Home);
+            picked.clear();
         } else if (press == QLatin1String("double-click")) {
             test::DoubleClick(e, withinPart(e, part));
         }
         QTest::qWait(1); // a late selection of the whole text would come now
         QCOMPARE(e->text(), QStringLiteral("2026-12-14"));
-        if (press != QLatin1String("click"))
-            QCOMPARE(e->selectedText(), part == QLatin1String("year") ? QStringLiteral("2026") : part == QLatin1String("month") ? QStringLiteral("12") : QStringLiteral("14"));
+        QCOMPARE(e->selectedText(), picked);
+        if (press.startsWith(QLatin1String("click")))
+            QCOMPARE(e->cursorPosition(), partEnd(part)); // where the click landed
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
         DateForm::type(typed);
+        if (!shown.isEmpty())
+            QCOMPARE(e->text(), shown);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(form.taken(), taken);
         if (where == QLatin1String("box"))
             QCOMPARE(box->text(), taken);
-        QCOMPARE(said(), QStringList());
+        QCOMPARE(said(), shown.isEmpty() ? QStringList() : QStringList{QStringLiteral("“%1”不是有效的日期").arg(shown)});
     }
 
     // A typed text that names no date changes nothing: the box keeps its date, a cell its

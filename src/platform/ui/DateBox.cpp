@@ -13,11 +13,11 @@ namespace {
 
 bool isTypedChar(QChar c) { return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char('.'); }
 
-// A text on its way to a date: up to eight digits, or a year and up to two numbers with
-// separators.
-bool partialDate(const QString &t)
+// Characters typed in a row that begin a date typed whole: a year and a separator, or more
+// digits than a year has.
+bool beginsWholeDate(const QString &t)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{0,8}|\\d{1,4}[-/.]\\d{0,2}([-/.]\\d{0,2})?)$"));
+    static const QRegularExpression re(QStringLiteral("^(\\d{5,8}|\\d{4}[-/.]\\d{0,2}([-/.]\\d{0,2})?)$"));
     return re.match(t).hasMatch();
 }
 
@@ -45,22 +45,65 @@ QDate TDateBox::ParseTyped(const QString &text)
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
+QDate TDateBox::named(const QString &text) const
+{
+    const QDate d = ParseTyped(text);
+    return d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : QDate();
+}
+
 bool TDateBox::TypedNoDate() const
 {
     if (!typing)
         return dropped.isValid() && dropped == date();
-    const QDate d = ParseTyped(typed);
-    return !typed.isEmpty() && !(d.isValid() && d >= minimumDate() && d <= maximumDate());
+    return !typed.isEmpty() && !named(typed).isValid();
 }
 
-void TDateBox::showTyped()
+void TDateBox::type(int key, const QString &text)
 {
-    // The box holds the date typed so far, or the one it held before while the text names
-    // none (a day of one digit may still get its second one).
-    const QDate d = ParseTyped(typed);
-    setDate(d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : before);
-    lineEdit()->setText(typed);
-    lineEdit()->setCursorPosition(int(typed.size()));
+    // The key edits the text shown as in any text field: a character takes the place of the
+    // selection or goes in at the caret; Backspace and Delete take out the selection, or the
+    // character before or after the caret. The box just entered has its date replaced whole.
+    QLineEdit *e = lineEdit();
+    QString shown = e->text();
+    int caret = e->cursorPosition();
+    if (fresh) {
+        shown.clear();
+        caret = 0;
+    } else if (e->hasSelectedText()) {
+        caret = e->selectionStart();
+        shown.remove(caret, e->selectedText().size());
+    } else if (key == Qt::Key_Backspace && caret > 0) {
+        shown.remove(--caret, 1);
+    } else if (key == Qt::Key_Delete) {
+        shown.remove(caret, 1);
+    }
+    shown.insert(caret, text);
+    caret += int(text.size());
+    // The characters typed in a row that begin a whole date are the text on their own: a date
+    // typed over a part of the date, wherever the caret stood.
+    if (key == Qt::Key_Backspace)
+        run.chop(1);
+    else if (key == Qt::Key_Delete)
+        run.clear();
+    run += text;
+    if (beginsWholeDate(run)) {
+        shown = run;
+        caret = int(run.size());
+    }
+    fresh = false;
+    dropped = QDate();
+    if (!typing) {
+        typing = true;
+        before = date();
+    }
+    typed = shown;
+    // The box holds the date the text names so far, or the one it held before while the text
+    // names none (a day of one digit may still get its second one).
+    const QDate d = named(typed);
+    setDate(d.isValid() ? d : before);
+    // The text as typed, and the caret where the key left it.
+    e->setText(typed);
+    e->setCursorPosition(caret);
 }
 
 void TDateBox::endTyping(bool say)
@@ -84,58 +127,21 @@ void TDateBox::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool typedChar = plain && !isReadOnly() && text.size() == 1 && isTypedChar(text.at(0));
-    if (typedChar)
-        dropped = QDate();
-    if (typedChar && !typing && !fresh && lineEdit()->selectedText() != lineEdit()->text()) {
-        // Typed over a part of the date: the box edits that part, until the characters typed
-        // in a row name a whole date, which is then the date, wherever the caret stood.
-        if (!partialDate(run + text))
-            run.clear();
-        if (run.isEmpty())
-            runFrom = date();
-        run += text;
-        if (!ParseTyped(run).isValid()) {
-            QDateEdit::keyPressEvent(event);
-            return;
-        }
-        typing = true;
-        typed = run;
-        before = runFrom;
-        showTyped();
+    const bool typedChar = plain && text.size() == 1 && isTypedChar(text.at(0));
+    const bool erasing = plain && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete);
+    if (!isReadOnly() && (typedChar || erasing)) {
+        type(event->key(), typedChar ? text : QString());
         event->accept();
         return;
     }
-    if (plain && event->key() == Qt::Key_Backspace && !typing)
-        run.chop(1);
-    else
-        run.clear();
-    if (typedChar && (typing || fresh || lineEdit()->selectedText() == lineEdit()->text())) {
-        if (!typing) {
-            typed.clear();
-            before = date();
-        }
-        if (partialDate(typed + text)) {
-            typing = true;
-            typed += text;
-            showTyped();
-        }
-        event->accept();
-        return;
-    }
-    if (typing && plain && event->key() == Qt::Key_Backspace) {
-        typed.chop(1);
-        showTyped();
-        event->accept();
-        return;
-    }
+    run.clear();
     const bool wasTyping = typing;
     fresh = false;
-    // Any other key ends the typing: the box shows the date it holds. Escape drops the text
-    // without a word.
+    // Any other key ends the typing: the box shows the date the text named, or says that it
+    // named none and shows the date it held. Escape drops the text without a word.
     endTyping(!event->matches(QKeySequence::Cancel));
     if (wasTyping && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
-        // A whole date was typed: Tab leaves the box rather than going to one of its parts.
+        // After typing, Tab leaves the box rather than going to one of its parts.
         event->accept();
         QAbstractSpinBox::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         return;
@@ -182,7 +188,8 @@ void TDateBox::mousePressEvent(QMouseEvent *event)
 
 bool TDateBox::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool left = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+    const bool left = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+                       event->type() == QEvent::MouseButtonRelease) &&
                       static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     if (watched == lineEdit() && left) {
         if (event->type() == QEvent::MouseButtonPress && !entering) {
@@ -192,6 +199,14 @@ bool TDateBox::eventFilter(QObject *watched, QEvent *event)
             // box: the whole text is not selected over it.
             entering = false;
             caretPlaced();
+        } else if (event->type() == QEvent::MouseButtonRelease && !entering && !lineEdit()->hasSelectedText()) {
+            // A click leaves the caret after a digit when it lands on the right half of the
+            // digit as drawn. The text field measures the pointer at the left edge of the pixel
+            // pointed at, against the middle of the room the digit takes, in which a digit is
+            // drawn a little left: measured at the pixel's right edge, the pixel just right of a
+            // digit's drawn middle no longer leaves the caret before the digit.
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(at + QPoint(1, 0)));
         }
     }
     return QDateEdit::eventFilter(watched, event);
@@ -206,24 +221,10 @@ void TDateBox::focusOutEvent(QFocusEvent *event)
 
 QValidator::State TDateBox::validate(QString &input, int &pos) const
 {
-    if (typing) {
-        const QDate d = ParseTyped(input);
-        if (d.isValid() && d >= minimumDate() && d <= maximumDate())
-            return QValidator::Acceptable;
-        if (partialDate(input))
-            return QValidator::Intermediate;
-    }
-    const QValidator::State state = QDateEdit::validate(input, pos);
-    if (state == QValidator::Invalid && input.startsWith(QLatin1Char('-'))) {
-        // The year emptied with Backspace: its text would read as a year below zero. It is a
-        // part still to be typed, as an emptied month or day is.
-        const QString year = QString::number(date().year());
-        QString withYear = year + input;
-        int at = pos + int(year.size());
-        if (QDateEdit::validate(withYear, at) != QValidator::Invalid)
-            return QValidator::Intermediate;
-    }
-    return state;
+    // A text being typed stands as typed: it is read when the typing ends.
+    if (typing)
+        return named(input).isValid() ? QValidator::Acceptable : QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
 }
 
 QDateTime TDateBox::dateTimeFromText(const QString &text) const

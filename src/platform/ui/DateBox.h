@@ -1,13 +1,14 @@
 #pragma once
 // The date box of every form, list, report and grid cell: a date edit shown as yyyy-MM-dd
-// with its calendar, into which a date can be typed whole. When the box is entered (or a grid
-// cell's editor opened) its text is selected, and typing then replaces it: the typed text stands as typed until it names a
-// date (yyyy-M-d with "-", "/" or "." between, or yyyyMMdd), which the box takes at once.
-// A text left that names no date (unfinished, or no such day) gives the date back that the box
-// held, and the box says so (Escape drops it without a word). Once the caret has been placed
-// (Home, End, arrows, a click or double-click into the entered box's text), what is typed edits
-// the part of the date at the caret, until the characters typed in a row name a whole date:
-// that is the date.
+// with its calendar, into which a date can be typed. When the box is entered (or a grid cell's
+// editor opened) its text is selected, and typing then replaces it; once the caret has been
+// placed (Home, End, arrows, a click into the entered box's text, a double-click that picks a
+// part, a drag), what is typed goes in at the caret or over the selection, as in any text field,
+// except that characters typed in a row that begin a whole date are the text on their own.
+// The text stands as typed; when the typing ends (Tab, Enter, another key, a click, the focus
+// leaving) the date it names (yyyy-M-d with "-", "/" or "." between, or yyyyMMdd) is the date
+// taken. A text that names no date (unfinished, no such month or day) gives the date back that
+// the box held, and the box says so (Escape drops it without a word).
 #include <QDateEdit>
 
 namespace norix {
@@ -37,13 +38,13 @@ protected:
     QString textFromDateTime(const QDateTime &dt) const override;
 
 private:
-    void showTyped();
+    QDate named(const QString &text) const; // the date a text names within the box's range, or none
+    void type(int key, const QString &text); // a character typed, or Backspace or Delete
     void endTyping(bool say = true);
     void caretPlaced(); // a click into the entered box: what is typed edits the part at the caret
-    QString typed; // the text typed since the box was entered with its text selected
+    QString typed; // the text shown while typing
     QDate before;  // the date held when the typing began
-    QString run;   // the characters typed in a row over a part of the date (Backspace takes one back)
-    QDate runFrom; // the date held when the run began
+    QString run;   // the characters typed in a row (Backspace takes one back)
     bool typing = false;
     bool fresh = true;     // entered (or opened) and nothing else done yet: typing replaces the date
     bool entering = false; // the focus has just come: its click still to be handled

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QWindow>
 #include <QtTest>
+#include <cmath>
 
 namespace norix::test {
 
@@ -34,15 +35,44 @@ inline void TypeText(QWidget *w, const QString &text)
     }
 }
 
+// Where a line edit's text begins.
+inline int TextLeft(QLineEdit *e) { return e->contentsRect().left() + e->textMargins().left() + 2; } // the line edit's own margin
+
 // Where a click on a line edit's text leaves the caret after its first `chars` characters: on
 // the right half of the last of them.
 inline QPoint PointAfter(QLineEdit *e, int chars)
 {
-    const QString text = e->text();
     const QFontMetrics fm = e->fontMetrics();
-    const int left = e->contentsRect().left() + e->textMargins().left() + 2; // the line edit's own margin
-    const int x = left + fm.horizontalAdvance(text.left(chars)) - fm.horizontalAdvance(text.at(chars - 1)) / 4;
+    const int x = TextLeft(e) + fm.horizontalAdvance(e->text().left(chars)) - fm.horizontalAdvance(e->text().at(chars - 1)) / 4;
     return {x, e->height() / 2};
+}
+
+// Where a click lands on the right half of the last of a line edit's first `chars` characters
+// as it is drawn, nearest its middle: the first pixel whose middle lies right of the middle of
+// the character's ink.
+inline QPoint PointRightOfMiddle(QLineEdit *e, int chars)
+{
+    const QFontMetricsF fm(e->font());
+    const QChar last = e->text().at(chars - 1);
+    const qreal middle = TextLeft(e) + fm.horizontalAdvance(e->text().left(chars - 1)) + fm.boundingRect(last).center().x();
+    return {int(std::floor(middle - 0.5)) + 1, e->height() / 2};
+}
+
+// Where a click on a line edit's text leaves the caret before its character at `chars`: on the
+// left half of that character.
+inline QPoint PointBefore(QLineEdit *e, int chars)
+{
+    const QFontMetrics fm = e->fontMetrics();
+    const int x = TextLeft(e) + fm.horizontalAdvance(e->text().left(chars)) + fm.horizontalAdvance(e->text().at(chars)) / 4;
+    return {x, e->height() / 2};
+}
+
+// A drag with the left button held, as a mouse gives it: press, move, release.
+inline void Drag(QWidget *w, QPoint from, QPoint to)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w, to);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
 }
 
 // A double-click as a mouse gives it: press, release, press and double-click, release.
