@@ -212,7 +212,8 @@ void holdAtTheMoment(const char *)
 
 // The other process:
 //   mode DB [OPTION...]  opens the database; prints its journal mode ("ERR ..." when it does
-//                        not open), then one save for each line of its input ("saved"). The
+//                        not open), then one save for each line of its input ("saved"), or
+//                        its journal again for a line "j". The
 //                        options: name=MEMO (the saves' memo, else "network"), own (the
 //                        log's index of its own), slow, hold=FILE (held at its moment of
 //                        the open), start=FILE (opens once the file is there)
@@ -276,6 +277,10 @@ int helper(const QStringList &args)
         say(QueryFirstValue(QStringLiteral("pragma journal_mode")));
         char line[8];
         while (std::fgets(line, sizeof line, stdin)) { // stays open until its input ends
+            if (line[0] == 'j') { // asked for the journal it works on now
+                say(QueryFirstValue(QStringLiteral("pragma journal_mode")));
+                continue;
+            }
             try {
                 LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), memo);
                 say(QStringLiteral("saved"));
@@ -783,6 +788,11 @@ private slots:
                     QVERIFY2(answer == "saved" || answer.startsWith("ERR "), qPrintable(answer));
                     saidSaved[p == share.get() ? "share" : "local"] += answer == "saved";
                 }
+            // The copy through the share still works on the rollback journal.
+            if (shareLine == "delete") {
+                share->write("j\n");
+                QCOMPARE(nextLine(*share), QStringLiteral("delete"));
+            }
             for (auto *p : {share.get(), local.get()}) {
                 p->closeWriteChannel();
                 QVERIFY(p->waitForFinished(30000));
