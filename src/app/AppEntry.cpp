@@ -37,11 +37,13 @@ const char kUsage[] =
     "Qt's own options (-platform, -style ...) are taken as well.\n";
 
 // Qt's own options, which the application object takes out of the arguments: those given a
-// value in the next argument (or after "="), and those without one. Qt takes "--x" as "-x".
+// value in the next argument, and those without one. Qt takes "--x" as "-x", and the value
+// after "=" only for a few ("-style=fusion"); any other "-x=value" it leaves alone.
 constexpr const char *kQtValueOptions[] = {"style",    "stylesheet", "platform",   "platformpluginpath", "platformtheme",
                                            "plugin",   "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
                                            "display",  "geometry",   "name",       "title",              "qmljsdebugger",
                                            "dialogs",  "fontengine"};
+constexpr const char *kQtEqualsOptions[] = {"style", "stylesheet", "qmljsdebugger"};
 constexpr const char *kQtFlagOptions[] = {"widgetcount", "reverse", "nograb", "dograb", "sync", "testability"};
 
 // The first argument that is neither Qt's option (with its value) nor the program's own, or
@@ -56,17 +58,22 @@ const char *unknownOption(int argc, char **argv)
         const size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         bool known = false;
+        if (eq != std::string::npos) { // "-x=value"
+            for (const char *o : kQtEqualsOptions)
+                known = known || name == o;
+            if (!known)
+                return argv[i];
+            continue;
+        }
         for (const char *o : kQtValueOptions)
             if (name == o) {
                 known = true;
-                if (eq == std::string::npos) {
-                    if (i + 1 >= argc)
-                        return argv[i];
-                    ++i; // its value
-                }
+                if (i + 1 >= argc)
+                    return argv[i];
+                ++i; // its value
             }
         for (const char *o : kQtFlagOptions)
-            known = known || (eq == std::string::npos && name == o);
+            known = known || name == o;
         if (!known)
             return argv[i];
     }

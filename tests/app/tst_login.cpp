@@ -551,6 +551,11 @@ private slots:
         QTest::newRow("unknown after Qt's options, no display")
             << QStringList{"-nodisplay", "-style=fusion", "--reverse", "-qwindowtitle", "x y", "--bogus"} << 2;
         QTest::newRow("a word, no display") << QStringList{"-nodisplay", "norix.db"} << 2;
+        // Qt takes a value after "=" only for -style, -stylesheet and -qmljsdebugger: any
+        // other "-x=value" it leaves in the arguments, so it is nothing the program takes.
+        for (const char *arg : {"-platform=offscreen", "--display=:0", "-session=s1", "-qwindowtitle=x", "-plugin=evdevmouse",
+                                "-platformtheme=gtk3"})
+            QTest::addRow("%s, no display", arg) << QStringList{"-nodisplay", "-stylesheet=a.qss", arg} << 2;
     }
     void usageAndUnknownOptions()
     {
