@@ -7,7 +7,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${NORIX_BUILD_DIR:-build}"
-cmake -G Ninja -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORIX_WERROR=ON
+# CMake's set-up output (with its notes on optional packages it did not find) goes to a log in
+# the build folder; it is shown only when the set-up fails.
+mkdir -p "$BUILD_DIR"
+log="$BUILD_DIR/configure.log"
+if ! cmake -G Ninja -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORIX_WERROR=ON >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "build.sh: CMake's set-up failed (its output above is kept in $log)" >&2
+  exit 1
+fi
 targets=()
 for t in "$@"; do
   targets+=(--target "$t")
