@@ -135,6 +135,44 @@ private slots:
         QVERIFY(Data().TryExec(QStringLiteral("update cq_user set FDescription='y' where FUserID=1")));
     }
 
+    // A long row that SQLite computes in one go, where its checks between steps never come,
+    // stops near the time limit too; a character repeated past the length a value may have
+    // stops at once.
+    void longRowsStop_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("message");
+        // Three hundred values, each taking a fraction of a second, the row minutes.
+        const auto row = [](const char *value, int n) {
+            QStringList out;
+            for (int i = 0; i < 300; ++i)
+                out << QString::fromLatin1(value).arg(i) + QStringLiteral(" as v%1").arg(i);
+            return QStringLiteral("select %1 from (select %2 as n)").arg(out.join(QStringLiteral(", "))).arg(n);
+        };
+        const QString timeout = QStringLiteral("明细表格的数据查询超过 1 秒没有完成，已停止。请检查打印模板的数据查询。");
+        QTest::newRow("repeated characters") << row("length(printf('%.*c', n + %1, 'x'))", 40000000) << timeout;
+        QTest::newRow("padded numbers") << row("length(format('%*d', n + %1, 7))", 40000000) << timeout;
+        QTest::newRow("hex texts") << row("length(hex(zeroblob(n + %1)))", 20000000) << timeout;
+        QTest::newRow("repeated past a value's length")
+            << row("length(printf('%.*c', n + %1, 'x'))", 70000000)
+            << QStringLiteral("明细表格的数据查询产生了超过 64 MB 的值，已停止。请检查打印模板的数据查询。");
+    }
+    void longRowsStop()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, message);
+        SetReportQueryLimits({1000});
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(failureOf(ConnString, query), message);
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        // Within its limits the same kind of query gives its row.
+        const ReportRecords r = RunReportQuery(
+            ConnString, QStringLiteral("select printf('%.*c|%5d|%-3s|%.2f', 3, 'x', 42, 'ab', 2.5) as a, format('%d%%', 7) as b"));
+        QCOMPARE(r.value(0, 0).toString(), QStringLiteral("xxx|   42|ab |2.50"));
+        QCOMPARE(r.value(0, 1).toString(), QStringLiteral("7%"));
+    }
+
     // No query of a template reads a password digest, however it names the column: the
     // column reads as NULL (the user's other columns as ever).
     void passwordDigestsReadAsNull_data()
@@ -200,36 +238,59 @@ private slots:
         QCOMPARE(RunReportQuery(ConnString, rows.arg(4)).rowCount(), 4);
     }
 
-    // A single row of large values is stopped as its values are read, before the rest of
-    // the row takes the memory; and SQLite, which makes a row's values before the first is
-    // read, may make each only up to its share of the limit, so a wide row of large values
-    // never takes the memory at all.
-    void hugeRowStopsWithinTheRow()
+    // SQLite's own memory for a query (a row of large values, which it makes whole before the
+    // first is read; a sort of large rows) and the rows read share the result's limit: past
+    // it the query stops, and SQLite has taken little more than the limit.
+    void largeRowsStopAtTheLimit_data()
     {
+        QTest::addColumn<QString>("query");
+        const auto columns = [](int n, const char *value) {
+            QStringList out;
+            for (int i = 0; i < n; ++i)
+                out << QString::fromLatin1(value) + QStringLiteral(" as v%1").arg(i);
+            return QStringLiteral("select ") + out.join(QStringLiteral(", "));
+        };
+        QTest::newRow("ten long texts") << columns(10, "hex(zeroblob(50000))");
+        QTest::newRow("thirty blobs") << columns(30, "randomblob(400000)");
+        QTest::newRow("sorted rows") << QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c where x<200)"
+                                                       " select x, randomblob(100000) as v from c order by -x");
+    }
+    void largeRowsStopAtTheLimit()
+    {
+        QFETCH(QString, query);
         SetReportQueryLimits({30000, 100000, 1 << 20});
-        // Ten texts of 100,000 characters, 200,000 bytes each as held: the limit is passed at
-        // the sixth.
-        QStringList values;
-        for (int i = 0; i < 10; ++i)
-            values << QStringLiteral("hex(zeroblob(50000)) as v%1").arg(i);
-        QCOMPARE(failureOf(ConnString, QStringLiteral("select ") + values.join(QStringLiteral(", "))),
-                 QStringLiteral("明细表格的数据查询的结果超过 1 MB，已停止。请检查打印模板的数据查询。"));
-        QVERIFY2(ReportQueryBytesRead() > 1 << 20 && ReportQueryBytesRead() < 6 * 200000 + 1000,
-                 qPrintable(QString::number(ReportQueryBytesRead())));
-        // Thirty blobs of 400,000 bytes: each is past its share (1 MB / 30, but never less
-        // than 64 KB), so the query fails before SQLite makes the row.
-        QStringList blobs;
-        for (int i = 0; i < 30; ++i)
-            blobs << QStringLiteral("randomblob(400000) as b%1").arg(i);
         const sqlite3_int64 inUse = sqlite3_memory_used();
         sqlite3_memory_highwater(1);
-        QCOMPARE(failureOf(ConnString, QStringLiteral("select ") + blobs.join(QStringLiteral(", "))),
-                 QStringLiteral("明细表格的数据查询产生了超过 64 KB 的值，已停止。请检查打印模板的数据查询。"));
+        QCOMPARE(failureOf(ConnString, query), QStringLiteral("明细表格的数据查询的结果超过 1 MB，已停止。请检查打印模板的数据查询。"));
         const sqlite3_int64 taken = sqlite3_memory_highwater(0) - inUse;
-        QVERIFY2(taken < 4 << 20, qPrintable(QString::number(taken)));
+        QVERIFY2(taken < 2 << 20, qPrintable(QString::number(taken)));
+        QVERIFY2(ReportQueryBytesRead() < (1 << 20) + 200100, qPrintable(QString::number(ReportQueryBytesRead())));
         // Within the limit the row comes whole.
         const ReportRecords r = RunReportQuery(ConnString, QStringLiteral("select hex(zeroblob(100000)) as a, hex(zeroblob(100000)) as b"));
         QCOMPARE(r.value(0, 1).toString().size(), 200000);
+    }
+
+    // A value as large as a product's photo (9 MB) prints whatever the number of the query's
+    // columns.
+    void photoPrintsInAWideQuery_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("every column of the products") << QStringLiteral("select * from cqproduct");
+        QStringList many;
+        for (int i = 0; i < 1000; ++i)
+            many << QStringLiteral("FModelID as n%1").arg(i);
+        QTest::newRow("a thousand columns") << QStringLiteral("select ") + many.join(QStringLiteral(", ")) + QStringLiteral(", FPhoto from cqproduct");
+    }
+    void photoPrintsInAWideQuery()
+    {
+        QFETCH(QString, query);
+        const QByteArray photo(9 * 1024 * 1024, 'p');
+        Data().Exec(QStringLiteral("insert into cqproduct (FModelID, FClassID, FXinghao, FGuige) values (1, 1, 'YJV', '3*4')"));
+        Data().Exec(QStringLiteral("update cqproduct set FPhoto=? where FModelID=1"), {photo});
+        QCOMPARE(failureOf(ConnString, query), QString());
+        const ReportRecords r = RunReportQuery(ConnString, query);
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.value(0, QStringLiteral("FPhoto")).toByteArray(), photo);
     }
 
     // Fields are named as the stored templates know them: without the double quotes the

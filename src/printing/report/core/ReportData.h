@@ -45,9 +45,11 @@ QString ValueText(const QVariant &v, const QString &format, bool absolute = fals
 // PRAGMA, extension or tokenizer pointer; one statement only). The table-valued functions
 // json_each and json_tree read as tables; the others are refused (the pragma functions
 // read the database's settings, which no report needs). The query is stopped when it runs
-// past the time limit, gives more rows than the row limit or more bytes (the values as held
-// in memory, counted as the rows are read) than the byte limit. An empty query gives no
-// records. Throws ReportError with the reason.
+// past the time limit, gives more rows than the row limit, or takes more bytes than the byte
+// limit: the values read (as held in memory, counted as the rows are read) and SQLite's own
+// memory for the query (a row it makes, a sort) together. A single value may be up to 64 MB
+// in a query of any width (a product's photo prints). An empty query gives no records.
+// Throws ReportError with the reason.
 ReportRecords RunReportQuery(const QString &connectionString, const QString &queryText);
 
 // The limits a report query runs under (a template's query may never end).
