@@ -394,18 +394,20 @@ int shareOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, 
 
 constexpr const char *kShareVfsName = "norix-share";
 
-// Registers the share's file system over the default one, once.
+// Registers the share's file system over the default one, once (also when the readers'
+// threads ask at the same time).
 void registerShareVfs()
 {
     static sqlite3_vfs vfs;
-    if (shareUnder)
-        return;
-    shareUnder = sqlite3_vfs_find(nullptr);
-    vfs = *shareUnder;
-    vfs.zName = kShareVfsName;
-    vfs.szOsFile = int(sizeof(ShareFile)) + shareUnder->szOsFile;
-    vfs.xOpen = shareOpen;
-    sqlite3_vfs_register(&vfs, 0);
+    static const bool registered = [] {
+        shareUnder = sqlite3_vfs_find(nullptr);
+        vfs = *shareUnder;
+        vfs.zName = kShareVfsName;
+        vfs.szOsFile = int(sizeof(ShareFile)) + shareUnder->szOsFile;
+        vfs.xOpen = shareOpen;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    (void)registered;
 }
 
 // The name that opens a file through the share's file system.
