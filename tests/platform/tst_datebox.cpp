@@ -36,14 +36,14 @@ struct DateForm {
     TDateBox *box = nullptr; // the box, or the cell's editor once entered
     TStringGridView *grid = nullptr;
 
-    // where: "box" (holding 2026-12-14), "cell" (holding 2026-12-14) or "empty cell".
-    explicit DateForm(const QString &where)
+    // where: "box" (holding 2026-12-14, or the date held), "cell" (the same) or "empty cell".
+    explicit DateForm(const QString &where, QDate held = QDate(2026, 12, 14))
     {
         auto *lay = new QVBoxLayout(&w);
         before = new QLineEdit(&w);
         lay->addWidget(before);
         if (where == QLatin1String("box")) {
-            box = new TDateBox(QDate(2026, 12, 14), &w);
+            box = new TDateBox(held, &w);
             lay->addWidget(box);
         } else {
             grid = new TStringGridView(&w);
@@ -51,7 +51,7 @@ struct DateForm {
             g.SetColCount(2);
             g.SetRowCount(3);
             g.SetCells(1, 0, QStringLiteral("交货日期"));
-            g.SetCells(1, 1, where == QLatin1String("cell") ? QStringLiteral("2026-12-14") : QString());
+            g.SetCells(1, 1, where == QLatin1String("cell") ? held.toString(QStringLiteral("yyyy-MM-dd")) : QString());
             g.SetColWidth(1, 120);
             grid->OnGetEditorType = [](int col, int, TGridEditor &e) {
                 if (col == 1)
@@ -303,6 +303,11 @@ private slots:
         // A double-click whose first click enters the box picks the part all the same.
         QTest::newRow("box, double-click the day of a box not entered, 15")
             << "box" << "double-click to enter" << "day" << "15" << "2026-12-15" << "";
+        // A drag whose press enters the box selects what it went over, however soon it moves.
+        QTest::newRow("box, drag over the first digit of the month of a box not entered, 03")
+            << "box" << "drag to enter" << "month" << "03" << "2026-12-14" << "2026-032-14";
+        QTest::newRow("box, slow drag over the first digit of the month of a box not entered, 03")
+            << "box" << "slow drag to enter" << "month" << "03" << "2026-12-14" << "2026-032-14";
     }
     void mouseEdits()
     {
@@ -315,16 +320,25 @@ private slots:
         SetFixedNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
         DateForm form(where);
         TDateBox *box = form.box;
+        const int first = partEnd(part) - (part == QLatin1String("year") ? 4 : 2); // where the part begins
         if (press == QLatin1String("double-click to enter")) {
             QVERIFY(form.show());
             test::DoubleClick(test::LineEditOf(box), withinPart(test::LineEditOf(box), part));
             QTRY_VERIFY(box->hasFocus());
+        } else if (press.endsWith(QLatin1String("drag to enter"))) {
+            QVERIFY(form.show());
+            QLineEdit *e = test::LineEditOf(box);
+            QTest::mousePress(e, Qt::LeftButton, {}, test::PointBefore(e, first));
+            if (press.startsWith(QLatin1String("slow")))
+                QTest::qWait(20); // the press has entered the box and selected its text
+            QTest::mouseMove(e, test::PointAfter(e, first + 1));
+            QTest::mouseRelease(e, Qt::LeftButton, {}, test::PointAfter(e, first + 1));
+            QVERIFY(box->hasFocus());
         } else {
             box = form.enter();
             QVERIFY(box);
         }
         QLineEdit *e = test::LineEditOf(box);
-        const int first = partEnd(part) - (part == QLatin1String("year") ? 4 : 2); // where the part begins
         QString picked = e->text().mid(first, partEnd(part) - first); // what the press selects
         if (press == QLatin1String("click")) {
             QCOMPARE(e->cursorPositionAt(partAt(e, part)), partEnd(part));
@@ -335,6 +349,8 @@ private slots:
             picked.clear();
         } else if (press == QLatin1String("drag over the first digit of")) {
             test::Drag(e, test::PointBefore(e, first), test::PointAfter(e, first + 1));
+            picked.truncate(1);
+        } else if (press.endsWith(QLatin1String("drag to enter"))) {
             picked.truncate(1);
         } else if (press == QLatin1String("Home before")) {
             QTest::keyClick(box, Qt::Key_Home);
@@ -356,6 +372,42 @@ private slots:
         if (where == QLatin1String("box"))
             QCOMPARE(box->text(), taken);
         QCOMPARE(said(), shown.isEmpty() ? QStringList() : QStringList{QStringLiteral("“%1”不是有效的日期").arg(shown)});
+    }
+
+    // A part edited so that the day is past the month's end (31 December to February, 29
+    // February to a year of 365 days): the text is said and the date held stays, not the
+    // month's last day put in its place.
+    void dayPastTheMonthsEnd_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QDate>("held");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        for (const char *where : {"box", "cell"}) {
+            QTest::addRow("%s, month of 2026-12-31 to 02", where) << where << QDate(2026, 12, 31) << "month" << "⌫⌫02" << "2026-02-31";
+            QTest::addRow("%s, year of 2024-02-29 to 2025", where) << where << QDate(2024, 2, 29) << "year" << "⌫5"
+                                                                    << "2025-02-29";
+        }
+    }
+    void dayPastTheMonthsEnd()
+    {
+        QFETCH(QString, where);
+        QFETCH(QDate, held);
+        QFETCH(QString, part);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        DateForm form(where, held);
+        TDateBox *box = form.enter();
+        QVERIFY(box);
+        QLineEdit *e = test::LineEditOf(box);
+        QTest::mouseClick(e, Qt::LeftButton, {}, partAt(e, part)); // the caret after the part
+        DateForm::type(typed);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(box->date(), held);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(form.taken(), held.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(said(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(shown)});
     }
 
     // A typed text that names no date changes nothing: the box keeps its date, a cell its

@@ -191,8 +191,24 @@ bool TDateBox::eventFilter(QObject *watched, QEvent *event)
     const bool left = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
                        event->type() == QEvent::MouseButtonRelease) &&
                       static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (watched == lineEdit() && event->type() == QEvent::MouseMove && pressedAt >= 0 &&
+        (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
+        // The click that entered the box dragged over its text: the characters dragged over
+        // are selected, as in the box already entered, not the whole text.
+        const int at = lineEdit()->cursorPositionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (at != pressedAt || dragged) {
+            dragged = true;
+            entering = false;
+            caretPlaced();
+            lineEdit()->setSelection(pressedAt, at - pressedAt);
+            return true;
+        }
+    }
     if (watched == lineEdit() && left) {
-        if (event->type() == QEvent::MouseButtonPress && !entering) {
+        if (event->type() == QEvent::MouseButtonPress && entering) {
+            pressedAt = lineEdit()->cursorPositionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            dragged = false;
+        } else if (event->type() == QEvent::MouseButtonPress) {
             caretPlaced();
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             // A double-click picks the part under it, also when its first click entered the
@@ -208,6 +224,8 @@ bool TDateBox::eventFilter(QObject *watched, QEvent *event)
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
             lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(at + QPoint(1, 0)));
         }
+        if (event->type() == QEvent::MouseButtonRelease)
+            pressedAt = -1;
     }
     return QDateEdit::eventFilter(watched, event);
 }
@@ -225,6 +243,13 @@ QValidator::State TDateBox::validate(QString &input, int &pos) const
     if (typing)
         return named(input).isValid() ? QValidator::Acceptable : QValidator::Intermediate;
     return QDateEdit::validate(input, pos);
+}
+
+void TDateBox::fixup(QString &input) const
+{
+    // Nor is it mended into another date (a day past the month's end into its last day).
+    if (!typing)
+        QDateEdit::fixup(input);
 }
 
 QDateTime TDateBox::dateTimeFromText(const QString &text) const

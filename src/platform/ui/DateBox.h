@@ -34,6 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
     QDateTime dateTimeFromText(const QString &text) const override;
     QString textFromDateTime(const QDateTime &dt) const override;
 
@@ -48,6 +49,8 @@ private:
     bool typing = false;
     bool fresh = true;     // entered (or opened) and nothing else done yet: typing replaces the date
     bool entering = false; // the focus has just come: its click still to be handled
+    int pressedAt = -1;    // where the click that entered the box went down, while it is held
+    bool dragged = false;  // that click has since been dragged over the text
     QDate dropped;         // the date held when a text that named no date was dropped
 };
 
