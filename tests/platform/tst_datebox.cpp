@@ -410,6 +410,41 @@ private slots:
         QCOMPARE(said(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(shown)});
     }
 
+    // The mouse wheel turned over a date being typed ends the typing as a key does: the date
+    // the text names is stepped, shown and taken; a text that names none is said, and the
+    // date held stays.
+    void wheelWhileTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QStringList>("saidTexts");
+        QTest::newRow("a date") << "2026-12-1" << "2026-12-02" << "2026-12-02" << QStringList();
+        QTest::newRow("no date") << "2026-13" << "2026-12-14" << "2026-12-14" << QStringList{QStringLiteral("“2026-13”不是有效的日期")};
+    }
+    void wheelWhileTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, taken);
+        QFETCH(QStringList, saidTexts);
+        DateForm form("box");
+        TDateBox *box = form.enter();
+        QVERIFY(box);
+        QLineEdit *e = test::LineEditOf(box);
+        DateForm::type(typed);
+        QCOMPARE(e->text(), typed);
+        // One notch up over the text field, as it reaches the box (the text field has no use
+        // for it).
+        const QPoint at = box->mapFromGlobal(e->mapToGlobal(partAt(e, QStringLiteral("day"))));
+        QWheelEvent up(at, box->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &up);
+        QCOMPARE(e->text(), shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(form.taken(), taken);
+        QCOMPARE(said(), saidTexts);
+    }
+
     // A typed text that names no date changes nothing: the box keeps its date, a cell its
     // text (an empty one stays empty), and the box says so once, however the typing ends;
     // Escape drops it without a word.

@@ -252,6 +252,30 @@ void TDateBox::fixup(QString &input) const
         QDateEdit::fixup(input);
 }
 
+QAbstractSpinBox::StepEnabled TDateBox::stepEnabled() const
+{
+    // A step asked while a date is typed (the mouse wheel) comes to stepBy, which ends the
+    // typing first.
+    if (typing)
+        return StepUpEnabled | StepDownEnabled;
+    return QDateEdit::stepEnabled();
+}
+
+void TDateBox::stepBy(int steps)
+{
+    if (typing) {
+        // The typing ends as at a key. The date the text named is stepped; a text that named
+        // none is said, and the date held stays.
+        const bool noDate = TypedNoDate();
+        run.clear();
+        fresh = false;
+        endTyping();
+        if (noDate || !(QDateEdit::stepEnabled() & (steps > 0 ? StepUpEnabled : StepDownEnabled)))
+            return;
+    }
+    QDateEdit::stepBy(steps);
+}
+
 QDateTime TDateBox::dateTimeFromText(const QString &text) const
 {
     const QDate d = ParseTyped(text);
