@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QClipboard>
 #include <QtTest>
 
 using namespace norix;
@@ -432,17 +433,51 @@ private slots:
         TDateBox *box = form.enter();
         QVERIFY(box);
         QLineEdit *e = test::LineEditOf(box);
+        // One notch up over the day of the text field, as it reaches the box (the text field
+        // has no use for it).
+        const QPoint at = box->mapFromGlobal(e->mapToGlobal(partAt(e, QStringLiteral("day"))));
         DateForm::type(typed);
         QCOMPARE(e->text(), typed);
-        // One notch up over the text field, as it reaches the box (the text field has no use
-        // for it).
-        const QPoint at = box->mapFromGlobal(e->mapToGlobal(partAt(e, QStringLiteral("day"))));
         QWheelEvent up(at, box->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(box, &up);
         QCOMPARE(e->text(), shown);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(form.taken(), taken);
         QCOMPARE(said(), saidTexts);
+    }
+
+    // A text pasted (Ctrl+V, Shift+Insert) is taken as typed: the date it names, or it is
+    // said and the date held stays, not mended into another date or dropped without a word.
+    void pastedText_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<bool>("said");
+        for (const char *where : {"box", "cell"}) {
+            QTest::addRow("%s, 2026-03-05", where) << where << "2026-03-05" << "2026-03-05" << false;
+            QTest::addRow("%s, 2026/3/5", where) << where << "2026/3/5" << "2026-03-05" << false;
+            QTest::addRow("%s, 20260305", where) << where << "20260305" << "2026-03-05" << false;
+            QTest::addRow("%s, 2026-02-31", where) << where << "2026-02-31" << "2026-12-14" << true;
+            QTest::addRow("%s, 2026-13-01", where) << where << "2026-13-01" << "2026-12-14" << true;
+            QTest::addRow("%s, 3月5日", where) << where << "3月5日" << "2026-12-14" << true;
+        }
+    }
+    void pastedText()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, pasted);
+        QFETCH(QString, taken);
+        QFETCH(bool, said);
+        DateForm form(where);
+        TDateBox *box = form.enter();
+        QVERIFY(box);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(test::LineEditOf(box)->text(), pasted);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(form.taken(), taken);
+        QCOMPARE(this->said(), said ? QStringList{QStringLiteral("“%1”不是有效的日期").arg(pasted)} : QStringList());
     }
 
     // A typed text that names no date changes nothing: the box keeps its date, a cell its

@@ -28,6 +28,22 @@ TDateBox::TDateBox(QWidget *parent) : QDateEdit(parent)
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     // A click lands on the text field inside the box, not on the box.
     lineEdit()->installEventFilter(this);
+    // A text put in by other means than keys typed (pasted, dropped, cut) is taken up as typed.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (typing || text == textFromDateTime(dateTime()))
+            return;
+        const int caret = lineEdit()->cursorPosition();
+        run.clear();
+        fresh = false;
+        dropped = QDate();
+        typing = true;
+        before = date();
+        typed = text;
+        const QDate d = named(typed);
+        setDate(d.isValid() ? d : before);
+        lineEdit()->setText(typed);
+        lineEdit()->setCursorPosition(caret);
+    });
 }
 
 TDateBox::TDateBox(QDate date, QWidget *parent) : TDateBox(parent) { setDate(date); }
@@ -242,7 +258,16 @@ QValidator::State TDateBox::validate(QString &input, int &pos) const
     // A text being typed stands as typed: it is read when the typing ends.
     if (typing)
         return named(input).isValid() ? QValidator::Acceptable : QValidator::Intermediate;
-    return QDateEdit::validate(input, pos);
+    // Any other text the date edit would mend or refuse (pasted, dropped) stands as it came,
+    // and is then taken up as typed.
+    QString own = input;
+    int ownPos = pos;
+    const QValidator::State state = QDateEdit::validate(own, ownPos);
+    if (state == QValidator::Acceptable && own == input) {
+        pos = ownPos;
+        return state;
+    }
+    return QValidator::Intermediate;
 }
 
 void TDateBox::fixup(QString &input) const

@@ -5,6 +5,7 @@
 // placed (Home, End, arrows, a click into the entered box's text, a double-click that picks a
 // part, a drag), what is typed goes in at the caret or over the selection, as in any text field,
 // except that characters typed in a row that begin a whole date are the text on their own.
+// A text pasted or dropped is taken up as typed.
 // The text stands as typed; when the typing ends (Tab, Enter, another key, a click, the mouse
 // wheel, the focus leaving) the date it names (yyyy-M-d with "-", "/" or "." between, or
 // yyyyMMdd) is the date taken. A text that names no date (unfinished, no such month or day) gives the date back that
