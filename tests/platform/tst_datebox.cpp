@@ -480,6 +480,22 @@ private slots:
         QCOMPARE(this->said(), said ? QStringList{QStringLiteral("“%1”不是有效的日期").arg(pasted)} : QStringList());
     }
 
+    // A key whose character has no place in a date (a letter, a space, a sign) is refused:
+    // the text stays as it was, and nothing is said.
+    void otherCharactersRefused()
+    {
+        for (const char *key : {"a", " ", "+"}) {
+            DateForm form(QStringLiteral("box"));
+            TDateBox *box = form.enter();
+            QVERIFY(box);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(key));
+            QCOMPARE(test::LineEditOf(box)->text(), QStringLiteral("2026-12-14"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(form.taken(), QStringLiteral("2026-12-14"));
+            QCOMPARE(said(), QStringList());
+        }
+    }
+
     // A typed text that names no date changes nothing: the box keeps its date, a cell its
     // text (an empty one stays empty), and the box says so once, however the typing ends;
     // Escape drops it without a word.

@@ -162,7 +162,11 @@ void TDateBox::keyPressEvent(QKeyEvent *event)
         QAbstractSpinBox::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         return;
     }
+    // A character the date edit does not take (a letter, a space) is refused as ever; a paste
+    // is taken up as typed.
+    keyed = !event->matches(QKeySequence::Paste);
     QDateEdit::keyPressEvent(event);
+    keyed = false;
 }
 
 void TDateBox::focusInEvent(QFocusEvent *event)
@@ -258,6 +262,8 @@ QValidator::State TDateBox::validate(QString &input, int &pos) const
     // A text being typed stands as typed: it is read when the typing ends.
     if (typing)
         return named(input).isValid() ? QValidator::Acceptable : QValidator::Intermediate;
+    if (keyed)
+        return QDateEdit::validate(input, pos);
     // Any other text the date edit would mend or refuse (pasted, dropped) stands as it came,
     // and is then taken up as typed.
     QString own = input;

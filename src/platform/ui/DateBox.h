@@ -54,6 +54,7 @@ private:
     bool entering = false; // the focus has just come: its click still to be handled
     int pressedAt = -1;    // where the click that entered the box went down, while it is held
     bool dragged = false;  // that click has since been dragged over the text
+    bool keyed = false;    // a key other than a paste is being handled by the date edit
     QDate dropped;         // the date held when a text that named no date was dropped
 };
 
