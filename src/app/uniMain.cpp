@@ -2,6 +2,7 @@
 #include "platform/ProgramFolder.h"
 #include "core/uniFunctionNumbers.h"
 #include "app/UNILOGIN.h"
+#include "app/MultInst.h"
 #include "app/uniFunctionTable.h"
 #include "platform/ui/WorkProgressDialog.h"
 #include "platform/ui/uniImage.h"
@@ -975,14 +976,7 @@ void TfrmMain::rebuildWindowList()
     std::sort(own.begin(), own.end(), [](const QWidget *a, const QWidget *b) { return a->windowTitle() < b->windowTitle(); });
     for (int i = 0; i < own.size(); ++i) {
         QAction *a = nwindows->addAction(QStringLiteral("&%1 %2").arg(windows.size() + i + 1).arg(own[i]->windowTitle()));
-        connect(a, &QAction::triggered, this, [w = QPointer<QWidget>(own[i])]() {
-            if (!w)
-                return;
-            if (w->isMinimized())
-                w->showNormal();
-            w->raise();
-            w->activateWindow();
-        });
+        connect(a, &QAction::triggered, this, [w = QPointer<QWidget>(own[i])]() { BringWindowForward(w); });
         windowListActions << a;
     }
 }
