@@ -32,17 +32,8 @@ TDateBox::TDateBox(QWidget *parent) : QDateEdit(parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
         if (typing || text == textFromDateTime(dateTime()))
             return;
-        const int caret = lineEdit()->cursorPosition();
         run.clear();
-        fresh = false;
-        dropped = QDate();
-        typing = true;
-        before = date();
-        typed = text;
-        const QDate d = named(typed);
-        setDate(d.isValid() ? d : before);
-        lineEdit()->setText(typed);
-        lineEdit()->setCursorPosition(caret);
+        showTyped(text, lineEdit()->cursorPosition());
     });
 }
 
@@ -106,20 +97,25 @@ void TDateBox::type(int key, const QString &text)
         shown = run;
         caret = int(run.size());
     }
+    showTyped(shown, caret);
+}
+
+void TDateBox::showTyped(const QString &text, int caret)
+{
     fresh = false;
     dropped = QDate();
     if (!typing) {
         typing = true;
         before = date();
     }
-    typed = shown;
+    typed = text;
     // The box holds the date the text names so far, or the one it held before while the text
     // names none (a day of one digit may still get its second one).
     const QDate d = named(typed);
     setDate(d.isValid() ? d : before);
-    // The text as typed, and the caret where the key left it.
-    e->setText(typed);
-    e->setCursorPosition(caret);
+    // The text as typed, and the caret where the edit left it.
+    lineEdit()->setText(typed);
+    lineEdit()->setCursorPosition(caret);
 }
 
 void TDateBox::endTyping(bool say)

@@ -44,6 +44,7 @@ protected:
 private:
     QDate named(const QString &text) const; // the date a text names within the box's range, or none
     void type(int key, const QString &text); // a character typed, or Backspace or Delete
+    void showTyped(const QString &text, int caret); // the text being typed shown, and its date held
     void endTyping(bool say = true);
     void caretPlaced(); // a click into the entered box: what is typed edits the part at the caret
     QString typed; // the text shown while typing
