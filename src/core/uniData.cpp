@@ -418,11 +418,11 @@ QString throughShareName(const QString &file)
            QStringLiteral("?vfs=") + QLatin1String(kShareVfsName);
 }
 
-// Takes the database a copy through the share has open back from the log to the rollback
-// journal. Without shared memory it reads a database on the log only under the exclusive
-// lock, which leaving the log needs anyway: it fails at once while another copy has the
-// database open. "" when done, else why not.
-QString leaveLogThroughShare(QSqlDatabase &db)
+// Takes the open database back from the log to the rollback journal, under the exclusive
+// lock leaving the log needs: it fails at once while another copy has the database open. (A
+// copy through the share, without shared memory, reads a database on the log only under that
+// lock.) "" when done, else why not.
+QString leaveLog(QSqlDatabase &db)
 {
     sqlite3 *h = SqliteHandle(db);
     if (!h)
@@ -509,7 +509,7 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
     if (throughShare && code == SQLITE_CANTOPEN && !readOnly) {
         // The database is on the log: taken back to the rollback journal when no other copy
         // has it open, else refused.
-        const QString why = leaveLogThroughShare(db);
+        const QString why = leaveLog(db);
         if (why.isEmpty()) {
             QSqlQuery q(db);
             if (q.exec(probe))
@@ -591,15 +591,6 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QSt
             return QString();
         return SqlFailure(q.lastError(), sql).message();
     };
-    // Leaves the log when no other copy has the database open (it fails at once then).
-    const auto leaveLog = [&] {
-        if (h)
-            sqlite3_busy_timeout(h, 0);
-        const QString to = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (h)
-            sqlite3_busy_timeout(h, kBusyTimeoutMs);
-        return to;
-    };
     // The log's index is memory shared by the copies of one computer. A copy through a network
     // share opens the database without it (throughShareName): SQLite refuses it the log, so it
     // runs on the rollback journal, and marks the database in the file's header
@@ -662,12 +653,9 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QSt
         if (mode == QLatin1String("wal") && mark != local) {
             // Only when no other copy has it open; else those copies keep it on the log and no
             // copy through a share can work with it meanwhile (SQLite refuses it the log).
-            const QString to = leaveLog();
-            if (to == QLatin1String("delete")) {
-                mode = to;
+            if (leaveLog(db).isEmpty()) {
+                mode = QStringLiteral("delete");
             } else {
-                if (to.isEmpty())
-                    (void)SqlFailure(failure, failedSql);
                 why = QStringLiteral("数据库曾通过网络共享打开，另有程序以预写日志方式打开了它，这次使用预写日志");
             }
         }
