@@ -216,7 +216,8 @@ void holdAtTheMoment(const char *)
 //                        its journal again for a line "j". The
 //                        options: name=MEMO (the saves' memo, else "network"), own (the
 //                        log's index of its own), slow, hold=FILE (held at its moment of
-//                        the open), start=FILE (opens once the file is there)
+//                        the open), start=FILE (prints "ready", opens once the file is
+//                        there)
 //   earlier DB           a copy of an earlier version on another computer (SQLite alone,
 //                        the log's index of its own, never changing the journal): prints
 //                        "open", then one save (memo "earlier") for each line of its input
@@ -268,6 +269,8 @@ int helper(const QStringList &args)
         sqlite3_close(h);
         return 0;
     }
+    if (!start.isEmpty())
+        say(QStringLiteral("ready")); // waiting for the file
     while (!start.isEmpty() && !QFile::exists(start))
         QThread::usleep(200);
     QString why;
@@ -763,7 +766,8 @@ private slots:
             } else {
                 share = start("NFS", shareArgs);
                 local = start("local", localArgs);
-                QThread::msleep(300);
+                QCOMPARE(nextLine(*share), QStringLiteral("ready"));
+                QCOMPARE(nextLine(*local), QStringLiteral("ready"));
                 QFile(go).open(QIODevice::WriteOnly);
                 shareLine = nextLine(*share);
                 localLine = nextLine(*local);

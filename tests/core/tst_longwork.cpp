@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <sqlite3.h>
@@ -29,11 +30,24 @@ struct Shown {
 };
 
 // Stands in for the progress dialog: records what it is shown, tries the data module at
-// each turn and stops the work when `stopAt` says so.
+// each turn and stops the work when `stopAt` says so. While it lives, every look at the
+// clock finds a turn due, so the turns follow SQLite's steps and the work's own, not how fast
+// the machine is.
 class FakeProgress final : public WorkProgressShown {
 public:
-    FakeProgress() { SetShownWorkProgress(this); }
-    ~FakeProgress() override { SetShownWorkProgress(nullptr); }
+    FakeProgress()
+    {
+        SetShownWorkProgress(this);
+        SetLongWorkClock([] {
+            static std::atomic<qint64> now{0};
+            return now += 1000;
+        });
+    }
+    ~FakeProgress() override
+    {
+        SetLongWorkClock({});
+        SetShownWorkProgress(nullptr);
+    }
     void Show(const QString &what, qint64 done, qint64 total) override { shown.append({what, done, total}); }
     bool Pump() override
     {
@@ -63,8 +77,9 @@ public:
         return out;
     }
     QList<Shown> shown;
-    int turns = 0;
-    bool dataTaken = false, dataRefused = false, stopped = false, stoppable = true, refused = false;
+    std::atomic<int> turns{0}; // read by the work's own thread (SlowSyncs::holdAside)
+    bool dataTaken = false, dataRefused = false, stopped = false;
+    std::atomic<bool> stoppable{true}, refused{false}; // read by the work's own thread as well
     std::function<bool(const FakeProgress &)> stopAt;
 };
 
@@ -80,6 +95,7 @@ std::mutex lock;
 QList<Sync> syncs;
 std::thread::id mainThread;
 sqlite3_vfs *real = nullptr;
+std::function<bool()> holdUntil; // see SlowSyncs::holdAside
 
 struct File {
     sqlite3_file base;
@@ -99,6 +115,12 @@ int xSync(sqlite3_file *f, int flags)
     {
         std::lock_guard g(lock);
         syncs.append({reinterpret_cast<File *>(f)->name, std::this_thread::get_id() == mainThread});
+    }
+    if (holdUntil && std::this_thread::get_id() != mainThread) {
+        // held until the window has taken the turns the test waits for (a minute at most: a
+        // guard against a hang, not a measure)
+        for (int i = 0; i < 60000 && !holdUntil(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     return in(f)->pMethods->xSync(in(f), flags);
@@ -153,9 +175,13 @@ public:
     // The real file system again for what opens next (the shim stays for what it opened).
     ~SlowSyncs()
     {
+        slow::holdUntil = {};
         sqlite3_vfs_register(slow::real, 1);
         reopen();
     }
+    // A sync asked for by another thread than the test's (work run aside while the window
+    // takes its turns) waits until `until` is true; null lets it go at once.
+    static void holdAside(std::function<bool()> until) { slow::holdUntil = std::move(until); }
     // The syncs since the last call, of files whose name contains `part`.
     static QList<slow::Sync> take(const QString &part)
     {
@@ -358,12 +384,15 @@ private slots:
         {
             FakeProgress p;
             p.stopAt = [](const FakeProgress &f) { return !f.stoppable; };
+            // the last step's syncs wait for the window's turn, however quick the disk
+            SlowSyncs::holdAside([&p] { return p.stoppable || p.refused; });
             QVERIFY2(RestoreDatabaseFrom(saved, &why), qPrintable(why));
             QVERIFY(p.refused); // turns taken during the last step, no stop offered
             QVERIFY(!p.stopped);
             QVERIFY(p.stoppable);
             QVERIFY(p.dataRefused);
             QVERIFY(!p.dataTaken);
+            SlowSyncs::holdAside({});
         }
         QCOMPARE(marker(), QStringLiteral("备份时"));
         // (the first frames written to the log sync its new header; the commit syncs it last)
@@ -453,17 +482,25 @@ private slots:
                               (group.condition.isEmpty() ? QString() : QStringLiteral(" where ") + group.condition);
         const QString before = QueryFirstValue(count);
         QString said;
+        // The clearing lasts at least `held` turns whatever the machine: its commit (the one
+        // sync run aside) waits for them.
+        const int held = std::min(turn, 14);
+        SlowSyncs syncs;
         FakeProgress p;
         p.stopAt = [&](const FakeProgress &f) { return f.turns == turn; };
+        SlowSyncs::holdAside([&p, held] { return p.turns >= held; });
         try {
             said = ClearDoneText(group, ClearDataGroup(group));
         } catch (const DbError &e) {
             said = e.message();
         }
+        SlowSyncs::holdAside({});
         QFile log(env.folder() + "log/norix.log");
         log.open(QIODevice::ReadOnly);
         const QString logged = QString::fromUtf8(log.readAll());
         QVERIFY2(!logged.contains(QStringLiteral("数据库错误")), qPrintable(logged));
+        QVERIFY(p.turns >= held);
+        QCOMPARE(p.stopped || p.refused, turn == held); // 取消 was pressed, at its turn
         if (p.stopped) {
             QCOMPARE(said, QStringLiteral("已取消清空%1，数据没有改变。").arg(group.what));
             QCOMPARE(QueryFirstValue(count), before);
@@ -472,7 +509,6 @@ private slots:
             QCOMPARE(said, QStringLiteral("已清空%1，共删除 %2 条记录。").arg(group.what, before));
             QCOMPARE(QueryFirstValue(count), QStringLiteral("0"));
         }
-        QVERIFY(p.turns >= std::min(turn, 4)); // the work lasted a few turns
     }
 };
 
