@@ -3,7 +3,9 @@
 # Usage: scripts/build.sh [TARGET...]
 # The settings are given at every run, also to a build/ configured before by hand or by an
 # older script: the program and its tests build with warnings as errors, as CI builds them,
-# and the program's build (scripts/run.sh) and the test run share one configuration.
+# and the program's build (scripts/run.sh) and the test run share one configuration. A new
+# build/ uses Ninja; one configured before keeps the generator it was made with (CMake
+# cannot change it in place).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${NORIX_BUILD_DIR:-build}"
@@ -11,7 +13,11 @@ BUILD_DIR="${NORIX_BUILD_DIR:-build}"
 # the build folder; it is shown only when the set-up fails.
 mkdir -p "$BUILD_DIR"
 log="$BUILD_DIR/configure.log"
-if ! cmake -G Ninja -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORIX_WERROR=ON >"$log" 2>&1; then
+generator=(-G Ninja)
+if [ -f "$BUILD_DIR/CMakeCache.txt" ] && grep -q '^CMAKE_GENERATOR:INTERNAL=' "$BUILD_DIR/CMakeCache.txt"; then
+  generator=()
+fi
+if ! cmake "${generator[@]}" -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORIX_WERROR=ON >"$log" 2>&1; then
   cat "$log" >&2
   echo "build.sh: CMake's set-up failed (its output above is kept in $log)" >&2
   exit 1

@@ -11,9 +11,11 @@ PKGS=(
   fonts-noto-cjk poppler-utils xvfb xauth xdotool x11-apps openbox imagemagick sqlite3
   python3-openpyxl
 )
+# A package counts as there only when dpkg says it is installed: one removed with its
+# configuration files left ("deinstall ok config-files") or half installed is missing.
 missing=()
 for p in "${PKGS[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" = installed ] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
