@@ -10,21 +10,10 @@
 namespace norix {
 
 namespace {
-std::function<qint64()> clockGiven;
-
-qint64 nowMs()
-{
-    using namespace std::chrono;
-    if (clockGiven)
-        return clockGiven();
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 // SQLite's steps between two looks at the clock, and the time between two turns.
 constexpr int kStepsPerLook = 20000;
 constexpr qint64 kTurnMs = 40;
 } // namespace
-
-void SetLongWorkClock(std::function<qint64()> clock) { clockGiven = std::move(clock); }
 
 LongWorkPump::LongWorkPump(const QSqlDatabase &db, std::function<void()> measureFn)
     : handle(SqliteHandle(db)), measure(std::move(measureFn))
@@ -47,7 +36,7 @@ bool LongWorkPump::Turn(bool now)
         return false;
     if (!ShownWorkProgress())
         return true;
-    const qint64 ms = nowMs();
+    const qint64 ms = WorkClockMs();
     if (!now && lastTurn >= 0 && ms - lastTurn < kTurnMs)
         return true;
     lastTurn = ms;

@@ -52,11 +52,6 @@ private:
     bool stopped = false;
 };
 
-// The clock the turns are timed by, in milliseconds since any fixed moment; null gives the
-// steady clock back. A test gives one of its own, so that how many turns a piece of work
-// takes does not depend on how fast the machine is.
-void SetLongWorkClock(std::function<qint64()> clock);
-
 // Throws DbError while the window paints in the middle of long work: the data module's
 // connection is busy with it and takes no other statement.
 void CheckDataFree();

@@ -1,11 +1,23 @@
 #include "platform/WorkProgress.h"
+#include <chrono>
 
 namespace norix {
 
 namespace {
 WorkProgressShown *shownProgress = nullptr;
 int pumping = 0;
+std::function<qint64()> clockGiven;
 } // namespace
+
+qint64 WorkClockMs()
+{
+    using namespace std::chrono;
+    if (clockGiven)
+        return clockGiven();
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SetWorkClock(std::function<qint64()> clock) { clockGiven = std::move(clock); }
 
 WorkProgressShown *ShownWorkProgress() { return shownProgress; }
 

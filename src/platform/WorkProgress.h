@@ -4,6 +4,7 @@
 // whatever shows it (platform/ui/WorkProgressDialog). With nothing showing it, a report
 // costs next to nothing and the work cannot be stopped.
 #include <QString>
+#include <functional>
 
 namespace norix {
 
@@ -32,5 +33,11 @@ void WorkStoppable(bool can);
 // True while WorkGoesOn lets the window paint: what runs then must not touch the database,
 // which is in the middle of the work (the data module refuses).
 bool WorkPumping();
+
+// The clock the shown progress is timed by (when the dialog comes, when a turn is due), in
+// milliseconds since a fixed moment: the steady clock, or the one a test gives (null gives
+// the steady clock back), so that what a test sees does not depend on how fast the machine is.
+qint64 WorkClockMs();
+void SetWorkClock(std::function<qint64()> clock);
 
 } // namespace norix

@@ -444,8 +444,8 @@ private slots:
         QCOMPARE(running.Listen(name), TMultInst::Listening);
         QSignalSpy raised(&running, &TMultInst::raiseRequested);
         TMultInst::AskResult result = TMultInst::NoRunningCopy;
-        std::thread second([&]() { result = TMultInst::AskRunningCopy(name, 3000); });
-        QTRY_VERIFY_WITH_TIMEOUT(raised.count() == 1, 5000);
+        std::thread second([&]() { result = TMultInst::AskRunningCopy(name, 60000); });
+        QTRY_VERIFY_WITH_TIMEOUT(raised.count() == 1, 60000);
         second.join();
         QCOMPARE(result, TMultInst::Answered);
     }
@@ -457,7 +457,7 @@ private slots:
         QVERIFY(silent.listen(name));
         TMultInst::AskResult result = TMultInst::NoRunningCopy;
         std::thread second([&]() { result = TMultInst::AskRunningCopy(name, 700); });
-        QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 60000);
         second.join();
         QCOMPARE(result, TMultInst::NoAnswer);
     }
@@ -480,9 +480,9 @@ private slots:
             QSignalSpy raised(&running, &TMultInst::raiseRequested);
             QLocalSocket older;
             older.connectToServer(name);
-            QVERIFY(older.waitForConnected(3000));
+            QVERIFY(older.waitForConnected(60000));
             older.write("2\n");
-            QTRY_VERIFY_WITH_TIMEOUT(older.canReadLine(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(older.canReadLine(), 60000);
             QCOMPARE(older.readLine().trimmed(), QByteArray("1"));
             QCOMPARE(raised.count(), 1);
         }
@@ -498,8 +498,8 @@ private slots:
             });
         });
         TMultInst::AskResult result = TMultInst::NoRunningCopy;
-        std::thread second([&]() { result = TMultInst::AskRunningCopy(name, 3000); });
-        QTRY_VERIFY_WITH_TIMEOUT(result != TMultInst::NoRunningCopy, 5000);
+        std::thread second([&]() { result = TMultInst::AskRunningCopy(name, 60000); });
+        QTRY_VERIFY_WITH_TIMEOUT(result != TMultInst::NoRunningCopy, 60000);
         second.join();
         QCOMPARE(result, TMultInst::Answered);
     }

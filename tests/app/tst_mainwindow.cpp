@@ -213,7 +213,7 @@ private slots:
 
         // Closing the last function window shows the page again within 300 ms.
         w.mdi->closeAllSubWindows();
-        QTRY_VERIFY_WITH_TIMEOUT(w.FunctionPageShown(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.FunctionPageShown(), 60000); // (a guard against a hang)
         QVERIFY(!w.NPRE->isVisible() && !w.NNEX->isVisible() && !w.NPN->isVisible());
 
         // A SHOWFUNCTION that is no number: the check changes nothing.

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramLog.h"
 #include "platform/WholeFile.h"
+#include "platform/WorkProgress.h"
 #include <QSqlDriver>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -30,8 +31,43 @@ namespace {
 //     the next line;
 //   saveloop FILE BASE STOP: saves a row (BASE + i) in its own transaction again and again
 //     until the file STOP exists, saying "running" after the first; then "saves N DURING"
-//     (DURING: those committed while the file STOP.backup existed), with a line "ERR why"
-//     for each failed save.
+//     (DURING: those committed while the file STOP.backup existed, each made known at once
+//     by the file STOP.during), with a line "ERR why" for each failed save.
+// Stands in for the progress dialog of a backup: at the first turn in the middle of the
+// copy, waits until the file `sign` is there (a minute at most: a guard against a hang). Every
+// look at the clock finds a turn due meanwhile.
+class HeldCopy final : public WorkProgressShown {
+public:
+    explicit HeldCopy(QString signFile) : sign(std::move(signFile))
+    {
+        SetShownWorkProgress(this);
+        SetWorkClock([] {
+            static qint64 now = 0;
+            return now += 1000;
+        });
+    }
+    ~HeldCopy() override
+    {
+        SetWorkClock({});
+        SetShownWorkProgress(nullptr);
+    }
+    void Show(const QString &what, qint64 done, qint64 total) override
+    {
+        midCopy = what == QStringLiteral("正在备份数据……") && done > 0 && done < total;
+    }
+    bool Pump() override
+    {
+        if (midCopy && !waited) {
+            for (int i = 0; i < 60000 && !QFile::exists(sign); ++i)
+                QThread::msleep(1);
+            waited = QFile::exists(sign);
+        }
+        return true;
+    }
+    const QString sign;
+    bool midCopy = false, waited = false;
+};
+
 QByteArray stdinLine()
 {
     char buf[256];
@@ -87,7 +123,10 @@ int workstation(const QStringList &args)
             report([&] {
                 save(base + saves, nullptr);
                 ++saves;
-                during += (backingUp && QFile::exists(stop + QStringLiteral(".backup"))) ? 1 : 0;
+                if (backingUp && QFile::exists(stop + QStringLiteral(".backup"))) {
+                    ++during;
+                    QFile(stop + QStringLiteral(".during")).open(QIODevice::WriteOnly); // the sign
+                }
             }, saves == 0 ? QStringLiteral("running") : QString());
             QThread::msleep(20);
         }
@@ -589,7 +628,13 @@ private slots:
         QElapsedTimer copy;
         copy.start();
         QString why;
-        const bool done = BackupDatabaseTo(folder, &why);
+        bool done = false;
+        {
+            // the copy, once under way, waits until a workstation has saved meanwhile
+            HeldCopy held(stop + ".during");
+            done = BackupDatabaseTo(folder, &why);
+            QVERIFY(held.waited);
+        }
         qInfo("the backup took %.1f s", copy.elapsed() / 1000.0);
         QFile::remove(stop + ".backup");
         QFile(stop).open(QIODevice::WriteOnly);

@@ -38,14 +38,14 @@ public:
     FakeProgress()
     {
         SetShownWorkProgress(this);
-        SetLongWorkClock([] {
+        SetWorkClock([] {
             static std::atomic<qint64> now{0};
             return now += 1000;
         });
     }
     ~FakeProgress() override
     {
-        SetLongWorkClock({});
+        SetWorkClock({});
         SetShownWorkProgress(nullptr);
     }
     void Show(const QString &what, qint64 done, qint64 total) override { shown.append({what, done, total}); }

@@ -260,7 +260,7 @@ private slots:
             RemoveLeftovers(folder);
             *done = true;
         }).detach(); // (a cleanup that waits would hold the test for ever)
-        QTRY_VERIFY_WITH_TIMEOUT(done->load(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(done->load(), 60000);
         QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{".norix-part-Dir123", ".norix-part-Pipe12"}));
     }

@@ -8,20 +8,24 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
 #include <QWidget>
 #include <QtTest>
 
 using namespace norix;
 
 namespace {
-void pastTheMoment() { QThread::msleep(TWorkProgressDialog::kShowAfterMs + 50); }
+// The work's clock is the test's: it moves only when the test moves it.
+qint64 now = 0;
+void pastTheMoment() { now += TWorkProgressDialog::kShowAfterMs; }
 } // namespace
 
 class TestWorkProgressDialog : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetWorkClock([] { return now; }); }
+    void cleanupTestCase() { SetWorkClock({}); }
+
     void showsWhenTheWorkLasts()
     {
         test::TestEnv env(false);
@@ -32,8 +36,10 @@ private slots:
         QCOMPARE(ShownWorkProgress(), &progress);
         WorkStep(QStringLiteral("正在备份数据……"), 10, 40);
         QVERIFY(WorkGoesOn());
+        now += TWorkProgressDialog::kShowAfterMs - 1;
+        QVERIFY(WorkGoesOn());
         QVERIFY(!progress.Dialog()); // a short work shows nothing
-        pastTheMoment();
+        now += 1;
         QVERIFY(WorkGoesOn());
         QProgressDialog *d = progress.Dialog();
         QVERIFY(d && d->isVisible());

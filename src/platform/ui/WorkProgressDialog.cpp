@@ -60,7 +60,7 @@ TWorkProgressDialog::TWorkProgressDialog(QWidget *p, const QString &t, bool stop
     running = this;
     before = ShownWorkProgress();
     SetShownWorkProgress(this);
-    clock.start();
+    startedAt = WorkClockMs();
 }
 
 TWorkProgressDialog::TWorkProgressDialog(QProgressBar *ownBar, const QString &t)
@@ -110,7 +110,7 @@ bool TWorkProgressDialog::Pump()
     if (pumping || !started)
         return !stopped;
     pumping = true;
-    if (!dialog && !onOwnBar && clock.elapsed() >= kShowAfterMs)
+    if (!dialog && !onOwnBar && WorkClockMs() - startedAt >= kShowAfterMs)
         showDialog();
     // No timer runs meanwhile: what a timer starts may use the database, which is busy with
     // the work. With the dialog shown (and modal), the user's input reaches only it.

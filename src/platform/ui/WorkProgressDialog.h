@@ -7,7 +7,6 @@
 // when the work lasts past a moment. One long work at a time: while one runs, another does
 // not start.
 #include "platform/WorkProgress.h"
-#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 
@@ -61,7 +60,7 @@ private:
     bool started = false;
     bool stopped = false;
     bool pumping = false;
-    QElapsedTimer clock;
+    qint64 startedAt = 0; // WorkClockMs()
     QPointer<QProgressDialog> dialog;
     QPointer<QProgressBar> bar;
     bool onOwnBar = false;
