@@ -723,8 +723,11 @@ void TMoneyBillFrame::statusAction(int action)
         return;
     RunReported([&] {
         const StatusAction &a = *MoneyStatusAction(action, kind.signedBackLocks);
-        if (RunMoneyStatusAction(kind, a, l_InterID).done && a.done)
+        if (!RunMoneyStatusAction(kind, a, l_InterID).done)
+            return;
+        if (a.done)
             MessageInfo(QString::fromUtf8(a.done));
+        fillList(); // the list shows the status just written
     });
 }
 
@@ -770,10 +773,12 @@ void TMoneyBillFrame::nexcelClick()
 void TMoneyBillFrame::sbsearchClick()
 {
     RunReported([this] {
-        FillMoneyBillList(advgrid->Grid(), kind, dtpfrom->date(), dtpto->date(), false);
+        fillList();
         LogOperation(Caption(), QStringLiteral("查询"));
     });
 }
+
+void TMoneyBillFrame::fillList() { FillMoneyBillList(advgrid->Grid(), kind, dtpfrom->date(), dtpto->date(), false); }
 
 void TMoneyBillFrame::advgridDblClickCell(int col, int row)
 {

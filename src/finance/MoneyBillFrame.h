@@ -109,6 +109,8 @@ private:
     // 审核, 反审, 作废: the permission, then the kind's row of the status-action table.
     void statusAction(int action);
     void printBill(int preview);
+    // The bills of the list's date range as stored (sbsearchClick without its log row).
+    void fillList();
     bool allowed(int action) const;
     void setPanel(const QString &name, const QString &value);
     void focusBox(const QString &name);
