@@ -608,6 +608,20 @@ void TMoneyBillFrame::GetBillStatus()
     setTitle(QStringLiteral("新增"));
 }
 
+void TMoneyBillFrame::ShowReplacedData()
+{
+    RunReported([this] {
+        fillList();
+        if (l_InterID.trimmed() == QLatin1String("0") || !unsaved->ConfirmDiscard())
+            return;
+        unsaved->Forget();
+        if (!LoadMoneyBill(kind, l_InterID))
+            CloseFormWindow(this);
+        else
+            GetBillStatus();
+    });
+}
+
 void TMoneyBillFrame::spnewbillClick()
 {
     if (!allowed(MoneyAction::Edit) || !unsaved->ConfirmDiscard())

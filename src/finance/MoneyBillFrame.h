@@ -41,6 +41,8 @@ public:
         l_InterID = id;
         GetBillStatus();
     }
+    // The list is read again too.
+    void ShowReplacedData() override;
 
     const TMoneyBillKind &Kind() const { return kind; }
     // The bill-kind caption: title, log module and part of some messages.
