@@ -21,7 +21,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -346,8 +348,42 @@ TfrmModule::TfrmModule(QWidget *parent) : QDialog(parent)
     connect(sbexit, &QPushButton::clicked, this, &QDialog::reject);
     connect(close, &QPushButton::clicked, pqxgn, &QWidget::hide);
     connect(Button1, &QPushButton::clicked, this, [this] { RunReported([this] { Button1Click(); }); });
-    connect(tvproduct, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *node) { RunReported([this, node] { NodeSelected(node); }); });
+    connect(tvproduct, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node, QTreeWidgetItem *before) {
+        if (confirmDropTicks()) {
+            RunReported([this, node] { NodeSelected(node); });
+            return;
+        }
+        // The clerk stays on the module: it becomes current again once the click that left
+        // it has been handled.
+        QTimer::singleShot(0, this, [this, before] {
+            const QSignalBlocker quiet(tvproduct);
+            tvproduct->setCurrentItem(before);
+        });
+    });
+}
+
+QString TfrmModule::ticks() const
+{
+    const TStringGridPlus &g = advgrid->Grid();
+    QString out;
+    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+        if (!g.Cells(1, r).trimmed().isEmpty())
+            out += g.CheckBoxState(2, r) ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
+}
+
+bool TfrmModule::confirmDropTicks()
+{
+    advgrid->CommitEditor();
+    if (ticks() == storedTicks)
+        return true;
+    return AskYesNo(QStringLiteral("权限设置尚未授权，是否放弃？"), MsgQuestion);
+}
+
+void TfrmModule::done(int result)
+{
+    if (confirmDropTicks())
+        QDialog::done(result);
 }
 
 void TfrmModule::showEvent(QShowEvent *e)
@@ -408,6 +444,7 @@ void TfrmModule::showmodulepermission(const QString &moduleIds)
         g.SetCells(3, r, items.at(i).FName);
     }
     g.EndUpdate();
+    storedTicks = ticks();
 }
 
 void TfrmModule::sbeditClick()
@@ -424,7 +461,8 @@ void TfrmModule::sbeditClick()
         item.granted = g.CheckBoxState(2, r);
         items << item;
     }
-    SaveGrants(l_UserID, items);
+    if (SaveGrants(l_UserID, items))
+        storedTicks = ticks();
 }
 
 void TfrmModule::sbexcelClick()

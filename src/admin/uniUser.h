@@ -85,9 +85,16 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing asks before ticks not granted are dropped.
+    void done(int result) override;
 
 private:
+    // The ticks of the grid, one character per item ("1" ticked).
+    QString ticks() const;
+    // True when the ticks are those read or granted last, or the clerk agrees to drop them.
+    bool confirmDropTicks();
     bool shown = false;
+    QString storedTicks;
 };
 
 class TfrmPermissionCopy : public QDialog {

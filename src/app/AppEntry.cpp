@@ -1,4 +1,5 @@
 #include "app/AppEntry.h"
+#include "platform/ui/FloatingWindows.h"
 #include "app/MultInst.h"
 #include "app/UNILOGIN.h"
 #include "app/uniMain.h"
@@ -226,6 +227,7 @@ int RunProgram(int argc, char **argv)
     chooseFont(app);
     InstallQtTranslations();
     InstallWidgetSeams();
+    InstallWindowTurns();
     Data();
     // The login runs first, before the main window is built; the main window appears only
     // after a user signed in.

@@ -1,4 +1,5 @@
 #include "app/MultInst.h"
+#include "platform/ui/FloatingWindows.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -256,8 +257,7 @@ void BringWindowForward(QWidget *w)
     if (w->isMinimized())
         w->showNormal();
     w->show();
-    w->raise();
-    w->activateWindow();
+    TurnToWindow(w);
 }
 
 } // namespace norix

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/ui/FloatingWindows.h"
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
@@ -831,6 +832,7 @@ QMdiSubWindow *TfrmMain::AddChildWindow(QWidget *form)
     sub->showMaximized();
     mdi->setActiveSubWindow(sub);
     sub->raise();
+    TurnToWindow(this); // in front of a floating window, which stops floating
     return sub;
 }
 
@@ -866,6 +868,7 @@ void TfrmMain::ActivateChildWindow(QMdiSubWindow *sub)
     mdi->setActiveSubWindow(sub);
     sub->showMaximized();
     sub->raise();
+    TurnToWindow(this);
 }
 
 void TfrmMain::runEntry(const QString &control) { RunFunctionEntry(control, this); }
@@ -921,6 +924,8 @@ void navigate(TfrmMain *w, bool previous)
                 w->mdi->activatePreviousSubWindow();
             else
                 w->mdi->activateNextSubWindow();
+            if (c > s + 1 && !w->FunctionPageShown())
+                TurnToWindow(w);
         } else if (!w->FunctionPageShown()) {
             w->ShowFunctionPage();
         }
@@ -957,13 +962,8 @@ void TfrmMain::rebuildWindowList()
         a->setCheckable(true);
         a->setChecked(sub == mdi->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)]() {
-            if (sub) {
-                mdi->setActiveSubWindow(sub);
-                sub->showMaximized();
-                // over a window of its own brought in front from this list
-                raise();
-                activateWindow();
-            }
+            if (sub)
+                ActivateChildWindow(sub); // over a window of its own brought in front from this list
         });
         windowListActions << a;
     }

@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramLog.h"
+#include "platform/ui/FormRegistry.h"
 #include "platform/ui/Skin.h"
 #include "platform/ui/WorkProgressDialog.h"
 #include <QDir>
@@ -100,6 +101,7 @@ void TfrmMain::nrestoreClick()
     LogOperation(QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QString());
     MessageInfo(QStringLiteral("数据已从备份文件恢复：") + file +
                 QStringLiteral("\n系统参数在重新启动本程序后换成备份中的设置。"));
+    ShowReplacedDataInBillWindows();
 }
 
 // Records the skin for the next start when its file is found: under skin/, and for the

@@ -254,6 +254,19 @@ void TLineBillFrame::GetBillStatus()
     SetCaptionWord(QStringLiteral("新增"));
 }
 
+void TLineBillFrame::ShowReplacedData()
+{
+    RunReported([this] {
+        if (l_InterID == QLatin1String("0") || !ConfirmDiscard())
+            return;
+        unsaved->Forget();
+        if (!StoredLineBillKind(kind, l_InterID))
+            CloseFormWindow(this);
+        else
+            GetBillStatus();
+    });
+}
+
 void TLineBillFrame::LoadBill() { LoadShownBill(); }
 
 bool TLineBillFrame::SaveBill() { return SaveShownBill(); }

@@ -95,6 +95,7 @@ public:
         l_InterID = id;
         GetBillStatus();
     }
+    void ShowReplacedData() override;
     bool b_IfFirstSave = false;
     // Shows the bill l_InterID names: a saved bill loaded (LoadBill) in view mode; "0" a new
     // bill of the kind with a new number (OnNewBill) in edit mode.

@@ -608,6 +608,20 @@ void TMoneyBillFrame::GetBillStatus()
     setTitle(QStringLiteral("新增"));
 }
 
+void TMoneyBillFrame::ShowReplacedData()
+{
+    RunReported([this] {
+        fillList();
+        if (l_InterID.trimmed() == QLatin1String("0") || !unsaved->ConfirmDiscard())
+            return;
+        unsaved->Forget();
+        if (!LoadMoneyBill(kind, l_InterID))
+            CloseFormWindow(this);
+        else
+            GetBillStatus();
+    });
+}
+
 void TMoneyBillFrame::spnewbillClick()
 {
     if (!allowed(MoneyAction::Edit) || !unsaved->ConfirmDiscard())
@@ -723,8 +737,11 @@ void TMoneyBillFrame::statusAction(int action)
         return;
     RunReported([&] {
         const StatusAction &a = *MoneyStatusAction(action, kind.signedBackLocks);
-        if (RunMoneyStatusAction(kind, a, l_InterID).done && a.done)
+        if (!RunMoneyStatusAction(kind, a, l_InterID).done)
+            return;
+        if (a.done)
             MessageInfo(QString::fromUtf8(a.done));
+        fillList(); // the list shows the status just written
     });
 }
 
@@ -770,10 +787,12 @@ void TMoneyBillFrame::nexcelClick()
 void TMoneyBillFrame::sbsearchClick()
 {
     RunReported([this] {
-        FillMoneyBillList(advgrid->Grid(), kind, dtpfrom->date(), dtpto->date(), false);
+        fillList();
         LogOperation(Caption(), QStringLiteral("查询"));
     });
 }
+
+void TMoneyBillFrame::fillList() { FillMoneyBillList(advgrid->Grid(), kind, dtpfrom->date(), dtpto->date(), false); }
 
 void TMoneyBillFrame::advgridDblClickCell(int col, int row)
 {

@@ -41,6 +41,8 @@ public:
         l_InterID = id;
         GetBillStatus();
     }
+    // The list is read again too.
+    void ShowReplacedData() override;
 
     const TMoneyBillKind &Kind() const { return kind; }
     // The bill-kind caption: title, log module and part of some messages.
@@ -109,6 +111,8 @@ private:
     // 审核, 反审, 作废: the permission, then the kind's row of the status-action table.
     void statusAction(int action);
     void printBill(int preview);
+    // The bills of the list's date range as stored (sbsearchClick without its log row).
+    void fillList();
     bool allowed(int action) const;
     void setPanel(const QString &name, const QString &value);
     void focusBox(const QString &name);

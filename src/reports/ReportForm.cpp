@@ -37,6 +37,7 @@
 #include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -147,8 +148,11 @@ TReportForm::TReportForm(const TReportDef &d, QWidget *parent, TMainHost *h) : Q
     if (def.detail) {
         setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint |
                        Qt::WindowSystemMenuHint);
-        SetFloating(this, true); // over the main window
+        MakeFloating(this); // over the main window while turned to
         setAttribute(Qt::WA_DeleteOnClose);
+        // F12 closes the window the clerk is in (the main window's child windows: 窗口's F12).
+        auto *closeKey = new QShortcut(QKeySequence(Qt::Key_F12), this);
+        connect(closeKey, &QShortcut::activated, this, &QWidget::close);
         // A window of its own beside the main window, not the program: the program ends when
         // the main window closes, an open detail window with it.
         setAttribute(Qt::WA_QuitOnClose, false);
@@ -612,6 +616,7 @@ void TReportForm::advgridButtonClick(int col, int row)
         }
         FormVariable(target->className) = w;
         w->show();
+        TurnToWindow(w);
     });
 }
 
@@ -623,12 +628,10 @@ void TReportForm::advgridDblClick()
         const std::optional<TReportBill> bill = def.billAt(advgrid->Grid(), advgrid->Row());
         if (!bill || (bill->checked && !CheckPermission(bill->permission)))
             return;
-        // A detail window floats over the main window: a bill it opens there comes in front,
-        // so the detail window stops floating until every bill it opened is closed; then it
+        // A bill opened from a detail window comes in front of it in the main window (the detail
+        // window stops floating there); when every bill it opened is closed, the detail window
         // comes back in front, as no taskbar may show it behind the main window.
         const bool detail = isWindow();
-        if (detail)
-            SetFloating(this, false);
         QWidget *form = OpenReportBill(*bill, host && hostWidget ? host : hostAbove(this));
         if (detail) {
             openedBills << form;
@@ -636,9 +639,7 @@ void TReportForm::advgridDblClick()
                 openedBills.removeIf([closed](const QPointer<QWidget> &b) { return !b || b.data() == closed; });
                 if (!openedBills.isEmpty())
                     return;
-                SetFloating(this, true);
-                raise();
-                activateWindow();
+                TurnToWindow(this);
             });
         }
         if (!bill->logModule.isEmpty())
@@ -773,8 +774,7 @@ QWidget *OpenReportBill(const TReportBill &bill, TMainHost *host)
         form->show();
     }
     // In front of the report window it was opened from, and active.
-    form->window()->raise();
-    form->window()->activateWindow();
+    TurnToWindow(form->window());
     return form;
 }
 

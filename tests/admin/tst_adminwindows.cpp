@@ -217,6 +217,72 @@ private slots:
         QCOMPARE(m.advgrid->Grid().Cells(1, 1), QStringLiteral("170210"));
     }
 
+    // Ticks not yet granted are not dropped unasked: another module of the tree, or closing,
+    // asks first; No keeps the clerk on the module with the ticks, Yes drops them.
+    void ticksNotGrantedAreNotDroppedUnasked()
+    {
+        const QString clerk = test::AddClerk(QStringLiteral("clerk"), {});
+        const auto granted = [&clerk] {
+            return QueryFirstValue(QStringLiteral("select count(*) from cq_UserPermission where FUserID=?"), {clerk}).toInt();
+        };
+        TfrmModule m;
+        m.l_UserID = clerk;
+        Show(&m);
+        QTreeWidgetItem *sales = m.tvproduct->topLevelItem(1);
+        QTreeWidgetItem *delivery = sales->child(1), *other = sales->child(2);
+        const auto click = [&m](QTreeWidgetItem *node) {
+            test::ClickAsTheMouseDoes(m.tvproduct->viewport(), m.tvproduct->visualItemRect(node).center());
+            QCoreApplication::processEvents();
+        };
+        const auto tick = [&m] {
+            const QModelIndex cell = m.advgrid->model()->index(0, 2); // the first item
+            test::ClickAsTheMouseDoes(m.advgrid->viewport(), m.advgrid->visualRect(cell).center());
+        };
+        click(delivery);
+        QCOMPARE(m.tvproduct->currentItem(), delivery);
+        const QString item = m.advgrid->Grid().Cells(1, 1);
+        QVERIFY(!item.isEmpty());
+        tick();
+        QVERIFY(m.advgrid->Grid().CheckBoxState(2, 1));
+
+        const QString question = QStringLiteral("权限设置尚未授权，是否放弃？");
+        env->messages.clear();
+        env->messages.answers = {false};
+        click(other);
+        QCOMPARE(env->messages.texts(), QStringList{question});
+        QCOMPARE(m.tvproduct->currentItem(), delivery);
+        QVERIFY(m.tvproduct->currentItem()->isSelected());
+        QCOMPARE(m.advgrid->Grid().Cells(1, 1), item);
+        QVERIFY(m.advgrid->Grid().CheckBoxState(2, 1));
+        m.sbedit->click();
+        QCOMPARE(granted(), 1);
+
+        // Granted: leaving asks nothing; then a tick dropped on Yes is not stored.
+        env->messages.clear();
+        click(other);
+        QCOMPARE(m.tvproduct->currentItem(), other);
+        QVERIFY(env->messages.all.isEmpty());
+        tick();
+        env->messages.answers = {true};
+        click(delivery);
+        QCOMPARE(env->messages.texts(), QStringList{question});
+        QCOMPARE(m.tvproduct->currentItem(), delivery);
+        QVERIFY(m.advgrid->Grid().CheckBoxState(2, 1)); // as granted
+        QCOMPARE(granted(), 1);
+
+        // Closing with a tick changed asks too; No keeps the window open.
+        tick();
+        env->messages.clear();
+        env->messages.answers = {false};
+        QTest::keyClick(m.advgrid, Qt::Key_Escape);
+        QCOMPARE(env->messages.texts(), QStringList{question});
+        QVERIFY(m.isVisible());
+        env->messages.answers = {true};
+        m.sbexit->click();
+        QVERIFY(!m.isVisible());
+        QCOMPARE(granted(), 1);
+    }
+
     void passwordChangeDialog()
     {
         SysParas.Password = MakePasswordHash(QString());

@@ -7,11 +7,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
+#include "bills/OpenStoredBill.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
@@ -267,6 +270,54 @@ private slots:
         QVERIFY(fx.env.messages.all.isEmpty());
         QVERIFY(test::LogRows().isEmpty());
         QVERIFY(Data().IsOpen());
+    }
+
+    // After a restore the open bill windows show what the database holds: a bill stored in the
+    // backup is read again, one the restore took away closes its window, and a bill typed
+    // into asks first and stays as typed when the clerk keeps it.
+    void restoreShowsTheStoredBills()
+    {
+        test::MainFixture fx;
+        const auto addNote = [](int id, const QString &memo) {
+            Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, fmemo, FBillStatus)"
+                        " values (?, 1, 1, ?, '2013-05-08', '华南五金', ?, '未审核')",
+                        {id, QStringLiteral("XS-2013050800%1").arg(id), memo});
+        };
+        addNote(1, "备份时");
+        const QString backup = fx.env.folder() + "saved.nxk";
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        Data().Exec("update cqsalebill set fmemo='之后改的' where FInterID=1");
+        addNote(2, "之后的单");
+        Data().Exec("insert into cqsaleshoukuan (FInterID, ftype, fbillno, fdate, fcs, famount, FBillStatus)"
+                    " values (1, 1, 'SK-201305080001', '2013-05-08', '华南五金', 100, '未审核')");
+
+        const auto open = [&fx](const QString &formClass, const QString &id) {
+            QPointer<QWidget> form = OpenStoredBill(formClass, id, fx.main.get());
+            fx.main->AddChildWindow(form);
+            return form;
+        };
+        const auto memo = [](QWidget *form) { return form->findChild<QLineEdit *>("edmemo")->text(); };
+        QPointer<QWidget> before = open("TfrmSaleBill", "1"), after = open("TfrmSaleBill", "2"),
+                          typed = open("TfrmSaleBill", "2"), receipt = open("TfrmSaleShoukuan", "1");
+        QCOMPARE(memo(before), QStringLiteral("之后改的"));
+        fx.main->ActivateChildWindow(qobject_cast<QMdiSubWindow *>(typed->parentWidget()));
+        typed->findChild<QAbstractButton *>("speditbill")->click();
+        QLineEdit *typedMemo = typed->findChild<QLineEdit *>("edmemo");
+        typedMemo->setFocus();
+        QTest::keyClick(typedMemo, Qt::Key_End);
+        QTest::keyClicks(typedMemo, " ab");
+        QCOMPARE(memo(typed), QStringLiteral("之后的单 ab"));
+
+        ScriptedDialogs dialogs(backup);
+        fx.env.messages.answers = {true, false}; // restore; keep the typed bill
+        fx.main->nrestore->trigger();
+        QCOMPARE(fx.env.messages.texts().mid(2), QStringList{"本单尚未保存，是否放弃？"});
+        QTRY_VERIFY(!after && !receipt);
+        QVERIFY(before && typed);
+        QCOMPARE(memo(before), QStringLiteral("备份时"));
+        QCOMPARE(memo(typed), QStringLiteral("之后的单 ab"));
+        QCOMPARE(fx.main->ChildWindows().size(), 2);
     }
 
     // The exit question; No keeps the program running and makes no backup, Yes closes it

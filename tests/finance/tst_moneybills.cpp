@@ -111,6 +111,8 @@ private slots:
     void receiptLookupsAndPanels();
     void refusalsOfUnsavedAndLockedBills();
     void auditOfABillDeletedMeanwhile();
+    void listShowsTheStatusOfEachAction_data();
+    void listShowsTheStatusOfEachAction();
     void typedBillIsNotDroppedUnasked();
     void permissions();
     void listHeaderKeysAndExport();
@@ -175,6 +177,43 @@ void TestMoneyBills::auditOfABillDeletedMeanwhile()
     QCOMPARE(fx.env.messages.texts(), QStringList{"本单已被删除，不能审核！"});
     QCOMPARE(CountRows("cqsaleshoukuan", "FInterID"), 0);
     QCOMPARE(QueryFirstValue("select count(*) from piOperation"), QStringLiteral("0"));
+}
+
+void TestMoneyBills::listShowsTheStatusOfEachAction_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("receipt") << int(K::Receipt);
+    QTest::newRow("payment") << int(K::Payment);
+    QTest::newRow("income") << int(K::Income);
+    QTest::newRow("expense") << int(K::Expense);
+}
+
+// The form's own list shows the stored status after 审核, 反审 and 作废, as after a save.
+void TestMoneyBills::listShowsTheStatusOfEachAction()
+{
+    QFETCH(int, kind);
+    test::MainFixture fx;
+    addPartners();
+    Form f(kind);
+    enter(f.w.get(), kind, "100");
+    f->Button("spsavebill")->click();
+    const TStringGridPlus &g = f->advgrid->Grid();
+    int statusCol = -1;
+    for (int c = 0; c < g.ColCount() && statusCol < 0; ++c)
+        if (g.Cells(c, 1) == QStringLiteral("未审核"))
+            statusCol = c;
+    QVERIFY(statusCol > 0);
+    fx.env.messages.answers = {true, true};
+    const struct {
+        std::function<void()> act;
+        const char *status;
+    } steps[] = {{[&] { f->Button("spaudit")->click(); }, "已审核"},
+                 {[&] { f->MenuItem("nfanshen")->trigger(); }, "未审核"},
+                 {[&] { f->MenuItem("nzuofei")->trigger(); }, "已作废"}};
+    for (const auto &step : steps) {
+        step.act();
+        QCOMPARE(g.Cells(statusCol, 1), QString::fromUtf8(step.status));
+    }
 }
 
 void TestMoneyBills::formsOpenOnANewBill_data()

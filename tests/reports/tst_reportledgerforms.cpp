@@ -93,6 +93,9 @@ QPointer<TReportForm> openLedger(test::MainFixture &fx)
     return d && QTest::qWaitForWindowExposed(d) ? d : nullptr;
 }
 
+// Whether a window floats: its stay-on-top hint.
+bool floats(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
 // While it lives, messages, questions and file dialogs are the program's own boxes.
 struct RealDialogs {
     MessageSink sink = CurrentMessageSink();
@@ -343,10 +346,11 @@ private slots:
 
         QVERIFY(pickFromMenu(*fx.main, fx.main->nwindows, QStringLiteral("&3 应收款明细表(按客户)")));
         QTRY_VERIFY(d->isActiveWindow());
-        QVERIFY(!(d->windowFlags() & Qt::WindowStaysOnTopHint));
-        // The bill picked there comes back in front of the ledger.
+        QVERIFY(floats(d)); // turned back to, it floats again
+        // The bill picked there comes back in front of the ledger, which stops floating.
         QVERIFY(pickFromMenu(*fx.main, fx.main->nwindows, QStringLiteral("&2 销售(送货)单")));
         QTRY_VERIFY(fx.main->isActiveWindow());
+        QVERIFY(!floats(d));
         const QPointer<QMdiSubWindow> bill = fx.main->ChildWindows().value(0);
         bill->close();
         QTRY_VERIFY(!bill);
@@ -355,6 +359,98 @@ private slots:
         d->close();
         QTRY_VERIFY(!d);
         QVERIFY(!pickFromMenu(*fx.main, fx.main->nwindows, QStringLiteral("&2 应收款明细表(按客户)")));
+    }
+
+    // A form opened from the main window, by its function entry or its menu, comes in front of
+    // the floating ledger, which stops floating until the clerk turns back to it; it keeps its
+    // system window throughout.
+    void formsOpenedElsewhereComeInFrontOfTheLedger_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("开送货单") << QStringLiteral("x1");
+        QTest::newRow("操作日志") << QStringLiteral("nrizhi");
+    }
+    void formsOpenedElsewhereComeInFrontOfTheLedger()
+    {
+        QFETCH(QString, entry);
+        test::MainFixture fx;
+        const QPointer<TReportForm> d = openLedger(fx);
+        QVERIFY(d);
+        QTRY_VERIFY(d->isActiveWindow());
+        QVERIFY(floats(d));
+        QWindow *handle = d->windowHandle();
+        QSignalSpy hiddenOrShown(handle, &QWindow::visibleChanged);
+        if (entry == QLatin1String("nrizhi"))
+            QVERIFY(pickFromMenu(*fx.main, qobject_cast<QMenu *>(fx.main->nrizhi->parent()), QStringLiteral("操作日志")));
+        else
+            fx.main->FunctionButton(entry)->click();
+        QTRY_VERIFY(fx.main->isActiveWindow());
+        QCOMPARE(fx.main->ChildWindows().size(), 2);
+        QVERIFY(!floats(d));
+        QVERIFY(!(handle->flags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(d->isVisible());
+        // Turned back to, the ledger floats again.
+        d->activateWindow();
+        QTRY_VERIFY(d->isActiveWindow());
+        QVERIFY(floats(d));
+        QVERIFY(handle->flags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(hiddenOrShown.count(), 0);
+        QCOMPARE(d->windowHandle(), handle);
+    }
+
+    // Two ledgers: the one opened last floats, and a bill opened from either comes in front of
+    // both. F12 in a ledger closes that ledger, not the report behind it.
+    void billInFrontOfEveryLedgerAndF12ClosesTheLedger()
+    {
+        test::MainFixture fx;
+        const QPointer<TReportForm> first = openLedger(fx);
+        QVERIFY(first);
+        auto *summary = qobject_cast<TReportForm *>(fx.main->ChildWindows().value(0)->widget());
+        summary->advgridButtonClick(3, 1);
+        const QPointer<TReportForm> second = test::OpenReportDetail("TfrmRptSale08_Det");
+        QVERIFY(second && second != first);
+        QTRY_VERIFY(second->isActiveWindow());
+        QVERIFY(floats(second));
+        QVERIFY(!floats(first));
+
+        first->activateWindow();
+        QTRY_VERIFY(first->isActiveWindow());
+        QVERIFY(floats(first));
+        QVERIFY(!floats(second));
+        first->advgrid->SetCurrentCell(3, 2); // a delivery note
+        first->advgridDblClick();
+        QTRY_VERIFY(fx.main->isActiveWindow());
+        QVERIFY(!floats(first));
+        QVERIFY(!floats(second));
+
+        second->activateWindow();
+        QTRY_VERIFY(second->isActiveWindow());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : second.data(), Qt::Key_F12);
+        QTRY_VERIFY(!second);
+        QVERIFY(first);
+        QCOMPARE(fx.main->ChildWindows().size(), 2); // the summary and the bill
+    }
+
+    // A dialog shown while the ledger floats floats too, and only while it is shown: closed,
+    // it loses the hint, so that shown again later it does not stand over other programs.
+    void aDialogFloatsOnlyWhileShown()
+    {
+        test::MainFixture fx;
+        const QPointer<TReportForm> d = openLedger(fx);
+        QVERIFY(d);
+        QDialog dlg(fx.main.get());
+        dlg.show();
+        QVERIFY(floats(&dlg));
+        QVERIFY(dlg.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        dlg.hide();
+        QVERIFY(!floats(&dlg));
+        QVERIFY(!(dlg.windowHandle()->flags() & Qt::WindowStaysOnTopHint));
+        // Without a floating window, a dialog shown gets no hint.
+        d->close();
+        QTRY_VERIFY(!d);
+        dlg.show();
+        QVERIFY(!floats(&dlg));
+        dlg.hide();
     }
 
     // 退出系统 with a detail window open ends the program: the detail window does not keep it

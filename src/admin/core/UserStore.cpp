@@ -191,10 +191,10 @@ QList<TPermissionItem> ModulePermissions(const QString &moduleIds, const QString
     return out;
 }
 
-void SaveGrants(const QString &userId, const QList<TPermissionItem> &items)
+bool SaveGrants(const QString &userId, const QList<TPermissionItem> &items)
 {
     if (!CheckPermission(0))
-        return;
+        return false;
     DbTransaction t;
     for (const TPermissionItem &item : items) {
         if (item.FPerssionID == 0)
@@ -207,6 +207,7 @@ void SaveGrants(const QString &userId, const QList<TPermissionItem> &items)
     }
     t.commit();
     MessageInfo(QStringLiteral("权限分配成功。"));
+    return true;
 }
 
 QStringList CopyTargets(const QString &sourceUserId)

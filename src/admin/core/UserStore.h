@@ -64,8 +64,8 @@ QString GroupModuleIds(int groupId);
 // whether the user holds it.
 QList<TPermissionItem> ModulePermissions(const QString &moduleIds, const QString &userId);
 // Writes the check boxes of the shown items for the user (items not listed stay as they
-// are) and says "权限分配成功。".
-void SaveGrants(const QString &userId, const QList<TPermissionItem> &items);
+// are) and says "权限分配成功。"; false when the user may not (the refusal was said).
+bool SaveGrants(const QString &userId, const QList<TPermissionItem> &items);
 
 // The users a permission copy may go to: every ordinary user but the source, by id.
 QStringList CopyTargets(const QString &sourceUserId);

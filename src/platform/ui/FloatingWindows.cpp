@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -15,6 +16,8 @@ bool onTop(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowStaysO
 // QWidget::setWindowFlags would hide the window and put a new system window in its place.
 void setOnTop(QWidget *w, bool on)
 {
+    if (onTop(w) == on)
+        return;
     Qt::WindowFlags flags = w->windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, on);
     w->overrideWindowFlags(flags);
@@ -22,38 +25,125 @@ void setOnTop(QWidget *w, bool on)
         shown->setFlags(flags);
 }
 
-// Gives a dialog the hint as it is shown (before its system window is mapped) while a window
-// of the program floats.
-class DialogsOverFloating : public QObject {
+using Windows = QList<QPointer<QWidget>>;
+
+void prune(Windows &list) { list.removeIf([](const QPointer<QWidget> &w) { return !w; }); }
+
+class WindowTurns : public QObject {
 public:
     using QObject::QObject;
+
+    Windows floating; // the windows that float while turned to
+    Windows hinted;   // the dialogs given the hint while a window floated
+    Windows turned;   // the windows the clerk turned to (no dialog), the last one last
+
+    bool anyFloats()
+    {
+        prune(floating);
+        return std::any_of(floating.cbegin(), floating.cend(),
+                           [](const QPointer<QWidget> &w) { return w->isVisible() && onTop(w); });
+    }
+
+    void remember(QWidget *w)
+    {
+        prune(turned);
+        turned.removeAll(w);
+        turned << w;
+    }
+
+    // The floating windows but w stop floating; w floats when it is one.
+    void floatOnly(QWidget *w)
+    {
+        prune(floating);
+        for (const QPointer<QWidget> &f : std::as_const(floating))
+            setOnTop(f, f == w);
+        if (anyFloats())
+            return;
+        prune(hinted);
+        for (const QPointer<QWidget> &d : std::as_const(hinted))
+            setOnTop(d, false);
+        hinted.clear();
+    }
+
+    // After a window closed: when no shown window of the program is active (without a window
+    // manager nothing makes one so), the modal dialog still open or else the window turned to
+    // last gets the keys.
+    void giveKeysBack()
+    {
+        const QWidget *active = QApplication::activeWindow();
+        if (active && active->isVisible())
+            return;
+        QWidget *to = QApplication::activeModalWidget();
+        prune(turned);
+        for (qsizetype i = turned.size() - 1; !to && i >= 0; --i)
+            if (turned.at(i)->isVisible())
+                to = turned.at(i);
+        if (to && to->isVisible())
+            to->activateWindow();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *dialog = static_cast<QWidget *>(watched);
-            if (dialog->windowType() == Qt::Dialog && !onTop(dialog)) {
-                const QWidgetList windows = QApplication::topLevelWidgets();
-                if (std::any_of(windows.cbegin(), windows.cend(),
-                                [dialog](const QWidget *w) { return w != dialog && w->isVisible() && onTop(w); }))
-                    setOnTop(dialog, true);
+        const QEvent::Type t = event->type();
+        if ((t != QEvent::Show && t != QEvent::Hide && t != QEvent::WindowActivate) || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (!w->isWindow() || (type != Qt::Dialog && type != Qt::Window))
+            return false;
+        if (t == QEvent::Show && type == Qt::Dialog && !onTop(w) && anyFloats()) {
+            setOnTop(w, true); // before its system window is mapped
+            hinted << w;
+        } else if (t == QEvent::Hide) {
+            if (hinted.removeAll(w) > 0)
+                setOnTop(w, false);
+            QTimer::singleShot(0, this, [this] { giveKeysBack(); });
+        } else if (t == QEvent::WindowActivate && type == Qt::Window) {
+            remember(w);
+            // Turned back to: a floating window floats again, in front.
+            if (floating.contains(w) && !onTop(w)) {
+                floatOnly(w);
+                w->raise();
             }
         }
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 };
 
+WindowTurns *turns()
+{
+    static QPointer<WindowTurns> the;
+    if (!the) {
+        the = new WindowTurns(qApp);
+        qApp->installEventFilter(the);
+    }
+    return the;
+}
+
 } // namespace
 
-void SetFloating(QWidget *window, bool on)
+void InstallWindowTurns() { turns(); }
+
+void MakeFloating(QWidget *window)
 {
-    static QPointer<DialogsOverFloating> dialogs;
-    if (on && !dialogs) {
-        dialogs = new DialogsOverFloating(qApp);
-        qApp->installEventFilter(dialogs);
+    WindowTurns *t = turns();
+    if (!t->floating.contains(window))
+        t->floating << window;
+    setOnTop(window, true);
+}
+
+void TurnToWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->windowType() != Qt::Dialog) { // a dialog stands over the others anyway
+        WindowTurns *t = turns();
+        t->floatOnly(window);
+        t->remember(window);
     }
-    setOnTop(window, on);
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace norix

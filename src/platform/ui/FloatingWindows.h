@@ -1,15 +1,33 @@
 #pragma once
-// A window that floats stays over the other windows of the program (a report's detail
-// window over the main window). While one floats, every dialog shown floats too: under a
-// window manager a window on top covers any window that does not, so a question of the main
-// window would be stacked under it; without one, a dialog shown is the newest window and
-// stands over the others anyway.
+// A window that floats (a report's detail window) stays over the main window while it is the
+// window the clerk turned to last: it floats when it is opened or turned back to (activated:
+// a click on it, the 窗口 menu) and stops floating when the clerk turns to another window of
+// the program (a form opened or brought forward in the main window, a bill opened from the
+// floating window, another floating window). The window turned to comes in front and gets
+// the keys.
+//
+// While a window floats, every dialog shown floats too, until it closes or the float ends:
+// under a window manager a window on top covers any window that does not, so a question of
+// the main window would be stacked under it; without one, a dialog shown is the newest window
+// and stands over the others anyway. When a dialog closes and no window of the program is
+// active (without a window manager nothing gives the keys back), the window turned to last
+// is made active again.
 class QWidget;
 
 namespace norix {
 
-// Turns floating on or off, also on the window as it is on the screen: the window is not
-// hidden, and its system window is not made anew.
-void SetFloating(QWidget *window, bool on);
+// Watches the program's windows: which one the clerk turned to last, the dialogs shown and
+// closed. The program's start installs it; the first floating window does too.
+void InstallWindowTurns();
+
+// Makes the window one that floats while turned to; it floats from now on (set before it is
+// first shown, the hint goes with its first system window).
+void MakeFloating(QWidget *window);
+
+// The clerk turned to this window: it comes in front and becomes active. A floating one
+// floats and the other floating windows stop floating; any other window but a dialog (the
+// main window, where a form was opened or brought forward) leaves no window floating. The system windows
+// are kept: a window is never hidden or made anew.
+void TurnToWindow(QWidget *window);
 
 } // namespace norix

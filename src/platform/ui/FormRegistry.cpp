@@ -1,5 +1,6 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MainHost.h"
+#include <QApplication>
 #include <QDialog>
 #include <QHash>
 #include <QLabel>
@@ -79,6 +80,25 @@ QWidget *OpenChildForm(const QString &formClass, const TFormFactory &create, QPo
     var = form;
     host->AddChildWindow(form);
     return form;
+}
+
+void ShowReplacedDataInBillWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::allWidgets())
+        if (dynamic_cast<TBillWindow *>(w))
+            windows << w;
+    for (const QPointer<QWidget> &w : windows)
+        if (w)
+            dynamic_cast<TBillWindow *>(w.data())->ShowReplacedData();
+}
+
+void CloseFormWindow(QWidget *form)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+        sub->close();
+    else
+        form->close();
 }
 
 namespace {

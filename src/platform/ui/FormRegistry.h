@@ -52,7 +52,16 @@ class TBillWindow {
 public:
     virtual ~TBillWindow() = default;
     virtual void ShowStoredBill(const QString &id) = 0;
+    // The database was replaced (a restore): a stored bill shown is read again, or its window
+    // closes when the bill is gone; a bill with unsaved changes asks first, as closing does,
+    // and stays as typed when the clerk keeps it. A new bill stays as it is.
+    virtual void ShowReplacedData() = 0;
 };
+
+// Every open bill window after the database was replaced (ShowReplacedData).
+void ShowReplacedDataInBillWindows();
+// Closes the window a form is shown in: its child window of the main window, or the form.
+void CloseFormWindow(QWidget *form);
 
 // The stand-in form of a class whose subsystem is not built yet.
 QWidget *CreatePlaceholderForm(const TFormClass &cls, QWidget *owner);
