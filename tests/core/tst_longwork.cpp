@@ -5,7 +5,6 @@
 #include "admin/core/DataClearing.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
-#include "core/LongWorkPump.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/ProgramLog.h"
 #include "platform/WorkProgress.h"
