@@ -1,5 +1,4 @@
 #include "app/AppEntry.h"
-#include "platform/ui/FloatingWindows.h"
 #include "app/MultInst.h"
 #include "app/UNILOGIN.h"
 #include "app/uniMain.h"
@@ -8,6 +7,7 @@
 #include "core/uniType.h"
 #include "schema/DatabaseComposer.h"
 #include "platform/ui/CloseWhenShown.h"
+#include "platform/ui/FloatingWindows.h"
 #include "platform/ui/QtChinese.h"
 #include "platform/ui/WidgetSeams.h"
 #include <QApplication>
