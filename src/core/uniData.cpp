@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -462,7 +463,7 @@ QString leaveLog(QSqlDatabase &db)
 
 int OpenReadOnlySqlite(const QString &file, sqlite3 **db)
 {
-    const bool share = !NetworkFileSystemOf(QFileInfo(file).absolutePath()).isEmpty();
+    const bool share = !NotLocalFileSystemOf(file).isEmpty();
     if (share)
         registerShareVfs();
     return sqlite3_open_v2(QFile::encodeName(file).constData(), db, SQLITE_OPEN_READONLY, share ? kShareVfsName : nullptr);
@@ -537,10 +538,33 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
     return failed(failure);
 }
 
-// The file systems (by their statfs magic number) that reach a folder of another computer:
-// their byte-range locks may work, shared memory between computers does not.
+// The file systems (by their statfs magic number) known to be a disk of this computer, or its
+// memory: the log's index, memory shared by the copies of this computer, serves every copy
+// that can reach the file. Any other kind (a network or cluster file system, FUSE, one this
+// list does not know) may be reached from another computer too.
+constexpr unsigned int kLocalKinds[] = {
+    0xEF53,     // ext2/3/4
+    0x58465342, // XFS
+    0x9123683E, // Btrfs
+    0xF2F52010, // F2FS
+    0x01021994, // tmpfs
+    0x858458F6, // ramfs
+    0x794C7630, // overlay
+    0x2FC12FC1, // ZFS
+    0xCA451A4E, // bcachefs
+    0x3153464A, // JFS
+    0x52654973, // ReiserFS
+    0x3434,     // NILFS
+    0xF15F,     // eCryptfs
+    0x4D44,     // FAT
+    0x2011BAB0, // exFAT
+    0x7366746E, // NTFS (the kernel's)
+    0x482B,     // HFS+
+};
+
+// The network file systems the program can name in its log.
 struct NetworkKind {
-    unsigned long magic;
+    unsigned int magic;
     const char *name;
 };
 constexpr NetworkKind kNetworkKinds[] = {
@@ -550,22 +574,49 @@ constexpr NetworkKind kNetworkKinds[] = {
     {0x01161970, "GFS2"},     {0x0BD00BD0, "Lustre"}, {0x47504653, "GPFS"},   {0xBEEFDEAD, "SNFS"},
 };
 
+// statfs of a path, but for the test seam NORIX_STATFS_AS ("REAL=ANSWER", both in hex, ANSWER
+// "fail" for a statfs that fails): a file system of the kind REAL answers ANSWER instead.
+int statfsKind(const QString &path, unsigned int *kind)
+{
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return errno;
+    *kind = (unsigned int)fs.f_type;
+    const QByteArray seam = qgetenv("NORIX_STATFS_AS");
+    const qsizetype eq = seam.indexOf('=');
+    bool ok = false;
+    if (eq > 0 && seam.left(eq).toUInt(&ok, 16) == *kind && ok) {
+        const QByteArray answer = seam.mid(eq + 1);
+        if (answer == "fail")
+            return EIO;
+        *kind = answer.toUInt(nullptr, 16);
+    }
+    return 0;
+}
+
 } // namespace
 
-QString NetworkFileSystemOf(const QString &folder)
+QString NotLocalFileSystemOf(const QString &file)
 {
     const QByteArray chosen = qgetenv("NORIX_FILE_SYSTEM");
     if (chosen == "local")
         return {};
     if (!chosen.isEmpty())
-        return QString::fromLocal8Bit(chosen);
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
-        return {};
+        return QStringLiteral("网络文件系统 ") + QString::fromLocal8Bit(chosen);
+    // The file itself (statfs follows links, and a file bound onto the path answers for its
+    // own file system); for a file still to be made, its folder.
+    const QFileInfo fi(file);
+    const QString path = fi.exists() ? fi.absoluteFilePath() : fi.absolutePath();
+    unsigned int kind = 0;
+    if (const int failed = statfsKind(path, &kind); failed != 0)
+        return QStringLiteral("不能查明的文件系统（statfs：%1）").arg(QString::fromLocal8Bit(std::strerror(failed)));
+    for (const unsigned int k : kLocalKinds)
+        if (k == kind)
+            return {};
     for (const NetworkKind &k : kNetworkKinds)
-        if ((unsigned long)(unsigned int)fs.f_type == k.magic)
-            return QString::fromLatin1(k.name);
-    return {};
+        if (k.magic == kind)
+            return QStringLiteral("网络文件系统 ") + QString::fromLatin1(k.name);
+    return QStringLiteral("未知的文件系统（0x%1）").arg(kind, 0, 16);
 }
 
 QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QString &network)
@@ -613,7 +664,7 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QSt
         return SqlFailure(failure, failedSql).message();
     QString why;
     if (!network.isEmpty()) {
-        why = QStringLiteral("数据文件夹在网络文件系统 %1 上").arg(network);
+        why = QStringLiteral("数据库文件在%1 上").arg(network);
         // (a database on the log was taken back to the rollback journal at the open, or refused)
         if (mark != shared) {
             if (JournalMomentHook)
@@ -708,7 +759,7 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(connName) ? QSqlDatabase::database(connName, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
-    const QString network = NetworkFileSystemOf(QFileInfo(file).absolutePath());
+    const QString network = NotLocalFileSystemOf(file);
     openedThroughShare = !network.isEmpty();
     if (!openAndRead(db, file, false, !create, openedThroughShare, error))
         return false;
@@ -1107,7 +1158,7 @@ bool ReadOnlyConnection::Open(QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    if (!openAndRead(db, file, true, true, !NetworkFileSystemOf(QFileInfo(file).absolutePath()).isEmpty(), error))
+    if (!openAndRead(db, file, true, true, !NotLocalFileSystemOf(file).isEmpty(), error))
         return false;
     return true;
 }

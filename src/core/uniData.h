@@ -61,11 +61,13 @@ QString BuildConnString(const QString &dbFile);
 // unquoted values.
 QString ConnStringDatabase(const QString &connString);
 
-// The kind of network file system the folder is on ("NFS", "CIFS", "9P", "FUSE" ...), ""
-// for a disk of this computer. A database there is opened with the rollback journal instead
-// of the write-ahead log. The environment variable NORIX_FILE_SYSTEM, when set, answers
-// instead ("local" for a disk of this computer, any other text for that network kind).
-QString NetworkFileSystemOf(const QString &folder);
+// "" when the database file (links followed; for a file still to be made, its folder) is
+// proven to lie on a disk of this computer (by its file system's kind), else what it lies on
+// instead ("网络文件系统 NFS", an unknown kind, a statfs that fails): a database there is
+// opened through the share's file system, on the rollback journal. The environment variable
+// NORIX_FILE_SYSTEM, when set, answers instead ("local" for a disk of this computer, any
+// other text for that network kind).
+QString NotLocalFileSystemOf(const QString &file);
 
 // The application ids in the database file's header that say where the database is used.
 // A copy opening it through a network share writes kSharedDatabaseMark ("nxSH"): it stays on

@@ -19,6 +19,9 @@
 #include <vector>
 #include <cstring>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 using namespace norix;
@@ -407,6 +410,24 @@ QString nextLine(QProcess &p, int msecs = 60000)
     return p.canReadLine() ? QString::fromUtf8(p.readLine()).trimmed() : QString();
 }
 
+const QString kLogRefused = QStringLiteral("ERR 另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
+                                          "请关闭使用这个数据库的其他程序，然后再打开。");
+
+// The kind of file system (statfs) a path lies on.
+unsigned int kindOf(const QString &path)
+{
+    struct statfs fs {};
+    return ::statfs(QFile::encodeName(path).constData(), &fs) == 0 ? (unsigned int)fs.f_type : 0;
+}
+
+// Binds `file` onto `onto` in a mount namespace of the test's own (the helpers it starts
+// share it); false where the test may not mount.
+bool bindMount(const QString &file, const QString &onto)
+{
+    static const bool own = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return own && ::mount(QFile::encodeName(file).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND, nullptr) == 0;
+}
+
 // Sets a database file's journal and mark as an earlier version or another computer left
 // them, with no connection of this process open.
 void setHeader(const QString &file, const char *journal, int mark)
@@ -439,8 +460,8 @@ private slots:
         QTest::addColumn<int>("synchronous");
         QTest::addColumn<QString>("said");
         QTest::newRow("local disk") << "local" << "wal" << 2 << ""; // as always, nothing said
-        QTest::newRow("NFS") << "NFS" << "delete" << 3 << "回滚日志 DELETE（数据文件夹在网络文件系统 NFS 上）";
-        QTest::newRow("sshfs") << "FUSE" << "delete" << 3 << "回滚日志 DELETE（数据文件夹在网络文件系统 FUSE 上）";
+        QTest::newRow("NFS") << "NFS" << "delete" << 3 << "回滚日志 DELETE（数据库文件在网络文件系统 NFS 上）";
+        QTest::newRow("sshfs") << "FUSE" << "delete" << 3 << "回滚日志 DELETE（数据库文件在网络文件系统 FUSE 上）";
     }
     void modeFollowsTheFileSystem()
     {
@@ -462,8 +483,126 @@ private slots:
         Data().Close();
     }
 
-    // On a disk without a network file system name the statfs answer is the computer's own.
-    void ownDiskIsNoNetwork() { QCOMPARE(NetworkFileSystemOf(QDir::tempPath()), QString()); }
+    // The test's own disk is proven local; a file (or a folder for a file to be made) whose
+    // statfs fails, or answers a kind the program does not know, is not.
+    void fileSystemKinds_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("own disk") << "" << "";
+        QTest::newRow("NFS") << "6969" << "网络文件系统 NFS";
+        QTest::newRow("unknown kind") << "12345678" << "未知的文件系统（0x12345678）";
+        QTest::newRow("statfs fails") << "fail" << "不能查明的文件系统（statfs：";
+    }
+    void fileSystemKinds()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, said);
+        test::TestEnv env;
+        if (!answer.isEmpty())
+            qputenv("NORIX_STATFS_AS", QByteArray::number(kindOf(env.folder()), 16) + "=" + answer.toLatin1());
+        for (const QString &file : {env.dbFile(), env.folder() + "data/to-be-made.db"}) {
+            const QString got = NotLocalFileSystemOf(file);
+            QVERIFY2(said.isEmpty() ? got.isEmpty() : got.startsWith(said), qPrintable(got));
+        }
+        qunsetenv("NORIX_STATFS_AS");
+    }
+
+    // A workstation reaches the database of the computer that holds the folder through a link
+    // to the share's file, a bind mount of it, or a share whose kind statfs does not tell: the
+    // computer holding the folder (a copy there sees its own disk) takes the log, and the
+    // workstation (the log's index of its own) never works beside it on the log. While that
+    // copy runs on the log the workstation is refused; once it has closed, both work on the
+    // rollback journal, and every save said saved is stored.
+    void workstationNeverBesideTheLog_data()
+    {
+        QTest::addColumn<QString>("reach");
+        QTest::newRow("link to the file") << "link";
+        QTest::newRow("bind mount") << "bind";
+        QTest::newRow("statfs fails") << "fail";
+        QTest::newRow("unknown kind") << "unknown";
+    }
+    void workstationNeverBesideTheLog()
+    {
+        QFETCH(QString, reach);
+        test::TestEnv env;
+        Data().Close();
+        // "the share": a folder on a file system of another kind than the data folder's
+        QTemporaryDir share(QStringLiteral("/dev/shm/norix-share-XXXXXX"));
+        QString server = env.dbFile(); // the file as the computer holding the folder opens it
+        QByteArray seam = QByteArray::number(kindOf(env.folder()), 16) + (reach == "fail" ? "=fail" : "=12345678");
+        bool bound = false;
+        const auto unbind = qScopeGuard([&] {
+            if (bound)
+                ::umount2(QFile::encodeName(env.dbFile()).constData(), MNT_DETACH);
+        });
+        if (reach == "link" || reach == "bind") {
+            if (!share.isValid() || kindOf(share.path()) == kindOf(env.folder()))
+                QSKIP("no folder on a file system of another kind for the share");
+            server = share.path() + "/norix.db";
+            QVERIFY(QFile::copy(env.dbFile(), server));
+            QVERIFY(QFile::remove(env.dbFile()));
+            seam = QByteArray::number(kindOf(share.path()), 16) + "=6969"; // NFS
+            if (reach == "link") {
+                QVERIFY(QFile::link(server, env.dbFile()));
+            } else {
+                QFile(env.dbFile()).open(QIODevice::WriteOnly);
+                if (!bindMount(server, env.dbFile()))
+                    QSKIP("no bind mount here");
+                bound = true;
+            }
+        }
+        const auto startCopy = [&](const QString &file, const QByteArray &statfsAs, const QString &name) {
+            qputenv("NORIX_STATFS_AS", statfsAs);
+            auto p = test::StartHelper({"mode", file, "name=" + name, "own"});
+            qunsetenv("NORIX_STATFS_AS");
+            return p;
+        };
+        QHash<QString, int> saidSaved;
+        const auto save = [&](QProcess &p, const QString &name) {
+            p.write("\n");
+            const QString answer = nextLine(p);
+            QVERIFY2(answer == "saved", qPrintable(answer));
+            ++saidSaved[name];
+        };
+        const auto end = [](QProcess &p) {
+            p.closeWriteChannel();
+            QVERIFY(p.waitForFinished(30000));
+        };
+        // The computer holding the folder runs on the log: the workstation is refused.
+        auto here = startCopy(server, "", "here");
+        const QString hereFirst = nextLine(*here);
+        QCOMPARE(hereFirst, QStringLiteral("wal"));
+        auto ws = startCopy(env.dbFile(), seam, "workstation");
+        const QString wsFirst = nextLine(*ws);
+        QCOMPARE(wsFirst, kLogRefused);
+        save(*here, "here");
+        end(*here);
+        end(*ws);
+        // Once it has closed, the workstation takes the database back to the rollback journal,
+        // which the computer holding the folder keeps from then on.
+        ws = startCopy(env.dbFile(), seam, "workstation");
+        const QString wsThen = nextLine(*ws);
+        QCOMPARE(wsThen, QStringLiteral("delete"));
+        here = startCopy(server, "", "here");
+        const QString hereThen = nextLine(*here);
+        QCOMPARE(hereThen, QStringLiteral("delete"));
+        for (int i = 0; i < 2; ++i) {
+            save(*ws, "workstation");
+            save(*here, "here");
+        }
+        end(*ws);
+        end(*here);
+        QVERIFY(openAs("local", server));
+        QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+        QCOMPARE(count("here"), saidSaved.value("here"));
+        QCOMPARE(count("workstation"), saidSaved.value("workstation"));
+        qInfo("%s: here %s then %s, workstation %s then %s; saves said saved %d, stored %d", qPrintable(reach),
+              qPrintable(hereFirst), qPrintable(hereThen), wsFirst.startsWith("ERR") ? "refused" : qPrintable(wsFirst),
+              qPrintable(wsThen), saidSaved.value("here") + saidSaved.value("workstation"),
+              count("here") + count("workstation"));
+        Data().Close();
+    }
 
     // A copy on the network never runs on the log: while another copy has the database open
     // on it, the network copy says what to do and does not open; once nobody has it open,
