@@ -11,7 +11,10 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <atomic>
 #include <cerrno>
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/vfs.h>
@@ -108,9 +111,10 @@ namespace {
 // The pages a restore copies between two looks at its progress.
 constexpr int kRestorePagesPerStep = 256;
 
-// True while the program's database is open through a share: a statement that cannot open the
-// log there is the log another copy has taken.
-bool openedThroughShare = false;
+// The data module's connection while it is open through a share, else none: "unable to open"
+// on it, while the header records the log, is the log another copy has taken. Read by
+// statements failing on other threads too.
+std::atomic<sqlite3 *> shareConnection{nullptr};
 
 // What a failed commit says when nobody can tell whether it was stored.
 QString commitUnknownText(const QString &cause)
@@ -150,6 +154,7 @@ bool TfrmData::IsReadOnly() const
 void TfrmData::Close()
 {
     forgetStatements();
+    shareConnection = nullptr;
     if (!QSqlDatabase::contains(connName))
         return;
     {
@@ -310,9 +315,30 @@ DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &sta
         return DbError(kCancelledText);
     }
     LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- %3").arg(sqliteCode).arg(driverText, statement));
-    if (openedThroughShare && (sqliteCode & 0xff) == SQLITE_CANTOPEN)
-        return DbError(kLogRefusedText); // SQLite refuses the log another copy has taken
     return DbError(causeOf(sqliteCode, driverText));
+}
+
+namespace {
+// True when the header of the connection's database file records the write-ahead log: read
+// through SQLite's own descriptor of the file.
+bool headerRecordsLog(sqlite3 *h)
+{
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return false;
+    unsigned char version[2] = {};
+    return f->pMethods->xRead(f, version, 2, 18) == SQLITE_OK && version[0] == 2 && version[1] == 2;
+}
+} // namespace
+
+DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &statement, sqlite3 *on)
+{
+    if ((sqliteCode & 0xff) == SQLITE_CANTOPEN && on && on == shareConnection.load() && headerRecordsLog(on)) {
+        // SQLite refuses a copy through the share the log another copy has taken
+        LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- %3").arg(sqliteCode).arg(driverText, statement));
+        return DbError(kLogRefusedText);
+    }
+    return SqlFailure(sqliteCode, driverText, statement);
 }
 
 DbError SqlFailure(const QSqlError &error, const QString &statement)
@@ -419,40 +445,79 @@ QString throughShareName(const QString &file)
            QStringLiteral("?vfs=") + QLatin1String(kShareVfsName);
 }
 
-// Takes the open database back from the log to the rollback journal, under the exclusive
-// lock leaving the log needs: it fails at once while another copy has the database open. (A
-// copy through the share, without shared memory, reads a database on the log only under that
-// lock.) "" when done, else why not.
-QString leaveLog(QSqlDatabase &db)
+// One try to take the open database from the log back to the rollback journal, under the
+// exclusive lock leaving the log needs (without waiting for it), which goes again before it
+// returns: SQLite's result code (SQLITE_OK when done), *text its words.
+int tryLeaveLog(sqlite3 *h, QString *text)
 {
-    sqlite3 *h = SqliteHandle(db);
-    if (!h)
-        return QStringLiteral("数据库操作失败。");
     sqlite3_busy_timeout(h, 0);
     QString answer;
     int rc = sqlite3_exec(h, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
+    // A read first, so that the connection sees the journal the header records now (it may
+    // have read the database on the rollback journal a moment ago).
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(h);
+    } else {
         sqlite3_stmt *st = nullptr;
         rc = sqlite3_prepare_v2(h, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
         if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower();
-            rc = SQLITE_OK;
+            // the header's rewrite commits at the statement's end
+            rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
         }
         if (rc != SQLITE_OK)
             rc = sqlite3_extended_errcode(h);
         sqlite3_finalize(st);
     }
-    const QString text = QString::fromUtf8(sqlite3_errmsg(h));
-    // The exclusive lock goes at the next read of the database.
+    *text = rc == SQLITE_OK ? QStringLiteral("journal mode ") + answer : QString::fromUtf8(sqlite3_errmsg(h));
+    if (rc == SQLITE_OK && answer != QLatin1String("delete"))
+        rc = SQLITE_ERROR;
+    // The exclusive lock goes at the next read, here and now: nothing holds it past the open.
     sqlite3_exec(h, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(h, TfrmData::kBusyTimeoutMs);
-    if (rc == SQLITE_OK && answer == QLatin1String("delete"))
+    if (rc == SQLITE_OK && headerRecordsLog(h)) // another copy took the log at once
+        rc = SQLITE_BUSY;
+    return rc;
+}
+
+// Takes the open database back from the log to the rollback journal. (A copy through the
+// share, without shared memory, reads a database on the log only under the exclusive lock
+// leaving it needs.) Refused at once while another copy runs on the log: such a copy keeps
+// the log's index file (-shm) beside the database for as long as it runs. Any other copy
+// holding the database (another one leaving the log, or one reading) is waited for a
+// bounded moment. "" when done, else why not; an I/O error is said in its own words.
+QString leaveLog(QSqlDatabase &db, const QString &file)
+{
+    sqlite3 *h = SqliteHandle(db);
+    if (!h)
+        return QStringLiteral("数据库操作失败。");
+    const QFileInfo fi(file);
+    const QString real = fi.canonicalFilePath().isEmpty() ? fi.absoluteFilePath() : fi.canonicalFilePath();
+    const QDeadlineTimer patience(TfrmData::kBusyTimeoutMs);
+    QString text;
+    int rc = SQLITE_OK;
+    for (;;) {
+        if (JournalMomentHook)
+            JournalMomentHook("leave");
+        rc = tryLeaveLog(h, &text);
+        if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+            break;
+        if (QFileInfo::exists(real + QStringLiteral("-shm")) || patience.hasExpired())
+            return kLogRefusedText;
+        sqlite3_sleep(5 + int(QRandomGenerator::global()->bounded(45)));
+    }
+    if (rc == SQLITE_OK && QFileInfo::exists(real + QStringLiteral("-wal"))) {
+        // SQLite took no notice that the log's file could not be removed: the next read would
+        // find it and go on the log again.
+        rc = SQLITE_IOERR_DELETE;
+        text = QStringLiteral("the log file is still there after leaving the log");
+    }
+    if (rc == SQLITE_OK)
         return {};
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return kLogRefusedText;
-    return SqlFailure(rc == SQLITE_OK ? SQLITE_ERROR : rc, rc == SQLITE_OK ? QStringLiteral("journal mode ") + answer : text,
-                      QStringLiteral("PRAGMA journal_mode=DELETE"))
-        .message();
+    return SqlFailure(rc, text, QStringLiteral("PRAGMA journal_mode=DELETE -- ") + file).message();
 }
 
 // Opens the connection and reads from it once: a file that is not a database, or one another
@@ -507,25 +572,31 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
         failure = q.lastError();
     }
     const int code = failure.nativeErrorCode().toInt() & 0xff;
-    if (throughShare && code == SQLITE_CANTOPEN && !readOnly) {
+    const QString folder = QFileInfo(file).absolutePath();
+    const bool folderWritable = ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
+    if (throughShare && code == SQLITE_CANTOPEN && !readOnly && folderWritable) {
         // The database is on the log: taken back to the rollback journal when no other copy
-        // has it open, else refused.
-        const QString why = leaveLog(db);
+        // runs on it, else refused. Closing the connection drops whatever lock it holds.
+        const QString why = leaveLog(db, file);
         if (why.isEmpty()) {
             QSqlQuery q(db);
             if (q.exec(probe))
                 return true;
             failure = q.lastError();
-        } else {
-            db.close();
+        }
+        db.close();
+        if (!why.isEmpty()) {
             LogProgramLine(QStringLiteral("通过网络共享打开数据库：%1 -- %2").arg(why, file));
             if (error)
                 *error = why;
             return false;
         }
+        return failed(failure);
     }
     db.close();
-    if ((code == 8 || code == 14) && !QFileInfo::exists(file + QStringLiteral("-wal"))) { // READONLY, CANTOPEN
+    // READONLY, CANTOPEN: the log's shared memory file cannot be made in a folder that cannot
+    // be written (or a reader through a share meets a database left on the log)
+    if ((code == 8 || code == 14) && (readOnly || !folderWritable) && !QFileInfo::exists(file + QStringLiteral("-wal"))) {
         db.setDatabaseName(immutableName(file));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;") + busy);
         if (db.open()) {
@@ -619,6 +690,58 @@ QString NotLocalFileSystemOf(const QString &file)
     return QStringLiteral("未知的文件系统（0x%1）").arg(kind, 0, 16);
 }
 
+namespace {
+
+// The journal a copy uses, by where the database's real file lies, the mark in its header and
+// the journal the header records. The log's index is memory shared by the copies of one
+// computer. A copy through a share opens the database without it (throughShareName): SQLite
+// refuses it the log, so it runs on the rollback journal (a database on the log was taken back
+// at the open, or the open refused), and marks the database (kSharedDatabaseMark). On this
+// computer's disk, only a database this program made here (kLocalDatabaseMark, which 数据备份
+// carries along) goes on the log. A database with neither mark may be shared by copies of an
+// earlier version on other computers, which know nothing of marks: it stays on the rollback
+// journal as they keep it, unless it is on the log already (taken there on this computer).
+enum class Place { Here, Share, Any };
+enum class Mark { None, New, Here, Shared, Any }; // New: an empty file without a mark
+enum class Journal { Log, Rollback, Any };
+
+struct JournalRule {
+    Place place;
+    Mark mark;
+    Journal found;
+    int writeMark; // written into the header when it holds another (0: none)
+    Journal use;
+    const char *why; // said once in the program's log ("" for nothing; %1 the share's kind)
+};
+
+constexpr JournalRule kJournalRules[] = {
+    {Place::Share, Mark::Any, Journal::Any, kSharedDatabaseMark, Journal::Rollback, "数据库文件在%1 上"},
+    {Place::Here, Mark::New, Journal::Any, kLocalDatabaseMark, Journal::Log, ""},
+    {Place::Here, Mark::Here, Journal::Any, 0, Journal::Log, ""},
+    {Place::Here, Mark::None, Journal::Log, kLocalDatabaseMark, Journal::Log, ""},
+    {Place::Here, Mark::None, Journal::Rollback, 0, Journal::Rollback,
+     "数据库没有本机使用的标记，可能由较早的版本通过网络共享使用，保持回滚日志"},
+    {Place::Here, Mark::Shared, Journal::Any, 0, Journal::Rollback, "数据库曾通过网络共享打开，保持回滚日志"},
+};
+
+const JournalRule &journalRule(Place place, Mark mark, Journal found)
+{
+    for (const JournalRule &r : kJournalRules)
+        if ((r.place == Place::Any || r.place == place) && (r.mark == Mark::Any || r.mark == mark) &&
+            (r.found == Journal::Any || r.found == found))
+            return r;
+    return kJournalRules[0]; // (every case has its row)
+}
+
+DbError failureOn(const QSqlDatabase &db, const QSqlError &error, const QString &statement)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return SqlFailure(ok ? code : 0, error.text(), statement, SqliteHandle(db));
+}
+
+} // namespace
+
 QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QString &network)
 {
     sqlite3 *h = SqliteHandle(db);
@@ -635,101 +758,97 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QSt
         q.finish();
         return answer;
     };
-    const auto setMark = [&](int value) {
-        const QString sql = QStringLiteral("PRAGMA application_id=%1").arg(value);
-        QSqlQuery q(db);
-        if (q.exec(sql))
-            return QString();
-        return SqlFailure(q.lastError(), sql).message();
-    };
-    // The log's index is memory shared by the copies of one computer. A copy through a network
-    // share opens the database without it (throughShareName): SQLite refuses it the log, so it
-    // runs on the rollback journal, and marks the database in the file's header
-    // (kSharedDatabaseMark). On this computer's disk, only a database this program made here
-    // (kLocalDatabaseMark, which 数据备份 carries along) goes on the log. A database with
-    // neither mark may be shared by copies of an earlier version on other computers, which
-    // know nothing of marks: it stays on the rollback journal as they keep it, unless it is on
-    // the log already (taken there on this computer), where it stays, marked as this
-    // computer's.
-    const QString shared = QString::number(kSharedDatabaseMark);
-    const QString local = QString::number(kLocalDatabaseMark);
-    QString mark = pragma(QStringLiteral("PRAGMA application_id"));
-    if (mark.isEmpty())
-        return SqlFailure(failure, failedSql).message();
-    const QString pages = pragma(QStringLiteral("PRAGMA page_count"));
-    if (pages.isEmpty())
-        return SqlFailure(failure, failedSql).message();
-    QString mode = pragma(QStringLiteral("PRAGMA journal_mode"));
-    if (mode.isEmpty())
-        return SqlFailure(failure, failedSql).message();
+    const auto failed = [&] { return failureOn(db, failure, failedSql).message(); };
+    const Place place = network.isEmpty() ? Place::Here : Place::Share;
+    Journal use = Journal::Rollback;
     QString why;
-    if (!network.isEmpty()) {
-        why = QStringLiteral("数据库文件在%1 上").arg(network);
-        // (a database on the log was taken back to the rollback journal at the open, or refused)
-        if (mark != shared) {
-            if (JournalMomentHook)
+    // Looked at again once after taking the log: a copy through the share may have marked the
+    // database (and left the log) since it was read here.
+    for (int look = 0;; ++look) {
+        const QString markText = pragma(QStringLiteral("PRAGMA application_id"));
+        const QString pages = markText.isEmpty() ? QString() : pragma(QStringLiteral("PRAGMA page_count"));
+        const QString found = pages.isEmpty() ? QString() : pragma(QStringLiteral("PRAGMA journal_mode"));
+        if (found.isEmpty())
+            return failed();
+        const int markValue = markText.toInt();
+        const Mark mark = markValue == kLocalDatabaseMark  ? Mark::Here
+                          : markValue == kSharedDatabaseMark ? Mark::Shared
+                          : markValue == 0 && pages == QLatin1String("0") ? Mark::New
+                                                                            : Mark::None;
+        const Journal onIt = found == QLatin1String("wal") ? Journal::Log : Journal::Rollback;
+        const JournalRule &rule = journalRule(place, mark, onIt);
+        if (rule.writeMark != 0 && rule.writeMark != markValue) {
+            if (JournalMomentHook && place == Place::Share)
                 JournalMomentHook("mark");
-            if (const QString problem = setMark(kSharedDatabaseMark); !problem.isEmpty())
-                return problem;
+            const QString sql = QStringLiteral("PRAGMA application_id=%1").arg(rule.writeMark);
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                return failureOn(db, q.lastError(), sql).message();
         }
-    } else {
-        if (pages == QLatin1String("0") && mark == QLatin1String("0")) { // a new database
-            if (const QString problem = setMark(kLocalDatabaseMark); !problem.isEmpty())
-                return problem;
-            mark = local;
-        }
-        if (mode == QLatin1String("wal") && mark == QLatin1String("0")) {
-            if (const QString problem = setMark(kLocalDatabaseMark); !problem.isEmpty())
-                return problem;
-            mark = local;
-        }
-        if (mode != QLatin1String("wal") && mark == local) {
+        use = rule.use;
+        why = QString::fromUtf8(rule.why);
+        if (place == Place::Share)
+            why = why.arg(network);
+        if (use == Journal::Log && onIt == Journal::Rollback) {
+            if (look > 0) { // taken away again at once: not this time
+                use = Journal::Rollback;
+                why = QStringLiteral("不能改用预写日志，这次使用回滚日志");
+                break;
+            }
             if (JournalMomentHook)
                 JournalMomentHook("log");
             const QString to = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
             if (to == QLatin1String("wal")) {
-                mode = to;
-                // A copy through a share may have marked the database since it was read here:
-                // then it goes back to the rollback journal.
-                mark = pragma(QStringLiteral("PRAGMA application_id"));
-                if (mark.isEmpty())
-                    return SqlFailure(failure, failedSql).message();
-            } else {
-                // (another copy holds the database past the wait: the next open tries again)
-                if (to.isEmpty())
-                    (void)SqlFailure(failure, failedSql);
-                why = QStringLiteral("不能改用预写日志，这次使用回滚日志");
+                if (JournalMomentHook)
+                    JournalMomentHook("logged");
+                continue;
             }
-        }
-        if (mode == QLatin1String("wal") && mark != local) {
-            // Only when no other copy has it open; else those copies keep it on the log and no
-            // copy through a share can work with it meanwhile (SQLite refuses it the log).
-            if (leaveLog(db).isEmpty()) {
-                mode = QStringLiteral("delete");
-            } else {
+            // (another copy holds the database past the wait: the next open tries again)
+            if (to.isEmpty())
+                (void)failed();
+            use = Journal::Rollback;
+            why = QStringLiteral("不能改用预写日志，这次使用回滚日志");
+        } else if (use == Journal::Rollback && onIt == Journal::Log) {
+            const QString left = leaveLog(db, file);
+            if (left == kLogRefusedText && place == Place::Here) {
+                // Those copies keep it on the log, and no copy through a share can work with it
+                // meanwhile (SQLite refuses it the log).
+                use = Journal::Log;
                 why = QStringLiteral("数据库曾通过网络共享打开，另有程序以预写日志方式打开了它，这次使用预写日志");
+            } else if (!left.isEmpty()) {
+                return left;
             }
         }
-        if (mode != QLatin1String("wal") && why.isEmpty())
-            why = mark == shared ? QStringLiteral("数据库曾通过网络共享打开，保持回滚日志")
-                                 : QStringLiteral("数据库没有本机使用的标记，可能由较早的版本通过网络共享使用，保持回滚日志");
+        break;
     }
+    // Whatever led here, the connection works with the settings of the journal it reads the
+    // database with now (after a read: another copy may have changed the journal meanwhile).
+    const QString mode = pragma(QStringLiteral("PRAGMA schema_version")).isEmpty() ? QString()
+                                                                                  : pragma(QStringLiteral("PRAGMA journal_mode"));
+    if (mode.isEmpty())
+        return failed();
     if (mode == QLatin1String("wal")) {
         // Readers (a backup, a report) and one writer work side by side, so a save never
         // waits behind a long read. With every commit synced (FULL), a save reported as done
         // survives a power cut. The log is copied back into the file after a save, not inside
         // its commit (Checkpoint).
-        pragma(QStringLiteral("PRAGMA synchronous=FULL"));
         if (h)
             sqlite3_wal_hook(h, &TfrmData::committed, this);
     } else {
         // The folder is synced after the journal goes (EXTRA), so that a save reported as
         // done survives a power cut.
-        mode = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (mode != QLatin1String("delete"))
-            return mode.isEmpty() ? SqlFailure(failure, failedSql).message() : kLogRefusedText;
-        pragma(QStringLiteral("PRAGMA synchronous=EXTRA"));
+        const QString to = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (to != QLatin1String("delete"))
+            return to.isEmpty() ? failed() : kLogRefusedText;
+        if (h)
+            sqlite3_wal_hook(h, nullptr, nullptr);
+        if (use == Journal::Log)
+            why = QStringLiteral("不能改用预写日志，这次使用回滚日志");
     }
+    QSqlQuery sync(db);
+    const QString level = QStringLiteral("PRAGMA synchronous=%1").arg(mode == QLatin1String("wal") ? "FULL" : "EXTRA");
+    if (!sync.exec(level))
+        return failureOn(db, sync.lastError(), level).message();
     // Said once for each database and choice, not at every reopen; a database on the log on
     // this computer's disk is as always and says nothing.
     if (why.isEmpty())
@@ -760,9 +879,10 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
     QSqlDatabase db = QSqlDatabase::contains(connName) ? QSqlDatabase::database(connName, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
     const QString network = NotLocalFileSystemOf(file);
-    openedThroughShare = !network.isEmpty();
-    if (!openAndRead(db, file, false, !create, openedThroughShare, error))
+    if (!openAndRead(db, file, false, !create, !network.isEmpty(), error))
         return false;
+    if (!network.isEmpty())
+        shareConnection = SqliteHandle(db);
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     q.finish();
@@ -952,7 +1072,7 @@ std::shared_ptr<TfrmData::Statement> TfrmData::prepared(const QString &sql) cons
     st->query = QSqlQuery(Db());
     st->query.setForwardOnly(true);
     if (!st->query.prepare(sql))
-        throw SqlFailure(st->query.lastError(), sql);
+        throw failureOn(Db(), st->query.lastError(), sql);
     statements.insert(sql, st);
     return st;
 }
@@ -998,11 +1118,11 @@ QSqlQuery TfrmData::Exec(const QString &sql, const SqlArgs &args) const
         QSqlQuery q(Db());
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw SqlFailure(q.lastError(), sql);
+            throw failureOn(Db(), q.lastError(), sql);
         for (int i = 0; i < args.size(); ++i)
             q.bindValue(i, args.at(i));
         if (!q.exec())
-            throw SqlFailure(q.lastError(), sql);
+            throw failureOn(Db(), q.lastError(), sql);
         return q;
     }
     QSqlQuery &q = st->query;
@@ -1012,7 +1132,7 @@ QSqlQuery TfrmData::Exec(const QString &sql, const SqlArgs &args) const
         const QSqlError error = q.lastError();
         q.finish();
         statements.remove(sql);
-        throw SqlFailure(error, sql);
+        throw failureOn(Db(), error, sql);
     }
     return QSqlQuery(new LentResult(std::move(st)));
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <thread>
 #include <QtTest>
 #include <QHash>
 #include <cstdio>
@@ -31,11 +32,13 @@ namespace {
 // A file system under SQLite that fails where a test asks: the sync of the log, or the sync
 // of the folder after the rollback journal is gone (the journal itself removed), or the
 // sync of the log on a disk that is full from then on (no file grows any more); with
-// `faultOn` set, only the log or journal of that database meets the fault.
+// `faultOn` set, only the log or journal of that database meets the fault. Leaving the log
+// may meet one too: the sync of the rollback journal that rewrites the header, or a log file
+// that cannot be removed.
 // It also stands for another computer: the log's index kept in memory of the process's own
 // (`ownIndex`), as a copy on another computer has it, and a network's timing (`slow`: a
 // read, write or lock takes half a millisecond more, a sync five).
-enum class Fault { None, LogSync, FolderSyncAfterJournal, DiskFull };
+enum class Fault { None, LogSync, FolderSyncAfterJournal, DiskFull, JournalSync, LogUnlink };
 Fault fault = Fault::None;
 bool diskFull = false;
 QByteArray faultOn;
@@ -46,6 +49,7 @@ sqlite3_vfs *real = nullptr;
 struct ShimFile {
     sqlite3_file base;
     bool log;
+    bool journal;
     bool faults;
     std::vector<void *> *index;
     sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
@@ -86,6 +90,10 @@ int xTruncate(sqlite3_file *f, sqlite3_int64 n)
 int xSync(sqlite3_file *f, int flags)
 {
     networkDelay(5000);
+    if (fault == Fault::JournalSync && shim(f)->journal) {
+        fault = Fault::None;
+        return SQLITE_IOERR_FSYNC;
+    }
     if ((fault == Fault::LogSync || fault == Fault::DiskFull) && shim(f)->log && shim(f)->faults) {
         diskFull = fault == Fault::DiskFull; // for good
         fault = Fault::None; // once: a disk that fails one sync
@@ -164,6 +172,7 @@ int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, in
     const int rc = real->xOpen(real, name, s->inner(), flags, outFlags);
     if (rc == SQLITE_OK && s->inner()->pMethods) {
         s->log = (flags & SQLITE_OPEN_WAL) != 0;
+        s->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
         s->faults = faultOn.isEmpty() || (name && QByteArray(name) == faultOn + "-wal");
         s->index = nullptr;
         s->base.pMethods = &kMethods;
@@ -173,6 +182,10 @@ int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, in
 
 int vfsDelete(sqlite3_vfs *, const char *name, int syncDir)
 {
+    if (fault == Fault::LogUnlink && QByteArray(name).endsWith("-wal")) {
+        fault = Fault::None;
+        return SQLITE_IOERR_DELETE; // and the file stays
+    }
     const int rc = real->xDelete(real, name, syncDir);
     const size_t n = std::strlen(name);
     if (rc == SQLITE_OK && fault == Fault::FolderSyncAfterJournal && n > 8 && std::strcmp(name + n - 8, "-journal") == 0 &&
@@ -203,10 +216,14 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
-// Holds the open at its moment (JournalMomentHook) until the file is there; "held" is printed.
+// Holds the open at its moment (JournalMomentHook: "mark" or "log", else the one named) until
+// the file is there; "held" is printed.
 QString holdUntil;
-void holdAtTheMoment(const char *)
+QByteArray holdAt;
+void holdAtTheMoment(const char *moment)
 {
+    if (holdAt.isEmpty() ? qstrcmp(moment, "mark") != 0 && qstrcmp(moment, "log") != 0 : holdAt != moment)
+        return;
     say(QStringLiteral("held"));
     while (!QFile::exists(holdUntil))
         QThread::msleep(2);
@@ -216,11 +233,14 @@ void holdAtTheMoment(const char *)
 // The other process:
 //   mode DB [OPTION...]  opens the database; prints its journal mode ("ERR ..." when it does
 //                        not open), then one save for each line of its input ("saved"), or
-//                        its journal again for a line "j". The
-//                        options: name=MEMO (the saves' memo, else "network"), own (the
-//                        log's index of its own), slow, hold=FILE (held at its moment of
-//                        the open), start=FILE (prints "ready", opens once the file is
-//                        there)
+//                        its journal again for a line "j", its synchronous level for a
+//                        line "s"; when it does not open, it waits for its input to end.
+//                        The options: name=MEMO (the saves' memo, else "network"), own
+//                        (the log's index of its own), slow, hold=FILE[@MOMENT] (held at
+//                        its moment of the open), start=FILE (prints "ready", opens once
+//                        the file is there), fault=journal (the sync of the rollback
+//                        journal fails once), fault=unlink (the log's file cannot be
+//                        removed, once)
 //   earlier DB           a copy of an earlier version on another computer (SQLite alone,
 //                        the log's index of its own, never changing the journal): prints
 //                        "open", then one save (memo "earlier") for each line of its input
@@ -248,9 +268,13 @@ int helper(const QStringList &args)
         else if (option == QLatin1String("slow"))
             slow = true;
         else if (option.startsWith(QLatin1String("hold="))) {
-            holdUntil = option.mid(5);
+            holdUntil = option.mid(5).section(QLatin1Char('@'), 0, 0);
+            holdAt = option.section(QLatin1Char('@'), 1).toLatin1();
             JournalMomentHook = holdAtTheMoment;
-        }
+        } else if (option == QLatin1String("fault=journal"))
+            fault = Fault::JournalSync;
+        else if (option == QLatin1String("fault=unlink"))
+            fault = Fault::LogUnlink;
         else if (option.startsWith(QLatin1String("start=")))
             start = option.mid(6);
     }
@@ -277,14 +301,19 @@ int helper(const QStringList &args)
     while (!start.isEmpty() && !QFile::exists(start))
         QThread::usleep(200);
     QString why;
-    if (!Data().Open(db, &why))
-        return say(QStringLiteral("ERR ") + why), 1;
+    if (!Data().Open(db, &why)) {
+        say(QStringLiteral("ERR ") + why);
+        if (command == QLatin1String("mode")) // still there, as a copy showing the message
+            for (char line[8]; std::fgets(line, sizeof line, stdin);) {
+            }
+        return 1;
+    }
     if (command == QLatin1String("mode")) {
         say(QueryFirstValue(QStringLiteral("pragma journal_mode")));
         char line[8];
         while (std::fgets(line, sizeof line, stdin)) { // stays open until its input ends
-            if (line[0] == 'j') { // asked for the journal it works on now
-                say(QueryFirstValue(QStringLiteral("pragma journal_mode")));
+            if (line[0] == 'j' || line[0] == 's') { // asked for the journal it works on now, or its sync
+                say(QueryFirstValue(line[0] == 'j' ? QStringLiteral("pragma journal_mode") : QStringLiteral("pragma synchronous")));
                 continue;
             }
             try {
@@ -949,6 +978,156 @@ private slots:
         if (held.isEmpty())
             qInfo("%d rounds: the local copy on the log %d times, the copy through the share refused %d times", rounds,
                   onTheLog, refusedCount);
+    }
+
+    // Two copies through the share (each another computer) start at the same instant, at a
+    // network's timing, on a database the copy of the computer holding the folder left on the
+    // log when it quit: neither is refused (no copy runs on the log), both work on the rollback
+    // journal, and every save said saved is there.
+    void twoCopiesThroughTheShareLeaveTheLogAtOnce()
+    {
+        int rounds = qEnvironmentVariableIntValue("NORIX_TEST_ROUNDS");
+        if (rounds == 0)
+            rounds = 6;
+        test::TestEnv env; // made here, on the log
+        Data().Close();
+        int refused = 0, onTheLog = 0;
+        QHash<QString, int> saidSaved;
+        for (int round = 0; round < rounds; ++round) {
+            setHeader(env.dbFile(), "wal", kLocalDatabaseMark); // as the evening leaves it
+            QVERIFY(!QFile::exists(env.dbFile() + "-wal"));
+            const QString go = env.folder() + "go";
+            QFile::remove(go);
+            std::vector<std::unique_ptr<QProcess>> copies;
+            qputenv("NORIX_FILE_SYSTEM", "NFS");
+            for (const char *name : {"name=first", "name=second"})
+                copies.push_back(test::StartHelper({"mode", env.dbFile(), name, "own", "slow", "start=" + go}));
+            qunsetenv("NORIX_FILE_SYSTEM");
+            for (auto &p : copies)
+                QCOMPARE(nextLine(*p), QStringLiteral("ready"));
+            QFile(go).open(QIODevice::WriteOnly);
+            QStringList lines;
+            for (auto &p : copies)
+                lines << nextLine(*p);
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY2(lines[i] == "delete" || lines[i].startsWith("ERR 另有程序以预写日志方式打开了这个数据库"), qPrintable(lines[i]));
+                refused += lines[i] != "delete";
+                onTheLog += lines[i] == "wal";
+                if (lines[i] != "delete")
+                    continue;
+                copies[size_t(i)]->write("\n");
+                saidSaved[i == 0 ? "first" : "second"] += nextLine(*copies[size_t(i)]) == "saved";
+            }
+            for (auto &p : copies) {
+                p->closeWriteChannel();
+                QVERIFY(p->waitForFinished(30000));
+            }
+            QVERIFY(openAs("NFS", env.dbFile()));
+            QCOMPARE(count("first"), saidSaved.value("first"));
+            QCOMPARE(count("second"), saidSaved.value("second"));
+            Data().Close();
+        }
+        qInfo("%d rounds: copies refused %d, copies on the log %d", rounds, refused, onTheLog);
+        QCOMPARE(refused, 0);
+    }
+
+    // A copy that has left the log at its open holds no lock past it: another copy saves at once.
+    void nothingHeldAfterLeavingTheLog_data()
+    {
+        QTest::addColumn<QString>("fileSystem");
+        QTest::newRow("this disk, the share's mark") << "local";
+        QTest::newRow("through the share") << "NFS";
+    }
+    void nothingHeldAfterLeavingTheLog()
+    {
+        QFETCH(QString, fileSystem);
+        test::TestEnv env;
+        Data().Close();
+        setHeader(env.dbFile(), "wal", kSharedDatabaseMark);
+        QVERIFY(openAs(fileSystem.toLatin1().constData(), env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(env.dbFile()).constData(), &other), SQLITE_OK); // no busy wait
+        const int rc = sqlite3_exec(other, "insert into piOperation (FMemo) values ('other')", nullptr, nullptr, nullptr);
+        QVERIFY2(rc == SQLITE_OK, sqlite3_errmsg(other));
+        sqlite3_close(other);
+        QCOMPARE(count("other"), 1);
+    }
+
+    // The copy on this computer's disk held right after taking the log, while a copy through
+    // the share leaves the log and marks the database: both work on the rollback journal, each
+    // with its settings (EXTRA: the folder synced after the journal goes).
+    void settingsFollowTheJournalInUse()
+    {
+        test::TestEnv env;
+        Data().Close();
+        setHeader(env.dbFile(), "delete", kLocalDatabaseMark);
+        const QString go = env.folder() + "go";
+        auto local = test::StartHelper({"mode", env.dbFile(), "name=local", "hold=" + go + "@logged"});
+        QCOMPARE(nextLine(*local), QStringLiteral("held"));
+        qputenv("NORIX_FILE_SYSTEM", "NFS");
+        auto share = test::StartHelper({"mode", env.dbFile(), "name=share", "own"});
+        qunsetenv("NORIX_FILE_SYSTEM");
+        QCOMPARE(nextLine(*share), QStringLiteral("delete"));
+        QFile(go).open(QIODevice::WriteOnly);
+        QCOMPARE(nextLine(*local), QStringLiteral("delete"));
+        for (auto *p : {local.get(), share.get()}) {
+            p->write("s\n");
+            QCOMPARE(nextLine(*p), QStringLiteral("3"));
+            p->write("\n");
+            QCOMPARE(nextLine(*p), QStringLiteral("saved"));
+            p->closeWriteChannel();
+            QVERIFY(p->waitForFinished(30000));
+        }
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(count("local") + count("share"), 2);
+    }
+
+    // An I/O error while a copy through the share leaves the log at its open (the sync of the
+    // journal that rewrites the header; the log's file that cannot be removed): the open is
+    // refused in the error's own words, and the copy holds no lock while it shows them.
+    void ioErrorWhileLeavingTheLog_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("journal sync") << "journal";
+        QTest::newRow("log not removed") << "unlink";
+    }
+    void ioErrorWhileLeavingTheLog()
+    {
+        QFETCH(QString, fault);
+        test::TestEnv env;
+        LogOperation("测试", "保存", "before");
+        Data().Close(); // left on the log
+        qputenv("NORIX_FILE_SYSTEM", "NFS");
+        auto share = test::StartHelper({"mode", env.dbFile(), "fault=" + fault});
+        qunsetenv("NORIX_FILE_SYSTEM");
+        QCOMPARE(nextLine(*share), QStringLiteral("ERR 读写数据库文件时出错（磁盘或文件故障）。"));
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(env.dbFile()).constData(), &other), SQLITE_OK); // no busy wait
+        const int rc = sqlite3_exec(other, "insert into piOperation (FMemo) values ('other')", nullptr, nullptr, nullptr);
+        QVERIFY2(rc == SQLITE_OK, sqlite3_errmsg(other));
+        sqlite3_close(other);
+        share->closeWriteChannel();
+        QVERIFY(share->waitForFinished(30000));
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+        QCOMPARE(count("before") + count("other"), 2);
+    }
+
+    // Through a share, "unable to open" is said as the log another copy has taken only when it
+    // is: a statement of the program's own connection while the header records the log. A
+    // file the program's connection cannot open, or a failure of another connection (on
+    // another thread), says its own cause.
+    void unableToOpenIsTheLogOnlyWhenItIs()
+    {
+        test::TestEnv env;
+        QVERIFY(openAs("NFS", env.dbFile()));
+        const QString cause = QStringLiteral("无法打开数据库文件或它的临时文件（文件夹不存在或不能写入）。");
+        QString why;
+        QVERIFY(!Data().TryExec(QStringLiteral("attach ? as other"), {env.folder() + "missing/other.db"}, &why));
+        QCOMPARE(why, cause);
+        std::thread([&] { why = SqlFailure(SQLITE_CANTOPEN, "unable to open database file", "select 1").message(); }).join();
+        QCOMPARE(why, cause);
     }
 
     // A copy through the share that has the database open when another copy takes it to the
