@@ -344,10 +344,10 @@ int helper(const QStringList &args)
         faultOn = QFile::encodeName(QFileInfo(db).absoluteFilePath());
         fault = args.value(2) == QLatin1String("log") ? Fault::LogSync : Fault::FolderSyncAfterJournal;
         const bool restored = RestoreDatabaseFrom(args.value(3), &why);
-        say(restored ? QStringLiteral("restored")
-                     : why.contains(QStringLiteral("无法确定这次操作是否已完成。请退出并重新启动本程序，再查看数据。"))
-                         ? QStringLiteral("unknown")
-                         : QStringLiteral("failed ") + why);
+        const QString unknown = QStringLiteral("数据恢复：") + args.value(3) +
+                                QStringLiteral("\n提交到数据库时出错：读写数据库文件时出错（磁盘或文件故障）。\n"
+                                               "无法确定这次操作是否已完成。请退出并重新启动本程序，再查看数据。");
+        say(restored ? QStringLiteral("restored") : why == unknown ? QStringLiteral("unknown") : QStringLiteral("failed ") + why);
         ::_exit(0);
     }
     if (command == QLatin1String("fault")) {
@@ -1128,6 +1128,86 @@ private slots:
         QCOMPARE(why, cause);
         std::thread([&] { why = SqlFailure(SQLITE_CANTOPEN, "unable to open database file", "select 1").message(); }).join();
         QCOMPARE(why, cause);
+    }
+
+    // While a copy runs on the log, a copy through the share is refused after one try to
+    // leave the log, without waiting.
+    void leavingRefusedAtOnceWhileACopyRunsOnTheLog()
+    {
+        test::TestEnv env;
+        Data().Close();
+        auto local = test::StartHelper({"mode", env.dbFile()});
+        QCOMPARE(nextLine(*local), QStringLiteral("wal"));
+        static int tries;
+        tries = 0;
+        JournalMomentHook = [](const char *moment) { tries += qstrcmp(moment, "leave") == 0; };
+        const auto unhook = qScopeGuard([] { JournalMomentHook = nullptr; });
+        qputenv("NORIX_FILE_SYSTEM", "NFS");
+        QString why;
+        QVERIFY(!Data().Open(env.dbFile(), &why));
+        QCOMPARE("ERR " + why, kLogRefused);
+        QCOMPARE(tries, 1);
+        local->closeWriteChannel();
+        QVERIFY(local->waitForFinished(30000));
+        QVERIFY(Data().Open(env.dbFile(), &why));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+    }
+
+    // A database marked by a copy through the share, found on the log here while another copy
+    // of this computer runs on it: SQLite keeps it on the log (it answers "wal" to leaving it),
+    // and the copy works on the log this time, with the log's settings, saying why.
+    void sharedDatabaseHeldOnTheLogHere()
+    {
+        test::TestEnv env;
+        Data().Close();
+        setHeader(env.dbFile(), "wal", kSharedDatabaseMark);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(env.dbFile()).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "select count(*) from sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+        const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+        QCOMPARE(QueryFirstValue("pragma synchronous").toInt(), 2); // FULL
+        LogOperation("测试", "保存", "held");
+        QCOMPARE(count("held"), 1);
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll())
+                    .contains("数据库日志方式 预写日志 WAL（数据库曾通过网络共享打开，另有程序以预写日志方式打开了它，这次使用预写日志）"));
+    }
+
+    // A restore keeps the database's own mark, whichever the backup carries: a database made
+    // here stays on the log after the restore of a shared database's backup, and a shared one
+    // stays marked and on the rollback journal after that of a local one's.
+    void restoreKeepsTheDatabasesMark_data()
+    {
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<int>("backupMark");
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("made here, a shared backup") << kLocalDatabaseMark << kSharedDatabaseMark << "wal";
+        QTest::newRow("shared, a local backup") << kSharedDatabaseMark << kLocalDatabaseMark << "delete";
+    }
+    void restoreKeepsTheDatabasesMark()
+    {
+        QFETCH(int, mark);
+        QFETCH(int, backupMark);
+        QFETCH(QString, journal);
+        test::TestEnv env;
+        LogOperation("测试", "保存", "in the backup");
+        const QString backup = env.folder() + "saved.nxk";
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
+        Data().Close();
+        setHeader(backup, "delete", backupMark);
+        setHeader(env.dbFile(), journal.toLatin1().constData(), mark);
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), journal);
+        QVERIFY2(RestoreDatabaseFrom(backup, &why), qPrintable(why));
+        QCOMPARE(count("in the backup"), 1);
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), journal);
+        Data().Close();
+        QCOMPARE(headerOf(env.dbFile()).applicationId, mark);
+        QCOMPARE(headerOf(env.dbFile()).journal, journal);
     }
 
     // A copy through the share that has the database open when another copy takes it to the
