@@ -1,6 +1,7 @@
 // The database's journal: the write-ahead log on a disk of this computer, the rollback
 // journal on a folder of the network, and what a commit that failed halfway leaves behind;
 // and the SQLite library under every connection.
+#include "ForwardingVfs.h"
 #include "TestEnv.h"
 #include "Helper.h"
 #include "admin/core/DataClearing.h"
@@ -44,26 +45,24 @@ bool diskFull = false;
 QByteArray faultOn;
 bool ownIndex = false;
 bool slow = false;
-sqlite3_vfs *real = nullptr;
 
+// What the shim knows of each file.
 struct ShimFile {
-    sqlite3_file base;
-    bool log;
-    bool journal;
-    bool faults;
-    std::vector<void *> *index;
-    sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+    bool log = false;
+    bool journal = false;
+    bool faults = false;
+    std::vector<void *> *index = nullptr;
 };
+using Vfs = test::ForwardingVfs<ShimFile>;
 void say(const QString &line);
 void networkDelay(int micros)
 {
     if (slow)
         ::usleep(micros);
 }
-ShimFile *shim(sqlite3_file *f) { return reinterpret_cast<ShimFile *>(f); }
-sqlite3_file *in(sqlite3_file *f) { return shim(f)->inner(); }
+ShimFile *shim(sqlite3_file *f) { return &Vfs::extra(f); }
+sqlite3_file *in(sqlite3_file *f) { return Vfs::in(f); }
 
-int xClose(sqlite3_file *f) { return in(f)->pMethods->xClose(in(f)); }
 int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o)
 {
     networkDelay(500);
@@ -101,7 +100,6 @@ int xSync(sqlite3_file *f, int flags)
     }
     return in(f)->pMethods->xSync(in(f), flags);
 }
-int xFileSize(sqlite3_file *f, sqlite3_int64 *n) { return in(f)->pMethods->xFileSize(in(f), n); }
 int xLock(sqlite3_file *f, int l)
 {
     networkDelay(500);
@@ -112,10 +110,6 @@ int xUnlock(sqlite3_file *f, int l)
     networkDelay(500);
     return in(f)->pMethods->xUnlock(in(f), l);
 }
-int xCheckReservedLock(sqlite3_file *f, int *r) { return in(f)->pMethods->xCheckReservedLock(in(f), r); }
-int xFileControl(sqlite3_file *f, int op, void *a) { return in(f)->pMethods->xFileControl(in(f), op, a); }
-int xSectorSize(sqlite3_file *f) { return in(f)->pMethods->xSectorSize(in(f)); }
-int xDeviceCharacteristics(sqlite3_file *f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
 int xShmMap(sqlite3_file *f, int i, int n, int e, void volatile **p)
 {
     if (ownIndex) {
@@ -158,26 +152,12 @@ int xShmUnmap(sqlite3_file *f, int d)
     }
     return in(f)->pMethods->xShmUnmap(in(f), d);
 }
-int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p) { return in(f)->pMethods->xFetch(in(f), o, n, p); }
-int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p) { return in(f)->pMethods->xUnfetch(in(f), o, p); }
 
-const sqlite3_io_methods kMethods = {3, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock,
-                                     xCheckReservedLock, xFileControl, xSectorSize, xDeviceCharacteristics,
-                                     xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch, xUnfetch};
-
-int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+void opened(ShimFile &file, const char *name, int flags)
 {
-    ShimFile *s = shim(f);
-    s->base.pMethods = nullptr;
-    const int rc = real->xOpen(real, name, s->inner(), flags, outFlags);
-    if (rc == SQLITE_OK && s->inner()->pMethods) {
-        s->log = (flags & SQLITE_OPEN_WAL) != 0;
-        s->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
-        s->faults = faultOn.isEmpty() || (name && QByteArray(name) == faultOn + "-wal");
-        s->index = nullptr;
-        s->base.pMethods = &kMethods;
-    }
-    return rc;
+    file.log = (flags & SQLITE_OPEN_WAL) != 0;
+    file.journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    file.faults = faultOn.isEmpty() || (name && QByteArray(name) == faultOn + "-wal");
 }
 
 int vfsDelete(sqlite3_vfs *, const char *name, int syncDir)
@@ -186,7 +166,7 @@ int vfsDelete(sqlite3_vfs *, const char *name, int syncDir)
         fault = Fault::None;
         return SQLITE_IOERR_DELETE; // and the file stays
     }
-    const int rc = real->xDelete(real, name, syncDir);
+    const int rc = Vfs::real->xDelete(Vfs::real, name, syncDir);
     const size_t n = std::strlen(name);
     if (rc == SQLITE_OK && fault == Fault::FolderSyncAfterJournal && n > 8 && std::strcmp(name + n - 8, "-journal") == 0 &&
         (faultOn.isEmpty() || QByteArray(name) == faultOn + "-journal")) {
@@ -198,16 +178,22 @@ int vfsDelete(sqlite3_vfs *, const char *name, int syncDir)
 
 void installShim()
 {
-    static sqlite3_vfs vfs;
-    if (real)
+    if (Vfs::real)
         return;
-    real = sqlite3_vfs_find(nullptr);
-    vfs = *real;
-    vfs.zName = "norix-test-faults";
-    vfs.szOsFile = int(sizeof(ShimFile)) + real->szOsFile;
-    vfs.xOpen = vfsOpen;
-    vfs.xDelete = vfsDelete;
-    sqlite3_vfs_register(&vfs, 1);
+    sqlite3_io_methods &m = Vfs::methods;
+    m.xRead = xRead;
+    m.xWrite = xWrite;
+    m.xTruncate = xTruncate;
+    m.xSync = xSync;
+    m.xLock = xLock;
+    m.xUnlock = xUnlock;
+    m.xShmMap = xShmMap;
+    m.xShmLock = xShmLock;
+    m.xShmBarrier = xShmBarrier;
+    m.xShmUnmap = xShmUnmap;
+    Vfs::opened = opened;
+    Vfs::Install("norix-test-faults");
+    Vfs::vfs.xDelete = vfsDelete;
 }
 
 void say(const QString &line)
