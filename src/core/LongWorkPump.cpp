@@ -117,7 +117,7 @@ qint64 LongWorkPump::RunAside(const QString &sql, QString *firstValue)
         aside([&] { execute(db, utf, out); }, [db] { sqlite3_interrupt(db); });
     }
     if (out.rc != SQLITE_OK)
-        throw SqlFailure(out.rc, out.text, sql);
+        throw SqlFailure(out.rc, out.text, sql, handle);
     if (firstValue)
         *firstValue = out.first;
     return out.changed;

@@ -1,4 +1,5 @@
 #include "core/uniData.h"
+#include "core/uniDataJournal.h"
 #include "core/ChangeStamp.h"
 #include "core/LongWorkPump.h"
 #include "platform/ProgramLog.h"
@@ -13,7 +14,6 @@
 #include <QSqlRecord>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <sqlite3.h>
 #include <QSqlResult>
@@ -107,18 +107,12 @@ namespace {
 // The pages a restore copies between two looks at its progress.
 constexpr int kRestorePagesPerStep = 256;
 
-// True while the program's database is open through a share: a statement that cannot open the
-// log there is the log another copy has taken.
-bool openedThroughShare = false;
-
 // What a failed commit says when nobody can tell whether it was stored.
 QString commitUnknownText(const QString &cause)
 {
     return QStringLiteral("提交到数据库时出错：%1\n无法确定这次操作是否已完成。请退出并重新启动本程序，再查看数据。").arg(cause);
 }
 
-const QString kLogRefusedText = QStringLiteral("另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
-                                               "请关闭使用这个数据库的其他程序，然后再打开。");
 } // namespace
 
 void CheckDataFree()
@@ -149,6 +143,7 @@ bool TfrmData::IsReadOnly() const
 void TfrmData::Close()
 {
     forgetStatements();
+    SetShareConnection(nullptr);
     if (!QSqlDatabase::contains(connName))
         return;
     {
@@ -309,8 +304,6 @@ DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &sta
         return DbError(kCancelledText);
     }
     LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- %3").arg(sqliteCode).arg(driverText, statement));
-    if (openedThroughShare && (sqliteCode & 0xff) == SQLITE_CANTOPEN)
-        return DbError(kLogRefusedText); // SQLite refuses the log another copy has taken
     return DbError(causeOf(sqliteCode, driverText));
 }
 
@@ -348,128 +341,10 @@ QString sqliteLibraryProblem(const QSqlDatabase &db)
                           "请安装使用系统 SQLite 库的 Qt SQLite 驱动。");
 }
 
-// The file system a copy through a network share opens its database with: the default one
-// without shared memory (its files offer no xShm* methods). SQLite then refuses the
-// write-ahead log to that copy ("unable to open" at its next transaction) instead of keeping
-// the log's index in memory no other computer sees; only an exclusive lock (no other copy
-// open) lets it read such a database, to take it back to the rollback journal.
-struct ShareFile {
-    sqlite3_file base;
-    sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
-};
-sqlite3_file *innerOf(sqlite3_file *f) { return reinterpret_cast<ShareFile *>(f)->inner(); }
-sqlite3_vfs *shareUnder = nullptr;
-
-int shareClose(sqlite3_file *f) { return innerOf(f)->pMethods->xClose(innerOf(f)); }
-int shareRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return innerOf(f)->pMethods->xRead(innerOf(f), b, n, o); }
-int shareWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
-{
-    return innerOf(f)->pMethods->xWrite(innerOf(f), b, n, o);
-}
-int shareTruncate(sqlite3_file *f, sqlite3_int64 size) { return innerOf(f)->pMethods->xTruncate(innerOf(f), size); }
-int shareSync(sqlite3_file *f, int flags) { return innerOf(f)->pMethods->xSync(innerOf(f), flags); }
-int shareFileSize(sqlite3_file *f, sqlite3_int64 *size) { return innerOf(f)->pMethods->xFileSize(innerOf(f), size); }
-int shareLock(sqlite3_file *f, int level) { return innerOf(f)->pMethods->xLock(innerOf(f), level); }
-int shareUnlock(sqlite3_file *f, int level) { return innerOf(f)->pMethods->xUnlock(innerOf(f), level); }
-int shareCheckReservedLock(sqlite3_file *f, int *out) { return innerOf(f)->pMethods->xCheckReservedLock(innerOf(f), out); }
-int shareFileControl(sqlite3_file *f, int op, void *arg) { return innerOf(f)->pMethods->xFileControl(innerOf(f), op, arg); }
-int shareSectorSize(sqlite3_file *f) { return innerOf(f)->pMethods->xSectorSize(innerOf(f)); }
-int shareDeviceCharacteristics(sqlite3_file *f) { return innerOf(f)->pMethods->xDeviceCharacteristics(innerOf(f)); }
-
-// Version 1: no shared memory, and no memory-mapped reads either.
-const sqlite3_io_methods kShareMethods = {1, shareClose, shareRead, shareWrite, shareTruncate, shareSync,
-                                          shareFileSize, shareLock, shareUnlock, shareCheckReservedLock,
-                                          shareFileControl, shareSectorSize, shareDeviceCharacteristics,
-                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-
-int shareOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
-{
-    auto *s = reinterpret_cast<ShareFile *>(f);
-    s->base.pMethods = nullptr;
-    const int rc = shareUnder->xOpen(shareUnder, name, s->inner(), flags, outFlags);
-    if (s->inner()->pMethods)
-        s->base.pMethods = &kShareMethods; // SQLite closes what was opened, also after a failure
-    return rc;
-}
-
-constexpr const char *kShareVfsName = "norix-share";
-
-// Registers the share's file system over the default one, once (also when the readers'
-// threads ask at the same time).
-void registerShareVfs()
-{
-    static sqlite3_vfs vfs;
-    static const bool registered = [] {
-        shareUnder = sqlite3_vfs_find(nullptr);
-        vfs = *shareUnder;
-        vfs.zName = kShareVfsName;
-        vfs.szOsFile = int(sizeof(ShareFile)) + shareUnder->szOsFile;
-        vfs.xOpen = shareOpen;
-        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
-    }();
-    (void)registered;
-}
-
-// The name that opens a file through the share's file system.
-QString throughShareName(const QString &file)
-{
-    registerShareVfs();
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-           QStringLiteral("?vfs=") + QLatin1String(kShareVfsName);
-}
-
-// Takes the open database back from the log to the rollback journal, under the exclusive
-// lock leaving the log needs: it fails at once while another copy has the database open. (A
-// copy through the share, without shared memory, reads a database on the log only under that
-// lock.) "" when done, else why not.
-QString leaveLog(QSqlDatabase &db)
-{
-    sqlite3 *h = SqliteHandle(db);
-    if (!h)
-        return QStringLiteral("数据库操作失败。");
-    sqlite3_busy_timeout(h, 0);
-    QString answer;
-    int rc = sqlite3_exec(h, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_stmt *st = nullptr;
-        rc = sqlite3_prepare_v2(h, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
-        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower();
-            rc = SQLITE_OK;
-        }
-        if (rc != SQLITE_OK)
-            rc = sqlite3_extended_errcode(h);
-        sqlite3_finalize(st);
-    }
-    const QString text = QString::fromUtf8(sqlite3_errmsg(h));
-    // The exclusive lock goes at the next read of the database.
-    sqlite3_exec(h, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(h, TfrmData::kBusyTimeoutMs);
-    if (rc == SQLITE_OK && answer == QLatin1String("delete"))
-        return {};
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return kLogRefusedText;
-    return SqlFailure(rc == SQLITE_OK ? SQLITE_ERROR : rc, rc == SQLITE_OK ? QStringLiteral("journal mode ") + answer : text,
-                      QStringLiteral("PRAGMA journal_mode=DELETE"))
-        .message();
-}
-
 // Opens the connection and reads from it once: a file that is not a database, or one another
 // program holds past the wait, fails on its first read. A database in write-ahead-log mode
 // in a folder that cannot be written cannot make the log's shared memory file; when no
 // log is there (so no process writes it) it is opened read-only as it is.
-} // namespace
-
-int OpenReadOnlySqlite(const QString &file, sqlite3 **db)
-{
-    const bool share = !NetworkFileSystemOf(QFileInfo(file).absolutePath()).isEmpty();
-    if (share)
-        registerShareVfs();
-    return sqlite3_open_v2(QFile::encodeName(file).constData(), db, SQLITE_OPEN_READONLY, share ? kShareVfsName : nullptr);
-}
-
-namespace {
-
 bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool checkHeader, bool throughShare,
                  QString *error)
 {
@@ -480,7 +355,7 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
         return false;
     };
     const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(TfrmData::kBusyTimeoutMs);
-    db.setDatabaseName(throughShare ? throughShareName(file) : file);
+    db.setDatabaseName(throughShare ? ThroughShareName(file) : file);
     db.setConnectOptions((readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") : QString()) +
                          (throughShare ? QStringLiteral("QSQLITE_OPEN_URI;") : QString()) + busy);
     const QString probe = QStringLiteral("select count(*) from sqlite_master");
@@ -506,25 +381,31 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
         failure = q.lastError();
     }
     const int code = failure.nativeErrorCode().toInt() & 0xff;
-    if (throughShare && code == SQLITE_CANTOPEN && !readOnly) {
+    const QString folder = QFileInfo(file).absolutePath();
+    const bool folderWritable = ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
+    if (throughShare && code == SQLITE_CANTOPEN && !readOnly && folderWritable) {
         // The database is on the log: taken back to the rollback journal when no other copy
-        // has it open, else refused.
-        const QString why = leaveLog(db);
+        // runs on it, else refused. Closing the connection drops whatever lock it holds.
+        const QString why = LeaveLog(db, file);
         if (why.isEmpty()) {
             QSqlQuery q(db);
             if (q.exec(probe))
                 return true;
             failure = q.lastError();
-        } else {
-            db.close();
+        }
+        db.close();
+        if (!why.isEmpty()) {
             LogProgramLine(QStringLiteral("通过网络共享打开数据库：%1 -- %2").arg(why, file));
             if (error)
                 *error = why;
             return false;
         }
+        return failed(failure);
     }
     db.close();
-    if ((code == 8 || code == 14) && !QFileInfo::exists(file + QStringLiteral("-wal"))) { // READONLY, CANTOPEN
+    // READONLY, CANTOPEN: the log's shared memory file cannot be made in a folder that cannot
+    // be written (or a reader through a share meets a database left on the log)
+    if ((code == 8 || code == 14) && (readOnly || !folderWritable) && !QFileInfo::exists(file + QStringLiteral("-wal"))) {
         db.setDatabaseName(immutableName(file));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;") + busy);
         if (db.open()) {
@@ -537,163 +418,7 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
     return failed(failure);
 }
 
-// The file systems (by their statfs magic number) that reach a folder of another computer:
-// their byte-range locks may work, shared memory between computers does not.
-struct NetworkKind {
-    unsigned long magic;
-    const char *name;
-};
-constexpr NetworkKind kNetworkKinds[] = {
-    {0x6969, "NFS"},          {0x517B, "SMB"},       {0xFF534D42, "CIFS"},    {0xFE534D42, "SMB2"},
-    {0x01021997, "9P"},       {0x65735546, "FUSE"},  {0x00C36400, "Ceph"},    {0x5346414F, "AFS"},
-    {0x6B414653, "kAFS"},     {0x73757245, "Coda"},  {0x564C, "NCP"},         {0x7461636F, "OCFS2"},
-    {0x01161970, "GFS2"},     {0x0BD00BD0, "Lustre"}, {0x47504653, "GPFS"},   {0xBEEFDEAD, "SNFS"},
-};
-
 } // namespace
-
-QString NetworkFileSystemOf(const QString &folder)
-{
-    const QByteArray chosen = qgetenv("NORIX_FILE_SYSTEM");
-    if (chosen == "local")
-        return {};
-    if (!chosen.isEmpty())
-        return QString::fromLocal8Bit(chosen);
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
-        return {};
-    for (const NetworkKind &k : kNetworkKinds)
-        if ((unsigned long)(unsigned int)fs.f_type == k.magic)
-            return QString::fromLatin1(k.name);
-    return {};
-}
-
-QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QString &network)
-{
-    sqlite3 *h = SqliteHandle(db);
-    QSqlError failure;
-    QString failedSql;
-    const auto pragma = [&](const QString &sql) {
-        QSqlQuery q(db);
-        const bool done = q.exec(sql) && q.next();
-        if (!done) {
-            failure = q.lastError();
-            failedSql = sql;
-        }
-        const QString answer = done ? q.value(0).toString().toLower() : QString();
-        q.finish();
-        return answer;
-    };
-    const auto setMark = [&](int value) {
-        const QString sql = QStringLiteral("PRAGMA application_id=%1").arg(value);
-        QSqlQuery q(db);
-        if (q.exec(sql))
-            return QString();
-        return SqlFailure(q.lastError(), sql).message();
-    };
-    // The log's index is memory shared by the copies of one computer. A copy through a network
-    // share opens the database without it (throughShareName): SQLite refuses it the log, so it
-    // runs on the rollback journal, and marks the database in the file's header
-    // (kSharedDatabaseMark). On this computer's disk, only a database this program made here
-    // (kLocalDatabaseMark, which 数据备份 carries along) goes on the log. A database with
-    // neither mark may be shared by copies of an earlier version on other computers, which
-    // know nothing of marks: it stays on the rollback journal as they keep it, unless it is on
-    // the log already (taken there on this computer), where it stays, marked as this
-    // computer's.
-    const QString shared = QString::number(kSharedDatabaseMark);
-    const QString local = QString::number(kLocalDatabaseMark);
-    QString mark = pragma(QStringLiteral("PRAGMA application_id"));
-    if (mark.isEmpty())
-        return SqlFailure(failure, failedSql).message();
-    const QString pages = pragma(QStringLiteral("PRAGMA page_count"));
-    if (pages.isEmpty())
-        return SqlFailure(failure, failedSql).message();
-    QString mode = pragma(QStringLiteral("PRAGMA journal_mode"));
-    if (mode.isEmpty())
-        return SqlFailure(failure, failedSql).message();
-    QString why;
-    if (!network.isEmpty()) {
-        why = QStringLiteral("数据文件夹在网络文件系统 %1 上").arg(network);
-        // (a database on the log was taken back to the rollback journal at the open, or refused)
-        if (mark != shared) {
-            if (JournalMomentHook)
-                JournalMomentHook("mark");
-            if (const QString problem = setMark(kSharedDatabaseMark); !problem.isEmpty())
-                return problem;
-        }
-    } else {
-        if (pages == QLatin1String("0") && mark == QLatin1String("0")) { // a new database
-            if (const QString problem = setMark(kLocalDatabaseMark); !problem.isEmpty())
-                return problem;
-            mark = local;
-        }
-        if (mode == QLatin1String("wal") && mark == QLatin1String("0")) {
-            if (const QString problem = setMark(kLocalDatabaseMark); !problem.isEmpty())
-                return problem;
-            mark = local;
-        }
-        if (mode != QLatin1String("wal") && mark == local) {
-            if (JournalMomentHook)
-                JournalMomentHook("log");
-            const QString to = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
-            if (to == QLatin1String("wal")) {
-                mode = to;
-                // A copy through a share may have marked the database since it was read here:
-                // then it goes back to the rollback journal.
-                mark = pragma(QStringLiteral("PRAGMA application_id"));
-                if (mark.isEmpty())
-                    return SqlFailure(failure, failedSql).message();
-            } else {
-                // (another copy holds the database past the wait: the next open tries again)
-                if (to.isEmpty())
-                    (void)SqlFailure(failure, failedSql);
-                why = QStringLiteral("不能改用预写日志，这次使用回滚日志");
-            }
-        }
-        if (mode == QLatin1String("wal") && mark != local) {
-            // Only when no other copy has it open; else those copies keep it on the log and no
-            // copy through a share can work with it meanwhile (SQLite refuses it the log).
-            if (leaveLog(db).isEmpty()) {
-                mode = QStringLiteral("delete");
-            } else {
-                why = QStringLiteral("数据库曾通过网络共享打开，另有程序以预写日志方式打开了它，这次使用预写日志");
-            }
-        }
-        if (mode != QLatin1String("wal") && why.isEmpty())
-            why = mark == shared ? QStringLiteral("数据库曾通过网络共享打开，保持回滚日志")
-                                 : QStringLiteral("数据库没有本机使用的标记，可能由较早的版本通过网络共享使用，保持回滚日志");
-    }
-    if (mode == QLatin1String("wal")) {
-        // Readers (a backup, a report) and one writer work side by side, so a save never
-        // waits behind a long read. With every commit synced (FULL), a save reported as done
-        // survives a power cut. The log is copied back into the file after a save, not inside
-        // its commit (Checkpoint).
-        pragma(QStringLiteral("PRAGMA synchronous=FULL"));
-        if (h)
-            sqlite3_wal_hook(h, &TfrmData::committed, this);
-    } else {
-        // The folder is synced after the journal goes (EXTRA), so that a save reported as
-        // done survives a power cut.
-        mode = pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (mode != QLatin1String("delete"))
-            return mode.isEmpty() ? SqlFailure(failure, failedSql).message() : kLogRefusedText;
-        pragma(QStringLiteral("PRAGMA synchronous=EXTRA"));
-    }
-    // Said once for each database and choice, not at every reopen; a database on the log on
-    // this computer's disk is as always and says nothing.
-    if (why.isEmpty())
-        return {};
-    static QString said;
-    const QString line = QStringLiteral("数据库日志方式 %1（%2）-- %3")
-                             .arg(mode == QLatin1String("wal") ? QStringLiteral("预写日志 WAL")
-                                                               : QStringLiteral("回滚日志 ") + mode.toUpper(),
-                                  why, file);
-    if (line != said) {
-        said = line;
-        LogProgramLine(line);
-    }
-    return {};
-}
 
 bool TfrmData::openImpl(const QString &file, bool create, QString *error)
 {
@@ -708,10 +433,11 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(connName) ? QSqlDatabase::database(connName, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
-    const QString network = NetworkFileSystemOf(QFileInfo(file).absolutePath());
-    openedThroughShare = !network.isEmpty();
-    if (!openAndRead(db, file, false, !create, openedThroughShare, error))
+    const QString network = NotLocalFileSystemOf(file);
+    if (!openAndRead(db, file, false, !create, !network.isEmpty(), error))
         return false;
+    if (!network.isEmpty())
+        SetShareConnection(SqliteHandle(db));
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     q.finish();
@@ -901,7 +627,7 @@ std::shared_ptr<TfrmData::Statement> TfrmData::prepared(const QString &sql) cons
     st->query = QSqlQuery(Db());
     st->query.setForwardOnly(true);
     if (!st->query.prepare(sql))
-        throw SqlFailure(st->query.lastError(), sql);
+        throw FailureOn(Db(), st->query.lastError(), sql);
     statements.insert(sql, st);
     return st;
 }
@@ -947,11 +673,11 @@ QSqlQuery TfrmData::Exec(const QString &sql, const SqlArgs &args) const
         QSqlQuery q(Db());
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw SqlFailure(q.lastError(), sql);
+            throw FailureOn(Db(), q.lastError(), sql);
         for (int i = 0; i < args.size(); ++i)
             q.bindValue(i, args.at(i));
         if (!q.exec())
-            throw SqlFailure(q.lastError(), sql);
+            throw FailureOn(Db(), q.lastError(), sql);
         return q;
     }
     QSqlQuery &q = st->query;
@@ -961,7 +687,7 @@ QSqlQuery TfrmData::Exec(const QString &sql, const SqlArgs &args) const
         const QSqlError error = q.lastError();
         q.finish();
         statements.remove(sql);
-        throw SqlFailure(error, sql);
+        throw FailureOn(Db(), error, sql);
     }
     return QSqlQuery(new LentResult(std::move(st)));
 }
@@ -1107,7 +833,7 @@ bool ReadOnlyConnection::Open(QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    if (!openAndRead(db, file, true, true, !NetworkFileSystemOf(QFileInfo(file).absolutePath()).isEmpty(), error))
+    if (!openAndRead(db, file, true, true, !NotLocalFileSystemOf(file).isEmpty(), error))
         return false;
     return true;
 }

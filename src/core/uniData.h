@@ -49,6 +49,10 @@ private:
 // the log says it was cancelled and the error carries kCancelledText, never a database error.
 DbError SqlFailure(const QSqlError &error, const QString &statement);
 DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &statement);
+// The same for a statement of the connection `on`: where that is the data module's, opened
+// through a share, and the database's header records the log, an "unable to open" is the log
+// another copy has taken, and the error says so.
+DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &statement, sqlite3 *on);
 inline const QString kCancelledText = QStringLiteral("操作已取消。");
 // The cause SqlFailure gives for a damaged database file (or one that is no database).
 inline const QString kDamagedDatabaseText = QStringLiteral("数据库文件已损坏，请用备份恢复。");
@@ -61,11 +65,13 @@ QString BuildConnString(const QString &dbFile);
 // unquoted values.
 QString ConnStringDatabase(const QString &connString);
 
-// The kind of network file system the folder is on ("NFS", "CIFS", "9P", "FUSE" ...), ""
-// for a disk of this computer. A database there is opened with the rollback journal instead
-// of the write-ahead log. The environment variable NORIX_FILE_SYSTEM, when set, answers
-// instead ("local" for a disk of this computer, any other text for that network kind).
-QString NetworkFileSystemOf(const QString &folder);
+// "" when the database file (links followed; for a file still to be made, its folder) is
+// proven to lie on a disk of this computer (by its file system's kind), else what it lies on
+// instead ("网络文件系统 NFS", an unknown kind, a statfs that fails): a database there is
+// opened through the share's file system, on the rollback journal. The environment variable
+// NORIX_FILE_SYSTEM, when set, answers instead ("local" for a disk of this computer, any
+// other text for that network kind).
+QString NotLocalFileSystemOf(const QString &file);
 
 // The application ids in the database file's header that say where the database is used.
 // A copy opening it through a network share writes kSharedDatabaseMark ("nxSH"): it stays on
@@ -85,9 +91,10 @@ int OpenReadOnlySqlite(const QString &file, sqlite3 **db);
 // A connection opens only when Qt's driver runs on the SQLite library the program links.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
-// For tests: when set, called at the two moments of an open where another copy opening the
-// same database matters most: "mark" (a copy through a share about to write its mark) and
-// "log" (a copy on this computer's disk about to take the log).
+// For tests: when set, called at the moments of an open where another copy opening the same
+// database matters most: "mark" (a copy through a share about to write its mark), "log" (a
+// copy on this computer's disk about to take the log), "logged" (that copy has taken it, and
+// nothing has read the database since) and "leave" (each try to leave the log).
 extern void (*JournalMomentHook)(const char *moment);
 
 class TfrmData {

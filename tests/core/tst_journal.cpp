@@ -1,9 +1,9 @@
-// The database's journal: the write-ahead log on a disk of this computer, the rollback
-// journal on a folder of the network, and what a commit that failed halfway leaves behind;
+// The database's journal on one computer: the write-ahead log on its disk, the mark that
+// decides it, a restore's journal and mark, what a commit that failed halfway leaves behind;
 // and the SQLite library under every connection.
+#include "JournalCopies.h"
 #include "TestEnv.h"
 #include "Helper.h"
-#include "admin/core/DataClearing.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionPerm.h"
@@ -11,414 +11,16 @@
 #include "platform/ProgramLog.h"
 #include <QDir>
 #include <QFile>
-#include <QThread>
-#include <QtTest>
 #include <QHash>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
-#include <cstring>
+#include <QTemporaryDir>
+#include <QtTest>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <sys/mount.h>
+#include <thread>
+#include <vector>
 
 using namespace norix;
-
-namespace {
-
-// A file system under SQLite that fails where a test asks: the sync of the log, or the sync
-// of the folder after the rollback journal is gone (the journal itself removed), or the
-// sync of the log on a disk that is full from then on (no file grows any more); with
-// `faultOn` set, only the log or journal of that database meets the fault.
-// It also stands for another computer: the log's index kept in memory of the process's own
-// (`ownIndex`), as a copy on another computer has it, and a network's timing (`slow`: a
-// read, write or lock takes half a millisecond more, a sync five).
-enum class Fault { None, LogSync, FolderSyncAfterJournal, DiskFull };
-Fault fault = Fault::None;
-bool diskFull = false;
-QByteArray faultOn;
-bool ownIndex = false;
-bool slow = false;
-sqlite3_vfs *real = nullptr;
-
-struct ShimFile {
-    sqlite3_file base;
-    bool log;
-    bool faults;
-    std::vector<void *> *index;
-    sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
-};
-void say(const QString &line);
-void networkDelay(int micros)
-{
-    if (slow)
-        ::usleep(micros);
-}
-ShimFile *shim(sqlite3_file *f) { return reinterpret_cast<ShimFile *>(f); }
-sqlite3_file *in(sqlite3_file *f) { return shim(f)->inner(); }
-
-int xClose(sqlite3_file *f) { return in(f)->pMethods->xClose(in(f)); }
-int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o)
-{
-    networkDelay(500);
-    return in(f)->pMethods->xRead(in(f), b, n, o);
-}
-bool grows(sqlite3_file *f, sqlite3_int64 end)
-{
-    sqlite3_int64 size = 0;
-    return in(f)->pMethods->xFileSize(in(f), &size) != SQLITE_OK || end > size;
-}
-int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
-{
-    if (diskFull && grows(f, o + n))
-        return SQLITE_FULL;
-    networkDelay(500);
-    return in(f)->pMethods->xWrite(in(f), b, n, o);
-}
-int xTruncate(sqlite3_file *f, sqlite3_int64 n)
-{
-    if (diskFull && grows(f, n))
-        return SQLITE_FULL;
-    return in(f)->pMethods->xTruncate(in(f), n);
-}
-int xSync(sqlite3_file *f, int flags)
-{
-    networkDelay(5000);
-    if ((fault == Fault::LogSync || fault == Fault::DiskFull) && shim(f)->log && shim(f)->faults) {
-        diskFull = fault == Fault::DiskFull; // for good
-        fault = Fault::None; // once: a disk that fails one sync
-        return diskFull ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
-    }
-    return in(f)->pMethods->xSync(in(f), flags);
-}
-int xFileSize(sqlite3_file *f, sqlite3_int64 *n) { return in(f)->pMethods->xFileSize(in(f), n); }
-int xLock(sqlite3_file *f, int l)
-{
-    networkDelay(500);
-    return in(f)->pMethods->xLock(in(f), l);
-}
-int xUnlock(sqlite3_file *f, int l)
-{
-    networkDelay(500);
-    return in(f)->pMethods->xUnlock(in(f), l);
-}
-int xCheckReservedLock(sqlite3_file *f, int *r) { return in(f)->pMethods->xCheckReservedLock(in(f), r); }
-int xFileControl(sqlite3_file *f, int op, void *a) { return in(f)->pMethods->xFileControl(in(f), op, a); }
-int xSectorSize(sqlite3_file *f) { return in(f)->pMethods->xSectorSize(in(f)); }
-int xDeviceCharacteristics(sqlite3_file *f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
-int xShmMap(sqlite3_file *f, int i, int n, int e, void volatile **p)
-{
-    if (ownIndex) {
-        auto *&regions = shim(f)->index;
-        if (!regions)
-            regions = new std::vector<void *>;
-        if (size_t(i) >= regions->size())
-            regions->resize(size_t(i) + 1, nullptr);
-        if (!(*regions)[size_t(i)] && e)
-            (*regions)[size_t(i)] = std::calloc(1, size_t(n));
-        *p = (*regions)[size_t(i)];
-        return SQLITE_OK;
-    }
-    if (diskFull && e) { // the log's index may not grow either
-        const int rc = in(f)->pMethods->xShmMap(in(f), i, n, 0, p);
-        return rc != SQLITE_OK || *p ? rc : SQLITE_IOERR_SHMSIZE;
-    }
-    return in(f)->pMethods->xShmMap(in(f), i, n, e, p);
-}
-int xShmLock(sqlite3_file *f, int o, int n, int fl)
-{
-    return ownIndex ? SQLITE_OK : in(f)->pMethods->xShmLock(in(f), o, n, fl);
-}
-void xShmBarrier(sqlite3_file *f)
-{
-    if (ownIndex)
-        __sync_synchronize();
-    else
-        in(f)->pMethods->xShmBarrier(in(f));
-}
-int xShmUnmap(sqlite3_file *f, int d)
-{
-    if (ownIndex) {
-        if (std::vector<void *> *regions = shim(f)->index)
-            for (void *r : *regions)
-                std::free(r);
-        delete shim(f)->index;
-        shim(f)->index = nullptr;
-        return SQLITE_OK;
-    }
-    return in(f)->pMethods->xShmUnmap(in(f), d);
-}
-int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p) { return in(f)->pMethods->xFetch(in(f), o, n, p); }
-int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p) { return in(f)->pMethods->xUnfetch(in(f), o, p); }
-
-const sqlite3_io_methods kMethods = {3, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock,
-                                     xCheckReservedLock, xFileControl, xSectorSize, xDeviceCharacteristics,
-                                     xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch, xUnfetch};
-
-int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
-{
-    ShimFile *s = shim(f);
-    s->base.pMethods = nullptr;
-    const int rc = real->xOpen(real, name, s->inner(), flags, outFlags);
-    if (rc == SQLITE_OK && s->inner()->pMethods) {
-        s->log = (flags & SQLITE_OPEN_WAL) != 0;
-        s->faults = faultOn.isEmpty() || (name && QByteArray(name) == faultOn + "-wal");
-        s->index = nullptr;
-        s->base.pMethods = &kMethods;
-    }
-    return rc;
-}
-
-int vfsDelete(sqlite3_vfs *, const char *name, int syncDir)
-{
-    const int rc = real->xDelete(real, name, syncDir);
-    const size_t n = std::strlen(name);
-    if (rc == SQLITE_OK && fault == Fault::FolderSyncAfterJournal && n > 8 && std::strcmp(name + n - 8, "-journal") == 0 &&
-        (faultOn.isEmpty() || QByteArray(name) == faultOn + "-journal")) {
-        fault = Fault::None;
-        return SQLITE_IOERR_DIR_FSYNC;
-    }
-    return rc;
-}
-
-void installShim()
-{
-    static sqlite3_vfs vfs;
-    if (real)
-        return;
-    real = sqlite3_vfs_find(nullptr);
-    vfs = *real;
-    vfs.zName = "norix-test-faults";
-    vfs.szOsFile = int(sizeof(ShimFile)) + real->szOsFile;
-    vfs.xOpen = vfsOpen;
-    vfs.xDelete = vfsDelete;
-    sqlite3_vfs_register(&vfs, 1);
-}
-
-void say(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-// Holds the open at its moment (JournalMomentHook) until the file is there; "held" is printed.
-QString holdUntil;
-void holdAtTheMoment(const char *)
-{
-    say(QStringLiteral("held"));
-    while (!QFile::exists(holdUntil))
-        QThread::msleep(2);
-    JournalMomentHook = nullptr;
-}
-
-// The other process:
-//   mode DB [OPTION...]  opens the database; prints its journal mode ("ERR ..." when it does
-//                        not open), then one save for each line of its input ("saved"), or
-//                        its journal again for a line "j". The
-//                        options: name=MEMO (the saves' memo, else "network"), own (the
-//                        log's index of its own), slow, hold=FILE (held at its moment of
-//                        the open), start=FILE (prints "ready", opens once the file is
-//                        there)
-//   earlier DB           a copy of an earlier version on another computer (SQLite alone,
-//                        the log's index of its own, never changing the journal): prints
-//                        "open", then one save (memo "earlier") for each line of its input
-//   restore DB KIND FROM a restore from FROM whose commit meets the fault (KIND "log" or
-//                        "folder"); prints "restored", "failed" or "unknown", then ends
-//                        without closing anything (a crash)
-//   save DB N GO         waits for the file GO, then N saves of one row each; "ERR ..." on failure
-//   fault DB KIND WORK   one save of a row (WORK "save") or a clearing of the log's rows
-//                        (WORK "clear", the rows "GHOST") whose commit meets the fault;
-//                        prints "saved", "failed" or "unknown" (a restart asked for) and
-//                        whether the database is still open, then ends without closing
-//                        anything (a crash)
-int helper(const QStringList &args)
-{
-    const QString command = args.value(0), db = args.value(1);
-    QString memo = QStringLiteral("network"), start;
-    for (const QString &option : args.mid(2)) {
-        if (command != QLatin1String("mode"))
-            break;
-        installShim();
-        if (option.startsWith(QLatin1String("name=")))
-            memo = option.mid(5);
-        else if (option == QLatin1String("own"))
-            ownIndex = true;
-        else if (option == QLatin1String("slow"))
-            slow = true;
-        else if (option.startsWith(QLatin1String("hold="))) {
-            holdUntil = option.mid(5);
-            JournalMomentHook = holdAtTheMoment;
-        }
-        else if (option.startsWith(QLatin1String("start=")))
-            start = option.mid(6);
-    }
-    if (command == QLatin1String("fault") || command == QLatin1String("restore") || command == QLatin1String("earlier"))
-        installShim();
-    if (command == QLatin1String("earlier")) {
-        ownIndex = true;
-        sqlite3 *h = nullptr;
-        if (sqlite3_open(QFile::encodeName(db).constData(), &h) != SQLITE_OK)
-            return say(QStringLiteral("ERR open")), 1;
-        sqlite3_busy_timeout(h, 5000);
-        say(QStringLiteral("open"));
-        char line[8];
-        while (std::fgets(line, sizeof line, stdin))
-            say(sqlite3_exec(h, "insert into piOperation (FModule, FMemo) values ('测试', 'earlier')", nullptr, nullptr,
-                             nullptr) == SQLITE_OK
-                    ? QStringLiteral("saved")
-                    : QStringLiteral("ERR ") + QString::fromUtf8(sqlite3_errmsg(h)));
-        sqlite3_close(h);
-        return 0;
-    }
-    if (!start.isEmpty())
-        say(QStringLiteral("ready")); // waiting for the file
-    while (!start.isEmpty() && !QFile::exists(start))
-        QThread::usleep(200);
-    QString why;
-    if (!Data().Open(db, &why))
-        return say(QStringLiteral("ERR ") + why), 1;
-    if (command == QLatin1String("mode")) {
-        say(QueryFirstValue(QStringLiteral("pragma journal_mode")));
-        char line[8];
-        while (std::fgets(line, sizeof line, stdin)) { // stays open until its input ends
-            if (line[0] == 'j') { // asked for the journal it works on now
-                say(QueryFirstValue(QStringLiteral("pragma journal_mode")));
-                continue;
-            }
-            try {
-                LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), memo);
-                say(QStringLiteral("saved"));
-            } catch (const DbError &e) {
-                say(QStringLiteral("ERR ") + e.message());
-            }
-        }
-        return 0;
-    }
-    if (command == QLatin1String("save")) {
-        while (!QFile::exists(args.value(3)))
-            QThread::msleep(5);
-        for (int i = 0; i < args.value(2).toInt(); ++i) {
-            try {
-                DbTransaction t;
-                Data().Exec(QStringLiteral("insert into piOperation (FModule, FMemo) values ('saves', ?)"),
-                            {QString::number(::getpid())});
-                t.commit();
-            } catch (const DbError &e) {
-                say(QStringLiteral("ERR ") + e.message());
-            }
-        }
-        return 0;
-    }
-    if (command == QLatin1String("restore")) {
-        faultOn = QFile::encodeName(QFileInfo(db).absoluteFilePath());
-        fault = args.value(2) == QLatin1String("log") ? Fault::LogSync : Fault::FolderSyncAfterJournal;
-        const bool restored = RestoreDatabaseFrom(args.value(3), &why);
-        say(restored ? QStringLiteral("restored")
-                     : why.contains(QStringLiteral("无法确定这次操作是否已完成。请退出并重新启动本程序，再查看数据。"))
-                         ? QStringLiteral("unknown")
-                         : QStringLiteral("failed ") + why);
-        ::_exit(0);
-    }
-    if (command == QLatin1String("fault")) {
-        const QString kind = args.value(2);
-        const Fault meets = kind == QLatin1String("log")    ? Fault::LogSync
-                            : kind == QLatin1String("full") ? Fault::DiskFull
-                                                            : Fault::FolderSyncAfterJournal;
-        // The log has begun, with pages the database file does not have yet.
-        LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("before").repeated(20000));
-        const QString restart = QStringLiteral("请退出并重新启动本程序");
-        try {
-            if (args.value(3) == QLatin1String("clear")) {
-                for (int i = 0; i < 3; ++i)
-                    LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("GHOST"));
-                fault = meets;
-                ClearDataGroup(*FindClearGroup(QStringLiteral("bclearlog")));
-            } else {
-                DbTransaction t;
-                const qint64 row = LogOperation(QStringLiteral("测试"), QStringLiteral("保存"), QStringLiteral("GHOST"));
-                fault = meets;
-                t.commit([&] { return OperationStored(row, QStringLiteral("GHOST")); });
-            }
-            say(QStringLiteral("saved") + (Data().IsOpen() ? " open" : " closed"));
-        } catch (const DbError &e) {
-            say((e.message().contains(restart) ? QStringLiteral("unknown") : QStringLiteral("failed")) +
-                (Data().IsOpen() ? " open" : " closed"));
-        }
-        ::_exit(0);
-    }
-    return 2;
-}
-
-QString runHelper(const QStringList &args)
-{
-    auto p = test::StartHelper(args);
-    p->closeWriteChannel();
-    if (!p->waitForFinished(60000))
-        return QStringLiteral("ERR helper");
-    return QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-}
-
-int count(const QString &memo)
-{
-    return QueryFirstValue(QStringLiteral("select count(*) from piOperation where FMemo=?"), {memo}).toInt();
-}
-
-// What the header of a database file records: its journal ("wal" when the file format
-// bytes say the write-ahead log) and its application id. Read only while no connection of
-// this process has the file open.
-struct Header {
-    QString journal;
-    int applicationId = 0;
-};
-Header headerOf(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray h = f.read(100);
-    if (h.size() < 100)
-        return {};
-    const auto byte = [&](int i) { return int(uchar(h.at(i))); };
-    return {byte(18) == 2 && byte(19) == 2 ? QStringLiteral("wal") : QStringLiteral("delete"),
-            int((uint(byte(68)) << 24) | (uint(byte(69)) << 16) | (uint(byte(70)) << 8) | uint(byte(71)))};
-}
-
-// Opens the database in the test's process as a copy through a network share would, or as
-// one on this computer's disk.
-bool openAs(const char *fileSystem, const QString &file)
-{
-    Data().Close();
-    qputenv("NORIX_FILE_SYSTEM", fileSystem);
-    QString why;
-    const bool opened = Data().Open(file, &why);
-    if (!opened)
-        qWarning("%s", qPrintable(why));
-    return opened;
-}
-
-// The next line the helper prints ("" when it ends first or nothing comes in time).
-QString nextLine(QProcess &p, int msecs = 60000)
-{
-    QDeadlineTimer deadline(msecs);
-    while (!p.canReadLine() && !deadline.hasExpired()) {
-        if (p.state() == QProcess::NotRunning && !p.canReadLine())
-            return {};
-        p.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-    }
-    return p.canReadLine() ? QString::fromUtf8(p.readLine()).trimmed() : QString();
-}
-
-// Sets a database file's journal and mark as an earlier version or another computer left
-// them, with no connection of this process open.
-void setHeader(const QString &file, const char *journal, int mark)
-{
-    sqlite3 *h = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
-    const QByteArray sql = QByteArray("pragma journal_mode=") + journal + "; pragma application_id=" + QByteArray::number(mark);
-    QCOMPARE(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(h);
-}
-
-} // namespace
+using namespace norix::test;
 
 class TestJournal : public QObject {
     Q_OBJECT
@@ -439,8 +41,8 @@ private slots:
         QTest::addColumn<int>("synchronous");
         QTest::addColumn<QString>("said");
         QTest::newRow("local disk") << "local" << "wal" << 2 << ""; // as always, nothing said
-        QTest::newRow("NFS") << "NFS" << "delete" << 3 << "回滚日志 DELETE（数据文件夹在网络文件系统 NFS 上）";
-        QTest::newRow("sshfs") << "FUSE" << "delete" << 3 << "回滚日志 DELETE（数据文件夹在网络文件系统 FUSE 上）";
+        QTest::newRow("NFS") << "NFS" << "delete" << 3 << "回滚日志 DELETE（数据库文件在网络文件系统 NFS 上）";
+        QTest::newRow("sshfs") << "FUSE" << "delete" << 3 << "回滚日志 DELETE（数据库文件在网络文件系统 FUSE 上）";
     }
     void modeFollowsTheFileSystem()
     {
@@ -462,55 +64,29 @@ private slots:
         Data().Close();
     }
 
-    // On a disk without a network file system name the statfs answer is the computer's own.
-    void ownDiskIsNoNetwork() { QCOMPARE(NetworkFileSystemOf(QDir::tempPath()), QString()); }
-
-    // A copy on the network never runs on the log: while another copy has the database open
-    // on it, the network copy says what to do and does not open; once nobody has it open,
-    // the network copy leaves the log.
-    void networkCopyRefusesTheLogInUse()
+    // The test's own disk is proven local; a file (or a folder for a file to be made) whose
+    // statfs fails, or answers a kind the program does not know, is not.
+    void fileSystemKinds_data()
     {
-        test::TestEnv env; // open on the log
-        qputenv("NORIX_FILE_SYSTEM", "NFS");
-        QCOMPARE(runHelper({"mode", env.dbFile()}),
-                 QStringLiteral("ERR 另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
-                                "请关闭使用这个数据库的其他程序，然后再打开。"));
-        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
-        LogOperation("测试", "保存", "still");
-        QCOMPARE(count("still"), 1);
-        Data().Close();
-        QCOMPARE(runHelper({"mode", env.dbFile()}), QStringLiteral("delete"));
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("own disk") << "" << "";
+        QTest::newRow("NFS") << "6969" << "网络文件系统 NFS";
+        QTest::newRow("unknown kind") << "12345678" << "未知的文件系统（0x12345678）";
+        QTest::newRow("statfs fails") << "fail" << "不能查明的文件系统（statfs：";
     }
-
-    // Once a copy on the network has opened the database, it carries the mark of it and
-    // every copy keeps the rollback journal, the one of the computer that holds the folder
-    // too (it sees its own disk): saves of both go on, and none through a log.
-    void rollbackJournalStaysWithTheDatabase()
+    void fileSystemKinds()
     {
+        QFETCH(QString, answer);
+        QFETCH(QString, said);
         test::TestEnv env;
-        Data().Close();
-        qputenv("NORIX_FILE_SYSTEM", "NFS");
-        auto network = test::StartHelper({"mode", env.dbFile()});
-        QVERIFY(test::WaitForLine(*network, "delete"));
-        qputenv("NORIX_FILE_SYSTEM", "local");
-        QVERIFY(Data().Open(env.dbFile()));
-        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
-        QCOMPARE(QueryFirstValue("pragma synchronous").toInt(), 3); // EXTRA
-        QCOMPARE(QueryFirstValue("pragma application_id").toInt(), kSharedDatabaseMark);
-        QFile log(ProgramLogFile());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(log.readAll()).contains("数据库日志方式 回滚日志 DELETE（数据库曾通过网络共享打开，保持回滚日志）"));
-        LogOperation("测试", "保存", "local");
-        network->write("\n");
-        QVERIFY(test::WaitForLine(*network, "saved"));
-        QVERIFY(!QFile::exists(env.dbFile() + "-wal"));
-        QCOMPARE(count("network"), 1);
-        QCOMPARE(count("local"), 1);
-        network->closeWriteChannel();
-        QVERIFY(network->waitForFinished(30000));
-        // Alone, at a later start, too.
-        QVERIFY(Data().Open(env.dbFile()));
-        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+        if (!answer.isEmpty())
+            qputenv("NORIX_STATFS_AS", QByteArray::number(kindOf(env.folder()), 16) + "=" + answer.toLatin1());
+        for (const QString &file : {env.dbFile(), env.folder() + "data/to-be-made.db"}) {
+            const QString got = NotLocalFileSystemOf(file);
+            QVERIFY2(said.isEmpty() ? got.isEmpty() : got.startsWith(said), qPrintable(got));
+        }
+        qunsetenv("NORIX_STATFS_AS");
     }
 
     // A backup (数据备份, which records the rollback journal) put in place as the database on
@@ -691,152 +267,61 @@ private slots:
         QCOMPARE(count("local"), 30);
     }
 
-    // A copy through a share (another computer: its own index of the log) and a copy on the
-    // computer that holds the folder open a database without the share's mark at about the
-    // same moment: each held at its worst moment while the other opens, or both at the same
-    // instant with a network's timing. Whatever the order, the copy through the share never
-    // runs on the log, and every save said saved is there.
-    void twoCopiesOpeningAtOnce_data()
+    // A database marked by a copy through the share, found on the log here while another copy
+    // of this computer runs on it: SQLite keeps it on the log (it answers "wal" to leaving it),
+    // and the copy works on the log this time, with the log's settings, saying why.
+    void sharedDatabaseHeldOnTheLogHere()
     {
-        QTest::addColumn<QString>("held");
-        QTest::addColumn<QString>("shareOpens");
-        QTest::addColumn<QString>("localOpens");
-        QTest::addColumn<int>("rounds");
-        const QString refused = QStringLiteral("ERR 另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
-                                               "请关闭使用这个数据库的其他程序，然后再打开。");
-        // the share's copy meets the log the local copy took, before writing its mark
-        QTest::newRow("share held before its mark") << "share" << refused << "wal" << 1;
-        // the local copy finds the mark after taking the log, and leaves it
-        QTest::newRow("local held before the log") << "local" << "delete" << "delete" << 1;
-        QTest::newRow("same instant") << "" << "" << "" << qEnvironmentVariableIntValue("NORIX_TEST_ROUNDS");
-    }
-    void twoCopiesOpeningAtOnce()
-    {
-        QFETCH(QString, held);
-        QFETCH(QString, shareOpens);
-        QFETCH(QString, localOpens);
-        QFETCH(int, rounds);
-        if (held.isEmpty() && rounds == 0)
-            rounds = 6;
         test::TestEnv env;
+        Data().Close();
+        setHeader(env.dbFile(), "wal", kSharedDatabaseMark);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(env.dbFile()).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "select count(*) from sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+        const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+        QCOMPARE(QueryFirstValue("pragma synchronous").toInt(), 2); // FULL
+        LogOperation("测试", "保存", "held");
+        QCOMPARE(count("held"), 1);
+        QFile log(ProgramLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll())
+                    .contains("数据库日志方式 预写日志 WAL（数据库曾通过网络共享打开，另有程序以预写日志方式打开了它，这次使用预写日志）"));
+    }
+
+    // A restore keeps the database's own mark, whichever the backup carries: a database made
+    // here stays on the log after the restore of a shared database's backup, and a shared one
+    // stays marked and on the rollback journal after that of a local one's.
+    void restoreKeepsTheDatabasesMark_data()
+    {
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<int>("backupMark");
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("made here, a shared backup") << kLocalDatabaseMark << kSharedDatabaseMark << "wal";
+        QTest::newRow("shared, a local backup") << kSharedDatabaseMark << kLocalDatabaseMark << "delete";
+    }
+    void restoreKeepsTheDatabasesMark()
+    {
+        QFETCH(int, mark);
+        QFETCH(int, backupMark);
+        QFETCH(QString, journal);
+        test::TestEnv env;
+        LogOperation("测试", "保存", "in the backup");
         const QString backup = env.folder() + "saved.nxk";
         QString why;
         QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
         Data().Close();
-        int onTheLog = 0, refusedCount = 0;
-        for (int round = 0; round < rounds; ++round) {
-            // a 数据备份 file put in place: made here, on the rollback journal
-            for (const QString &f : {env.dbFile(), env.dbFile() + "-wal", env.dbFile() + "-shm", env.dbFile() + "-journal"})
-                QFile::remove(f);
-            QVERIFY(QFile::copy(backup, env.dbFile()));
-            const QString go = env.folder() + "go";
-            QFile::remove(go);
-            // held at its moment, or both let go at one instant with a network's timing
-            const QString moment = held.isEmpty() ? "start=" + go : "hold=" + go;
-            QStringList shareArgs{"mode", env.dbFile(), "name=share", "own"};
-            QStringList localArgs{"mode", env.dbFile(), "name=local"};
-            if (held != "local")
-                shareArgs << moment;
-            if (held != "share")
-                localArgs << moment;
-            if (held.isEmpty())
-                shareArgs << "slow";
-            std::unique_ptr<QProcess> share, local;
-            QString shareLine, localLine;
-            const auto start = [&](const char *fileSystem, const QStringList &args) {
-                qputenv("NORIX_FILE_SYSTEM", fileSystem);
-                auto p = test::StartHelper(args);
-                qunsetenv("NORIX_FILE_SYSTEM");
-                return p;
-            };
-            if (held == "share") {
-                share = start("NFS", shareArgs);
-                QCOMPARE(nextLine(*share), QStringLiteral("held"));
-                local = start("local", localArgs);
-                localLine = nextLine(*local);
-                QFile(go).open(QIODevice::WriteOnly);
-                shareLine = nextLine(*share);
-            } else if (held == "local") {
-                local = start("local", localArgs);
-                QCOMPARE(nextLine(*local), QStringLiteral("held"));
-                share = start("NFS", shareArgs);
-                shareLine = nextLine(*share);
-                QFile(go).open(QIODevice::WriteOnly);
-                localLine = nextLine(*local);
-            } else {
-                share = start("NFS", shareArgs);
-                local = start("local", localArgs);
-                QCOMPARE(nextLine(*share), QStringLiteral("ready"));
-                QCOMPARE(nextLine(*local), QStringLiteral("ready"));
-                QFile(go).open(QIODevice::WriteOnly);
-                shareLine = nextLine(*share);
-                localLine = nextLine(*local);
-            }
-            if (!held.isEmpty()) {
-                QCOMPARE(shareLine, shareOpens);
-                QCOMPARE(localLine, localOpens);
-            }
-            QVERIFY2(shareLine == "delete" || shareLine.startsWith("ERR 另有程序以预写日志方式打开了这个数据库"), qPrintable(shareLine));
-            QVERIFY2(localLine == "delete" || localLine == "wal", qPrintable(localLine));
-            onTheLog += localLine == "wal";
-            refusedCount += shareLine != "delete";
-            // Two saves each, one after the other's.
-            QHash<QString, int> saidSaved;
-            for (int i = 0; i < 2; ++i)
-                for (auto *p : {share.get(), local.get()}) {
-                    if ((p == share.get() ? shareLine : localLine).startsWith("ERR "))
-                        continue; // did not open
-
-                    p->write("\n");
-                    const QString answer = nextLine(*p);
-                    QVERIFY2(answer == "saved" || answer.startsWith("ERR "), qPrintable(answer));
-                    saidSaved[p == share.get() ? "share" : "local"] += answer == "saved";
-                }
-            // The copy through the share still works on the rollback journal.
-            if (shareLine == "delete") {
-                share->write("j\n");
-                QCOMPARE(nextLine(*share), QStringLiteral("delete"));
-            }
-            for (auto *p : {share.get(), local.get()}) {
-                p->closeWriteChannel();
-                QVERIFY(p->waitForFinished(30000));
-            }
-            QVERIFY(openAs("local", env.dbFile()));
-            QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
-            QCOMPARE(count("share"), saidSaved.value("share"));
-            QCOMPARE(count("local"), saidSaved.value("local"));
-            Data().Close();
-        }
-        if (held.isEmpty())
-            qInfo("%d rounds: the local copy on the log %d times, the copy through the share refused %d times", rounds,
-                  onTheLog, refusedCount);
-    }
-
-    // A copy through the share that has the database open when another copy takes it to the
-    // log: SQLite refuses it the log at its next save, which says so and stores nothing;
-    // once nobody else has it open, the copy through the share takes it back.
-    void shareRefusedTheLogAtItsNextSave()
-    {
-        test::TestEnv env;
-        QVERIFY(openAs("NFS", env.dbFile()));
-        LogOperation("测试", "保存", "before");
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open(env.dbFile().toUtf8().constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "pragma journal_mode=wal; insert into piOperation (FMemo) values ('other')", nullptr,
-                              nullptr, nullptr),
-                 SQLITE_OK);
-        try {
-            LogOperation("测试", "保存", "refused");
-            QFAIL("saved on the log");
-        } catch (const DbError &e) {
-            QCOMPARE(e.message(), QStringLiteral("另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"
-                                                 "请关闭使用这个数据库的其他程序，然后再打开。"));
-        }
-        sqlite3_close(other);
-        QVERIFY(openAs("NFS", env.dbFile()));
-        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
-        QCOMPARE(count("before") + count("other"), 2);
-        QCOMPARE(count("refused"), 0);
+        setHeader(backup, "delete", backupMark);
+        setHeader(env.dbFile(), journal.toLatin1().constData(), mark);
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), journal);
+        QVERIFY2(RestoreDatabaseFrom(backup, &why), qPrintable(why));
+        QCOMPARE(count("in the backup"), 1);
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), journal);
+        Data().Close();
+        QCOMPARE(headerOf(env.dbFile()).applicationId, mark);
+        QCOMPARE(headerOf(env.dbFile()).journal, journal);
     }
 
     // A restore whose commit fails at its last sync (the log's, or the folder's after the
@@ -990,6 +475,6 @@ private slots:
     }
 };
 
-NORIX_TEST_MAIN_WITH_HELPER(TestJournal, helper)
+NORIX_TEST_MAIN_WITH_HELPER(TestJournal, JournalCopy)
 
 #include "tst_journal.moc"

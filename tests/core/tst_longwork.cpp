@@ -1,8 +1,10 @@
 // Long work under a shown progress: a backup, a restore and a clearing report how far they
 // are, keep the data module closed to other statements while the window paints, and a stop
 // loses nothing.
+#include "ForwardingVfs.h"
 #include "TestEnv.h"
 #include "admin/core/DataClearing.h"
+#include "core/LongWorkPump.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
@@ -94,27 +96,14 @@ struct Sync {
 std::mutex lock;
 QList<Sync> syncs;
 std::thread::id mainThread;
-sqlite3_vfs *real = nullptr;
 std::function<bool()> holdUntil; // see SlowSyncs::holdAside
+using Vfs = test::ForwardingVfs<QByteArray>; // each file's name
 
-struct File {
-    sqlite3_file base;
-    QByteArray name;
-    sqlite3_file *inner() { return reinterpret_cast<sqlite3_file *>(this + 1); }
-};
-sqlite3_file *in(sqlite3_file *f) { return reinterpret_cast<File *>(f)->inner(); }
-
-int xClose(sqlite3_file *f)
-{
-    const int rc = in(f)->pMethods->xClose(in(f));
-    reinterpret_cast<File *>(f)->name.~QByteArray();
-    return rc;
-}
 int xSync(sqlite3_file *f, int flags)
 {
     {
         std::lock_guard g(lock);
-        syncs.append({reinterpret_cast<File *>(f)->name, std::this_thread::get_id() == mainThread});
+        syncs.append({Vfs::extra(f), std::this_thread::get_id() == mainThread});
     }
     if (holdUntil && std::this_thread::get_id() != mainThread) {
         // held until the window has taken the turns the test waits for (a minute at most: a
@@ -123,38 +112,7 @@ int xSync(sqlite3_file *f, int flags)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    return in(f)->pMethods->xSync(in(f), flags);
-}
-int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return in(f)->pMethods->xRead(in(f), b, n, o); }
-int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) { return in(f)->pMethods->xWrite(in(f), b, n, o); }
-int xTruncate(sqlite3_file *f, sqlite3_int64 n) { return in(f)->pMethods->xTruncate(in(f), n); }
-int xFileSize(sqlite3_file *f, sqlite3_int64 *n) { return in(f)->pMethods->xFileSize(in(f), n); }
-int xLock(sqlite3_file *f, int l) { return in(f)->pMethods->xLock(in(f), l); }
-int xUnlock(sqlite3_file *f, int l) { return in(f)->pMethods->xUnlock(in(f), l); }
-int xCheckReservedLock(sqlite3_file *f, int *r) { return in(f)->pMethods->xCheckReservedLock(in(f), r); }
-int xFileControl(sqlite3_file *f, int op, void *a) { return in(f)->pMethods->xFileControl(in(f), op, a); }
-int xSectorSize(sqlite3_file *f) { return in(f)->pMethods->xSectorSize(in(f)); }
-int xDeviceCharacteristics(sqlite3_file *f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
-int xShmMap(sqlite3_file *f, int i, int n, int e, void volatile **p) { return in(f)->pMethods->xShmMap(in(f), i, n, e, p); }
-int xShmLock(sqlite3_file *f, int o, int n, int fl) { return in(f)->pMethods->xShmLock(in(f), o, n, fl); }
-void xShmBarrier(sqlite3_file *f) { in(f)->pMethods->xShmBarrier(in(f)); }
-int xShmUnmap(sqlite3_file *f, int d) { return in(f)->pMethods->xShmUnmap(in(f), d); }
-int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p) { return in(f)->pMethods->xFetch(in(f), o, n, p); }
-int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p) { return in(f)->pMethods->xUnfetch(in(f), o, p); }
-const sqlite3_io_methods kMethods = {3, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock,
-                                     xCheckReservedLock, xFileControl, xSectorSize, xDeviceCharacteristics,
-                                     xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch, xUnfetch};
-
-int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
-{
-    auto *s = reinterpret_cast<File *>(f);
-    s->base.pMethods = nullptr;
-    const int rc = real->xOpen(real, name, s->inner(), flags, outFlags);
-    if (rc == SQLITE_OK && s->inner()->pMethods) {
-        new (&s->name) QByteArray(name ? name : "");
-        s->base.pMethods = &kMethods;
-    }
-    return rc;
+    return Vfs::in(f)->pMethods->xSync(Vfs::in(f), flags);
 }
 } // namespace slow
 
@@ -162,21 +120,17 @@ class SlowSyncs {
 public:
     SlowSyncs()
     {
-        static sqlite3_vfs vfs;
-        slow::real = sqlite3_vfs_find(nullptr);
         slow::mainThread = std::this_thread::get_id();
-        vfs = *slow::real;
-        vfs.zName = "norix-test-slow-syncs";
-        vfs.szOsFile = int(sizeof(slow::File)) + slow::real->szOsFile;
-        vfs.xOpen = slow::xOpen;
-        sqlite3_vfs_register(&vfs, 1);
+        slow::Vfs::methods.xSync = slow::xSync;
+        slow::Vfs::opened = [](QByteArray &name, const char *file, int) { name = file ? file : ""; };
+        slow::Vfs::Install("norix-test-slow-syncs");
         reopen();
     }
     // The real file system again for what opens next (the shim stays for what it opened).
     ~SlowSyncs()
     {
         slow::holdUntil = {};
-        sqlite3_vfs_register(slow::real, 1);
+        slow::Vfs::Uninstall();
         reopen();
     }
     // A sync asked for by another thread than the test's (work run aside while the window

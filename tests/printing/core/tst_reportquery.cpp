@@ -239,8 +239,9 @@ private slots:
     }
 
     // SQLite's own memory for a query (a row of large values, which it makes whole before the
-    // first is read; a sort of large rows) and the rows read share the result's limit: past
-    // it the query stops, and SQLite has taken little more than the limit.
+    // first is read; a sort of large rows; a large value after rows read) and the rows read
+    // share the result's limit: past it the query stops, and SQLite has taken no more than the
+    // limit.
     void largeRowsStopAtTheLimit_data()
     {
         QTest::addColumn<QString>("query");
@@ -254,17 +255,26 @@ private slots:
         QTest::newRow("thirty blobs") << columns(30, "randomblob(400000)");
         QTest::newRow("sorted rows") << QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c where x<200)"
                                                        " select x, randomblob(100000) as v from c order by -x");
+        QTest::newRow("rows read, then a large value") << QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c where x<9)"
+                                                       " select x, case when x<9 then hex(zeroblob(50000)) else randomblob(700000) end as v from c");
     }
     void largeRowsStopAtTheLimit()
     {
         QFETCH(QString, query);
         SetReportQueryLimits({30000, 100000, 1 << 20});
-        const sqlite3_int64 inUse = sqlite3_memory_used();
+        // what any query takes besides its rows (the connection's own memory)
+        sqlite3_int64 inUse = sqlite3_memory_used();
+        sqlite3_memory_highwater(1);
+        QCOMPARE(failureOf(ConnString, QStringLiteral("select 1")), QString());
+        const sqlite3_int64 own = sqlite3_memory_highwater(0) - inUse;
+        inUse = sqlite3_memory_used();
         sqlite3_memory_highwater(1);
         QCOMPARE(failureOf(ConnString, query), QStringLiteral("明细表格的数据查询的结果超过 1 MB，已停止。请检查打印模板的数据查询。"));
         const sqlite3_int64 taken = sqlite3_memory_highwater(0) - inUse;
-        QVERIFY2(taken < 2 << 20, qPrintable(QString::number(taken)));
-        QVERIFY2(ReportQueryBytesRead() < (1 << 20) + 200100, qPrintable(QString::number(ReportQueryBytesRead())));
+        // SQLite took no more than the limit besides what any query takes (and what parsing a
+        // longer statement takes), and the rows read never passed it
+        QVERIFY2(taken - own < (1 << 20) + (128 << 10), qPrintable(QString::number(taken - own)));
+        QVERIFY2(ReportQueryBytesRead() <= 1 << 20, qPrintable(QString::number(ReportQueryBytesRead())));
         // Within the limit the row comes whole.
         const ReportRecords r = RunReportQuery(ConnString, QStringLiteral("select hex(zeroblob(100000)) as a, hex(zeroblob(100000)) as b"));
         QCOMPARE(r.value(0, 1).toString().size(), 200000);
