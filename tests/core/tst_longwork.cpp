@@ -4,7 +4,6 @@
 #include "ForwardingVfs.h"
 #include "TestEnv.h"
 #include "admin/core/DataClearing.h"
-#include "core/LongWorkPump.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
