@@ -621,6 +621,25 @@ private slots:
         QCOMPARE(grid.DataRowCount(), 11);
         form->SetEditMode(0);
 
+        // Down on the last line while a cell of it is typed into: the cell is stored, one line
+        // added (its number cell left empty) and the current cell goes down to it.
+        const int qty = grid.ColumnOfField(QStringLiteral("FQty"));
+        g->SetCurrentCell(qty, grid.LastDataRow());
+        g->setFocus();
+        for (const auto &[typed, stored] : {std::pair{'7', "7.00"}, std::pair{'5', "5.00"}}) {
+            const int last = grid.LastDataRow();
+            QTest::keyClick(g, typed);
+            QTRY_VERIFY(g->CurrentEditor() && g->CurrentEditor()->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(grid.Cells(qty, last), QString::fromLatin1(stored));
+            QCOMPARE(grid.LastDataRow(), last + 1);
+            QCOMPARE(g->Row(), last + 1);
+            QCOMPARE(g->Col(), qty);
+            QVERIFY(!g->CurrentEditor());
+            QCOMPARE(grid.Cells(0, last + 1), QString());
+        }
+        QCOMPARE(grid.DataRowCount(), 13);
+
         typeBox("edmemo", QStringLiteral("备"));
         form->Box(QStringLiteral("edmemo"))->setFocus();
         env->messages.answers = {true}; // the typed remark is dropped
