@@ -583,6 +583,8 @@ private slots:
                 form.grid->CommitEditor();
             reads << (form.grid ? form.grid->Grid().Cells(1, 1) : form.box->date().toString(QStringLiteral("yyyy-MM-dd")));
         };
+        // As the sub-window a form sits in, the form takes the focus on a click on its buttons.
+        form.w.setFocusPolicy(Qt::StrongFocus);
         auto *tool = new QToolButton(&form.w);
         tool->setText(QStringLiteral("保存"));
         form.w.layout()->addWidget(tool);

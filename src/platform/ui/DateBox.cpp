@@ -115,6 +115,11 @@ bool TDateBox::actionFirst(QObject *watched, QEvent *event)
         endTyping(); // the date typed is taken before the window acts on it
         return noDate;
     }
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && typing && watched->isWindowType()) {
+        // Seen as it comes to the window, before a click on a button gives the focus to the
+        // button's form and so ends the typing without stopping the click.
+        w = QApplication::widgetAt(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    }
     if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && typing &&
         qobject_cast<QAbstractButton *>(w) && !partOf(w, this)) {
         const bool noDate = TypedNoDate();
