@@ -501,9 +501,15 @@ bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
             gridEnter();
             return true;
         }
-        if (ke->key() == Qt::Key_Down && b_IfEdit && !advgrid->CurrentEditor() &&
-            advgrid->Row() == lines->LastDataRow())
-            lines->AddRow();
+        if (ke->key() == Qt::Key_Down && b_IfEdit && advgrid->Row() == lines->LastDataRow()) {
+            // Down on the last line adds one, also while a cell of it is typed into: the cell
+            // is stored first, and the current cell goes down to the new line.
+            const int col = advgrid->Col();
+            advgrid->CommitEditor();
+            const int row = lines->AddRow();
+            advgrid->SetCurrentCell(col, row);
+            return true;
+        }
         return false;
     }
     if (enter && !qobject_cast<QAbstractButton *>(w)) {

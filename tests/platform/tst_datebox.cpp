@@ -16,7 +16,12 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 using namespace norix;
 
@@ -126,6 +131,17 @@ private:
     QPointer<QWidget> editor; // a grid cell's editor
 };
 
+// Hands the events of one object to a routine before the object sees them (true: the event
+// goes no further), as a window that sees the keys before its controls.
+class Watch : public QObject {
+public:
+    Watch(QObject *watched, std::function<bool(QEvent *)> f) : hook(std::move(f)) { watched->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override { return hook(e); }
+
+private:
+    std::function<bool(QEvent *)> hook;
+};
+
 } // namespace
 
 class TestDateBox : public QObject {
@@ -154,6 +170,7 @@ private slots:
         QTest::newRow("unfinished") << "2024-02" << QDate(2026, 12, 13) << "“2024-02”不是有效的日期";
         QTest::newRow("no such day") << "2024-02-30" << QDate(2026, 12, 13) << "“2024-02-30”不是有效的日期";
         QTest::newRow("no such month") << "2024-13-01" << QDate(2026, 12, 13) << "“2024-13-01”不是有效的日期";
+        QTest::newRow("before the earliest date") << "1700-01-01" << QDate(2026, 12, 13) << "“1700-01-01”不是有效的日期";
     }
     void typedDateIsTaken()
     {
@@ -413,23 +430,31 @@ private slots:
 
     // The mouse wheel turned over a date being typed ends the typing as a key does: the date
     // the text names is stepped, shown and taken; a text that names none is said, and the
-    // date held stays.
+    // date held stays. So do the keys that step the date (Up, Down, PageUp, PageDown).
     void wheelWhileTyping_data()
     {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("taken");
         QTest::addColumn<QStringList>("saidTexts");
-        QTest::newRow("a date") << "2026-12-1" << "2026-12-02" << "2026-12-02" << QStringList();
-        QTest::newRow("no date") << "2026-13" << "2026-12-14" << "2026-12-14" << QStringList{QStringLiteral("“2026-13”不是有效的日期")};
+        const QStringList noDate{QStringLiteral("“2026-13”不是有效的日期")};
+        QTest::newRow("a date") << "box" << "wheel" << "2026-12-1" << "2026-12-02" << "2026-12-02" << QStringList();
+        QTest::newRow("no date") << "box" << "wheel" << "2026-13" << "2026-12-14" << "2026-12-14" << noDate;
+        for (const char *step : {"Up", "Down", "PageUp", "PageDown"})
+            QTest::addRow("no date, %s", step) << "box" << step << "2026-13" << "2026-12-14" << "2026-12-14" << noDate;
+        QTest::newRow("cell, no date, Down") << "cell" << "Down" << "2026-13" << "2026-12-14" << "2026-12-14" << noDate;
     }
     void wheelWhileTyping()
     {
+        QFETCH(QString, where);
+        QFETCH(QString, step);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, taken);
         QFETCH(QStringList, saidTexts);
-        DateForm form("box");
+        DateForm form(where);
         TDateBox *box = form.enter();
         QVERIFY(box);
         QLineEdit *e = test::LineEditOf(box);
@@ -438,8 +463,15 @@ private slots:
         const QPoint at = box->mapFromGlobal(e->mapToGlobal(partAt(e, QStringLiteral("day"))));
         DateForm::type(typed);
         QCOMPARE(e->text(), typed);
-        QWheelEvent up(at, box->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(box, &up);
+        if (step == QLatin1String("wheel")) {
+            QWheelEvent up(at, box->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &up);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), step == QLatin1String("Up")       ? Qt::Key_Up
+                                                         : step == QLatin1String("Down")   ? Qt::Key_Down
+                                                         : step == QLatin1String("PageUp") ? Qt::Key_PageUp
+                                                                                           : Qt::Key_PageDown);
+        }
         QCOMPARE(e->text(), shown);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(form.taken(), taken);
@@ -478,6 +510,122 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(form.taken(), taken);
         QCOMPARE(this->said(), said ? QStringList{QStringLiteral("“%1”不是有效的日期").arg(pasted)} : QStringList());
+    }
+
+    // A text an input method commits (as a paste with the middle button puts it in) is taken
+    // up as typed, also while a date is typed: the date the whole text names, or it is said
+    // and the date held stays; a date put beside the one date the box shows takes its place.
+    void committedTextIsTakenUp_data()
+    {
+        QTest::addColumn<QString>("typed"); // "→" is End
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("the rest of a date") << "2026-1-" << "05" << "2026-01-05" << false;
+        QTest::newRow("a date after a typed date") << "2026-1-5" << "2026-03-07" << "2026-03-07" << false;
+        QTest::newRow("a date after the date shown") << "→" << "2026-03-07" << "2026-03-07" << false;
+        QTest::newRow("a digit that makes no date") << "2026-1-5" << "9" << "2026-12-14" << true;
+    }
+    void committedTextIsTakenUp()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, committed);
+        QFETCH(QString, taken);
+        QFETCH(bool, said);
+        DateForm form(QStringLiteral("box"));
+        TDateBox *box = form.enter();
+        QVERIFY(box);
+        if (typed == QStringLiteral("→"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        else
+            DateForm::type(typed);
+        QInputMethodEvent commit;
+        commit.setCommitString(committed);
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(form.taken(), taken);
+        const QString whole = typed == QStringLiteral("→") ? QString() : typed + committed;
+        QCOMPARE(this->said(), said ? QStringList{QStringLiteral("“%1”不是有效的日期").arg(whole)} : QStringList());
+    }
+
+    // What runs an action while a date is typed (a key the window sees first, a shortcut of the
+    // window, a click on a tool button, Enter in a dialog) ends the typing first: a text that
+    // names no date is said and the action does not run; a date typed is the date it reads.
+    void actionWhileTyping_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read"); // empty: the action did not run
+        for (const char *action : {"F3 seen by the window first", "F3 a shortcut of the window",
+                                   "a click on a tool button", "Enter in a dialog"}) {
+            QTest::addRow("box, %s, no date", action) << "box" << action << "2026-13-01" << "";
+            QTest::addRow("box, %s, a date", action) << "box" << action << "2026-03-05" << "2026-03-05";
+        }
+        for (const char *action : {"F3 seen by the window first", "a click on a tool button"}) {
+            QTest::addRow("cell, %s, no date", action) << "cell" << action << "2026-13-01" << "";
+            QTest::addRow("cell, %s, a date", action) << "cell" << action << "2026-03-05" << "2026-03-05";
+        }
+    }
+    void actionWhileTyping()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, action);
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        const QDate held(2026, 12, 14);
+        QStringList reads;
+        QDialog dialog;
+        auto *ok = new QPushButton(QStringLiteral("确定"), &dialog);
+        DateForm form(where);
+        const auto act = [&] {
+            if (form.grid)
+                form.grid->CommitEditor();
+            reads << (form.grid ? form.grid->Grid().Cells(1, 1) : form.box->date().toString(QStringLiteral("yyyy-MM-dd")));
+        };
+        // As the sub-window a form sits in, the form takes the focus on a click on its buttons.
+        form.w.setFocusPolicy(Qt::StrongFocus);
+        auto *tool = new QToolButton(&form.w);
+        tool->setText(QStringLiteral("保存"));
+        form.w.layout()->addWidget(tool);
+        QObject::connect(tool, &QToolButton::clicked, act);
+        QShortcut shortcut(QKeySequence(Qt::Key_F3), &form.w);
+        shortcut.setEnabled(action == QLatin1String("F3 a shortcut of the window"));
+        QObject::connect(&shortcut, &QShortcut::activated, act);
+        if (action == QLatin1String("Enter in a dialog")) {
+            // The box in a dialog whose default button acts.
+            auto *lay = new QVBoxLayout(&dialog);
+            form.box->setParent(&dialog);
+            lay->addWidget(form.box);
+            lay->addWidget(ok);
+            ok->setDefault(true);
+            QObject::connect(ok, &QPushButton::clicked, act);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTest::mouseClick(test::LineEditOf(form.box), Qt::LeftButton, {}, partAt(test::LineEditOf(form.box), QStringLiteral("day")));
+            QTRY_VERIFY(form.box->hasFocus());
+            QTest::qWait(1); // the selection follows the click
+        } else {
+            QVERIFY(form.enter());
+        }
+        // The window sees the keys before its controls.
+        Watch windowFirst(QApplication::focusWidget(), [&](QEvent *e) {
+            if (action != QLatin1String("F3 seen by the window first") || e->type() != QEvent::KeyPress ||
+                static_cast<QKeyEvent *>(e)->key() != Qt::Key_F3)
+                return false;
+            act();
+            return true;
+        });
+        DateForm::type(typed);
+        if (action == QLatin1String("a click on a tool button"))
+            test::ClickAsTheMouseDoes(tool);
+        else
+            QTest::keyClick(QApplication::focusWidget(), action == QLatin1String("Enter in a dialog") ? Qt::Key_Return : Qt::Key_F3);
+        QCOMPARE(reads, read.isEmpty() ? QStringList() : QStringList{read});
+        QCOMPARE(said(), read.isEmpty() ? QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)} : QStringList());
+        if (read.isEmpty()) // nothing changed: the box shows the date it held, the cell keeps its own
+            QCOMPARE(form.grid ? form.grid->Grid().Cells(1, 1) : form.box->text(), held.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
     // A key whose character has no place in a date (a letter, a space, a sign) is refused:

@@ -205,6 +205,54 @@ private slots:
         }
     }
 
+    // A cell moved to with Tab (or Shift+Tab) from an open editor shows its text selected:
+    // what is typed replaces it, in a number cell and in a drop-down text cell; the caret
+    // keys then move inside it.
+    void cellMovedToTakesTheTyping_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("keys"); // "→" is End
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Tab to a price") << "FUnit" << false << "FPrice" << "13" << "13";
+        QTest::newRow("Tab to a drop-down text") << "FQty" << false << "FUnit" << "kg" << "kg";
+        QTest::newRow("Shift+Tab to a quantity") << "FUnit" << true << "FQty" << "8" << "8";
+        QTest::newRow("Tab, then End") << "FUnit" << false << "FPrice" << "→0" << "12.500";
+    }
+    void cellMovedToTakesTheTyping()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, back);
+        QFETCH(QString, to);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        loadBill();
+        view->SetEditing(true);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->SetCurrentCell(GridColumnOf(g(), from), 1);
+        view->setFocus();
+        QTest::keyClick(view.get(), Qt::Key_F2);
+        QTRY_VERIFY(view->CurrentEditor() && view->CurrentEditor()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        const int c = GridColumnOf(g(), to);
+        QCOMPARE(view->Col(), c);
+        QLineEdit *e = test::LineEditOf(view->CurrentEditor());
+        QVERIFY(e);
+        QTRY_VERIFY(e->hasFocus());
+        QCOMPARE(e->selectedText(), g().Cells(c, 1));
+        for (const QChar k : keys)
+            if (k == QChar(0x2192))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            else
+                QTest::keyClick(QApplication::focusWidget(), char(k.unicode()));
+        QCOMPARE(e->text(), shown);
+        view->CommitEditor();
+        QCOMPARE(g().Cells(c, 1), shown);
+    }
+
     // A drop-down text cell keeps what was typed: its list offers entries that start with the
     // text (any letter case) and only a chosen entry replaces it.
     void typedTextIsKeptBesideTheList_data()

@@ -595,6 +595,49 @@ private slots:
         QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("单据保存后才能进行打印操作，请先保存单据!")});
     }
 
+    // A save while 日期 is typed into, by F3 or a click on 保存F3: a text that names no date
+    // is said and nothing is saved; a whole date typed is the date saved.
+    void saveWhileADateIsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("saved"); // empty: nothing saved
+        QTest::newRow("no such month, F3") << "2024-13-01" << false << "";
+        QTest::newRow("no such month, a click on 保存F3") << "2024-13-01" << true << "";
+        QTest::newRow("a whole date, F3") << "2024-05-09" << false << "2024-05-09";
+        QTest::newRow("a whole date, a click on 保存F3") << "2024-05-09" << true << "2024-05-09";
+    }
+    void saveWhileADateIsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byClick);
+        QFETCH(QString, saved);
+        typeNote();
+        QWidget *box = form->Box(QStringLiteral("eddate"));
+        QLineEdit *e = LineEditOf(box);
+        DoubleClick(e, PointAfter(e, 9)); // on the day
+        QTRY_VERIFY(box->hasFocus());
+        env->messages.clear();
+        for (const QChar c : typed)
+            QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+        QCOMPARE(e->text(), typed);
+        if (byClick)
+            ClickAsTheMouseDoes(form->Button(QStringLiteral("spsavebill")));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QTest::qWait(20); // a message the box says comes once the key or click is over
+        if (saved.isEmpty()) {
+            QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)});
+            QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsalebill")).toInt(), 0);
+            QVERIFY(form->b_IfEdit);
+            QCOMPARE(form->BoxText(QStringLiteral("eddate")), QStringLiteral("2024-05-07"));
+        } else {
+            QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("销售(送货)单保存成功。")});
+            QCOMPARE(QueryFirstValue(QStringLiteral("select FDate from cqsalebill where FInterID=1 and FEntryID=1")),
+                     saved);
+        }
+    }
+
     // Enter moves right over hidden columns and on to the next line; Down on the last line
     // adds one in edit mode only; "{" starts a new bill.
     void keys()
@@ -620,6 +663,25 @@ private slots:
         QTest::keyClick(g, Qt::Key_Down);
         QCOMPARE(grid.DataRowCount(), 11);
         form->SetEditMode(0);
+
+        // Down on the last line while a cell of it is typed into: the cell is stored, one line
+        // added (its number cell left empty) and the current cell goes down to it.
+        const int qty = grid.ColumnOfField(QStringLiteral("FQty"));
+        g->SetCurrentCell(qty, grid.LastDataRow());
+        g->setFocus();
+        for (const auto &[typed, stored] : {std::pair{'7', "7.00"}, std::pair{'5', "5.00"}}) {
+            const int last = grid.LastDataRow();
+            QTest::keyClick(g, typed);
+            QTRY_VERIFY(g->CurrentEditor() && g->CurrentEditor()->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(grid.Cells(qty, last), QString::fromLatin1(stored));
+            QCOMPARE(grid.LastDataRow(), last + 1);
+            QCOMPARE(g->Row(), last + 1);
+            QCOMPARE(g->Col(), qty);
+            QVERIFY(!g->CurrentEditor());
+            QCOMPARE(grid.Cells(0, last + 1), QString());
+        }
+        QCOMPARE(grid.DataRowCount(), 13);
 
         typeBox("edmemo", QStringLiteral("备"));
         form->Box(QStringLiteral("edmemo"))->setFocus();

@@ -1,11 +1,14 @@
 #include "platform/ui/DateBox.h"
 #include "platform/Messages.h"
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
+#include <functional>
 
 namespace norix {
 
@@ -21,6 +24,34 @@ bool beginsWholeDate(const QString &t)
     return re.match(t).hasMatch();
 }
 
+// A key that runs an action of the window rather than editing the box: a function key, or
+// Enter where it presses a dialog's default button.
+bool runsAnAction(const QKeyEvent *k, const QWidget *box)
+{
+    if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35)
+        return true;
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QDialog *>(box->window());
+}
+
+// Whether a widget belongs to the box: the box, its text field, its calendar.
+bool partOf(const QWidget *w, const QWidget *box)
+{
+    for (; w; w = w->parentWidget())
+        if (w == box)
+            return true;
+    return false;
+}
+
+// An event filter that hands the events it sees to a routine.
+class EventHook : public QObject {
+public:
+    EventHook(QObject *parent, std::function<bool(QObject *, QEvent *)> f) : QObject(parent), hook(std::move(f)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override { return hook(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> hook;
+};
+
 } // namespace
 
 TDateBox::TDateBox(QWidget *parent) : QDateEdit(parent)
@@ -28,13 +59,75 @@ TDateBox::TDateBox(QWidget *parent) : QDateEdit(parent)
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     // A click lands on the text field inside the box, not on the box.
     lineEdit()->installEventFilter(this);
-    // A text put in by other means than keys typed (pasted, dropped, cut) is taken up as typed.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (typing || text == textFromDateTime(dateTime()))
+    guard = new EventHook(this, [this](QObject *watched, QEvent *event) { return actionFirst(watched, event); });
+    // A text put in by other means than keys typed (pasted, cut, committed by an input method)
+    // is taken up as typed, also while a text is typed.
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TDateBox::takeUp);
+}
+
+void TDateBox::takeUp(const QString &text)
+{
+    const QString was = typing ? typed : textFromDateTime(dateTime());
+    if (text == was)
+        return;
+    run.clear();
+    int caret = lineEdit()->cursorPosition();
+    // A date put beside the one date the box shows (a paste with the middle button goes in at
+    // the caret, never over the text) takes its place.
+    const int added = int(text.size() - was.size());
+    if (added > 0 && caret >= added && named(was).isValid() && !named(text).isValid()) {
+        const QString piece = text.mid(caret - added, added);
+        if (named(piece).isValid() && text.left(caret - added) + text.mid(caret) == was) {
+            showTyped(piece, int(piece.size()));
             return;
-        run.clear();
-        showTyped(text, lineEdit()->cursorPosition());
-    });
+        }
+    }
+    showTyped(text, caret);
+}
+
+bool TDateBox::actionFirst(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    auto *w = qobject_cast<QWidget *>(watched);
+    const auto done = [this] {
+        if (!typing && !eatenKey)
+            qApp->removeEventFilter(guard);
+    };
+    if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::KeyRelease) {
+        if (!partOf(w, this)) // keys go to the focus: the box's text field
+            return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (eatenKey) {
+            // The press that follows a key's look for a shortcut goes no further either.
+            const bool eat = k->key() == eatenKey && t == QEvent::KeyPress;
+            if (t != QEvent::ShortcutOverride)
+                eatenKey = 0;
+            done();
+            return eat;
+        }
+        if (t == QEvent::KeyRelease || !typing || !runsAnAction(k, this))
+            return false;
+        const bool noDate = TypedNoDate();
+        if (noDate && t == QEvent::ShortcutOverride) {
+            k->accept(); // no shortcut acts on it, and its press comes to the box
+            eatenKey = k->key();
+        }
+        endTyping(); // the date typed is taken before the window acts on it
+        return noDate;
+    }
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && typing && watched->isWindowType()) {
+        // Seen as it comes to the window, before a click on a button gives the focus to the
+        // button's form and so ends the typing without stopping the click.
+        w = QApplication::widgetAt(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    }
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && typing &&
+        qobject_cast<QAbstractButton *>(w) && !partOf(w, this)) {
+        const bool noDate = TypedNoDate();
+        endTyping();
+        done();
+        return noDate;
+    }
+    return false;
 }
 
 TDateBox::TDateBox(QDate date, QWidget *parent) : TDateBox(parent) { setDate(date); }
@@ -107,6 +200,7 @@ void TDateBox::showTyped(const QString &text, int caret)
     if (!typing) {
         typing = true;
         before = date();
+        qApp->installEventFilter(guard);
     }
     typed = text;
     // The box holds the date the text names so far, or the one it held before while the text
@@ -126,6 +220,8 @@ void TDateBox::endTyping(bool say)
     const QString text = typed;
     typing = false;
     typed.clear();
+    if (!eatenKey)
+        qApp->removeEventFilter(guard);
     lineEdit()->setText(textFromDateTime(dateTime()));
     lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
     dropped = noDate ? date() : QDate();
@@ -148,10 +244,16 @@ void TDateBox::keyPressEvent(QKeyEvent *event)
     }
     run.clear();
     const bool wasTyping = typing;
+    const bool noDate = typing && TypedNoDate();
     fresh = false;
     // Any other key ends the typing: the box shows the date the text named, or says that it
     // named none and shows the date it held. Escape drops the text without a word.
     endTyping(!event->matches(QKeySequence::Cancel));
+    const int key = event->key();
+    if (noDate && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        event->accept(); // as the wheel: the date held is not stepped
+        return;
+    }
     if (wasTyping && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
         // After typing, Tab leaves the box rather than going to one of its parts.
         event->accept();
@@ -260,8 +362,8 @@ QValidator::State TDateBox::validate(QString &input, int &pos) const
         return named(input).isValid() ? QValidator::Acceptable : QValidator::Intermediate;
     if (keyed)
         return QDateEdit::validate(input, pos);
-    // Any other text the date edit would mend or refuse (pasted, dropped) stands as it came,
-    // and is then taken up as typed.
+    // Any other text the date edit would mend or refuse (pasted, committed by an input
+    // method) stands as it came, and is then taken up as typed.
     QString own = input;
     int ownPos = pos;
     const QValidator::State state = QDateEdit::validate(own, ownPos);

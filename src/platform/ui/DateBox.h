@@ -5,11 +5,17 @@
 // placed (Home, End, arrows, a click into the entered box's text, a double-click that picks a
 // part, a drag), what is typed goes in at the caret or over the selection, as in any text field,
 // except that characters typed in a row that begin a whole date are the text on their own.
-// A text pasted or dropped is taken up as typed.
+// A text pasted (keys, the middle button) or committed by an input method is taken up as
+// typed, also while a text is typed; a date put beside the one date the box shows takes its
+// place. The box takes no drops.
 // The text stands as typed; when the typing ends (Tab, Enter, another key, a click, the mouse
 // wheel, the focus leaving) the date it names (yyyy-M-d with "-", "/" or "." between, or
 // yyyyMMdd) is the date taken. A text that names no date (unfinished, no such month or day) gives the date back that
-// the box held, and the box says so (Escape drops it without a word).
+// the box held, and the box says so (Escape drops it without a word); a key that steps the
+// date then steps nothing.
+// What runs an action of the window (a function key, Enter in a dialog, a click on a button)
+// ends the typing before the window sees it: a text that names no date is said then, and the
+// key or click goes no further, so nothing is saved or run with the date held.
 #include <QDateEdit>
 
 namespace norix {
@@ -46,6 +52,9 @@ private:
     void type(int key, const QString &text); // a character typed, or Backspace or Delete
     void showTyped(const QString &text, int caret); // the text being typed shown, and its date held
     void endTyping(bool say = true);
+    QString finishTyping(); // ends the typing without a word: the text, when it named no date
+    bool actionFirst(QObject *watched, QEvent *event); // the guard's look at the clerk's keys and clicks
+    void takeUp(const QString &text); // a text put in by other means than keys typed
     void caretPlaced(); // a click into the entered box: what is typed edits the part at the caret
     QString typed; // the text shown while typing
     QDate before;  // the date held when the typing began
@@ -57,6 +66,8 @@ private:
     bool dragged = false;  // that click has since been dragged over the text
     bool keyed = false;    // a key other than a paste is being handled by the date edit
     QDate dropped;         // the date held when a text that named no date was dropped
+    QObject *guard = nullptr; // while typing: sees the clerk's keys and clicks before the window
+    int eatenKey = 0;         // a key whose action was stopped: its press goes no further
 };
 
 } // namespace norix

@@ -1293,9 +1293,7 @@ TStringGridView::TStringGridView(QWidget *parent, TStringGridPlus *external) : Q
     connect(clickEdit, &QTimer::timeout, this, [this] {
         if (!editing || state() == EditingState || !currentIndex().isValid())
             return;
-        clickOpening = true;
         edit(currentIndex(), AllEditTriggers, nullptr);
-        clickOpening = false;
     });
     rowHeight = std::max(22, fontMetrics().height() + 8);
     header = new GridHeaderView(this);
@@ -1609,11 +1607,11 @@ bool TStringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
         // An input-method text is not passed on to a new editor: it is put in here.
         if (event->type() == QEvent::InputMethod && line->text().isEmpty())
             line->insert(static_cast<QInputMethodEvent *>(event)->commitString());
-    } else if (clickOpening) {
-        line->selectAll();
-    } else {
-        line->deselect();
+    } else if (trigger == EditKeyPressed || trigger == DoubleClicked) {
+        line->deselect(); // F2, Enter, a double click: the text edited in place
         line->end(false);
+    } else {
+        line->selectAll(); // a click, Tab on to the cell: what is typed replaces the text
     }
     return opened;
 }

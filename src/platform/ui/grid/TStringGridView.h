@@ -123,6 +123,7 @@ protected:
     // editor; F2, Enter and a double click edit the text in place, the cursor at its end. A
     // click on the selected cell opens its editor (once no double click follows) with the
     // text selected, so typing still replaces it; a key typed before it opens is the typing.
+    // An editor opened on a cell moved to (Tab from an open editor) shows its text selected.
     using QTableView::edit;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -178,7 +179,6 @@ private:
     GridDelegate *delegate = nullptr;
     bool editing = false;
     bool replacing = false; // the editor being opened starts empty and takes the typed key
-    bool clickOpening = false; // the editor being opened by a click: its text selected
     bool pressedOnCurrent = false;
     QTimer *clickEdit = nullptr; // a click on the selected cell, waiting out a double click
     bool layoutRules = true;
