@@ -254,6 +254,15 @@ void TLineBillFrame::GetBillStatus()
     SetCaptionWord(QStringLiteral("新增"));
 }
 
+bool TLineBillFrame::ShowStoredBill(const QString &id)
+{
+    if (id.trimmed() != QLatin1String("0") && !StoredLineBillKind(kind, id))
+        return false;
+    l_InterID = id;
+    GetBillStatus();
+    return true;
+}
+
 void TLineBillFrame::ShowReplacedData()
 {
     RunReported([this] {

@@ -89,12 +89,8 @@ public:
     // ---- the window protocol --------------------------------------------------------
     QString l_InterID = QStringLiteral("0");
     bool b_IfEdit = true;
-    // l_InterID := id, then GetBillStatus.
-    void ShowStoredBill(const QString &id) override
-    {
-        l_InterID = id;
-        GetBillStatus();
-    }
+    // l_InterID := id, then GetBillStatus; false (nothing shown) when no bill of id is stored.
+    bool ShowStoredBill(const QString &id) override;
     void ShowReplacedData() override;
     bool b_IfFirstSave = false;
     // Shows the bill l_InterID names: a saved bill loaded (LoadBill) in view mode; "0" a new

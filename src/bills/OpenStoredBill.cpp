@@ -1,6 +1,7 @@
 #include "bills/OpenStoredBill.h"
 #include "bills/core/LineBillKind.h"
 #include "core/NorixError.h"
+#include "core/StatusActions.h"
 #include "platform/ui/FormRegistry.h"
 #include <QWidget>
 
@@ -18,8 +19,10 @@ QWidget *OpenStoredBill(const QString &formClass, const QString &id, QWidget *pa
     if (!cls)
         throw NorixError(QStringLiteral("没有这个单据窗口：") + formClass);
     QWidget *form = CreateForm(*cls, parent);
-    if (auto *bill = dynamic_cast<TBillWindow *>(form))
-        bill->ShowStoredBill(id);
+    if (auto *bill = dynamic_cast<TBillWindow *>(form); bill && !bill->ShowStoredBill(id)) {
+        delete form;
+        throw NorixError(BillDeletedRefusal("打开"));
+    }
     return form;
 }
 

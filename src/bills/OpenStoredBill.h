@@ -11,7 +11,8 @@ namespace norix {
 // shows it as its windows are shown. A stored line bill of another kind than the form's
 // (a sales return listed with the delivery notes) opens in the form of its own kind, when
 // that form is built. A class without its form yet gives its stand-in. An unknown class
-// is an error (NorixError).
+// is an error (NorixError), and so is an id that names no stored bill ("本单已被删除，不能打开！":
+// deleted by another workstation, taken away by a restore).
 QWidget *OpenStoredBill(const QString &formClass, const QString &id, QWidget *parent);
 
 } // namespace norix

@@ -608,6 +608,15 @@ void TMoneyBillFrame::GetBillStatus()
     setTitle(QStringLiteral("新增"));
 }
 
+bool TMoneyBillFrame::ShowStoredBill(const QString &id)
+{
+    if (id.trimmed() != QLatin1String("0") && !LoadMoneyBill(kind, id))
+        return false;
+    l_InterID = id;
+    GetBillStatus();
+    return true;
+}
+
 void TMoneyBillFrame::ShowReplacedData()
 {
     RunReported([this] {

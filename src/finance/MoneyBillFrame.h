@@ -36,11 +36,8 @@ public:
     QString l_InterID = QStringLiteral("0");
     // Shows the bill l_InterID names, or starts a new one for "0".
     void GetBillStatus();
-    void ShowStoredBill(const QString &id) override
-    {
-        l_InterID = id;
-        GetBillStatus();
-    }
+    // l_InterID := id, then GetBillStatus; false (nothing shown) when no bill of id is stored.
+    bool ShowStoredBill(const QString &id) override;
     // The list is read again too.
     void ShowReplacedData() override;
 

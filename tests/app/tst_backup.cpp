@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include "bills/OpenStoredBill.h"
+#include "core/NorixError.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
@@ -318,6 +319,19 @@ private slots:
         QCOMPARE(memo(before), QStringLiteral("备份时"));
         QCOMPARE(memo(typed), QStringLiteral("之后的单 ab"));
         QCOMPARE(fx.main->ChildWindows().size(), 2);
+        // A bill the restore took away (a report's detail lines or a list read before may still
+        // name it) is said to be gone, and no empty form opens.
+        for (const auto &[formClass, id] : {std::pair{"TfrmSaleBill", "2"}, std::pair{"TfrmSaleShoukuan", "1"}}) {
+            QString said;
+            try {
+                open(formClass, id);
+            } catch (const NorixError &e) {
+                said = e.message();
+            }
+            QCOMPARE(said, QStringLiteral("本单已被删除，不能打开！"));
+        }
+        QCOMPARE(fx.main->ChildWindows().size(), 2);
+        QVERIFY(open("TfrmSaleBill", "1"));
     }
 
     // The exit question; No keeps the program running and makes no backup, Yes closes it

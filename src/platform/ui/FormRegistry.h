@@ -51,7 +51,9 @@ void SetFormFactory(const QString &name, const TFormFactory &create);
 class TBillWindow {
 public:
     virtual ~TBillWindow() = default;
-    virtual void ShowStoredBill(const QString &id) = 0;
+    // False, and nothing shown, when no bill of that id is stored (deleted by another
+    // workstation, taken away by a restore).
+    virtual bool ShowStoredBill(const QString &id) = 0;
     // The database was replaced (a restore): a stored bill shown is read again, or its window
     // closes when the bill is gone; a bill with unsaved changes asks first, as closing does,
     // and stays as typed when the clerk keeps it. A new bill stays as it is.
