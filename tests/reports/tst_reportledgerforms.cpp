@@ -254,8 +254,9 @@ private slots:
     }
 
     // A window that stays on top covers, under a window manager, every window that does not:
-    // while the ledger floats, every question and dialog of the program floats too, the main
-    // window's as the ledger's, whichever way it is shown (a modal run or a file dialog).
+    // while the ledger floats, every question and dialog of the program floats too, whichever
+    // way it is shown (a modal run or a file dialog). The main window turned to (its menu
+    // clicked) leaves nothing floating: its dialogs stand over it as always.
     void dialogsStandOverTheFloatingLedger_data()
     {
         QTest::addColumn<QString>("systemEntry"); // of the main window; none: the ledger's 导出
@@ -296,8 +297,9 @@ private slots:
             QVERIFY(pickFromMenu(*fx.main, qobject_cast<QMenu *>(fx.main->nclosesys->parent()), systemEntry));
             QVERIFY(fx.main->isVisible()); // answered No
         }
-        QCOMPARE(seen, QStringList{title + QStringLiteral(" 1 1")});
-        QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
+        const bool floating = systemEntry.isEmpty();
+        QCOMPARE(seen, QStringList{title + (floating ? QStringLiteral(" 1 1") : QStringLiteral(" 0 0"))});
+        QCOMPARE(bool(d->windowFlags() & Qt::WindowStaysOnTopHint), floating);
     }
 
     // With two bills opened from the ledger, the ledger floats again only when both are closed:
@@ -369,6 +371,7 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::newRow("开送货单") << QStringLiteral("x1");
         QTest::newRow("操作日志") << QStringLiteral("nrizhi");
+        QTest::newRow("the main window clicked") << QStringLiteral("click");
     }
     void formsOpenedElsewhereComeInFrontOfTheLedger()
     {
@@ -382,10 +385,12 @@ private slots:
         QSignalSpy hiddenOrShown(handle, &QWindow::visibleChanged);
         if (entry == QLatin1String("nrizhi"))
             QVERIFY(pickFromMenu(*fx.main, qobject_cast<QMenu *>(fx.main->nrizhi->parent()), QStringLiteral("操作日志")));
+        else if (entry == QLatin1String("click"))
+            fx.main->activateWindow(); // what the window system does on a click on it
         else
             fx.main->FunctionButton(entry)->click();
         QTRY_VERIFY(fx.main->isActiveWindow());
-        QCOMPARE(fx.main->ChildWindows().size(), 2);
+        QCOMPARE(fx.main->ChildWindows().size(), entry == QLatin1String("click") ? 1 : 2);
         QVERIFY(!floats(d));
         QVERIFY(!(handle->flags() & Qt::WindowStaysOnTopHint));
         QVERIFY(d->isVisible());

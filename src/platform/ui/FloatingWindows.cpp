@@ -101,8 +101,9 @@ protected:
             QTimer::singleShot(0, this, [this] { giveKeysBack(); });
         } else if (t == QEvent::WindowActivate && type == Qt::Window) {
             remember(w);
-            // Turned back to: a floating window floats again, in front.
-            if (floating.contains(w) && !onTop(w)) {
+            // Turned back to: a floating window floats again, in front. Turned to another
+            // window (a click on the main window): it comes in front and nothing floats.
+            if (floating.contains(w) ? !onTop(w) : anyFloats()) {
                 floatOnly(w);
                 w->raise();
             }

@@ -3,8 +3,8 @@
 // window the clerk turned to last: it floats when it is opened or turned back to (activated:
 // a click on it, the 窗口 menu) and stops floating when the clerk turns to another window of
 // the program (a form opened or brought forward in the main window, a bill opened from the
-// floating window, another floating window). The window turned to comes in front and gets
-// the keys.
+// floating window, another floating window, the main window clicked or activated). The window
+// turned to comes in front and gets the keys.
 //
 // While a window floats, every dialog shown floats too, until it closes or the float ends:
 // under a window manager a window on top covers any window that does not, so a question of
