@@ -402,7 +402,8 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QSt
                     JournalMomentHook("logged");
                 continue;
             }
-            // (another copy holds the database past the wait: the next open tries again)
+            // (another copy holds the database past the wait: the next open tries again; the
+            // refusal goes only into the program's log)
             if (to.isEmpty())
                 (void)failed();
             use = Journal::Rollback;

@@ -52,7 +52,6 @@ private:
     void type(int key, const QString &text); // a character typed, or Backspace or Delete
     void showTyped(const QString &text, int caret); // the text being typed shown, and its date held
     void endTyping(bool say = true);
-    QString finishTyping(); // ends the typing without a word: the text, when it named no date
     bool actionFirst(QObject *watched, QEvent *event); // the guard's look at the clerk's keys and clicks
     void takeUp(const QString &text); // a text put in by other means than keys typed
     void caretPlaced(); // a click into the entered box: what is typed edits the part at the caret
