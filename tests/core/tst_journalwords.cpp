@@ -3,10 +3,16 @@
 // went (a statement of the data module, the row reader, a save's transaction, a restore's
 // copy), and a file seen a moment after it was removed looked at again instead of being told
 // as a folder that cannot be written.
+#include "../bills/BillFixture.h"
 #include "ForwardingVfs.h"
 #include "JournalCopies.h"
 #include "TestEnv.h"
+#include "bills/core/BillSave.h"
+#include "bills/core/LineBillKind.h"
+#include "core/BillKind.h"
 #include "core/RowReader.h"
+#include "core/grid/TStringGridPlus.h"
+#include "core/uniFunctionGrid.h"
 #include "core/uniData.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionPerm.h"
@@ -104,6 +110,7 @@ private slots:
         QTest::newRow("a row reader's read") << "reader";
         QTest::newRow("a save's transaction") << "save";
         QTest::newRow("a restore's copy") << "restore";
+        QTest::newRow("a bill's save") << "bill";
     }
     void logRefusalByRoute()
     {
@@ -114,6 +121,21 @@ private slots:
         QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
         QVERIFY(openAs("NFS", env.dbFile()));
         LogOperation("测试", "保存", "before");
+        TStringGridPlus grid; // a return of one line, as typed
+        BillHeader header;
+        if (route == "bill") {
+            AddBillProducts();
+            AddBillCustomers();
+            LoadBillSettings();
+            LoadGridLayout(grid, QStringLiteral("cqsalebill"), 4);
+            for (const auto &[field, text] : {std::pair{"FBianma", "A01"}, {"FName", "铜芯线"}, {"FXinghao", "BV"},
+                                              {"FGuige", "2.5"}, {"FUnit", "米"}, {"FQty", "5"}, {"FPrice", "10"},
+                                              {"FAmount", "50"}})
+                grid.SetCellByField(QString::fromLatin1(field), 1, QString::fromUtf8(text));
+            for (const auto &[column, text] : {std::pair{"fbillno", "TH-1"}, {"fdate", "2024-05-07"}, {"fcs", "甲公司"},
+                                               {"fzhidan", "admin"}, {"fstock", "成品仓库"}})
+                header.insert(QString::fromLatin1(column), QString::fromUtf8(text));
+        }
         sqlite3 *other = nullptr; // the copy of the computer holding the folder
         QCOMPARE(sqlite3_open(QFile::encodeName(env.dbFile()).constData(), &other), SQLITE_OK);
         const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
@@ -134,6 +156,10 @@ private slots:
                 RowWriter insert(QStringLiteral("insert into piOperation (FMemo) values (?)"));
                 insert.Run({QStringLiteral("refused")});
                 tx.commit();
+            } else if (route == "bill") {
+                const LineBillSaveResult r = SaveLineBill(*FindLineBillKind(BillKindId::SaleReturn), "0", header, grid);
+                QVERIFY2(!r.saved, "saved beside the log");
+                throw DbError(env.messages.last());
             } else {
                 bool unknown = false;
                 if (!Data().ReplaceContentWith(backup, &said, &unknown))
