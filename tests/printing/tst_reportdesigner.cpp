@@ -361,6 +361,8 @@ void TestReportDesigner::propertyTableTabAndEnter()
     QCOMPARE(d->Work().title, QStringLiteral("AB"));
     QCOMPARE(at(), props->model()->index(row(QStringLiteral("纸张")), 1));
     QCOMPARE(QApplication::focusWidget(), props->cellWidget(row(QStringLiteral("纸张")), 1));
+    key(Qt::Key_Return); // on a list of a value: the window stays
+    QVERIFY(form.isVisible());
     key(Qt::Key_Tab);
     QCOMPARE(at(), props->model()->index(row(QStringLiteral("纸宽(mm)")), 1));
     // The editor opens with the value selected: typing replaces it. A width the paper cannot
