@@ -266,13 +266,21 @@ bool TLineBillFrame::ShowStoredBill(const QString &id)
 void TLineBillFrame::ShowReplacedData()
 {
     RunReported([this] {
-        if (l_InterID == QLatin1String("0") || !ConfirmDiscard())
+        if (l_InterID == QLatin1String("0"))
             return;
-        unsaved->Forget();
-        if (!StoredLineBillKind(kind, l_InterID))
-            CloseFormWindow(this);
-        else
-            GetBillStatus();
+        if (advgrid && b_IfEdit)
+            advgrid->CommitEditor();
+        const QString bill = shownKind->Caption() + QLatin1Char(' ') + BoxText(QStringLiteral("edBillNo")).trimmed();
+        switch (unsaved->StepAfterReplace(bill, StoredLineBillKind(kind, l_InterID) != nullptr)) {
+        case TReplacedStep::ReadAgain: GetBillStatus(); break;
+        case TReplacedStep::Close: CloseFormWindow(this); break;
+        case TReplacedStep::Keep: break;
+        case TReplacedStep::KeepAsNew:
+            // What was typed stays unsaved: closing still asks.
+            showNewBill();
+            copyShownBill(false);
+            break;
+        }
     });
 }
 
@@ -309,11 +317,16 @@ void TLineBillFrame::spsavebillClick()
 
 void TLineBillFrame::ncopyClick()
 {
-    if (!StartNewBill())
-        return;
+    if (StartNewBill())
+        copyShownBill(true);
+}
+
+void TLineBillFrame::copyShownBill(bool today)
+{
     ShowNewNumber();
     SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-    SetBoxText(QStringLiteral("eddate"), DateText(Today()));
+    if (today)
+        SetBoxText(QStringLiteral("eddate"), DateText(Today()));
     OnCopy();
 }
 
@@ -321,12 +334,17 @@ bool TLineBillFrame::StartNewBill()
 {
     if (!Allowed(LineAction::Edit))
         return false;
-    l_InterID = QStringLiteral("0");
     unsaved->Forget();
+    showNewBill();
+    return true;
+}
+
+void TLineBillFrame::showNewBill()
+{
+    l_InterID = QStringLiteral("0");
     SetShownKind(kind);
     SetEditMode(0);
     SetCaptionWord(QStringLiteral("新增"));
-    return true;
 }
 
 LoadedBill TLineBillFrame::LoadShownBill()

@@ -296,7 +296,9 @@ protected:
     bool RefuseOtherKind();
     void SetShownKind(const LineBillKind &k) { shownKind = &k; }
     // Before the bill shown is dropped (新增, closing): true when it shows nothing unsaved
-    // or the clerk agrees to drop it ("本单尚未保存，是否放弃？", in edit mode only).
+    // or the clerk agrees to drop it ("本单尚未保存，是否放弃？", in edit mode only). After a
+    // restore (ShowReplacedData) the question names the bill, and typing kept over a bill the
+    // restore took away stays as a new bill with a new number.
     bool ConfirmDiscard();
     // The bill shown as one text: its header boxes and the lines that hold anything.
     QString ShownBillText() const;
@@ -369,6 +371,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A bill of the form's kind not yet saved (id "0"), in edit mode, titled "新增".
+    void showNewBill();
+    // The header and lines shown as a new bill: a new number, the user as maker, today's date
+    // when asked, then OnCopy.
+    void copyShownBill(bool today);
     void gridEnter();
     void buildRecentPrices();
     void placeRecentPrices();

@@ -621,13 +621,19 @@ void TMoneyBillFrame::ShowReplacedData()
 {
     RunReported([this] {
         fillList();
-        if (l_InterID.trimmed() == QLatin1String("0") || !unsaved->ConfirmDiscard())
+        if (l_InterID.trimmed() == QLatin1String("0"))
             return;
-        unsaved->Forget();
-        if (!LoadMoneyBill(kind, l_InterID))
-            CloseFormWindow(this);
-        else
-            GetBillStatus();
+        const QString bill = Caption() + QLatin1Char(' ') + BoxText(QStringLiteral("edBillNo")).trimmed();
+        switch (unsaved->StepAfterReplace(bill, LoadMoneyBill(kind, l_InterID).has_value())) {
+        case TReplacedStep::ReadAgain: GetBillStatus(); break;
+        case TReplacedStep::Close: CloseFormWindow(this); break;
+        case TReplacedStep::Keep: break;
+        case TReplacedStep::KeepAsNew:
+            // What was typed stays unsaved: closing still asks.
+            showNewBill();
+            SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
+            break;
+        }
     });
 }
 
@@ -637,19 +643,24 @@ void TMoneyBillFrame::spnewbillClick()
         return;
     RunReported([this] {
         unsaved->Forget();
-        l_InterID = QStringLiteral("0");
-        SetBoxText(QStringLiteral("edBillNo"), NewBillNo(kind.kindId));
+        showNewBill();
         for (const TMoneyBoxDef &d : form.boxes)
             if (d.clearOnNew)
                 SetBoxText(QString::fromLatin1(d.name), QString());
         if (form.defaultPartner)
             SetBoxText(QStringLiteral("edcs"), SysParas.DefaultCS);
-        setTitle(QStringLiteral("新增"));
         eddate->setDate(Today());
         SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
         fillLists(false);
         focusBox(QString::fromLatin1(form.firstBox));
     });
+}
+
+void TMoneyBillFrame::showNewBill()
+{
+    l_InterID = QStringLiteral("0");
+    SetBoxText(QStringLiteral("edBillNo"), NewBillNo(kind.kindId));
+    setTitle(QStringLiteral("新增"));
 }
 
 void TMoneyBillFrame::LoadBill()

@@ -100,6 +100,8 @@ private:
     void formShow();
     void fillLists(bool opening);
     void setTitle(const QString &word);
+    // A bill not yet saved (id "0") with a new number, titled "新增"; the boxes stay as shown.
+    void showNewBill();
     bool SaveBill();
     void LoadBill();
     TMoneyBill readBill() const;

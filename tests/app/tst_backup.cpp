@@ -274,24 +274,32 @@ private slots:
     }
 
     // After a restore the open bill windows show what the database holds: a bill stored in the
-    // backup is read again, one the restore took away closes its window, and a bill typed
-    // into asks first and stays as typed when the clerk keeps it.
+    // backup is read again (a note, a receipt), one the restore took away closes its window, and
+    // a bill typed into asks first, naming the bill, and stays as typed when the clerk keeps it;
+    // typing kept over a bill the restore took away is saved (F3) as a new bill.
     void restoreShowsTheStoredBills()
     {
         test::MainFixture fx;
         const auto addNote = [](int id, const QString &memo) {
-            Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, fmemo, FBillStatus)"
-                        " values (?, 1, 1, ?, '2013-05-08', '华南五金', ?, '未审核')",
+            Data().Exec("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, fmemo, FBillStatus,"
+                        " fxinghao, fguige, funit, fqty, fprice, famount)"
+                        " values (?, 1, 1, ?, '2013-05-08', '华南五金', ?, '未审核', 'BV', '2.5', '米', 10, 2, 20)",
                         {id, QStringLiteral("XS-2013050800%1").arg(id), memo});
         };
+        const auto addReceipt = [](int id, const QString &memo) {
+            Data().Exec("insert into cqsaleshoukuan (FInterID, ftype, fbillno, fdate, fcs, famount, fmemo, FBillStatus)"
+                        " values (?, 1, ?, '2013-05-08', '华南五金', 100, ?, '未审核')",
+                        {id, QStringLiteral("SK-20130508000%1").arg(id), memo});
+        };
         addNote(1, "备份时");
+        addReceipt(1, "备份时收款");
         const QString backup = fx.env.folder() + "saved.nxk";
         QString why;
         QVERIFY2(BackupDatabaseToFile(backup, &why), qPrintable(why));
         Data().Exec("update cqsalebill set fmemo='之后改的' where FInterID=1");
+        Data().Exec("update cqsaleshoukuan set fmemo='之后改的收款' where FInterID=1");
         addNote(2, "之后的单");
-        Data().Exec("insert into cqsaleshoukuan (FInterID, ftype, fbillno, fdate, fcs, famount, FBillStatus)"
-                    " values (1, 1, 'SK-201305080001', '2013-05-08', '华南五金', 100, '未审核')");
+        addReceipt(2, "之后的收款");
 
         const auto open = [&fx](const QString &formClass, const QString &id) {
             QPointer<QWidget> form = OpenStoredBill(formClass, id, fx.main.get());
@@ -299,38 +307,57 @@ private slots:
             return form;
         };
         const auto memo = [](QWidget *form) { return form->findChild<QLineEdit *>("edmemo")->text(); };
+        const auto typeMemo = [&fx](QWidget *form, const QString &keys) {
+            fx.main->ActivateChildWindow(qobject_cast<QMdiSubWindow *>(form->parentWidget()));
+            form->findChild<QAbstractButton *>("speditbill")->click();
+            QLineEdit *box = form->findChild<QLineEdit *>("edmemo");
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_End);
+            QTest::keyClicks(box, keys);
+        };
         QPointer<QWidget> before = open("TfrmSaleBill", "1"), after = open("TfrmSaleBill", "2"),
-                          typed = open("TfrmSaleBill", "2"), receipt = open("TfrmSaleShoukuan", "1");
+                          typed = open("TfrmSaleBill", "2"), kept = open("TfrmSaleBill", "1"),
+                          receipt = open("TfrmSaleShoukuan", "1"), receiptGone = open("TfrmSaleShoukuan", "2");
         QCOMPARE(memo(before), QStringLiteral("之后改的"));
-        fx.main->ActivateChildWindow(qobject_cast<QMdiSubWindow *>(typed->parentWidget()));
-        typed->findChild<QAbstractButton *>("speditbill")->click();
-        QLineEdit *typedMemo = typed->findChild<QLineEdit *>("edmemo");
-        typedMemo->setFocus();
-        QTest::keyClick(typedMemo, Qt::Key_End);
-        QTest::keyClicks(typedMemo, " ab");
+        QCOMPARE(memo(receipt), QStringLiteral("之后改的收款"));
+        typeMemo(kept, " cd");
+        typeMemo(typed, " ab");
         QCOMPARE(memo(typed), QStringLiteral("之后的单 ab"));
 
         ScriptedDialogs dialogs(backup);
-        fx.env.messages.answers = {true, false}; // restore; keep the typed bill
+        fx.env.messages.answers = {true, false, false}; // restore; keep both typed bills
         fx.main->nrestore->trigger();
-        QCOMPARE(fx.env.messages.texts().mid(2), QStringList{"本单尚未保存，是否放弃？"});
-        QTRY_VERIFY(!after && !receipt);
-        QVERIFY(before && typed);
+        QStringList asked = fx.env.messages.texts().mid(2);
+        asked.sort();
+        QCOMPARE(asked, (QStringList{"数据恢复后销售(送货)单 XS-20130508002 已不存在；是否放弃本单的录入？选“否”可另存为新单。",
+                                     "销售(送货)单 XS-20130508001 尚未保存，是否放弃？"}));
+        QTRY_VERIFY(!after && !receiptGone);
+        QVERIFY(before && typed && kept && receipt);
         QCOMPARE(memo(before), QStringLiteral("备份时"));
+        QCOMPARE(memo(receipt), QStringLiteral("备份时收款"));
+        QCOMPARE(memo(kept), QStringLiteral("之后改的 cd"));
         QCOMPARE(memo(typed), QStringLiteral("之后的单 ab"));
-        QCOMPARE(fx.main->ChildWindows().size(), 2);
+        QCOMPARE(fx.main->ChildWindows().size(), 4);
+
+        // The typing kept over the bill taken away: a new bill with a new number.
+        fx.env.messages.clear();
+        QTest::keyClick(typed->findChild<QLineEdit *>("edmemo"), Qt::Key_F3);
+        QCOMPARE(fx.env.messages.texts(), QStringList{"销售(送货)单保存成功。"});
+        QCOMPARE(QueryFirstValue("select count(distinct FInterID) from cqsalebill where fmemo='之后的单 ab'").toInt(), 1);
+        QCOMPARE(QueryFirstValue("select fbillno from cqsalebill where fmemo='之后的单 ab'"),
+                 typed->findChild<QLineEdit *>("edBillNo")->text());
+        QCOMPARE(QueryFirstValue("select fmemo from cqsalebill where FInterID=1"), QStringLiteral("备份时"));
+
         // A bill the restore took away (a report's detail lines or a list read before may still
         // name it) is said to be gone, and no empty form opens.
-        for (const auto &[formClass, id] : {std::pair{"TfrmSaleBill", "2"}, std::pair{"TfrmSaleShoukuan", "1"}}) {
-            QString said;
-            try {
-                open(formClass, id);
-            } catch (const NorixError &e) {
-                said = e.message();
-            }
-            QCOMPARE(said, QStringLiteral("本单已被删除，不能打开！"));
+        QString said;
+        try {
+            open("TfrmSaleShoukuan", "2");
+        } catch (const NorixError &e) {
+            said = e.message();
         }
-        QCOMPARE(fx.main->ChildWindows().size(), 2);
+        QCOMPARE(said, QStringLiteral("本单已被删除，不能打开！"));
+        QCOMPARE(fx.main->ChildWindows().size(), 4);
         QVERIFY(open("TfrmSaleBill", "1"));
     }
 

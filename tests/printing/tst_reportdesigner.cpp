@@ -90,6 +90,7 @@ private slots:
     void alignDeleteAndKeyboard();
     void propertiesColumnsAndParameters();
     void propertyTableWidgetsEdit();
+    void propertyTableTabAndEnter();
     void designerOwnSaveAsksItsOwner();
     void formSavesAndPrintsTheChange();
     void formClosedWithoutSavingLeavesFileAsItWas();
@@ -318,6 +319,85 @@ void TestReportDesigner::propertyTableWidgetsEdit()
     QCOMPARE(messages.all.size(), 1);
     QCOMPARE(designer.Work().pageHeader.controls.at(0).left, 10.0);
     QCOMPARE(props->item(leftRow, 1)->text(), QStringLiteral("10"));
+}
+
+// Keys through the focused widget of the design window: Tab goes from value to value (a list
+// of a value gets the keys and its Tab goes on), a value typed is stored or refused with a
+// word, Enter stores the value typed and leaves the window open, a click on a name goes to its
+// value.
+void TestReportDesigner::propertyTableTabAndEnter()
+{
+    TestEnv env;
+    const QString folder = env.folder() + QStringLiteral("template/");
+    QDir().mkpath(folder);
+    writeFile(folder + QStringLiteral("t.grf"), TemplateToJson(smallTemplate()));
+    const QByteArray bytes = readAll(folder + QStringLiteral("t.grf"));
+    TReportDesignForm form;
+    form.l_FilePath = folder;
+    form.l_FileName = QStringLiteral("t.grf");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TReportDesigner *d = form.myGRDesigner;
+    d->SelectPage();
+    auto *props = d->findChild<QTableWidget *>(QStringLiteral("props"));
+    const auto row = [props](const QString &caption) {
+        for (int r = 0; r < props->rowCount(); ++r)
+            if (props->item(r, 0)->text() == caption)
+                return r;
+        return -1;
+    };
+    const auto type = [](const QString &keys) { // each key to the widget focused when it is typed
+        for (const QChar c : keys)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    const auto at = [props] { return props->currentIndex(); };
+    props->setFocus();
+    props->setCurrentCell(row(QStringLiteral("标题")), 1);
+
+    type(QStringLiteral("AB"));
+    key(Qt::Key_Tab);
+    QCOMPARE(d->Work().title, QStringLiteral("AB"));
+    QCOMPARE(at(), props->model()->index(row(QStringLiteral("纸张")), 1));
+    QCOMPARE(QApplication::focusWidget(), props->cellWidget(row(QStringLiteral("纸张")), 1));
+    key(Qt::Key_Return); // on a list of a value: the window stays
+    QVERIFY(form.isVisible());
+    key(Qt::Key_Tab);
+    QCOMPARE(at(), props->model()->index(row(QStringLiteral("纸宽(mm)")), 1));
+    // The editor opens with the value selected: typing replaces it. A width the paper cannot
+    // have is refused with a word.
+    type(QStringLiteral("14"));
+    key(Qt::Key_Tab);
+    QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("【纸宽(mm)】的值无效：14")});
+    QCOMPARE(d->Work().page.width, 120.0);
+    QCOMPARE(at(), props->model()->index(row(QStringLiteral("纸高(mm)")), 1));
+    type(QStringLiteral("150"));
+    key(Qt::Key_Tab);
+    QCOMPARE(d->Work().page.height, 150.0);
+    QCOMPARE(at(), props->model()->index(row(QStringLiteral("左边距")), 1));
+    type(QStringLiteral("7"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(d->Work().page.marginLeft, 7.0);
+    QVERIFY(form.isVisible());
+    QCOMPARE(readAll(folder + QStringLiteral("t.grf")), bytes);
+    QCOMPARE(at(), props->model()->index(row(QStringLiteral("左边距")), 1));
+    key(Qt::Key_Backtab);
+    QCOMPARE(at(), props->model()->index(row(QStringLiteral("纸高(mm)")), 1));
+    type(QStringLiteral("140"));
+    key(Qt::Key_Backtab);
+    QCOMPARE(d->Work().page.height, 140.0);
+    QCOMPARE(at(), props->model()->index(row(QStringLiteral("纸宽(mm)")), 1));
+
+    // A click on a name: its value takes the typing.
+    const int top = row(QStringLiteral("上边距"));
+    QTest::mouseClick(props->viewport(), Qt::LeftButton, {}, props->visualRect(props->model()->index(top, 0)).center());
+    QCOMPARE(at(), props->model()->index(top, 1));
+    type(QStringLiteral("9"));
+    key(Qt::Key_Enter);
+    QTRY_COMPARE(d->Work().page.marginTop, 9.0);
+    QVERIFY(form.isVisible());
+    QCOMPARE(env.messages.all.size(), 1);
 }
 
 void TestReportDesigner::designerOwnSaveAsksItsOwner()

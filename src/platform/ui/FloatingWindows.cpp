@@ -65,9 +65,11 @@ public:
         hinted.clear();
     }
 
-    // After a window closed: when no shown window of the program is active (without a window
-    // manager nothing makes one so), the modal dialog still open or else the window turned to
-    // last gets the keys.
+    // After a window that held the keys closed: when no shown window of the program is active
+    // (without a window manager nothing makes one so), the modal dialog still open or else the
+    // window turned to last gets the keys. A window that closes while the clerk works in
+    // another program (a long work's progress ending) gives nothing back: the program does
+    // not come in front.
     void giveKeysBack()
     {
         const QWidget *active = QApplication::activeWindow();
@@ -98,7 +100,10 @@ protected:
         } else if (t == QEvent::Hide) {
             if (hinted.removeAll(w) > 0)
                 setOnTop(w, false);
-            QTimer::singleShot(0, this, [this] { giveKeysBack(); });
+            // Whether it held the keys: the program's active window is already let go of here,
+            // the system window with the keys is not.
+            if (w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle())
+                QTimer::singleShot(0, this, [this] { giveKeysBack(); });
         } else if (t == QEvent::WindowActivate && type == Qt::Window) {
             remember(w);
             // Turned back to: a floating window floats again, in front. Turned to another

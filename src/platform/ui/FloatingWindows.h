@@ -9,9 +9,10 @@
 // While a window floats, every dialog shown floats too, until it closes or the float ends:
 // under a window manager a window on top covers any window that does not, so a question of
 // the main window would be stacked under it; without one, a dialog shown is the newest window
-// and stands over the others anyway. When a dialog closes and no window of the program is
-// active (without a window manager nothing gives the keys back), the window turned to last
-// is made active again.
+// and stands over the others anyway. When a dialog that held the keys closes and no window of
+// the program is active (without a window manager nothing gives the keys back), the window
+// turned to last is made active again; one that closes while another program has the keys
+// leaves them there.
 class QWidget;
 
 namespace norix {

@@ -37,4 +37,18 @@ bool TUnsavedGuard::ConfirmDiscard()
     return AskYesNo(QStringLiteral("本单尚未保存，是否放弃？"), MsgQuestion);
 }
 
+TReplacedStep TUnsavedGuard::StepAfterReplace(const QString &bill, bool stored)
+{
+    if (Changed()) {
+        const bool drop = stored ? AskYesNo(bill + QStringLiteral(" 尚未保存，是否放弃？"), MsgQuestion)
+                                 : AskYesNo(QStringLiteral("数据恢复后") + bill +
+                                                QStringLiteral(" 已不存在；是否放弃本单的录入？选“否”可另存为新单。"),
+                                            MsgQuestion);
+        if (!drop)
+            return stored ? TReplacedStep::Keep : TReplacedStep::KeepAsNew;
+    }
+    Forget();
+    return stored ? TReplacedStep::ReadAgain : TReplacedStep::Close;
+}
+
 } // namespace norix

@@ -12,6 +12,14 @@ class QWidget;
 
 namespace norix {
 
+// What a form does with the stored bill it shows once the database was replaced (a restore).
+enum class TReplacedStep {
+    ReadAgain, // the stored bill is read again
+    Close,     // the restore took the bill away: its window closes
+    Keep,      // the clerk keeps the typing over the stored bill
+    KeepAsNew, // the clerk keeps the typing of a bill the restore took away: it is a new bill now
+};
+
 class TUnsavedGuard : public QObject {
 public:
     // state: the form's content as one text; active: whether the clerk may change it now
@@ -26,6 +34,11 @@ public:
     bool ConfirmDiscard();
     // Whether the form shows something other than what it kept.
     bool Changed() const;
+    // The database was replaced under a stored bill shown; bill names it (caption and number),
+    // stored: whether the database still holds it. Unsaved changes ask first: "<bill> 尚未保存，
+    // 是否放弃？", or for a bill gone "数据恢复后<bill> 已不存在；是否放弃本单的录入？选“否”可另存为新单。".
+    // The guard forgets the bill when it is read again or closed.
+    TReplacedStep StepAfterReplace(const QString &bill, bool stored);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

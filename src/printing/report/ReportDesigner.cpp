@@ -1,4 +1,5 @@
 #include "printing/report/ReportDesigner.h"
+#include "printing/report/DesignTable.h"
 #include "core/uniFunctionNumbers.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -153,7 +154,8 @@ TReportDesigner::TReportDesigner(QWidget *parent) : QWidget(parent)
     pl->setContentsMargins(2, 2, 2, 2);
     propTitle = new QLabel(propPage);
     pl->addWidget(propTitle);
-    props = new QTableWidget(0, 2, propPage);
+    props = new TDesignTable(0, 2, propPage);
+    props->SetValueColumn(1);
     props->setObjectName(QStringLiteral("props"));
     props->setHorizontalHeaderLabels({QStringLiteral("属性"), QStringLiteral("值")});
     props->verticalHeader()->hide();
@@ -166,11 +168,18 @@ TReportDesigner::TReportDesigner(QWidget *parent) : QWidget(parent)
         if (!filling && it->column() == 1)
             onPropertyEdited(it->row());
     });
+    props->OnRefusedKey = [this](int row) {
+        const std::vector<PropDef> defs = propDefs();
+        if (row < int(defs.size()))
+            MessageWarning(QStringLiteral("【") + defs[size_t(row)].caption +
+                           (defs[size_t(row)].kind == PropDef::Bool ? QStringLiteral("】用空格键勾选或取消。")
+                                                                    : QStringLiteral("】不能修改。")));
+    };
 
     auto *colPage = new QWidget(side);
     auto *cl = new QVBoxLayout(colPage);
     cl->setContentsMargins(2, 2, 2, 2);
-    columnsTable = new QTableWidget(0, 8, colPage);
+    columnsTable = new TDesignTable(0, 8, colPage);
     columnsTable->setHorizontalHeaderLabels({QStringLiteral("标题"), QStringLiteral("字段"), QStringLiteral("宽度"),
                                              QStringLiteral("对齐"), QStringLiteral("格式"), QStringLiteral("合计"),
                                              QStringLiteral("换行"), QStringLiteral("绝对值")});
@@ -219,7 +228,7 @@ TReportDesigner::TReportDesigner(QWidget *parent) : QWidget(parent)
     auto *parPage = new QWidget(side);
     auto *pal = new QVBoxLayout(parPage);
     pal->setContentsMargins(2, 2, 2, 2);
-    paramsTable = new QTableWidget(0, 4, parPage);
+    paramsTable = new TDesignTable(0, 4, parPage);
     paramsTable->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("类型"), QStringLiteral("格式"),
                                             QStringLiteral("默认值")});
     paramsTable->verticalHeader()->setDefaultSectionSize(22);
@@ -990,12 +999,18 @@ void TReportDesigner::refreshProperties()
                                                 : QStringLiteral("控件"));
         break;
     }
+    if (refreshPropertyValues(defs)) {
+        filling = false;
+        return;
+    }
+    const int currentRow = props->currentRow();
     props->clearContents();
     props->setRowCount(int(defs.size()));
     for (int r = 0; r < int(defs.size()); ++r) {
         const PropDef &d = defs[size_t(r)];
         auto *cap = new QTableWidgetItem(d.caption);
         cap->setFlags(Qt::ItemIsEnabled);
+        cap->setData(Qt::UserRole, int(d.kind));
         props->setItem(r, 0, cap);
         const QVariant v = d.get();
         switch (d.kind) {
@@ -1019,7 +1034,7 @@ void TReportDesigner::refreshProperties()
                 if (!SetProperty(caption, text))
                     QMetaObject::invokeMethod(this, [this] { refreshProperties(); }, Qt::QueuedConnection);
             });
-            props->setCellWidget(r, 1, box);
+            props->SetValueWidget(r, box);
             props->setItem(r, 1, new QTableWidgetItem);
             props->item(r, 1)->setFlags(Qt::ItemIsEnabled);
             break;
@@ -1043,7 +1058,7 @@ void TReportDesigner::refreshProperties()
                     MessageWarning(QStringLiteral("不是图片文件：") + path);
             });
             connect(clear, &QPushButton::clicked, this, [this, caption] { SetProperty(caption, QString()); });
-            props->setCellWidget(r, 1, w);
+            props->SetValueWidget(r, w);
             props->setItem(r, 1, new QTableWidgetItem);
             props->item(r, 1)->setFlags(Qt::ItemIsEnabled);
             break;
@@ -1059,7 +1074,46 @@ void TReportDesigner::refreshProperties()
             break;
         }
     }
+    if (currentRow >= 0 && currentRow < props->rowCount())
+        props->setCurrentCell(currentRow, 1);
     filling = false;
+}
+
+bool TReportDesigner::refreshPropertyValues(const std::vector<PropDef> &defs)
+{
+    if (props->rowCount() != int(defs.size()))
+        return false;
+    for (int r = 0; r < int(defs.size()); ++r) {
+        const QTableWidgetItem *cap = props->item(r, 0);
+        if (!cap || cap->text() != defs[size_t(r)].caption || cap->data(Qt::UserRole).toInt() != int(defs[size_t(r)].kind))
+            return false;
+    }
+    const int typedRow = props->Typing() ? props->currentRow() : -1;
+    for (int r = 0; r < int(defs.size()); ++r) {
+        const PropDef &d = defs[size_t(r)];
+        const QVariant v = d.get();
+        QTableWidgetItem *it = props->item(r, 1);
+        switch (d.kind) {
+        case PropDef::Bool:
+            if (const Qt::CheckState c = v.toBool() ? Qt::Checked : Qt::Unchecked; it->checkState() != c)
+                it->setCheckState(c);
+            break;
+        case PropDef::Choice:
+        case PropDef::EditableChoice:
+            if (auto *box = qobject_cast<QComboBox *>(props->cellWidget(r, 1)); box && box->currentText() != v.toString())
+                box->setCurrentText(v.toString());
+            break;
+        case PropDef::Image:
+            if (auto *state = props->cellWidget(r, 1)->findChild<QLabel *>())
+                state->setText(v.toString());
+            break;
+        default:
+            if (r != typedRow && it->text() != v.toString())
+                it->setText(v.toString());
+            break;
+        }
+    }
+    return true;
 }
 
 void TReportDesigner::onPropertyEdited(int row)

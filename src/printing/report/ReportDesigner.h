@@ -25,6 +25,7 @@ namespace norix {
 
 class TReportObject;
 class TReportDesignCanvas;
+class TDesignTable;
 
 class TReportDesigner : public QWidget {
     Q_OBJECT
@@ -113,6 +114,9 @@ private:
     void markDirty();
     void refreshAll();
     void refreshProperties();
+    // The values of the property rows shown, in place (the cell being typed into keeps its
+    // editor); false when the rows differ from the properties of what is selected.
+    bool refreshPropertyValues(const std::vector<PropDef> &defs);
     void refreshColumns();
     void refreshParameters();
     void selectionChanged();
@@ -139,9 +143,9 @@ private:
     TReportDesignCanvas *canvas = nullptr;
     QTabWidget *side = nullptr;
     QLabel *propTitle = nullptr;
-    QTableWidget *props = nullptr;
-    QTableWidget *columnsTable = nullptr;
-    QTableWidget *paramsTable = nullptr;
+    TDesignTable *props = nullptr;
+    TDesignTable *columnsTable = nullptr;
+    TDesignTable *paramsTable = nullptr;
 };
 
 // The page view of the designer.
