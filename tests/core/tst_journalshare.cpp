@@ -347,7 +347,7 @@ private slots:
             rounds = 6;
         test::TestEnv env; // made here, on the log
         Data().Close();
-        int refused = 0, stored = 0;
+        int refused = 0, stored = 0, shmLeft = 0;
         QHash<QString, int> saidSaved;
         for (int round = 0; round < rounds; ++round) {
             setHeader(env.dbFile(), "wal", kLocalDatabaseMark); // back as the server keeps it
@@ -382,7 +382,7 @@ private slots:
                 p->closeWriteChannel();
                 QVERIFY(p->waitForFinished(30000));
             }
-            QVERIFY(!QFile::exists(env.dbFile() + "-shm"));
+            shmLeft += QFile::exists(env.dbFile() + "-shm");
             QVERIFY(openAs("NFS", env.dbFile()));
             QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
             stored = count("server") + count("first") + count("second");
@@ -391,9 +391,10 @@ private slots:
             Data().Close();
             qunsetenv("NORIX_FILE_SYSTEM");
         }
-        qInfo("%d rounds: workstations refused %d; saves said saved %d, stored %d", rounds, refused,
-              saidSaved.value("server") + saidSaved.value("first") + saidSaved.value("second"), stored);
+        qInfo("%d rounds: workstations refused %d, the index left %d times; saves said saved %d, stored %d", rounds, refused,
+              shmLeft, saidSaved.value("server") + saidSaved.value("first") + saidSaved.value("second"), stored);
         QCOMPARE(refused, 0);
+        QCOMPARE(shmLeft, 0);
     }
 
     // A reader (a report's read-only connection) reaching a database on the log through a link
@@ -501,21 +502,33 @@ private slots:
     }
 
     // An I/O error while a copy through the share leaves the log at its open (the sync of the
-    // journal that rewrites the header; the log's file that cannot be removed): the open is
-    // refused in the error's own words, and the copy holds no lock while it shows them.
+    // journal that rewrites the header; the log's file that cannot be removed, once or for
+    // good, also after a crash of the copy that ran on it): the open is refused in the error's
+    // own words, with the error in the program's log, and the copy holds no lock while it
+    // shows them.
     void ioErrorWhileLeavingTheLog_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("journal sync") << "journal";
-        QTest::newRow("log not removed") << "unlink";
-        QTest::newRow("log never removed") << "unlink-always";
+        QTest::addColumn<bool>("crashed");
+        QTest::newRow("journal sync") << "journal" << false;
+        QTest::newRow("log not removed") << "unlink" << false;
+        QTest::newRow("log never removed") << "unlink-always" << false;
+        QTest::newRow("log never removed, after a crash") << "unlink-always" << true;
     }
     void ioErrorWhileLeavingTheLog()
     {
         QFETCH(QString, fault);
+        QFETCH(bool, crashed);
         test::TestEnv env;
         LogOperation("测试", "保存", "before");
         Data().Close(); // left on the log
+        if (crashed) { // its log and the log's index stay
+            auto server = test::StartHelper({"mode", env.dbFile(), "name=before"});
+            QCOMPARE(nextLine(*server), QStringLiteral("wal"));
+            server->kill();
+            QVERIFY(server->waitForFinished(30000));
+            QVERIFY(QFile::exists(env.dbFile() + "-shm"));
+        }
         qputenv("NORIX_FILE_SYSTEM", "NFS");
         auto share = test::StartHelper({"mode", env.dbFile(), "fault=" + fault});
         qunsetenv("NORIX_FILE_SYSTEM");
