@@ -19,12 +19,12 @@ namespace norix {
 
 namespace {
 
+// The error of a statement of the connection db: told as any statement of that connection
+// (the data module's included) is told.
 DbError failure(sqlite3 *db, int code, const QString &sql)
 {
     const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
-    return SqlFailure(QSqlError(QStringLiteral("Unable to fetch row"), text, QSqlError::StatementError,
-                                QString::number(code)),
-                      sql);
+    return SqlFailure(code, text, sql, db);
 }
 
 // A text bound in the database's own encoding (UTF-8): the same value the driver's UTF-16

@@ -539,7 +539,8 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error, bool *unk
         checkpointWhenIdle();
         return true;
     }
-    LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- copy of %3 into %4").arg(rc).arg(text, file, fileName));
+    // Told as a statement of the open database is told (and logged).
+    const QString cause = SqlFailure(rc, text, QStringLiteral("copy of %1 into %2").arg(file, fileName), to).message();
     if (allCopied && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
         // The commit failed after it may have written itself whole (the log's last sync, the
         // folder's after the journal went): the database is opened anew so that every copy
@@ -547,9 +548,9 @@ bool TfrmData::ReplaceContentWith(const QString &file, QString *error, bool *unk
         settleFailedCommit();
         if (unknown)
             *unknown = true;
-        return fail(commitUnknownText(causeOf(rc, text)));
+        return fail(commitUnknownText(cause));
     }
-    return fail(causeOf(rc, text));
+    return fail(cause);
 }
 
 // A prepared statement of the data module, kept by its text. While a query returned by

@@ -45,7 +45,9 @@ DbError SqlFailure(int sqliteCode, const QString &driverText, const QString &sta
 {
     if ((sqliteCode & 0xff) == SQLITE_CANTOPEN && on && on == shareConnection.load() && headerRecordsLog(on)) {
         // SQLite refuses a copy through the share the log another copy has taken
-        LogProgramLine(QStringLiteral("数据库错误 [%1] %2 -- %3").arg(sqliteCode).arg(driverText, statement));
+        LogProgramLine(QStringLiteral("数据库错误 [%1] %2（另有程序以预写日志方式打开了数据库）-- %3")
+                           .arg(sqliteCode)
+                           .arg(driverText, statement));
         return DbError(kLogRefusedText);
     }
     return SqlFailure(sqliteCode, driverText, statement);
@@ -164,6 +166,11 @@ QString ThroughShareName(const QString &file)
 
 namespace {
 
+// What a copy through a share is told when a file of the database that another copy has just
+// removed is still seen there.
+const QString kFileJustRemovedText = QStringLiteral("数据库的临时文件刚被另一个程序删除，网络共享还没有跟上这个变化，暂时无法打开数据库。"
+                                                    "请稍后再打开。");
+
 // True when a copy holds the log's index file `shm` open: SQLite keeps a read lock on its lock
 // bytes (from byte 120, eight of them and the one after) for as long as a connection has the
 // file open, and a crash or power cut drops it with the process. Asked by a child process,
@@ -201,8 +208,9 @@ bool logIndexHeld(const QString &shm)
 
 // One try to take the open database (its real file `real`) from the log back to the rollback
 // journal, under the exclusive lock leaving the log needs (without waiting for it), which goes
-// again before it returns: SQLite's result code (SQLITE_OK when done), *text its words.
-int tryLeaveLog(sqlite3 *h, const QString &real, QString *text)
+// again before it returns: SQLite's result code (SQLITE_OK when done), *text its words,
+// *systemError the error number of a file that could not be opened.
+int tryLeaveLog(sqlite3 *h, const QString &real, QString *text, int *systemError)
 {
     sqlite3_busy_timeout(h, 0);
     QString answer;
@@ -226,6 +234,7 @@ int tryLeaveLog(sqlite3 *h, const QString &real, QString *text)
         sqlite3_finalize(st);
     }
     *text = rc == SQLITE_OK ? QStringLiteral("journal mode ") + answer : QString::fromUtf8(sqlite3_errmsg(h));
+    *systemError = rc == SQLITE_OK ? 0 : sqlite3_system_errno(h);
     if (rc == SQLITE_OK && answer != QLatin1String("delete"))
         rc = SQLITE_ERROR;
     if (rc == SQLITE_OK && QFileInfo::exists(real + QStringLiteral("-wal"))) {
@@ -265,10 +274,24 @@ QString LeaveLog(QSqlDatabase &db, const QString &file)
     const QDeadlineTimer patience(TfrmData::kBusyTimeoutMs);
     QString text;
     int rc = SQLITE_OK;
+    int systemError = 0;
     for (;;) {
         if (JournalMomentHook)
             JournalMomentHook("leave");
-        rc = tryLeaveLog(h, real, &text);
+        rc = tryLeaveLog(h, real, &text, &systemError);
+        if ((rc & 0xff) == SQLITE_CANTOPEN && systemError == ENOENT) {
+            // A file beside the database that SQLite had just seen (the log of a copy that has
+            // just quit, still seen through a share's cache) was gone when it opened it: looked
+            // at again within the same wait. The database's folder is there: its file is open.
+            if (!patience.hasExpired()) {
+                sqlite3_sleep(5 + int(QRandomGenerator::global()->bounded(45)));
+                continue;
+            }
+            LogProgramLine(QStringLiteral("数据库错误 [%1] %2（文件刚被删除）-- PRAGMA journal_mode=DELETE -- %3")
+                               .arg(rc)
+                               .arg(text, file));
+            return kFileJustRemovedText;
+        }
         if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
             break;
         if (logIndexHeld(real + QStringLiteral("-shm")) || patience.hasExpired())
