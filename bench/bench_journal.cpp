@@ -41,7 +41,13 @@ void BM_SmallSave(benchmark::State &state)
     const bool share = state.range(0) == 1;
     const QString db = database();
     Data().Close();
-    qputenv("NORIX_FILE_SYSTEM", share ? "NFS" : "local");
+    // the data module told where the file lies: a share (NFS), or this computer's disk
+    static bool onShare;
+    onShare = share;
+    FileSystemHook = [](QString *where) {
+        *where = onShare ? QStringLiteral("网络文件系统 NFS") : QString();
+        return true;
+    };
     QString err;
     if (!ConnectProgramDatabase(db, &err)) {
         state.SkipWithError(qPrintable(err));

@@ -23,6 +23,7 @@ namespace norix {
 
 TfrmData *frmData = nullptr;
 void (*JournalMomentHook)(const char *moment) = nullptr;
+const char *(*SqliteSourceIdHook)() = nullptr;
 
 TfrmData &Data()
 {
@@ -326,14 +327,13 @@ QString immutableName(const QString &file)
 
 // Why the connection cannot be used, "" when it can: its handle goes to the SQLite library
 // the program links (SqliteHandle), so Qt's driver must run on that same library, not on a
-// copy of its own. The environment variable NORIX_SQLITE_SOURCE_ID, when set, stands for the
-// linked library's id.
+// copy of its own.
 QString sqliteLibraryProblem(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
     const QString driver = q.exec(QStringLiteral("select sqlite_source_id()")) && q.next() ? q.value(0).toString() : QString();
-    const QByteArray seam = qgetenv("NORIX_SQLITE_SOURCE_ID");
-    const QString linked = QString::fromUtf8(seam.isEmpty() ? QByteArray(sqlite3_sourceid()) : seam);
+    const char *standIn = SqliteSourceIdHook ? SqliteSourceIdHook() : nullptr;
+    const QString linked = QString::fromUtf8(standIn ? standIn : sqlite3_sourceid());
     if (driver == linked)
         return {};
     LogProgramLine(QStringLiteral("SQLite 库不是同一个：Qt 的驱动 %1，本程序 %2").arg(driver, linked));
@@ -381,7 +381,9 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
         failure = q.lastError();
     }
     const int code = failure.nativeErrorCode().toInt() & 0xff;
-    const QString folder = QFileInfo(file).absolutePath();
+    // the journal's files lie beside the real file, in its folder
+    const QString real = RealFile(file);
+    const QString folder = QFileInfo(real).absolutePath();
     const bool folderWritable = ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
     if (throughShare && code == SQLITE_CANTOPEN && !readOnly && folderWritable) {
         // The database is on the log: taken back to the rollback journal when no other copy
@@ -404,8 +406,10 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
     }
     db.close();
     // READONLY, CANTOPEN: the log's shared memory file cannot be made in a folder that cannot
-    // be written (or a reader through a share meets a database left on the log)
-    if ((code == 8 || code == 14) && (readOnly || !folderWritable) && !QFileInfo::exists(file + QStringLiteral("-wal"))) {
+    // be written. A copy through a share never reads a frozen file: another computer may be
+    // writing it.
+    if ((code == 8 || code == 14) && !throughShare && (readOnly || !folderWritable) &&
+        !QFileInfo::exists(real + QStringLiteral("-wal"))) {
         db.setDatabaseName(immutableName(file));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;") + busy);
         if (db.open()) {
@@ -414,6 +418,13 @@ bool openAndRead(QSqlDatabase &db, const QString &file, bool readOnly, bool chec
                 return true;
         }
         db.close();
+    }
+    if (throughShare && readOnly && code == SQLITE_CANTOPEN) {
+        // SQLite refuses the log to a reader through the share
+        (void)SqlFailure(failure, file);
+        if (error)
+            *error = kShareReaderRefusedText;
+        return false;
     }
     return failed(failure);
 }
@@ -424,12 +435,15 @@ bool TfrmData::openImpl(const QString &file, bool create, QString *error)
 {
     Close();
     fileName = file;
-    if (!create) {
-        const QString problem = fileProblem(file);
-        if (!problem.isEmpty()) {
-            if (error) *error = problem;
-            return false;
-        }
+    // The database the program works on is one file under one name (a file only read, a
+    // backup's, may have more).
+    QString problem = create ? QString() : fileProblem(file);
+    if (problem.isEmpty())
+        problem = JournalIdentityProblem(file);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
     }
     QSqlDatabase db = QSqlDatabase::contains(connName) ? QSqlDatabase::database(connName, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);

@@ -68,9 +68,7 @@ QString ConnStringDatabase(const QString &connString);
 // "" when the database file (links followed; for a file still to be made, its folder) is
 // proven to lie on a disk of this computer (by its file system's kind), else what it lies on
 // instead ("网络文件系统 NFS", an unknown kind, a statfs that fails): a database there is
-// opened through the share's file system, on the rollback journal. The environment variable
-// NORIX_FILE_SYSTEM, when set, answers instead ("local" for a disk of this computer, any
-// other text for that network kind).
+// opened through the share's file system, on the rollback journal.
 QString NotLocalFileSystemOf(const QString &file);
 
 // The application ids in the database file's header that say where the database is used.
@@ -94,8 +92,18 @@ sqlite3 *SqliteHandle(const QSqlDatabase &db);
 // For tests: when set, called at the moments of an open where another copy opening the same
 // database matters most: "mark" (a copy through a share about to write its mark), "log" (a
 // copy on this computer's disk about to take the log), "logged" (that copy has taken it, and
-// nothing has read the database since) and "leave" (each try to leave the log).
+// nothing has read the database since), "leave" (each try to leave the log) and "settings"
+// (the journal chosen, about to be read again for its settings).
 extern void (*JournalMomentHook)(const char *moment);
+
+// For tests only: the test programs set these (tests/common/start/), the program never does.
+// FileSystemHook, when it returns true, answers for NotLocalFileSystemOf (*where: "" for a disk
+// of this computer); StatfsHook gets the kind statfs gave for a path and may put another in its
+// place, or return an errno for a statfs that fails (0 to go on); SqliteSourceIdHook, when it
+// returns a text, stands for the id of the SQLite library the program links.
+extern bool (*FileSystemHook)(QString *where);
+extern int (*StatfsHook)(unsigned int *kind);
+extern const char *(*SqliteSourceIdHook)();
 
 class TfrmData {
 public:

@@ -10,8 +10,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace norix {
 
@@ -122,6 +126,37 @@ void registerShareVfs()
 
 } // namespace
 
+QString RealFile(const QString &file)
+{
+    const QFileInfo fi(file);
+    const QString real = fi.canonicalFilePath();
+    return real.isEmpty() ? fi.absoluteFilePath() : real;
+}
+
+QString JournalIdentityProblem(const QString &file)
+{
+    const QString real = QFileInfo(file).canonicalFilePath();
+    struct statx st {}, folder {};
+    if (real.isEmpty() ||
+        ::statx(AT_FDCWD, QFile::encodeName(real).constData(), 0, STATX_BASIC_STATS, &st) != 0 ||
+        ::statx(AT_FDCWD, QFile::encodeName(QFileInfo(real).absolutePath()).constData(), 0, STATX_BASIC_STATS, &folder) != 0)
+        return {};
+    if (st.stx_nlink > 1)
+        return QStringLiteral("数据库文件另有 %1 个名字（硬链接）。SQLite 按打开的名字寻找日志，用不同名字打开的程序各用各的日志，"
+                              "互相看不到对方保存的数据，数据会丢失。请只保留一个名字：删除多余的硬链接"
+                              "（另一个位置需要它时改用符号链接 ln -s），然后再打开。")
+            .arg(st.stx_nlink - 1);
+    // The kernel says whether the path is a mount's root; an older one only tells the devices.
+    const bool ownMount = (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+                              ? (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0
+                              : st.stx_dev_major != folder.stx_dev_major || st.stx_dev_minor != folder.stx_dev_minor;
+    if (ownMount)
+        return QStringLiteral("数据库文件是单独挂载到这里的（例如 mount --bind）。SQLite 在挂载点所在的文件夹寻找日志，"
+                              "别处打开这个文件的程序看不到它，数据会丢失。请挂载数据库所在的文件夹（或用符号链接 ln -s 指向它），"
+                              "而不是单个文件，然后再打开。");
+    return {};
+}
+
 QString ThroughShareName(const QString &file)
 {
     registerShareVfs();
@@ -136,11 +171,46 @@ namespace {
 const QString kFileJustRemovedText = QStringLiteral("数据库的临时文件刚被另一个程序删除，网络共享还没有跟上这个变化，暂时无法打开数据库。"
                                                     "请稍后再打开。");
 
-// One try to take the open database from the log back to the rollback journal, under the
-// exclusive lock leaving the log needs (without waiting for it), which goes again before it
-// returns: SQLite's result code (SQLITE_OK when done), *text its words, *systemError the
-// error number of a file that could not be opened.
-int tryLeaveLog(sqlite3 *h, QString *text, int *systemError)
+// True when a copy holds the log's index file `shm` open: SQLite keeps a read lock on its lock
+// bytes (from byte 120, eight of them and the one after) for as long as a connection has the
+// file open, and a crash or power cut drops it with the process. Asked by a child process,
+// which opens the file, tests the lock and ends: this process never opens it, since closing
+// any descriptor of a file drops the locks a connection of the process holds on it. False
+// when the file is not there; true when the child cannot tell.
+bool logIndexHeld(const QString &shm)
+{
+    const QByteArray path = QFile::encodeName(shm);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) { // only calls safe in the child of a process with threads
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            ::_exit(errno == ENOENT ? 0 : 2);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 120;
+        lock.l_len = 9;
+        if (::fcntl(fd, F_GETLK, &lock) != 0)
+            ::_exit(2);
+        ::_exit(lock.l_type == F_UNLCK ? 0 : 1);
+    }
+    if (child < 0)
+        return true;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return true;
+    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
+
+// One try to take the open database (its real file `real`) from the log back to the rollback
+// journal, under the exclusive lock leaving the log needs (without waiting for it), which goes
+// again before it returns: SQLite's result code (SQLITE_OK when done), *text its words,
+// *systemError the error number of a file that could not be opened.
+int tryLeaveLog(sqlite3 *h, const QString &real, QString *text, int *systemError)
 {
     sqlite3_busy_timeout(h, 0);
     QString answer;
@@ -167,6 +237,17 @@ int tryLeaveLog(sqlite3 *h, QString *text, int *systemError)
     *systemError = rc == SQLITE_OK ? 0 : sqlite3_system_errno(h);
     if (rc == SQLITE_OK && answer != QLatin1String("delete"))
         rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK && QFileInfo::exists(real + QStringLiteral("-wal"))) {
+        // SQLite takes no notice that the log's file could not be removed: the next read would
+        // find it and go on the log again.
+        rc = SQLITE_IOERR_DELETE;
+        *text = QStringLiteral("the log file is still there after leaving the log");
+    }
+    // Still under the exclusive lock, so that no copy can go on the log meanwhile: a log's
+    // index no copy holds is a crashed copy's, and goes.
+    if (const QString shm = real + QStringLiteral("-shm"); rc == SQLITE_OK && !logIndexHeld(shm) &&
+                                                           ::unlink(QFile::encodeName(shm).constData()) != 0 && errno != ENOENT)
+        LogProgramLine(QStringLiteral("日志索引文件没有删除：%1 -- %2").arg(QString::fromLocal8Bit(std::strerror(errno)), shm));
     // The exclusive lock goes at the next read, here and now: nothing holds it past the open.
     sqlite3_exec(h, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
@@ -179,17 +260,17 @@ int tryLeaveLog(sqlite3 *h, QString *text, int *systemError)
 } // namespace
 
 // (A copy through the share, without shared memory, reads a database on the log only under
-// the exclusive lock leaving it needs.) A copy running on the log keeps the log's index file
-// (-shm) beside the database for as long as it runs: while it is there, a copy that cannot
+// the exclusive lock leaving it needs.) A copy running on the log holds the log's index file
+// (-shm) beside the database for as long as it runs: while one holds it, a copy that cannot
 // have the lock is refused at once. Any other copy holding the database (another one leaving
-// the log, or one reading) is waited for a bounded moment.
+// the log, or one reading) is waited for a bounded moment; an index no copy holds (a crashed
+// copy's) is no copy on the log.
 QString LeaveLog(QSqlDatabase &db, const QString &file)
 {
     sqlite3 *h = SqliteHandle(db);
     if (!h)
         return QStringLiteral("数据库操作失败。");
-    const QFileInfo fi(file);
-    const QString real = fi.canonicalFilePath().isEmpty() ? fi.absoluteFilePath() : fi.canonicalFilePath();
+    const QString real = RealFile(file);
     const QDeadlineTimer patience(TfrmData::kBusyTimeoutMs);
     QString text;
     int rc = SQLITE_OK;
@@ -197,7 +278,7 @@ QString LeaveLog(QSqlDatabase &db, const QString &file)
     for (;;) {
         if (JournalMomentHook)
             JournalMomentHook("leave");
-        rc = tryLeaveLog(h, &text, &systemError);
+        rc = tryLeaveLog(h, real, &text, &systemError);
         if ((rc & 0xff) == SQLITE_CANTOPEN && systemError == ENOENT) {
             // A file beside the database that SQLite had just seen (the log of a copy that has
             // just quit, still seen through a share's cache) was gone when it opened it: looked
@@ -213,15 +294,9 @@ QString LeaveLog(QSqlDatabase &db, const QString &file)
         }
         if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
             break;
-        if (QFileInfo::exists(real + QStringLiteral("-shm")) || patience.hasExpired())
+        if (logIndexHeld(real + QStringLiteral("-shm")) || patience.hasExpired())
             return kLogRefusedText;
         sqlite3_sleep(5 + int(QRandomGenerator::global()->bounded(45)));
-    }
-    if (rc == SQLITE_OK && QFileInfo::exists(real + QStringLiteral("-wal"))) {
-        // SQLite took no notice that the log's file could not be removed: the next read would
-        // find it and go on the log again.
-        rc = SQLITE_IOERR_DELETE;
-        text = QStringLiteral("the log file is still there after leaving the log");
     }
     if (rc == SQLITE_OK)
         return {};
@@ -274,35 +349,25 @@ constexpr NetworkKind kNetworkKinds[] = {
     {0x01161970, "GFS2"},     {0x0BD00BD0, "Lustre"}, {0x47504653, "GPFS"},   {0xBEEFDEAD, "SNFS"},
 };
 
-// statfs of a path, but for the test seam NORIX_STATFS_AS ("REAL=ANSWER", both in hex, ANSWER
-// "fail" for a statfs that fails): a file system of the kind REAL answers ANSWER instead.
+// statfs of a path: the kind of its file system, or the errno of a failure.
 int statfsKind(const QString &path, unsigned int *kind)
 {
     struct statfs fs {};
     if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
         return errno;
     *kind = (unsigned int)fs.f_type;
-    const QByteArray seam = qgetenv("NORIX_STATFS_AS");
-    const qsizetype eq = seam.indexOf('=');
-    bool ok = false;
-    if (eq > 0 && seam.left(eq).toUInt(&ok, 16) == *kind && ok) {
-        const QByteArray answer = seam.mid(eq + 1);
-        if (answer == "fail")
-            return EIO;
-        *kind = answer.toUInt(nullptr, 16);
-    }
-    return 0;
+    return StatfsHook ? StatfsHook(kind) : 0;
 }
 
 } // namespace
 
+bool (*FileSystemHook)(QString *where) = nullptr;
+int (*StatfsHook)(unsigned int *kind) = nullptr;
+
 QString NotLocalFileSystemOf(const QString &file)
 {
-    const QByteArray chosen = qgetenv("NORIX_FILE_SYSTEM");
-    if (chosen == "local")
-        return {};
-    if (!chosen.isEmpty())
-        return QStringLiteral("网络文件系统 ") + QString::fromLocal8Bit(chosen);
+    if (QString where; FileSystemHook && FileSystemHook(&where))
+        return where;
     // The file itself (statfs follows links, and a file bound onto the path answers for its
     // own file system); for a file still to be made, its folder.
     const QFileInfo fi(file);
@@ -330,6 +395,8 @@ namespace {
 // carries along) goes on the log. A database with neither mark may be shared by copies of an
 // earlier version on other computers, which know nothing of marks: it stays on the rollback
 // journal as they keep it, unless it is on the log already (taken there on this computer).
+// Before any of this, whatever the journal, a file the journal cannot follow (a second name,
+// a mount of its own: JournalIdentityProblem) is refused at the open.
 enum class Place { Here, Share, Any };
 enum class Mark { None, New, Here, Shared, Any }; // New: an empty file without a mark
 enum class Journal { Log, Rollback, Any };
@@ -446,6 +513,8 @@ QString TfrmData::chooseJournal(QSqlDatabase &db, const QString &file, const QSt
     }
     // Whatever led here, the connection works with the settings of the journal it reads the
     // database with now (after a read: another copy may have changed the journal meanwhile).
+    if (JournalMomentHook)
+        JournalMomentHook("settings");
     const QString mode = pragma(QStringLiteral("PRAGMA schema_version")).isEmpty() ? QString()
                                                                                   : pragma(QStringLiteral("PRAGMA journal_mode"));
     if (mode.isEmpty())

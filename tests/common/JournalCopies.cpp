@@ -36,7 +36,7 @@ namespace {
 // It also stands for another computer: the log's index kept in memory of the process's own
 // (`ownIndex`), as a copy on another computer has it, and a network's timing (`slow`: a
 // read, write or lock takes half a millisecond more, a sync five).
-enum class Fault { None, LogSync, FolderSyncAfterJournal, DiskFull, JournalSync, LogUnlink };
+enum class Fault { None, LogSync, FolderSyncAfterJournal, DiskFull, JournalSync, LogUnlink, LogUnlinkAlways };
 Fault fault = Fault::None;
 bool diskFull = false;
 QByteArray faultOn;
@@ -159,8 +159,9 @@ void opened(ShimFile &file, const char *name, int flags)
 
 int vfsDelete(sqlite3_vfs *, const char *name, int syncDir)
 {
-    if (fault == Fault::LogUnlink && QByteArray(name).endsWith("-wal")) {
-        fault = Fault::None;
+    if ((fault == Fault::LogUnlink || fault == Fault::LogUnlinkAlways) && QByteArray(name).endsWith("-wal")) {
+        if (fault == Fault::LogUnlink)
+            fault = Fault::None;
         return SQLITE_IOERR_DELETE; // and the file stays
     }
     const int rc = Vfs::real->xDelete(Vfs::real, name, syncDir);
@@ -223,7 +224,7 @@ void holdAtTheMoment(const char *moment)
 //                        its moment of the open), start=FILE (prints "ready", opens once
 //                        the file is there), fault=journal (the sync of the rollback
 //                        journal fails once), fault=unlink (the log's file cannot be
-//                        removed, once)
+//                        removed, once), fault=unlink-always (nor ever after)
 //   earlier DB           a copy of an earlier version on another computer (SQLite alone,
 //                        the log's index of its own, never changing the journal): prints
 //                        "open", then one save (memo "earlier") for each line of its input
@@ -258,6 +259,8 @@ int helper(const QStringList &args)
             fault = Fault::JournalSync;
         else if (option == QLatin1String("fault=unlink"))
             fault = Fault::LogUnlink;
+        else if (option == QLatin1String("fault=unlink-always"))
+            fault = Fault::LogUnlinkAlways;
         else if (option.startsWith(QLatin1String("start=")))
             start = option.mid(6);
     }

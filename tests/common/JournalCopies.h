@@ -16,7 +16,7 @@ namespace norix::test {
 //                        its moment of the open), start=FILE (prints "ready", opens once
 //                        the file is there), fault=journal (the sync of the rollback
 //                        journal fails once), fault=unlink (the log's file cannot be
-//                        removed, once)
+//                        removed, once), fault=unlink-always (nor ever after)
 //   earlier DB           a copy of an earlier version on another computer
 //   restore DB KIND FROM a restore whose commit meets a fault
 //   save DB N GO         N saves of one row each once the file GO is there

@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -124,6 +127,137 @@ private slots:
         QCOMPARE(headerOf(env.dbFile()).journal, mode);
     }
 
+    // The database is one file under one name: one with a second name (a hard link) or one
+    // mounted on its own (a bind mount) would let copies opening it by two names work on logs
+    // of their own, each blind to the other's saves. Every copy opening it, by either name, is
+    // refused and told why; once the file has one name again it opens as always. Every save
+    // said saved is stored.
+    void oneFileUnderOneName_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("hard link") << "link";
+        QTest::newRow("mounted on its own, from another file system") << "mount other";
+        QTest::newRow("mounted on its own, from the same file system") << "mount same";
+    }
+    void oneFileUnderOneName()
+    {
+        QFETCH(QString, second);
+        test::TestEnv env;
+        Data().Close();
+        // the server's folder: beside the data folder, or on another file system (memory)
+        QTemporaryDir memory(QStringLiteral("/dev/shm/norix-server-XXXXXX"));
+        const QString folder = second == "mount other" ? memory.path() + "/server/" : env.folder() + "server/";
+        if (second == "mount other" && (!memory.isValid() || kindOf(memory.path()) == kindOf(env.folder())))
+            QSKIP("no folder on another file system");
+        if (second == "mount same") { // told by the kernel only
+            struct statx root {};
+            if (::statx(AT_FDCWD, "/", 0, STATX_BASIC_STATS, &root) != 0 || !(root.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+                QSKIP("the kernel does not tell a mount's root");
+        }
+        QVERIFY(QDir().mkpath(folder));
+        const QString server = folder + "norix.db", other = env.dbFile();
+        QVERIFY(QFile::copy(env.dbFile(), server));
+        QVERIFY(QFile::remove(env.dbFile()));
+        bool bound = false;
+        const auto unbind = qScopeGuard([&] {
+            if (bound)
+                ::umount2(QFile::encodeName(other).constData(), MNT_DETACH);
+        });
+        if (second == "link") {
+            QCOMPARE(::link(QFile::encodeName(server).constData(), QFile::encodeName(other).constData()), 0);
+        } else {
+            QFile(other).open(QIODevice::WriteOnly);
+            if (!bindMount(server, other))
+                QSKIP("this test may not mount (no mount namespace of its own)");
+            bound = true;
+        }
+        const QString said = second == "link" ? QStringLiteral("ERR 数据库文件另有 1 个名字（硬链接）。")
+                                              : QStringLiteral("ERR 数据库文件是单独挂载到这里的（例如 mount --bind）。");
+        QHash<QString, int> saidSaved;
+        QStringList opened;
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (const QString &file : {server, other}) {
+            copies.push_back(test::StartHelper({"mode", file, "name=" + QFileInfo(file).dir().dirName()}));
+            opened << nextLine(*copies.back());
+        }
+        for (int i = 0; i < 2; ++i)
+            for (size_t c = 0; c < copies.size(); ++c) {
+                if (opened[int(c)].startsWith("ERR "))
+                    continue;
+                copies[c]->write("\n");
+                saidSaved[c == 0 ? "server" : "data"] += nextLine(*copies[c]) == "saved";
+            }
+        for (auto &p : copies) {
+            p->closeWriteChannel();
+            QVERIFY(p->waitForFinished(30000));
+        }
+        if (bound)
+            QCOMPARE(::umount2(QFile::encodeName(other).constData(), MNT_DETACH), 0);
+        bound = false;
+        QVERIFY(QFile::remove(other));
+        QVERIFY(openAs("local", server));
+        const int stored = count("server") + count("data");
+        qInfo("%s: copies %s / %s; saves said saved %d, stored %d", qPrintable(second), qPrintable(opened[0].left(20)),
+              qPrintable(opened[1].left(20)), saidSaved.value("server") + saidSaved.value("data"), stored);
+        QCOMPARE(stored, saidSaved.value("server") + saidSaved.value("data"));
+        QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+        for (int i = second == "link" ? 0 : 1; i < 2; ++i)
+            QVERIFY2(opened[i].startsWith(said) && opened[i].contains("然后再打开"), qPrintable(opened[i]));
+        if (second != "link") // the file under its own name, in its own folder, is as always
+            QCOMPARE(opened[0], QStringLiteral("wal"));
+        // one name again: as always
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+        Data().Close();
+    }
+
+    // The settings follow the journal the database is on when they are set, read again after
+    // the choice: another program took it to the log meanwhile (and holds it there).
+    void settingsFollowAJournalChangedMeanwhile()
+    {
+        test::TestEnv env;
+        Data().Close();
+        setHeader(env.dbFile(), "delete", 0); // stays on the rollback journal here
+        static sqlite3 *other;
+        static QByteArray path;
+        other = nullptr;
+        path = QFile::encodeName(env.dbFile());
+        JournalMomentHook = [](const char *moment) {
+            if (qstrcmp(moment, "settings") != 0 || other)
+                return;
+            sqlite3_open(path.constData(), &other);
+            sqlite3_exec(other, "pragma journal_mode=wal; select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+        };
+        const auto done = qScopeGuard([] {
+            JournalMomentHook = nullptr;
+            sqlite3_close(other);
+        });
+        QVERIFY(openAs("local", env.dbFile()));
+        QVERIFY(other);
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+        QCOMPARE(QueryFirstValue("pragma synchronous").toInt(), 2); // FULL
+        LogOperation("测试", "保存", "on the log");
+        QCOMPARE(count("on the log"), 1);
+    }
+
+    // A database on the log whose log cannot be made (its name a link into a folder that is
+    // not there): the program's own connection, which saves, does not open it as a frozen file
+    // in a folder that can be written, it says why; a reader may, as no log is there to miss.
+    void frozenOpenOnlyForAReaderOrAFolderThatCannotBeWritten()
+    {
+        test::TestEnv env;
+        Data().Close(); // on the log, the log and its index gone with the last connection
+        QVERIFY(!QFile::exists(env.dbFile() + "-wal"));
+        QVERIFY(QFile::link(env.folder() + "missing/log", env.dbFile() + "-wal"));
+        QString why;
+        qputenv("NORIX_FILE_SYSTEM", "local");
+        QVERIFY(!Data().Open(env.dbFile(), &why));
+        QCOMPARE(why, QStringLiteral("无法打开数据库文件或它的临时文件（文件夹不存在或不能写入）。"));
+        ReadOnlyConnection reader(env.dbFile());
+        QVERIFY2(reader.Open(&why), qPrintable(why));
+        QSqlQuery q(reader.Db());
+        QVERIFY(q.exec("select count(*) from cq_user") && q.next());
+    }
+
     // A database without the mark that another copy holds in a save past the wait when it is
     // opened here: it opens on the rollback journal this time, says so, and goes on the log
     // at the next open.
@@ -153,9 +287,9 @@ private slots:
     }
 
     // A file recorded on the log (a raw copy of a database on this computer's disk) restored
-    // onto a database on the rollback journal, through a share or once shared, of this
-    // version or an older one: the database stays on the rollback journal with its mark, and
-    // another copy through the share goes on working with it.
+    // onto a database on the rollback journal once shared, of this version or an older one:
+    // the database stays on the rollback journal with its mark, and another copy through the
+    // share goes on working with it. Through the share such a file is not read at all.
     void restoreKeepsTheRollbackJournal_data()
     {
         QTest::addColumn<QString>("fileSystem");
@@ -185,6 +319,15 @@ private slots:
         QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
         LogOperation("测试", "保存", "after the backup");
         QString why;
+        if (fileSystem == "NFS") {
+            // Read through the share, a file on the log is refused (a copy on the log may be
+            // writing it), and the database stays as it was.
+            QVERIFY(!RestoreDatabaseFrom(raw, &why));
+            QVERIFY2(why.contains("通过网络共享打开的程序不能读取它"), qPrintable(why));
+            QCOMPARE(count("after the backup"), 1);
+            QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
+            return;
+        }
         QVERIFY2(RestoreDatabaseFrom(raw, &why), qPrintable(why));
         QCOMPARE(count("in the backup"), 1);
         QCOMPARE(count("after the backup"), 0);

@@ -33,7 +33,8 @@ private slots:
     }
 
     // A workstation reaches the database of the computer that holds the folder through a link
-    // to the share's file, a bind mount of it, or a share whose kind statfs does not tell: the
+    // to the share's file, or a share whose kind statfs does not tell (a file mounted on its own
+    // is refused at the open, whatever the journal: tst_journal): the
     // computer holding the folder (a copy there sees its own disk) takes the log, and the
     // workstation (the log's index of its own) never works beside it on the log. While that
     // copy runs on the log the workstation is refused; once it has closed, both work on the
@@ -42,7 +43,6 @@ private slots:
     {
         QTest::addColumn<QString>("reach");
         QTest::newRow("link to the file") << "link";
-        QTest::newRow("bind mount") << "bind";
         QTest::newRow("statfs fails") << "fail";
         QTest::newRow("unknown kind") << "unknown";
     }
@@ -55,26 +55,14 @@ private slots:
         QTemporaryDir share(QStringLiteral("/dev/shm/norix-share-XXXXXX"));
         QString server = env.dbFile(); // the file as the computer holding the folder opens it
         QByteArray seam = QByteArray::number(kindOf(env.folder()), 16) + (reach == "fail" ? "=fail" : "=12345678");
-        bool bound = false;
-        const auto unbind = qScopeGuard([&] {
-            if (bound)
-                ::umount2(QFile::encodeName(env.dbFile()).constData(), MNT_DETACH);
-        });
-        if (reach == "link" || reach == "bind") {
+        if (reach == "link") {
             if (!share.isValid() || kindOf(share.path()) == kindOf(env.folder()))
                 QSKIP("no folder on a file system of another kind for the share");
             server = share.path() + "/norix.db";
             QVERIFY(QFile::copy(env.dbFile(), server));
             QVERIFY(QFile::remove(env.dbFile()));
             seam = QByteArray::number(kindOf(share.path()), 16) + "=6969"; // NFS
-            if (reach == "link") {
-                QVERIFY(QFile::link(server, env.dbFile()));
-            } else {
-                QFile(env.dbFile()).open(QIODevice::WriteOnly);
-                if (!bindMount(server, env.dbFile()))
-                    QSKIP("no bind mount here");
-                bound = true;
-            }
+            QVERIFY(QFile::link(server, env.dbFile()));
         }
         const auto startCopy = [&](const QString &file, const QByteArray &statfsAs, const QString &name) {
             qputenv("NORIX_STATFS_AS", statfsAs);
@@ -348,6 +336,119 @@ private slots:
         QCOMPARE(refused, 0);
     }
 
+    // The copy of the computer holding the folder killed on the log (a crash, a power cut)
+    // leaves its log and the log's index, which no copy holds any more. Two workstations
+    // starting together at a network's timing are never refused for it: the first to take the
+    // database back takes the server's last save from the log, and the index goes with it.
+    void workstationsAfterACrashedServer()
+    {
+        int rounds = qEnvironmentVariableIntValue("NORIX_TEST_ROUNDS");
+        if (rounds == 0)
+            rounds = 6;
+        test::TestEnv env; // made here, on the log
+        Data().Close();
+        int refused = 0, stored = 0, shmLeft = 0;
+        QHash<QString, int> saidSaved;
+        for (int round = 0; round < rounds; ++round) {
+            setHeader(env.dbFile(), "wal", kLocalDatabaseMark); // back as the server keeps it
+            auto server = test::StartHelper({"mode", env.dbFile(), "name=server"});
+            QCOMPARE(nextLine(*server), QStringLiteral("wal"));
+            server->write("\n");
+            saidSaved["server"] += nextLine(*server) == "saved";
+            server->kill();
+            QVERIFY(server->waitForFinished(30000));
+            QVERIFY(QFile::exists(env.dbFile() + "-shm"));
+            QVERIFY(QFile::exists(env.dbFile() + "-wal"));
+            const QString go = env.folder() + "go";
+            QFile::remove(go);
+            std::vector<std::unique_ptr<QProcess>> copies;
+            qputenv("NORIX_FILE_SYSTEM", "NFS");
+            for (const char *name : {"name=first", "name=second"})
+                copies.push_back(test::StartHelper({"mode", env.dbFile(), name, "own", "slow", "start=" + go}));
+            qunsetenv("NORIX_FILE_SYSTEM");
+            for (auto &p : copies)
+                QCOMPARE(nextLine(*p), QStringLiteral("ready"));
+            QFile(go).open(QIODevice::WriteOnly);
+            for (size_t i = 0; i < copies.size(); ++i) {
+                const QString line = nextLine(*copies[i]);
+                QVERIFY2(line == "delete" || line.startsWith("ERR 另有程序以预写日志方式打开了这个数据库"), qPrintable(line));
+                refused += line != "delete";
+                if (line != "delete")
+                    continue;
+                copies[i]->write("\n");
+                saidSaved[i == 0 ? "first" : "second"] += nextLine(*copies[i]) == "saved";
+            }
+            for (auto &p : copies) {
+                p->closeWriteChannel();
+                QVERIFY(p->waitForFinished(30000));
+            }
+            shmLeft += QFile::exists(env.dbFile() + "-shm");
+            QVERIFY(openAs("NFS", env.dbFile()));
+            QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
+            stored = count("server") + count("first") + count("second");
+            for (const char *name : {"server", "first", "second"})
+                QCOMPARE(count(name), saidSaved.value(name));
+            Data().Close();
+            qunsetenv("NORIX_FILE_SYSTEM");
+        }
+        qInfo("%d rounds: workstations refused %d, the index left %d times; saves said saved %d, stored %d", rounds, refused,
+              shmLeft, saidSaved.value("server") + saidSaved.value("first") + saidSaved.value("second"), stored);
+        QCOMPARE(refused, 0);
+        QCOMPARE(shmLeft, 0);
+    }
+
+    // A reader (a report's read-only connection) reaching a database on the log through a link
+    // never reads the file as a frozen one while the log beside the real file holds saves:
+    // through the share (another copy runs on the log), or on this disk where the log's index
+    // cannot be made (the -shm a link SQLite does not follow). It reads the saves, or says why not.
+    void readerThroughALinkNeverFrozen_data()
+    {
+        QTest::addColumn<QString>("fileSystem");
+        QTest::newRow("through the share") << "NFS";
+        QTest::newRow("this disk") << "local";
+    }
+    void readerThroughALinkNeverFrozen()
+    {
+        QFETCH(QString, fileSystem);
+        test::TestEnv env;
+        Data().Close();
+        QVERIFY(QDir().mkpath(env.folder() + "server"));
+        const QString server = env.folder() + "server/norix.db";
+        QVERIFY(QFile::rename(env.dbFile(), server));
+        QVERIFY(QFile::link(server, env.dbFile()));
+        auto local = test::StartHelper({"mode", server, "name=server"});
+        QCOMPARE(nextLine(*local), QStringLiteral("wal"));
+        local->write("\n");
+        QCOMPARE(nextLine(*local), QStringLiteral("saved"));
+        if (fileSystem == "local") { // killed: its log stays, with the save
+            local->kill();
+            QVERIFY(local->waitForFinished(30000));
+            QVERIFY(QFile::remove(server + "-shm"));
+            QVERIFY(QFile::link("/nonexistent", server + "-shm"));
+        }
+        qputenv("NORIX_FILE_SYSTEM", fileSystem.toLatin1());
+        {
+            ReadOnlyConnection reader(env.dbFile());
+            QString why;
+            const bool opened = reader.Open(&why);
+            int seen = -1;
+            if (opened) {
+                QSqlQuery q(reader.Db());
+                seen = q.exec("select count(*) from piOperation where FMemo='server'") && q.next() ? q.value(0).toInt() : -1;
+            }
+            qInfo("%s: reader %s, the server's save seen %d", qPrintable(fileSystem), opened ? "opened" : qPrintable(why), seen);
+            QVERIFY2(!opened || seen == 1, "a frozen file read");
+        }
+        qunsetenv("NORIX_FILE_SYSTEM");
+        if (local->state() != QProcess::NotRunning) {
+            local->closeWriteChannel();
+            QVERIFY(local->waitForFinished(30000));
+        }
+        QFile::remove(server + "-shm");
+        QVERIFY(openAs("local", server));
+        QCOMPARE(count("server"), 1);
+    }
+
     // A copy that has left the log at its open holds no lock past it: another copy saves at once.
     void nothingHeldAfterLeavingTheLog_data()
     {
@@ -401,24 +502,43 @@ private slots:
     }
 
     // An I/O error while a copy through the share leaves the log at its open (the sync of the
-    // journal that rewrites the header; the log's file that cannot be removed): the open is
-    // refused in the error's own words, and the copy holds no lock while it shows them.
+    // journal that rewrites the header; the log's file that cannot be removed, once or for
+    // good, also after a crash of the copy that ran on it): the open is refused in the error's
+    // own words, with the error in the program's log, and the copy holds no lock while it
+    // shows them.
     void ioErrorWhileLeavingTheLog_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("journal sync") << "journal";
-        QTest::newRow("log not removed") << "unlink";
+        QTest::addColumn<bool>("crashed");
+        QTest::newRow("journal sync") << "journal" << false;
+        QTest::newRow("log not removed") << "unlink" << false;
+        QTest::newRow("log never removed") << "unlink-always" << false;
+        QTest::newRow("log never removed, after a crash") << "unlink-always" << true;
     }
     void ioErrorWhileLeavingTheLog()
     {
         QFETCH(QString, fault);
+        QFETCH(bool, crashed);
         test::TestEnv env;
         LogOperation("测试", "保存", "before");
         Data().Close(); // left on the log
+        if (crashed) { // its log and the log's index stay
+            auto server = test::StartHelper({"mode", env.dbFile(), "name=before"});
+            QCOMPARE(nextLine(*server), QStringLiteral("wal"));
+            server->kill();
+            QVERIFY(server->waitForFinished(30000));
+            QVERIFY(QFile::exists(env.dbFile() + "-shm"));
+        }
         qputenv("NORIX_FILE_SYSTEM", "NFS");
         auto share = test::StartHelper({"mode", env.dbFile(), "fault=" + fault});
         qunsetenv("NORIX_FILE_SYSTEM");
         QCOMPARE(nextLine(*share), QStringLiteral("ERR 读写数据库文件时出错（磁盘或文件故障）。"));
+        // the error itself in the program's log (of the test's own program folder)
+        QFile log(env.folder() + "log/norix.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("数据库错误 [%1]").arg(fault == "journal" ? SQLITE_IOERR_FSYNC : SQLITE_IOERR_DELETE)),
+                 qPrintable(logged));
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(env.dbFile()).constData(), &other), SQLITE_OK); // no busy wait
         const int rc = sqlite3_exec(other, "insert into piOperation (FMemo) values ('other')", nullptr, nullptr, nullptr);
@@ -432,29 +552,58 @@ private slots:
     }
 
     // Through a share, "unable to open" is said as the log another copy has taken only when it
-    // is: a statement of the program's own connection while the header records the log. A
-    // file the program's connection cannot open, or a failure of another connection (on
-    // another thread), says its own cause.
+    // is: a statement of the program's own connection through the share while the header
+    // records the log. The program's connection on this computer's disk, a file the program's
+    // connection cannot open, or a failure of another connection (one on the log, or none on
+    // another thread) says its own cause.
     void unableToOpenIsTheLogOnlyWhenItIs()
     {
         test::TestEnv env;
-        QVERIFY(openAs("NFS", env.dbFile()));
         const QString cause = QStringLiteral("无法打开数据库文件或它的临时文件（文件夹不存在或不能写入）。");
+        // the program's own connection on this computer's disk, on the log
+        QVERIFY(openAs("local", env.dbFile()));
+        QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("wal"));
+        QCOMPARE(SqlFailure(SQLITE_CANTOPEN, "unable to open database file", "select 1", SqliteHandle(Data().Db())).message(),
+                 cause);
+        QVERIFY(openAs("NFS", env.dbFile()));
         QString why;
         QVERIFY(!Data().TryExec(QStringLiteral("attach ? as other"), {env.folder() + "missing/other.db"}, &why));
         QCOMPARE(why, cause);
         std::thread([&] { why = SqlFailure(SQLITE_CANTOPEN, "unable to open database file", "select 1").message(); }).join();
         QCOMPARE(why, cause);
+        // another connection to a database whose header records the log
+        const QByteArray other = QFile::encodeName(env.folder() + "other.db");
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(other.constData(), &h), SQLITE_OK);
+        const auto closeOther = qScopeGuard([&] { sqlite3_close(h); });
+        QCOMPARE(sqlite3_exec(h, "pragma journal_mode=wal; create table t(a)", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(SqlFailure(SQLITE_CANTOPEN, "unable to open database file", "select 1", h).message(), cause);
     }
 
     // While a copy runs on the log, a copy through the share is refused after one try to
-    // leave the log, without waiting.
+    // leave the log, without waiting: also when it reaches the file through a link (the log's
+    // index lies beside the real file).
+    void leavingRefusedAtOnceWhileACopyRunsOnTheLog_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("the file's own name") << false;
+        QTest::newRow("a link to the file") << true;
+    }
     void leavingRefusedAtOnceWhileACopyRunsOnTheLog()
     {
+        QFETCH(bool, link);
         test::TestEnv env;
         Data().Close();
-        auto local = test::StartHelper({"mode", env.dbFile()});
+        QString server = env.dbFile();
+        if (link) {
+            QVERIFY(QDir().mkpath(env.folder() + "server"));
+            server = env.folder() + "server/norix.db";
+            QVERIFY(QFile::rename(env.dbFile(), server));
+            QVERIFY(QFile::link(server, env.dbFile()));
+        }
+        auto local = test::StartHelper({"mode", server});
         QCOMPARE(nextLine(*local), QStringLiteral("wal"));
+        QVERIFY(QFile::exists(server + "-shm"));
         static int tries;
         tries = 0;
         JournalMomentHook = [](const char *moment) { tries += qstrcmp(moment, "leave") == 0; };
