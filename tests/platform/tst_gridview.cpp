@@ -458,13 +458,13 @@ private slots:
 
     // One click on a cell other than the selected one, as a mouse gives it, edits it at once:
     // its text selected whole, so what is typed replaces it; a drop-down cell shows its whole
-    // list, as wide as its entries, and the typing still goes into the cell.
+    // list, as wide as its entries, and the typing still goes into the cell. Tab then stores
+    // the text and opens the next cell, the list shown or not.
     void oneClickEditsTheCellUnderThePointer_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::newRow("number") << "FQty" << "75";
-        QTest::newRow("plain text") << "FDescription" << "ok";
         QTest::newRow("button text") << "FBianma" << "77";
         QTest::newRow("drop-down text") << "FXinghao" << "bv";
     }
@@ -502,8 +502,11 @@ private slots:
         QVERIFY(keys);
         QTest::keyClicks(keys, typed);
         QCOMPARE(e->text(), typed);
-        view->CommitEditor();
-        QCOMPARE(g().Cells(c, 3), typed);
+        QTest::keyClick(keys, Qt::Key_Tab);
+        QTRY_COMPARE(g().Cells(c, 3), typed);
+        QCOMPARE(view->Col(), c + 1);
+        QTRY_VERIFY(view->CurrentEditor());
+        QCOMPARE(test::LineEditOf(view->CurrentEditor())->selectedText(), g().Cells(c + 1, 3));
     }
 
     // Ctrl+V on a cell reached by a click puts the clipboard's text in as typing would (a

@@ -132,6 +132,7 @@ private slots:
         auto *cs = qobject_cast<QComboBox *>(form->Box(QStringLiteral("edcs")));
         cs->setFocus();
         TypeText(QApplication::focusWidget(), QStringLiteral("甲"));
+        QVERIFY(cs->completer());
         QAbstractItemView *customers = cs->completer()->popup();
         QTRY_VERIFY(customers->isVisible());
         QCOMPARE(shown(customers), (QStringList{QStringLiteral("甲乙电器"), QStringLiteral("甲公司")}));
@@ -152,7 +153,7 @@ private slots:
         QTRY_VERIFY(g->CurrentEditor());
         QCOMPARE(g->Row(), 3);
         auto *box = qobject_cast<QComboBox *>(g->CurrentEditor());
-        QVERIFY(box);
+        QVERIFY(box && box->completer());
         QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("红"));
         QAbstractItemView *colours = box->completer()->popup();
         QTRY_VERIFY(colours->isVisible());

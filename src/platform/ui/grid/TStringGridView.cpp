@@ -624,10 +624,24 @@ namespace {
 class PopupEnterEndsEdit : public QObject {
 public:
     PopupEnterEndsEdit(TStringGridView *v, QObject *parent) : QObject(parent), view(v) {}
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *list, QEvent *e) override
     {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                // Tab leaves the cell as it does without the list: an entry chosen there is
+                // taken, and the next cell opens.
+                auto *offers = static_cast<QAbstractItemView *>(list);
+                QWidget *editor = view ? view->CurrentEditor() : nullptr;
+                if (auto *cb = qobject_cast<QComboBox *>(editor); cb && offers->currentIndex().isValid())
+                    cb->lineEdit()->setText(offers->currentIndex().data().toString());
+                offers->hide();
+                if (editor) {
+                    QKeyEvent tab(QEvent::KeyPress, key, static_cast<QKeyEvent *>(e)->modifiers());
+                    QApplication::sendEvent(editor, &tab);
+                }
+                return true;
+            }
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 QTimer::singleShot(0, view, [v = view, key] {
                     // Once the list has closed, the key goes to the editor as any Enter does
