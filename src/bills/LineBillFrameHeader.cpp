@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/ui/CompleterClicks.h"
 #include "platform/ui/TitlePicture.h"
 #include <QAction>
 #include <algorithm>
@@ -148,6 +149,9 @@ void TLineBillFrame::BuildHeader(const std::vector<THeaderBox> &list, int column
             auto *cb = new QComboBox(ptitle);
             cb->setEditable(true);
             cb->setInsertPolicy(QComboBox::NoInsert);
+            // The customer box drops the customers whose names hold what is typed.
+            if (name == QLatin1String("edcs"))
+                OfferWhileTyping(cb, Qt::MatchContains);
             w = cb;
             break;
         }

@@ -7,6 +7,7 @@
 #include "platform/ui/grid/GridParts.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QInputMethodEvent>
@@ -453,6 +454,104 @@ private slots:
         QCOMPARE(test::LineEditOf(view->CurrentEditor())->text(), QStringLiteral("50"));
         view->CommitEditor();
         QCOMPARE(g().Cells(c, 2), QStringLiteral("50"));
+    }
+
+    // One click on a cell other than the selected one, as a mouse gives it, edits it at once:
+    // its text selected whole, so what is typed replaces it; a drop-down cell shows its whole
+    // list, as wide as its entries, and the typing still goes into the cell. Tab then stores
+    // the text and opens the next cell, the list shown or not.
+    void oneClickEditsTheCellUnderThePointer_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("number") << "FQty" << "75";
+        QTest::newRow("button text") << "FBianma" << "77";
+        QTest::newRow("drop-down text") << "FXinghao" << "bv";
+    }
+    void oneClickEditsTheCellUnderThePointer()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        loadBill();
+        view->SetEditing(true);
+        const QString wide = QStringLiteral("铜芯聚氯乙烯绝缘聚氯乙烯护套软电缆一百米一卷");
+        view->OnGetEditorProp = [wide](int, int, QStringList &items) { items << "BVA" << "BVR" << wide; };
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const int c = GridColumnOf(g(), field);
+        const QString before = g().Cells(c, 3);
+        view->SetCurrentCell(col("FName"), 1);
+        view->setFocus();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, c)).center());
+        QTRY_VERIFY(view->CurrentEditor());
+        QCOMPARE(view->Col(), c);
+        QCOMPARE(view->Row(), 3);
+        QLineEdit *e = test::LineEditOf(view->CurrentEditor());
+        QVERIFY(e);
+        QCOMPARE(e->text(), before);
+        QCOMPARE(e->selectedText(), before);
+        QWidget *keys = QApplication::focusWidget();
+        if (auto *combo = qobject_cast<QComboBox *>(view->CurrentEditor())) {
+            QAbstractItemView *list = combo->completer()->popup();
+            QTRY_VERIFY(list->isVisible());
+            QCOMPARE(list->model()->rowCount(), 3);
+            QVERIFY(list->width() >= list->fontMetrics().horizontalAdvance(wide));
+            keys = list; // the list has the keyboard while it shows, as under a real display
+        }
+        QVERIFY(keys);
+        QTest::keyClicks(keys, typed);
+        QCOMPARE(e->text(), typed);
+        QTest::keyClick(keys, Qt::Key_Tab);
+        QTRY_COMPARE(g().Cells(c, 3), typed);
+        QCOMPARE(view->Col(), c + 1);
+        QTRY_VERIFY(view->CurrentEditor());
+        QCOMPARE(test::LineEditOf(view->CurrentEditor())->selectedText(), g().Cells(c + 1, 3));
+    }
+
+    // Ctrl+V on a cell reached by a click puts the clipboard's text in as typing would (a
+    // sheet's cell without its line break), whether the editor has opened or not yet; a text
+    // of several lines or cells is refused with a word and the cell keeps its text.
+    void pasteIntoAClickedCell_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a text, editor open") << "YJV22" << true << "YJV22";
+        QTest::newRow("a text, at once after the click") << "YJV22" << false << "YJV22";
+        QTest::newRow("a sheet's cell") << "YJV22\r\n" << true << "YJV22";
+        QTest::newRow("two lines, editor open") << "YJV22\nBV" << true << "";
+        QTest::newRow("two lines, at once") << "YJV22\nBV" << false << "";
+        QTest::newRow("two cells") << "YJV22\tBV" << true << "";
+    }
+    void pasteIntoAClickedCell()
+    {
+        QFETCH(QString, clip);
+        QFETCH(bool, opened);
+        QFETCH(QString, stored);
+        loadBill();
+        view->SetEditing(true);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QApplication::clipboard()->setText(clip);
+        const int c = col("FDescription");
+        const QString before = g().Cells(c, 2);
+        view->SetCurrentCell(col("FName"), 2);
+        view->setFocus();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, c)).center());
+        if (opened)
+            QTRY_VERIFY(view->CurrentEditor());
+        env->messages.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        if (stored.isEmpty()) {
+            QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("剪贴板中是多行或多格的内容，一格只能粘贴一项文字！")});
+            stored = before;
+        } else {
+            QVERIFY(env->messages.all.isEmpty());
+        }
+        view->CommitEditor();
+        QCOMPARE(g().Cells(c, 2), stored);
     }
 
     void editorsCommitThroughCellValidate()

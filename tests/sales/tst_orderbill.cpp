@@ -7,11 +7,15 @@
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "masterdata/core/AssistantStore.h"
 #include "platform/ui/ModalRun.h"
 #include "printing/unibillprintselect.h"
 #include "sales/orders/uniOrderBill.h"
 #include "ui/Shot.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QAction>
 #include <QLabel>
 #include <QtTest>
@@ -105,6 +109,59 @@ private slots:
             QVERIFY2(form->MenuItem(m), qPrintable(m));
         QVERIFY(!form->ptools->isVisible()); // barcodes are off
         QVERIFY(SaveShot(form.get(), QStringLiteral("orderbill-new")));
+    }
+
+    // 甲 typed into the customer box drops the customers whose names hold it, the text kept as
+    // typed; one click on a line's colour edits it at once with its colours dropped, and what
+    // is typed replaces the colour.
+    void customerAndColourListsDrop()
+    {
+        Data().Exec(QStringLiteral("insert into picuslink (FParentID, FName, FBianma, FTYPE, FHide, FIndex)"
+                                   " values (100, '甲乙电器', 'JY', '客户', 0, 3)"));
+        for (const char *colour : {"红", "黄", "蓝", "绿"})
+            QVERIFY(SaveAssistant(QStringLiteral("cqColor"), true, 0, QString::fromUtf8(colour), QString()).ok);
+        form.reset(open());
+        const auto shown = [](QAbstractItemView *list) {
+            QStringList texts;
+            for (int r = 0; r < list->model()->rowCount(); ++r)
+                texts << list->model()->index(r, 0).data().toString();
+            texts.sort(); // in the order the lists are read
+            return texts;
+        };
+
+        auto *cs = qobject_cast<QComboBox *>(form->Box(QStringLiteral("edcs")));
+        cs->setFocus();
+        TypeText(QApplication::focusWidget(), QStringLiteral("甲"));
+        QVERIFY(cs->completer());
+        QAbstractItemView *customers = cs->completer()->popup();
+        QTRY_VERIFY(customers->isVisible());
+        QCOMPARE(shown(customers), (QStringList{QStringLiteral("甲乙电器"), QStringLiteral("甲公司")}));
+        QCOMPARE(cs->currentText(), QStringLiteral("甲"));
+        TypeText(QApplication::focusWidget(), QStringLiteral("乙"));
+        QCOMPARE(shown(customers), QStringList{QStringLiteral("甲乙电器")});
+        QTest::keyClick(customers, Qt::Key_Down);
+        QTest::keyClick(customers, Qt::Key_Return);
+        QCOMPARE(cs->currentText(), QStringLiteral("甲乙电器"));
+        QTRY_VERIFY(!customers->isVisible());
+
+        TStringGridView *g = form->advgrid;
+        const int colour = g->Grid().ColumnOfField(QStringLiteral("FColor"));
+        g->Grid().SetCells(colour, 3, QStringLiteral("红"));
+        const QModelIndex at = g->model()->index(2, colour);
+        g->scrollTo(at);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+        QTRY_VERIFY(g->CurrentEditor());
+        QCOMPARE(g->Row(), 3);
+        auto *box = qobject_cast<QComboBox *>(g->CurrentEditor());
+        QVERIFY(box && box->completer());
+        QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("红"));
+        QAbstractItemView *colours = box->completer()->popup();
+        QTRY_VERIFY(colours->isVisible());
+        QCOMPARE(shown(colours), (QStringList{QStringLiteral("红"), QStringLiteral("绿"), QStringLiteral("蓝"), QStringLiteral("黄")}));
+        TypeText(colours, QStringLiteral("黄")); // the list has the keyboard while it shows
+        QCOMPARE(box->lineEdit()->text(), QStringLiteral("黄"));
+        QTest::keyClick(colours, Qt::Key_Return);
+        QTRY_COMPARE(cell("FColor", 3), QStringLiteral("黄"));
     }
 
     // An order typed through the form saves the rows of an order; a second form shows it.

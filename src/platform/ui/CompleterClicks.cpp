@@ -1,9 +1,12 @@
 #include "platform/ui/CompleterClicks.h"
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
 
 namespace norix {
 
@@ -38,6 +41,32 @@ private:
     QCompleter *completer;
 };
 
+// Widens a list as it shows to the entries it shows.
+class FitsItsItems : public QObject {
+public:
+    explicit FitsItsItems(QAbstractItemView *l) : QObject(l), list(l) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+        if (list->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            list->model()->rowCount(list->rootIndex()) * std::max(1, list->sizeHintForRow(0)) >
+                list->height() - 2 * list->frameWidth())
+            width += list->verticalScrollBar()->sizeHint().width();
+        // The list of a combo box sits in a frame of its own.
+        QWidget *window = list->window();
+        width += window->width() - list->width();
+        if (window->width() < width)
+            window->resize(width, window->height());
+        return false;
+    }
+
+private:
+    QAbstractItemView *list;
+};
+
 } // namespace
 
 void LetClicksThrough(QCompleter *completer)
@@ -46,5 +75,25 @@ void LetClicksThrough(QCompleter *completer)
     list->setAttribute(Qt::WA_NoMouseReplay);      // where the system would pass the press on too
     list->installEventFilter(new ClickThrough(completer));
 }
+
+QCompleter *OfferWhileTyping(QComboBox *box, Qt::MatchFlag match)
+{
+    auto *offers = new QCompleter(box->model(), box);
+    offers->setCompletionMode(QCompleter::PopupCompletion);
+    offers->setCaseSensitivity(Qt::CaseInsensitive);
+    offers->setFilterMode(match);
+    box->setCompleter(offers);
+    LetClicksThrough(offers);
+    FitListToItems(offers->popup());
+    return offers;
+}
+
+void OfferAll(QCompleter *offers)
+{
+    offers->setCompletionPrefix(QString());
+    offers->complete();
+}
+
+void FitListToItems(QAbstractItemView *list) { list->installEventFilter(new FitsItsItems(list)); }
 
 } // namespace norix

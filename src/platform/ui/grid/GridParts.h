@@ -135,6 +135,8 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
     QWidget *OpenEditor() const { return openEditor.data(); }
+    // Drops the list of the open drop-down editor.
+    void DropList() const;
     // The text an editor holds, as it goes into the cell.
     static QString EditorText(QWidget *editor);
 

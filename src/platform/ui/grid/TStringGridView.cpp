@@ -10,6 +10,7 @@
 #include "platform/ui/DateBox.h"
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPointer>
 #include <QTimer>
@@ -623,10 +624,24 @@ namespace {
 class PopupEnterEndsEdit : public QObject {
 public:
     PopupEnterEndsEdit(TStringGridView *v, QObject *parent) : QObject(parent), view(v) {}
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *list, QEvent *e) override
     {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                // Tab leaves the cell as it does without the list: an entry chosen there is
+                // taken, and the next cell opens.
+                auto *offers = static_cast<QAbstractItemView *>(list);
+                QWidget *editor = view ? view->CurrentEditor() : nullptr;
+                if (auto *cb = qobject_cast<QComboBox *>(editor); cb && offers->currentIndex().isValid())
+                    cb->lineEdit()->setText(offers->currentIndex().data().toString());
+                offers->hide();
+                if (editor) {
+                    QKeyEvent tab(QEvent::KeyPress, key, static_cast<QKeyEvent *>(e)->modifiers());
+                    QApplication::sendEvent(editor, &tab);
+                }
+                return true;
+            }
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 QTimer::singleShot(0, view, [v = view, key] {
                     // Once the list has closed, the key goes to the editor as any Enter does
@@ -645,6 +660,20 @@ public:
 private:
     QPointer<TStringGridView> view;
 };
+
+// The clipboard's text as a cell takes it, a line break at its end (a cell copied from a sheet)
+// left out; false, after a word to the clerk, when it holds several lines or cells.
+bool clipboardCellText(QString &text)
+{
+    text = QGuiApplication::clipboard()->text();
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t'))) {
+        MessageInfo(QStringLiteral("剪贴板中是多行或多格的内容，一格只能粘贴一项文字！"));
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -699,21 +728,18 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         cb->setEditable(kind == TGridEditor::ComboEdit);
         cb->setInsertPolicy(QComboBox::NoInsert);
         cb->addItems(listItems());
+        FitListToItems(cb->view());
         if (kind == TGridEditor::ComboEdit) {
             // The list offers what starts with the typed text and never replaces it: no
             // inline completion, and neither Enter nor leaving the cell takes the entry the
-            // text matches regardless of letter case in place of the text.
-            auto *offer = new QCompleter(cb->model(), cb);
-            offer->setCompletionMode(QCompleter::PopupCompletion);
-            offer->setCaseSensitivity(Qt::CaseInsensitive);
-            cb->setCompleter(offer);
+            // text matches regardless of letter case in place of the text. A click on
+            // another cell or a button beside the grid closes the list and acts.
+            QCompleter *offer = OfferWhileTyping(cb, Qt::MatchStartsWith);
             cb->setDuplicatesEnabled(true);
             QObject::disconnect(cb->lineEdit(), SIGNAL(editingFinished()), cb, nullptr);
             // Enter in the offered list ends the edit as Enter in the cell does (the list has
             // the keyboard while it shows); an entry chosen there is taken first.
             offer->popup()->installEventFilter(new PopupEnterEndsEdit(view, offer->popup()));
-            // A click on another cell or a button beside the grid closes the list and acts.
-            LetClicksThrough(offer);
         }
         editor = cb;
         break;
@@ -723,6 +749,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         cb->addItem(QString());
         for (const TNamedColor &c : BasicColors())
             cb->addItem(swatchIcon(c.color), c.name);
+        FitListToItems(cb->view());
         editor = cb;
         break;
     }
@@ -746,6 +773,18 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     editor->setObjectName(QStringLiteral("gridEditor"));
     openEditor = editor;
     return editor;
+}
+
+void GridDelegate::DropList() const
+{
+    auto *cb = qobject_cast<QComboBox *>(openEditor.data());
+    if (!cb)
+        return;
+    // The offers of a text cell, which leave the typing to the cell; the list of a fixed one.
+    if (QCompleter *offers = cb->isEditable() ? cb->lineEdit()->completer() : nullptr)
+        OfferAll(offers);
+    else
+        cb->showPopup();
 }
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
@@ -832,6 +871,20 @@ void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
 
 bool GridDelegate::eventFilter(QObject *editor, QEvent *event)
 {
+    // Ctrl+V in a text editor puts the clipboard's text in as typing would; a date takes a
+    // paste its own way.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) &&
+        editor->property(kEditorKind).toInt() != int(TGridEditor::DateEdit)) {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (auto *cb = qobject_cast<QComboBox *>(editor))
+            line = cb->lineEdit();
+        if (line && !line->isReadOnly()) {
+            QString text;
+            if (clipboardCellText(text))
+                line->insert(text);
+            return true;
+        }
+    }
     // Escape, which closes the editor before it sees the key, drops a date being typed
     // without a word.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel) &&
@@ -1293,7 +1346,8 @@ TStringGridView::TStringGridView(QWidget *parent, TStringGridPlus *external) : Q
     connect(clickEdit, &QTimer::timeout, this, [this] {
         if (!editing || state() == EditingState || !currentIndex().isValid())
             return;
-        edit(currentIndex(), AllEditTriggers, nullptr);
+        if (edit(currentIndex(), AllEditTriggers, nullptr) && state() == EditingState)
+            delegate->DropList(); // a click on a drop-down cell shows its list at once
     });
     rowHeight = std::max(22, fontMetrics().height() + 8);
     header = new GridHeaderView(this);
@@ -1589,7 +1643,8 @@ bool TStringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
 {
     const bool typing =
         trigger == AnyKeyPressed && event &&
-        ((event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty()) ||
+        ((event->type() == QEvent::KeyPress && (!static_cast<QKeyEvent *>(event)->text().isEmpty() ||
+                                                static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))) ||
          (event->type() == QEvent::InputMethod && !static_cast<QInputMethodEvent *>(event)->commitString().isEmpty()));
     const bool wasEditing = state() == EditingState;
     replacing = typing && !wasEditing;
@@ -1619,18 +1674,18 @@ bool TStringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
 void TStringGridView::mousePressEvent(QMouseEvent *event)
 {
     clickEdit->stop();
+    const bool plain = editing && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    QTableView::mousePressEvent(event); // ends the edit of another cell and makes this one current
     const QModelIndex at = indexAt(event->position().toPoint());
-    pressedOnCurrent = editing && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
-                       state() != EditingState && at.isValid() && at == currentIndex();
-    QTableView::mousePressEvent(event);
+    pressedOnCell = plain && state() != EditingState && at.isValid() && at == currentIndex();
 }
 
 void TStringGridView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);
-    if (pressedOnCurrent && indexAt(event->position().toPoint()) == currentIndex())
+    if (pressedOnCell && indexAt(event->position().toPoint()) == currentIndex())
         clickEdit->start(QApplication::doubleClickInterval());
-    pressedOnCurrent = false;
+    pressedOnCell = false;
 }
 
 void TStringGridView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -1647,6 +1702,14 @@ void TStringGridView::keyPressEvent(QKeyEvent *event)
         event->modifiers() == Qt::NoModifier && editing && currentIndex().isValid() &&
         edit(currentIndex(), EditKeyPressed, event))
         return;
+    // Ctrl+V on a cell not being edited types the clipboard's text into it.
+    if (event->matches(QKeySequence::Paste) && state() != EditingState && editing && currentIndex().isValid() &&
+        CanEditCell(Col(), Row())) {
+        QString text;
+        if (clipboardCellText(text))
+            edit(currentIndex(), AnyKeyPressed, event);
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -121,9 +121,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     // A character typed into a selected cell replaces its text, in every kind of text
     // editor; F2, Enter and a double click edit the text in place, the cursor at its end. A
-    // click on the selected cell opens its editor (once no double click follows) with the
-    // text selected, so typing still replaces it; a key typed before it opens is the typing.
-    // An editor opened on a cell moved to (Tab from an open editor) shows its text selected.
+    // click on a cell opens its editor (once no double click follows) with the text
+    // selected, so typing still replaces it, and drops the list of a drop-down cell; a key
+    // typed before it opens is the typing. An editor opened on a cell moved to (Tab from an
+    // open editor) shows its text selected. Ctrl+V on a cell is typing of the clipboard's
+    // text; a text of several lines or cells is refused with a word.
     using QTableView::edit;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -179,8 +181,8 @@ private:
     GridDelegate *delegate = nullptr;
     bool editing = false;
     bool replacing = false; // the editor being opened starts empty and takes the typed key
-    bool pressedOnCurrent = false;
-    QTimer *clickEdit = nullptr; // a click on the selected cell, waiting out a double click
+    bool pressedOnCell = false;
+    QTimer *clickEdit = nullptr; // a click on a cell, waiting out a double click
     bool layoutRules = true;
     bool sortOnClick = false;
     bool syncing = false;
