@@ -18,6 +18,7 @@
 #include "printing/unibillprintselect.h"
 #include <QAbstractButton>
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>

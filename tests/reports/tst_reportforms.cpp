@@ -16,6 +16,7 @@
 #include "platform/ui/sheet/SheetIO.h"
 #include "reports/ReportForm.h"
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QMdiSubWindow>

@@ -17,6 +17,7 @@
 #include "warehouse/uniOutStockBill.h"
 #include <QAbstractButton>
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
