@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCursor>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -135,11 +134,15 @@ void TfrmOperationRecord::InitGrid()
 
 void TfrmOperationRecord::sbsearchClick()
 {
+    const QDate from = dtpfrom->TakeDate();
+    const QDate to = dtpend->TakeDate();
+    if (!from.isValid() || !to.isValid())
+        return;
     sbsearch->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    RunReported([this] {
+    RunReported([&] {
         InitGrid();
-        const QList<TLogRow> rows = QueryOperationLog(dtpfrom->date(), dtpend->date(), edusername->currentText());
+        const QList<TLogRow> rows = QueryOperationLog(from, to, edusername->currentText());
         TStringGridPlus &g = advgrid->Grid();
         g.BeginUpdate();
         g.SetRowCount(std::max<qsizetype>(rows.size(), 1) + 1);
@@ -159,9 +162,11 @@ void TfrmOperationRecord::sbsearchClick()
 
 void TfrmOperationRecord::sbdeleteClick()
 {
-    if (!AskYesNo(QStringLiteral("确实要删除操作日志吗？")))
+    const QDate from = dtpfrom->TakeDate();
+    const QDate to = dtpend->TakeDate();
+    if (!from.isValid() || !to.isValid() || !AskYesNo(QStringLiteral("确实要删除操作日志吗？")))
         return;
-    RunReported([this] { DeleteOperationLog(dtpfrom->date(), dtpend->date(), edusername->currentText()); });
+    RunReported([&] { DeleteOperationLog(from, to, edusername->currentText()); });
     sbsearchClick();
 }
 

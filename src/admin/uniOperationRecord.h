@@ -5,13 +5,13 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace norix {
 
+class TDateBox;
 class TStringGridView;
 
 class TfrmOperationRecord : public QWidget {
@@ -20,8 +20,8 @@ public:
     explicit TfrmOperationRecord(QWidget *parent = nullptr);
 
     QLabel *ptitle = nullptr;
-    QDateEdit *dtpfrom = nullptr;
-    QDateEdit *dtpend = nullptr;
+    TDateBox *dtpfrom = nullptr;
+    TDateBox *dtpend = nullptr;
     QComboBox *edusername = nullptr;
     QPushButton *sbsearch = nullptr;
     QPushButton *spb = nullptr;

@@ -12,6 +12,7 @@
 #include "core/uniFunctionQuery.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "platform/ui/UnsavedGuard.h"
@@ -389,8 +390,7 @@ bool TLineBillFrame::SaveCommandAllowed()
         MessageInfo(QStringLiteral("本单不在编辑状态，不能保存！"));
         return false;
     }
-    advgrid->CommitEditor();
-    return true;
+    return advgrid->CommitEditor();
 }
 
 void TLineBillFrame::speditbillClick()
@@ -418,6 +418,10 @@ void TLineBillFrame::closeEvent(QCloseEvent *event)
 bool TLineBillFrame::SaveShownBill(const LineBillSaver &save)
 {
     Box(QStringLiteral("edzbbillno"))->setFocus();
+    // A date whose text names none is said: nothing is saved.
+    for (QWidget *w : std::as_const(boxes))
+        if (auto *d = qobject_cast<TDateBox *>(w); d && !d->TakeDate().isValid())
+            return false;
     const LineBillSaveResult r =
         save ? save(l_InterID, HeaderValues(), Grid()) : SaveLineBill(kind, l_InterID, HeaderValues(), Grid());
     if (!r.saved) {
@@ -510,8 +514,8 @@ bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
     switch (ke->key()) {
     case Qt::Key_F2: return click("spnewbill");
     case Qt::Key_F3:
-        if (advgrid)
-            advgrid->CommitEditor();
+        if (advgrid && !advgrid->CommitEditor())
+            return true; // a date cell's text named no date: said, nothing saved
         return click("spsavebill");
     case Qt::Key_F7: return click("sppreviewbill");
     case Qt::Key_F8: return click("sbprintbill");
@@ -530,9 +534,11 @@ bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
         }
         if (ke->key() == Qt::Key_Down && b_IfEdit && advgrid->Row() == lines->LastDataRow()) {
             // Down on the last line adds one, also while a cell of it is typed into: the cell
-            // is stored first, and the current cell goes down to the new line.
+            // is stored first, and the current cell goes down to the new line. A date cell's
+            // text that names no date is said and stays to be corrected: no line is added.
             const int col = advgrid->Col();
-            advgrid->CommitEditor();
+            if (!advgrid->CommitEditor())
+                return true;
             const int row = lines->AddRow();
             advgrid->SetCurrentCell(col, row);
             return true;

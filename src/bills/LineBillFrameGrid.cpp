@@ -411,7 +411,8 @@ bool TLineBillFrame::insideGrid(QObject *o) const
 void TLineBillFrame::gridEnter()
 {
     TStringGridPlus &g = *lines;
-    advgrid->CommitEditor();
+    if (!advgrid->CommitEditor())
+        return;
     int row = advgrid->Row();
     const int col = advgrid->Col();
     if (row < 0 || col < 0)

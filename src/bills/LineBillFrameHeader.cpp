@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QDir>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -293,8 +292,10 @@ QString TLineBillFrame::BoxText(const QString &name) const
     QWidget *w = Box(name);
     if (auto *e = qobject_cast<QLineEdit *>(w))
         return e->text();
-    if (auto *d = qobject_cast<QDateEdit *>(w))
-        return DateText(d->date());
+    if (auto *d = qobject_cast<TDateBox *>(w)) {
+        const QDate day = d->TakeDate();
+        return day.isValid() ? DateText(day) : QString();
+    }
     if (auto *c = qobject_cast<QComboBox *>(w))
         return c->currentText();
     if (auto *l = qobject_cast<QLabel *>(w))
@@ -308,7 +309,7 @@ void TLineBillFrame::SetBoxText(const QString &name, const QString &text)
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         e->setText(text);
         e->setCursorPosition(0);
-    } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
+    } else if (auto *d = qobject_cast<TDateBox *>(w)) {
         const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         d->setDate(date.isValid() ? date : Today());
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -60,7 +59,7 @@ TOpenLinePicker::TOpenLinePicker(const TOpenLinePickerSpec &s, QWidget *parent) 
     dtpend = new TDateBox(this);
     dtpend->setObjectName(QStringLiteral("dtpend"));
     bar->addWidget(dtpend);
-    for (QDateEdit *d : {dtpfrom, dtpend}) {
+    for (TDateBox *d : {dtpfrom, dtpend}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
@@ -157,7 +156,11 @@ void TOpenLinePicker::resizeEvent(QResizeEvent *e)
 
 void TOpenLinePicker::sprefreshClick()
 {
-    FillOpenLines(spec, advgrid->Grid(), dtpfrom->date(), dtpend->date(), edsearchcontent->currentText().trimmed());
+    const QDate from = dtpfrom->TakeDate();
+    const QDate to = dtpend->TakeDate();
+    if (!from.isValid() || !to.isValid())
+        return;
+    FillOpenLines(spec, advgrid->Grid(), from, to, edsearchcontent->currentText().trimmed());
     advgrid->AutoSizeColumns();
     advgrid->Grid().SetColWidth(kPickIdColumn, 0);
     advgrid->Grid().SetColWidth(kPickEntryColumn, 0);
@@ -165,7 +168,8 @@ void TOpenLinePicker::sprefreshClick()
 
 void TOpenLinePicker::spImportClick()
 {
-    advgrid->CommitEditor();
+    if (!advgrid->CommitEditor())
+        return;
     const QString refusal = PickedLinesRefusal(spec, advgrid->Grid());
     if (!refusal.isEmpty()) {
         MessageError(refusal);

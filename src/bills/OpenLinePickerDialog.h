@@ -9,13 +9,13 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace norix {
 
+class TDateBox;
 class TStringGridView;
 
 class TOpenLinePicker : public QDialog {
@@ -30,8 +30,8 @@ public:
 
     QLabel *pResult = nullptr;
     QComboBox *edsearchcontent = nullptr;
-    QDateEdit *dtpfrom = nullptr;
-    QDateEdit *dtpend = nullptr;
+    TDateBox *dtpfrom = nullptr;
+    TDateBox *dtpend = nullptr;
     QPushButton *spb = nullptr;
     QPushButton *sprefresh = nullptr;
     QPushButton *spImport = nullptr;

@@ -1,6 +1,5 @@
 #include "documents/uniggADD.h"
 #include "platform/ui/OkCancelRow.h"
-#include "platform/ui/DateBox.h"
 #include "documents/core/NoticeStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -8,7 +7,7 @@
 #include "platform/ui/FormRegistry.h"
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -133,7 +132,7 @@ TfrmggADD::TfrmggADD(QWidget *parent) : QDialog(parent)
     edbegdate->setObjectName(QStringLiteral("edbegdate"));
     edenddate = new TDateBox(this);
     edenddate->setObjectName(QStringLiteral("edenddate"));
-    for (QDateEdit *d : {edbegdate, edenddate}) {
+    for (TDateBox *d : {edbegdate, edenddate}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setEnabled(false);
         d->hide();

@@ -5,13 +5,14 @@
 #include <QDialog>
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStandardItemModel;
 
 namespace norix {
+
+class TDateBox;
 
 // A drop-down check list: each entry a user name carrying the user id; the box's text shows
 // the checked names as "[a,b]", or "[所有用户]" when none is checked. Clicking an entry of the
@@ -52,8 +53,8 @@ public:
     QPlainTextEdit *edcontent = nullptr;
     TUserCheckCombo *edusers = nullptr;
     QCheckBox *edvalid = nullptr;
-    QDateEdit *edbegdate = nullptr; // hidden
-    QDateEdit *edenddate = nullptr; // hidden
+    TDateBox *edbegdate = nullptr; // hidden
+    TDateBox *edenddate = nullptr; // hidden
     QPushButton *btnYES = nullptr;
     QPushButton *btnNO = nullptr;
 

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -264,8 +263,10 @@ QString TMoneyBillFrame::BoxText(const QString &name) const
         return e->text();
     if (auto *c = qobject_cast<QComboBox *>(w))
         return c->currentText();
-    if (auto *d = qobject_cast<QDateEdit *>(w))
-        return DateText(d->date());
+    if (auto *d = qobject_cast<TDateBox *>(w)) {
+        const QDate day = d->TakeDate();
+        return day.isValid() ? DateText(day) : QString();
+    }
     return {};
 }
 
@@ -276,7 +277,7 @@ void TMoneyBillFrame::SetBoxText(const QString &name, const QString &text)
         e->setText(text);
     else if (auto *c = qobject_cast<QComboBox *>(w))
         c->setEditText(text);
-    else if (auto *d = qobject_cast<QDateEdit *>(w)) {
+    else if (auto *d = qobject_cast<TDateBox *>(w)) {
         const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         d->setDate(day.isValid() ? day : Today());
     }
@@ -500,7 +501,7 @@ void TMoneyBillFrame::buildList()
     dtpto = new TDateBox(bar);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     row->addWidget(dtpto);
-    for (QDateEdit *d : {dtpfrom, dtpto}) {
+    for (TDateBox *d : {dtpfrom, dtpto}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setDate(Today());
@@ -675,12 +676,16 @@ void TMoneyBillFrame::LoadBill()
     runExits(form.exitsAfterLoad);
 }
 
-TMoneyBill TMoneyBillFrame::readBill() const
+std::optional<TMoneyBill> TMoneyBillFrame::readBill() const
 {
     TMoneyBill b;
     for (const TMoneyBoxDef &d : form.boxes)
-        if (d.field)
-            b.*(d.field) = BoxText(QString::fromLatin1(d.name)).trimmed();
+        if (d.field) {
+            const QString name = QString::fromLatin1(d.name);
+            b.*(d.field) = BoxText(name).trimmed();
+            if (qobject_cast<TDateBox *>(Box(name)) && (b.*(d.field)).isEmpty())
+                return std::nullopt; // a date whose text names none: said
+        }
     return b;
 }
 
@@ -732,7 +737,10 @@ bool TMoneyBillFrame::SaveBill()
         return false;
     }
     leaveCurrentBox();
-    const TMoneySave r = SaveMoneyBill(kind, l_InterID, readBill());
+    const std::optional<TMoneyBill> bill = readBill();
+    if (!bill)
+        return false;
+    const TMoneySave r = SaveMoneyBill(kind, l_InterID, *bill);
     if (r.refusal) {
         MessageInfo(r.refusal->text);
         focusBox(r.refusal->box);
@@ -807,12 +815,20 @@ void TMoneyBillFrame::nexcelClick()
 void TMoneyBillFrame::sbsearchClick()
 {
     RunReported([this] {
-        fillList();
-        LogOperation(Caption(), QStringLiteral("查询"));
+        if (fillList())
+            LogOperation(Caption(), QStringLiteral("查询"));
     });
 }
 
-void TMoneyBillFrame::fillList() { FillMoneyBillList(advgrid->Grid(), kind, dtpfrom->date(), dtpto->date(), false); }
+bool TMoneyBillFrame::fillList()
+{
+    const QDate from = dtpfrom->TakeDate();
+    const QDate to = dtpto->TakeDate();
+    if (!from.isValid() || !to.isValid())
+        return false;
+    FillMoneyBillList(advgrid->Grid(), kind, from, to, false);
+    return true;
+}
 
 void TMoneyBillFrame::advgridDblClickCell(int col, int row)
 {

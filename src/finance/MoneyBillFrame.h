@@ -13,17 +13,18 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
 
 namespace norix {
 
+class TDateBox;
 class TStringGridView;
 class TUnsavedGuard;
 struct TMoneyForm;
@@ -51,9 +52,9 @@ public:
     QWidget *aptitlechild = nullptr;
     QMenu *pmmore = nullptr;
     QMenu *pm = nullptr; // quick dates
-    QDateEdit *eddate = nullptr;
-    QDateEdit *dtpfrom = nullptr;
-    QDateEdit *dtpto = nullptr;
+    TDateBox *eddate = nullptr;
+    TDateBox *dtpfrom = nullptr;
+    TDateBox *dtpto = nullptr;
     TStringGridView *advgrid = nullptr;
 
     QAbstractButton *Button(const QString &name) const;
@@ -104,14 +105,15 @@ private:
     void showNewBill();
     bool SaveBill();
     void LoadBill();
-    TMoneyBill readBill() const;
+    std::optional<TMoneyBill> readBill() const; // none when a date's text names no date (said)
     void leaveCurrentBox();
     void runExits(const std::vector<const char *> &boxes);
     // 审核, 反审, 作废: the permission, then the kind's row of the status-action table.
     void statusAction(int action);
     void printBill(int preview);
-    // The bills of the list's date range as stored (sbsearchClick without its log row).
-    void fillList();
+    // The bills of the list's date range as stored (sbsearchClick without its log row); false
+    // when a date's text names none (said): nothing listed.
+    bool fillList();
     bool allowed(int action) const;
     void setPanel(const QString &name, const QString &value);
     void focusBox(const QString &name);

@@ -6,7 +6,6 @@
 #include "platform/ui/EnterKeys.h"
 #include "platform/ui/FormRegistry.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -93,8 +92,11 @@ void TOpeningDialog::FormShow()
 
 void TOpeningDialog::btnYESClick()
 {
-    RunReported([this] {
-        const TOpeningEntry e{edcs->currentText(), edyewuyuan->currentText(), edamount->text(), DateText(eddate->date()),
+    const QDate date = eddate->TakeDate();
+    if (!date.isValid())
+        return; // said: nothing stored
+    RunReported([&] {
+        const TOpeningEntry e{edcs->currentText(), edyewuyuan->currentText(), edamount->text(), DateText(date),
                               edmemo->text()};
         const TOpeningSave r = SaveOpening(side, l_IFNEW ? QStringLiteral("0") : l_InterID, e);
         if (r.refusal) {

@@ -7,12 +7,12 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
 namespace norix {
 
+class TDateBox;
 class TOpeningDialog : public QDialog {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
     QComboBox *edcs = nullptr;
     QComboBox *edyewuyuan = nullptr;
     QLineEdit *edamount = nullptr;
-    QDateEdit *eddate = nullptr;
+    TDateBox *eddate = nullptr;
     QLineEdit *edmemo = nullptr;
     QPushButton *btnYES = nullptr;
     QPushButton *btnNO = nullptr;

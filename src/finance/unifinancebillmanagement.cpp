@@ -9,7 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -62,8 +62,12 @@ void Tfrmfinancebillmanagement::sbsearchClick()
         ClearGrid();
         return;
     }
+    const QDate from = dtpfrom->TakeDate();
+    const QDate to = dtpto->TakeDate();
+    if (!from.isValid() || !to.isValid())
+        return;
     RunReported([&] {
-        FillMoneyBillList(advgrid->Grid(), k, dtpfrom->date(), dtpto->date(), true);
+        FillMoneyBillList(advgrid->Grid(), k, from, to, true);
         LogOperation(k.Caption(), QStringLiteral("查询"));
     });
 }

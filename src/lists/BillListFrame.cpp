@@ -21,7 +21,6 @@
 #include "core/uniFunctionQuery.h"
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,7 +70,7 @@ TBillListFrame::TBillListFrame(const QString &windowCaption, const QString &titl
     dtpto = new TDateBox(pdate);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     dl->addWidget(dtpto);
-    for (QDateEdit *d : {dtpfrom, dtpto}) {
+    for (TDateBox *d : {dtpfrom, dtpto}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setDate(Today());

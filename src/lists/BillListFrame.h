@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class QComboBox;
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -15,6 +14,7 @@ class QPushButton;
 
 namespace norix {
 
+class TDateBox;
 class TMainHost;
 class TStringGridView;
 
@@ -24,8 +24,8 @@ public:
     QWidget *aptitle = nullptr;
     QLabel *ptitle = nullptr;       // the caption of the title bar
     QPushButton *spkuaijie = nullptr; // 快捷日期
-    QDateEdit *dtpfrom = nullptr;
-    QDateEdit *dtpto = nullptr;
+    TDateBox *dtpfrom = nullptr;
+    TDateBox *dtpto = nullptr;
     QPushButton *sbsearch = nullptr;
     QWidget *pbar = nullptr;        // the bar over the grid
     QMenu *pm = nullptr;            // quick dates

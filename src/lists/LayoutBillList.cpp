@@ -11,7 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -132,11 +132,15 @@ void TLayoutBillList::sbsearchClick()
         listedKind = -1;
         return;
     }
+    const QDate from = dtpfrom->TakeDate();
+    const QDate to = dtpto->TakeDate();
+    if (!from.isValid() || !to.isValid())
+        return; // a date that names none is said: no search
     const bool done = RunReported([&] {
         const int view = BillListView(SysParas.BILLSHOWSTYLE);
         if (view >= 0) {
             listedKind = -1;
-            Fill(advgrid->Grid(), view == 1, cbshowxiaoji->isChecked());
+            Fill(advgrid->Grid(), from, to, view == 1, cbshowxiaoji->isChecked());
             listedKind = edtype->currentIndex();
         } else if (listedKind != edtype->currentIndex()) {
             // No view: the grid keeps what it showed, unless those are rows of another kind,

@@ -9,6 +9,7 @@
 // cell) and the delete (bills/core/LineBillDelete.h).
 // A list derives from it and gives its kinds, its filters, its search and its settings.
 #include "lists/BillListFrame.h"
+#include <QDate>
 #include <functional>
 #include <vector>
 
@@ -65,7 +66,8 @@ protected:
     // The caption of the layout dialog; by default "表格设置 - 查询" + the kind box's text
     // (+ "2" for the per-bill view).
     virtual QString LayoutCaption(bool perBill) const;
-    virtual void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) = 0; // the search
+    // The search, over the dates from and to.
+    virtual void Fill(TStringGridPlus &grid, QDate from, QDate to, bool perBill, bool subtotals) = 0;
     virtual void FillLists() {}                            // the filters' lists, at start
     virtual QString DeleteHead() const = 0;                // the delete question's head
 

@@ -25,7 +25,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,7 +47,7 @@ namespace {
 
 constexpr int kMinWidth = 794;
 
-QDateEdit *dateBox(const QString &name, QWidget *parent)
+TDateBox *dateBox(const QString &name, QWidget *parent)
 {
     auto *d = new TDateBox(parent);
     d->setObjectName(name);
@@ -412,12 +411,14 @@ void TReportForm::buildDetail()
         move(s->availableGeometry().center() - rect().center());
 }
 
-TReportInput TReportForm::Input() const
+std::optional<TReportInput> TReportForm::Input()
 {
     TReportInput in;
     if (dtpfrom) {
-        in.from = dtpfrom->date();
-        in.to = dtpend->date();
+        in.from = dtpfrom->TakeDate();
+        in.to = dtpend->TakeDate();
+        if (!in.from.isValid() || !in.to.isValid())
+            return std::nullopt;
     }
     for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
         in.boxes.insert(it.key(), it.value()->currentText().trimmed());
@@ -544,6 +545,9 @@ void TReportForm::StripButtonClick(const QString &name)
 
 void TReportForm::sbsearchClick()
 {
+    // The dates first: a text that names no date is said, and nothing runs.
+    if (!Input())
+        return;
     RunReported([&] {
         std::optional<BusyButton> busy;
         if (def.busyWhileRunning)
@@ -558,7 +562,7 @@ void TReportForm::sbsearchClick()
             // With no kind checked the run counts them all, and the lists say so.
             for (QComboBox *list : std::as_const(checkLists))
                 showChecked(list);
-            const TReportInput in = Input();
+            const TReportInput in = *Input();
             if (def.print.function != 0)
                 l_QuerySQL = grid().Statement(in).sql;
             refused = grid().Fill(g, in);
@@ -600,6 +604,14 @@ void TReportForm::advgridButtonClick(int col, int row)
             return;
         values.insert(boxName, v);
     }
+    // The window opened takes this one's dates: a text that names no date opens none.
+    QDate from, to;
+    if (!drill.thisYear && dtpfrom) {
+        from = dtpfrom->TakeDate();
+        to = dtpend->TakeDate();
+        if (!from.isValid() || !to.isValid())
+            return;
+    }
     RunReported([&] {
         TMainHost *h = host && hostWidget ? host : hostAbove(this);
         auto *w = new TReportForm(*target, nullptr, h);
@@ -611,8 +623,8 @@ void TReportForm::advgridButtonClick(int col, int row)
             w->dtpfrom->setDate(QDate(year, 1, 1));
             w->dtpend->setDate(QDate(year, 12, 31));
         } else {
-            w->dtpfrom->setDate(dtpfrom->date());
-            w->dtpend->setDate(dtpend->date());
+            w->dtpfrom->setDate(from);
+            w->dtpend->setDate(to);
         }
         FormVariable(target->className) = w;
         w->show();
@@ -651,9 +663,12 @@ void TReportForm::sbexcelClick()
 {
     if (!CheckPermission(def.exportPermission))
         return;
+    const std::optional<TReportInput> in = Input();
+    if (!in)
+        return;
     RunReported([&] {
         BusyButton busy(sbexcel, false);
-        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), ReportSheetName(def, Input())});
+        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), ReportSheetName(def, *in)});
         LogOperation(def.LogModule(), QStringLiteral("导出"), def.exportLogMemo);
     });
 }

@@ -10,10 +10,10 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -22,6 +22,7 @@ class QRadioButton;
 
 namespace norix {
 
+class TDateBox;
 class TMainHost;
 class TStringGridView;
 
@@ -38,8 +39,8 @@ public:
     QLabel *ptitle = nullptr;        // the title (summaries)
     QPushButton *spb = nullptr;      // 快捷日期 (summaries; named by the report: spb, spkuaijie)
     QMenu *pm = nullptr;             // the quick dates
-    QDateEdit *dtpfrom = nullptr;
-    QDateEdit *dtpend = nullptr;     // named by the report (dtpend, dtpto)
+    TDateBox *dtpfrom = nullptr;
+    TDateBox *dtpend = nullptr;     // named by the report (dtpend, dtpto)
     QPushButton *sbsearch = nullptr; // 生成报表
     QPushButton *sbexcel = nullptr;  // export
     QPushButton *SpeedButton1 = nullptr; // 退出 (detail windows)
@@ -57,8 +58,8 @@ public:
     QComboBox *ModeList() const { return modeBox; } // the modes as a drop-down list, or null
     int Mode() const { return mode; }
 
-    // What a run reads from the window.
-    TReportInput Input() const;
+    // What a run reads from the window; none when a date's text names no date (said).
+    std::optional<TReportInput> Input();
 
     // First showing: the filter lists, the default dates (summaries), the first run.
     void FormShow();

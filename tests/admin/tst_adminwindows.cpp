@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QCompleter>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>

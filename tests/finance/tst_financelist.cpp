@@ -10,6 +10,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QMdiArea>
@@ -86,8 +87,8 @@ private slots:
         addBills();
         List l(*fx.main);
         QCOMPARE(l.w->edtype->currentText(), QStringLiteral("收入单"));
-        QCOMPARE(l.w->dtpfrom->date(), QDate(2024, 5, 14));
-        QCOMPARE(l.w->dtpto->date(), QDate(2024, 5, 21));
+        QCOMPARE(l.w->dtpfrom->TakeDate(), QDate(2024, 5, 14));
+        QCOMPARE(l.w->dtpto->TakeDate(), QDate(2024, 5, 21));
         QCOMPARE(l.ids(), QStringList{"1"});
         l.w->edtype->setCurrentIndex(1);
         // Newest first, void bills listed, amounts and total as positive figures.

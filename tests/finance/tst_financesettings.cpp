@@ -10,7 +10,9 @@
 #include "platform/Clock.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
+#include "ui/Typing.h"
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -148,6 +150,47 @@ private slots:
         w.sbexcelClick();
         QVERIFY(editors.shown.isEmpty());
         QCOMPARE(fx.env.messages.texts(), (QStringList{kNoPermissionText, kNoPermissionText, kNoPermissionText}));
+    }
+
+    // 确定(&Y) pressed by its mnemonic while the date is typed stores the date typed; a text
+    // that names no date is said, nothing is stored and the dialog stays open.
+    void openingMnemonicReadsTheDateTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: nothing stored
+        QTest::newRow("no date") << "2024-13-01" << "";
+        QTest::newRow("a date") << "2024-03-05" << "2024-03-05";
+    }
+    void openingMnemonicReadsTheDateTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        test::MainFixture fx;
+        Data().Exec("insert into picuslink (FItemID, FParentID, FHide, FName, FTYPE) values (101, 0, 0, '客户类', '客户'),"
+                    " (102, 101, 0, '华南五金机电商行', '客户')");
+        TfrmINIyingshouADD d;
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.edcs->setEditText("华南五金机电商行");
+        d.edyewuyuan->setEditText("李明");
+        d.edamount->setText("1000");
+        QLineEdit *e = test::LineEditOf(d.eddate);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTRY_VERIFY(d.eddate->hasFocus() && e->selectedText() == e->text());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+        QTest::qWait(150); // the button clicks a moment after its mnemonic
+        const QString rows = QueryFirstValue("select group_concat(fdate, ';') from cqsaleshoukuan");
+        if (stored.isEmpty()) {
+            QCOMPARE(fx.env.messages.texts(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)});
+            QCOMPARE(rows, QString());
+            QVERIFY(!d.l_IFOK);
+        } else {
+            QCOMPARE(fx.env.messages.texts(), QStringList());
+            QCOMPARE(rows, stored);
+            QVERIFY(d.l_IFOK);
+        }
     }
 
     void openingBalances()

@@ -18,6 +18,7 @@
 #include "printing/unibillprintselect.h"
 #include <QAbstractButton>
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,8 +244,8 @@ void TestMoneyBills::formsOpenOnANewBill()
     QCOMPARE(f->BoxText("edBillNo"), number);
     QCOMPARE(f->BoxText("eddate"), QStringLiteral("2024-05-20"));
     QCOMPARE(f->BoxText("edzhidan"), QStringLiteral("admin"));
-    QCOMPARE(f->dtpfrom->date(), QDate(2024, 5, 1));
-    QCOMPARE(f->dtpto->date(), QDate(2024, 5, 31));
+    QCOMPARE(f->dtpfrom->TakeDate(), QDate(2024, 5, 1));
+    QCOMPARE(f->dtpto->TakeDate(), QDate(2024, 5, 31));
     QVERIFY(f->minimumWidth() >= 794);
     // A new receipt starts with the default customer, a new payment with none.
     QCOMPARE(f->BoxText("edcs"), kind == K::Receipt ? QStringLiteral("东方电器厂") : QString());

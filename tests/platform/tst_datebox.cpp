@@ -16,7 +16,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -32,6 +35,9 @@ namespace {
 int partEnd(const QString &part) { return part == QLatin1String("year") ? 4 : part == QLatin1String("month") ? 7 : 10; }
 QPoint partAt(QLineEdit *e, const QString &part) { return test::PointAfter(e, partEnd(part)); }
 QPoint withinPart(QLineEdit *e, const QString &part) { return test::PointAfter(e, partEnd(part) - (part == QLatin1String("year") ? 2 : 1)); }
+
+// The date a box holds, as the test looks at it (the program reads it through TakeDate).
+QDate heldBy(QDateEdit *box) { return box->date(); }
 
 // A form as a clerk meets it: a date box between two text boxes, or a grid whose date column
 // is a bill's 交货日期 (its cell holding a date, or empty) above a text box.
@@ -124,7 +130,7 @@ struct DateForm {
         }
         if (box->hasFocus())
             QTest::mouseClick(after, Qt::LeftButton);
-        return box->date().toString(QStringLiteral("yyyy-MM-dd"));
+        return heldBy(box).toString(QStringLiteral("yyyy-MM-dd"));
     }
 
 private:
@@ -206,7 +212,7 @@ private slots:
             }
             QTest::keyClick(box, Qt::Key_Tab);
             QVERIFY(after->hasFocus());
-            QCOMPARE(box->date(), taken);
+            QCOMPARE(heldBy(box), taken);
             QCOMPARE(box->text(), taken.toString(QStringLiteral("yyyy-MM-dd")));
             QCOMPARE(this->said(), said.isEmpty() ? QStringList() : QStringList{said});
             if (!said.isEmpty())
@@ -275,7 +281,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Tab); // leaves the box after a whole date, else goes to the next part
         after->setFocus();
         const QDate expected = taken.isValid() ? taken : QDate(2026, 12, 13);
-        QCOMPARE(box->date(), expected);
+        QCOMPARE(heldBy(box), expected);
         QCOMPARE(box->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
@@ -422,7 +428,7 @@ private slots:
         QTest::mouseClick(e, Qt::LeftButton, {}, partAt(e, part)); // the caret after the part
         DateForm::type(typed);
         QCOMPARE(e->text(), shown);
-        QCOMPARE(box->date(), held);
+        QCOMPARE(heldBy(box), held);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(form.taken(), held.toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(said(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(shown)});
@@ -548,21 +554,26 @@ private slots:
         QCOMPARE(this->said(), said ? QStringList{QStringLiteral("“%1”不是有效的日期").arg(whole)} : QStringList());
     }
 
-    // What runs an action while a date is typed (a key the window sees first, a shortcut of the
-    // window, a click on a tool button, Enter in a dialog) ends the typing first: a text that
-    // names no date is said and the action does not run; a date typed is the date it reads.
+    // Whatever runs an action while a date is typed (a key the window sees first, a shortcut
+    // of the window, Enter in the box seen by its window, a click on a tool button or on a
+    // button that takes the focus, Enter in a dialog, a mnemonic, a menu item opened with the
+    // mouse, a timer after a click) reads the date through the box, which ends the typing: a
+    // text that names no date is said and the action runs nothing; a date typed is the date
+    // it reads. The next click reads the date the box then shows.
     void actionWhileTyping_data()
     {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("read"); // empty: the action did not run
-        for (const char *action : {"F3 seen by the window first", "F3 a shortcut of the window",
-                                   "a click on a tool button", "Enter in a dialog"}) {
+        for (const char *action : {"F3 seen by the window first", "F3 a shortcut of the window", "Enter seen by the window first",
+                                   "a click on a tool button", "a click on a button", "Enter in a dialog",
+                                   "a mnemonic in a dialog", "a menu item", "a timer after a click"}) {
             QTest::addRow("box, %s, no date", action) << "box" << action << "2026-13-01" << "";
             QTest::addRow("box, %s, a date", action) << "box" << action << "2026-03-05" << "2026-03-05";
         }
-        for (const char *action : {"F3 seen by the window first", "a click on a tool button"}) {
+        for (const char *action : {"F3 seen by the window first", "a click on a tool button", "a click on a button",
+                                   "a menu item"}) {
             QTest::addRow("cell, %s, no date", action) << "cell" << action << "2026-13-01" << "";
             QTest::addRow("cell, %s, a date", action) << "cell" << action << "2026-03-05" << "2026-03-05";
         }
@@ -573,15 +584,19 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, typed);
         QFETCH(QString, read);
-        const QDate held(2026, 12, 14);
+        const QString held = QStringLiteral("2026-12-14");
         QStringList reads;
         QDialog dialog;
-        auto *ok = new QPushButton(QStringLiteral("确定"), &dialog);
+        auto *ok = new QPushButton(QStringLiteral("确定(&Y)"), &dialog);
         DateForm form(where);
+        // The action reads the date as the program's do: through the box, or the grid's commit.
         const auto act = [&] {
-            if (form.grid)
-                form.grid->CommitEditor();
-            reads << (form.grid ? form.grid->Grid().Cells(1, 1) : form.box->date().toString(QStringLiteral("yyyy-MM-dd")));
+            if (form.grid) {
+                if (form.grid->CommitEditor())
+                    reads << form.grid->Grid().Cells(1, 1);
+            } else if (const QDate d = form.box->TakeDate(); d.isValid()) {
+                reads << d.toString(QStringLiteral("yyyy-MM-dd"));
+            }
         };
         // As the sub-window a form sits in, the form takes the focus on a click on its buttons.
         form.w.setFocusPolicy(Qt::StrongFocus);
@@ -589,10 +604,24 @@ private slots:
         tool->setText(QStringLiteral("保存"));
         form.w.layout()->addWidget(tool);
         QObject::connect(tool, &QToolButton::clicked, act);
+        auto *button = new QPushButton(QStringLiteral("查询"), &form.w);
+        form.w.layout()->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, [&] {
+            if (action == QLatin1String("a timer after a click"))
+                QTimer::singleShot(10, &form.w, act);
+            else
+                act();
+        });
+        auto *bar = new QMenuBar(&form.w);
+        form.w.layout()->setMenuBar(bar);
+        QMenu *menu = bar->addMenu(QStringLiteral("单据"));
+        QAction *item = menu->addAction(QStringLiteral("保存"));
+        QObject::connect(item, &QAction::triggered, act);
         QShortcut shortcut(QKeySequence(Qt::Key_F3), &form.w);
         shortcut.setEnabled(action == QLatin1String("F3 a shortcut of the window"));
         QObject::connect(&shortcut, &QShortcut::activated, act);
-        if (action == QLatin1String("Enter in a dialog")) {
+        const bool inDialog = action == QLatin1String("Enter in a dialog") || action == QLatin1String("a mnemonic in a dialog");
+        if (inDialog) {
             // The box in a dialog whose default button acts.
             auto *lay = new QVBoxLayout(&dialog);
             form.box->setParent(&dialog);
@@ -611,21 +640,81 @@ private slots:
         }
         // The window sees the keys before its controls.
         Watch windowFirst(QApplication::focusWidget(), [&](QEvent *e) {
-            if (action != QLatin1String("F3 seen by the window first") || e->type() != QEvent::KeyPress ||
-                static_cast<QKeyEvent *>(e)->key() != Qt::Key_F3)
+            if (e->type() != QEvent::KeyPress)
                 return false;
-            act();
-            return true;
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if ((action == QLatin1String("F3 seen by the window first") && key == Qt::Key_F3) ||
+                (action == QLatin1String("Enter seen by the window first") && key == Qt::Key_Return)) {
+                act();
+                return true;
+            }
+            return false;
         });
         DateForm::type(typed);
-        if (action == QLatin1String("a click on a tool button"))
-            test::ClickAsTheMouseDoes(tool);
-        else
-            QTest::keyClick(QApplication::focusWidget(), action == QLatin1String("Enter in a dialog") ? Qt::Key_Return : Qt::Key_F3);
+        const auto run = [&] {
+            if (action == QLatin1String("a click on a tool button")) {
+                test::ClickAsTheMouseDoes(tool);
+            } else if (action == QLatin1String("a click on a button") || action == QLatin1String("a timer after a click")) {
+                test::ClickAsTheMouseDoes(button);
+            } else if (action == QLatin1String("a menu item")) {
+                test::ClickAsTheMouseDoes(bar, bar->actionGeometry(menu->menuAction()).center());
+                QTRY_VERIFY(menu->isVisible());
+                test::ClickAsTheMouseDoes(menu, menu->actionGeometry(item).center());
+            } else if (action == QLatin1String("a mnemonic in a dialog")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), action == QLatin1String("Enter in a dialog") ||
+                                                                     action == QLatin1String("Enter seen by the window first")
+                                                                 ? Qt::Key_Return
+                                                                 : Qt::Key_F3);
+            }
+        };
+        run();
+        QTest::qWait(150); // a mnemonic's button clicks a moment after the key, a timer after the click
         QCOMPARE(reads, read.isEmpty() ? QStringList() : QStringList{read});
         QCOMPARE(said(), read.isEmpty() ? QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)} : QStringList());
-        if (read.isEmpty()) // nothing changed: the box shows the date it held, the cell keeps its own
-            QCOMPARE(form.grid ? form.grid->Grid().Cells(1, 1) : form.box->text(), held.toString(QStringLiteral("yyyy-MM-dd")));
+        if (!read.isEmpty())
+            return;
+        // Nothing changed: the box shows the date it held, the cell keeps its own.
+        QCOMPARE(form.grid ? form.grid->Grid().Cells(1, 1) : form.box->text(), held);
+        // The clerk's next click reads the date shown.
+        if (action == QLatin1String("a click on a tool button") || action == QLatin1String("a click on a button") ||
+            action == QLatin1String("a menu item")) {
+            run();
+            QTRY_COMPARE(reads, QStringList{held});
+        }
+    }
+
+    // A key or click that reads no date acts at once while a text that names none is typed
+    // (a shortcut that closes the window, a check box): the text is said, as when the focus
+    // leaves.
+    void actionReadingNoDateActsAtOnce_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("F12 a shortcut of the window") << "F12 a shortcut of the window";
+        QTest::newRow("a click on a check box") << "a click on a check box";
+    }
+    void actionReadingNoDateActsAtOnce()
+    {
+        QFETCH(QString, action);
+        DateForm form(QStringLiteral("box"));
+        auto *check = new QCheckBox(QStringLiteral("显示小计"), &form.w);
+        form.w.layout()->addWidget(check);
+        int acted = 0;
+        QObject::connect(check, &QCheckBox::toggled, [&] { ++acted; });
+        QShortcut shortcut(QKeySequence(Qt::Key_F12), &form.w);
+        QObject::connect(&shortcut, &QShortcut::activated, [&] {
+            ++acted;
+            form.box->clearFocus(); // as the window closing takes the focus away
+        });
+        QVERIFY(form.enter());
+        DateForm::type(QStringLiteral("2026-13-01"));
+        if (action == QLatin1String("a click on a check box"))
+            test::ClickAsTheMouseDoes(check, QPoint(6, check->height() / 2)); // on its square
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+        QCOMPARE(acted, 1);
+        QCOMPARE(said(), QStringList{QStringLiteral("“2026-13-01”不是有效的日期")});
     }
 
     // A key whose character has no place in a date (a letter, a space, a sign) is refused:
@@ -714,7 +803,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.setFocus();
         QTest::keyClicks(&box, QStringLiteral("20240101"));
-        QCOMPARE(box.date(), QDate(2026, 12, 13));
+        QCOMPARE(heldBy(&box), QDate(2026, 12, 13));
         QCOMPARE(box.text(), QStringLiteral("2026-12-13"));
     }
 };

@@ -11,6 +11,7 @@
 #include "ui/Shot.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>

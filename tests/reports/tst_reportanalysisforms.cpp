@@ -14,6 +14,7 @@
 #include "reports/ReportForm.h"
 #include "reports/uniMODABCCALSS.h"
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>

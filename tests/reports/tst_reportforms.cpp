@@ -16,6 +16,7 @@
 #include "platform/ui/sheet/SheetIO.h"
 #include "reports/ReportForm.h"
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -81,8 +82,8 @@ private slots:
         QVERIFY(w);
         QCOMPARE(FormClassOf(w), QStringLiteral("TfrmRptSale01"));
         QCOMPARE(w->ptitle->text(), QStringLiteral("  客户销售汇总表"));
-        QCOMPARE(w->dtpfrom->date(), QDate(2024, 2, 19)); // 30 days back
-        QCOMPARE(w->dtpend->date(), QDate(2024, 3, 31));  // end of the month
+        QCOMPARE(w->dtpfrom->TakeDate(), QDate(2024, 2, 19)); // 30 days back
+        QCOMPARE(w->dtpend->TakeDate(), QDate(2024, 3, 31));  // end of the month
         const TStringGridPlus &g = w->advgrid->Grid();
         QCOMPARE(test::GridColumn(g, 1), (QStringList{"", "东莞市长安电器有限公司", "华南五金机电商行"}));
         QCOMPARE(g.Cells(3, g.FooterRow()), QStringLiteral("2320.000"));
@@ -121,13 +122,13 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->pm->actions().size(), 7);
         w->pm->findChild<QAction *>("ntoyestory")->trigger();
-        QCOMPARE(w->dtpfrom->date(), QDate(2024, 3, 19));
-        QCOMPARE(w->dtpend->date(), QDate(2024, 3, 19));
+        QCOMPARE(w->dtpfrom->TakeDate(), QDate(2024, 3, 19));
+        QCOMPARE(w->dtpend->TakeDate(), QDate(2024, 3, 19));
         QCOMPARE(test::GridColumn(w->advgrid->Grid(), 1), QStringList{""}); // only the line without customer
         SetFixedNow(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));   // a Sunday
         w->pm->findChild<QAction *>("ntoweek")->trigger();
-        QCOMPARE(w->dtpfrom->date(), QDate(2024, 3, 4));
-        QCOMPARE(w->dtpend->date(), QDate(2024, 3, 10));
+        QCOMPARE(w->dtpfrom->TakeDate(), QDate(2024, 3, 4));
+        QCOMPARE(w->dtpend->TakeDate(), QDate(2024, 3, 10));
         QCOMPARE(test::GridColumn(w->advgrid->Grid(), 1), QStringList{"华南五金机电商行"});
         QCOMPARE(test::LogRows().filter("|查询|").size(), 3);
     }
@@ -182,7 +183,7 @@ private slots:
         QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(d->windowTitle(), QStringLiteral("客户销售明细表"));
         QCOMPARE(d->Box("edcs")->currentText(), QStringLiteral("华南五金机电商行"));
-        QCOMPARE(d->dtpfrom->date(), QDate(2024, 2, 19));
+        QCOMPARE(d->dtpfrom->TakeDate(), QDate(2024, 2, 19));
         const TStringGridPlus &g = d->advgrid->Grid();
         QCOMPARE(test::GridColumn(g, 3), (QStringList{"XS-20240301", "XS-20240302", "XS-20240303"}));
         QCOMPARE(g.ColWidth(1), 0);

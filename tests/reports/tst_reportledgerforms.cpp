@@ -6,12 +6,14 @@
 #include "../app/MainFixture.h"
 #include "ReportFormTesting.h"
 #include "ui/Shot.h"
+#include "ui/Typing.h"
 #include "app/uniFunctionTable.h"
 #include "bills/LineBillFrame.h"
 #include "finance/MoneyBillFrame.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/WidgetSeams.h"
@@ -137,6 +139,44 @@ private slots:
         SetModalRunner({});
     }
 
+    // 点击查看, drawn by the grid, clicked while the from-date is typed: the ledger opens for the
+    // date typed; a text that names no date is said and no window opens.
+    void drawnButtonReadsTheDateTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened"); // the ledger's from-date; empty: none opened
+        QTest::newRow("no date") << "2024-13" << "";
+        QTest::newRow("a date") << "2024-04-01" << "2024-04-01";
+    }
+    void drawnButtonReadsTheDateTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        test::MainFixture fx;
+        fixture();
+        settings();
+        TReportForm *w = test::OpenReportFromMain(fx, "sr08");
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QLineEdit *e = test::LineEditOf(w->dtpfrom);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTRY_VERIFY(w->dtpfrom->hasFocus() && e->selectedText() == e->text());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        TStringGridView *v = w->advgrid;
+        v->SetCurrentCell(3, 2);
+        test::ClickAsTheMouseDoes(v->viewport(), v->visualRect(v->currentIndex()).center());
+        QTest::qWait(20); // the text is said once the click is over
+        QPointer<TReportForm> d = test::OpenReportDetail("TfrmRptSale08_Det");
+        if (opened.isEmpty()) {
+            QVERIFY(!d);
+            QCOMPARE(fx.env.messages.texts(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)});
+        } else {
+            QVERIFY(d);
+            QCOMPARE(d->dtpfrom->TakeDate(), QDate::fromString(opened, Qt::ISODate));
+            QCOMPARE(fx.env.messages.texts(), QStringList());
+        }
+    }
+
     // The receivables: one window for both entries; the code box finds the customer by its
     // code and runs; a row opens the ledger with the summary's dates, whose receipt line
     // opens the receipt after its permission.
@@ -172,7 +212,7 @@ private slots:
         TReportForm *d = test::OpenReportDetail("TfrmRptSale08_Det");
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("应收款明细表(按客户)"));
-        QCOMPARE(d->dtpfrom->date(), QDate(2024, 4, 20));
+        QCOMPARE(d->dtpfrom->TakeDate(), QDate(2024, 4, 20));
         const TStringGridPlus &dg = d->advgrid->Grid();
         QCOMPARE(test::GridColumn(dg, 8), (QStringList{"500.00", "1,500.00", "2,430.00", "2,280.00", "1,680.00"}));
         QCOMPARE(dg.Cells(8, dg.FooterRow()), g.Cells(2, 2));
@@ -513,8 +553,8 @@ private slots:
         w->advgridButtonClick(5, 1);
         TReportForm *d = test::OpenReportDetail("TfrmRptFinance01_Det");
         QVERIFY(d);
-        QCOMPARE(d->dtpfrom->date(), QDate(2024, 1, 1));
-        QCOMPARE(d->dtpend->date(), QDate(2024, 12, 31));
+        QCOMPARE(d->dtpfrom->TakeDate(), QDate(2024, 1, 1));
+        QCOMPARE(d->dtpend->TakeDate(), QDate(2024, 12, 31));
         const TStringGridPlus &g = d->advgrid->Grid();
         QCOMPARE(test::GridColumn(g, 5), (QStringList{"", "废铜销售收入", "水电费", "应收-收款", "应付-付款"}));
         QCOMPARE(g.Cells(8, g.FooterRow()), QStringLiteral("20,050.00"));

@@ -16,7 +16,9 @@
 #include "reports/ReportForm.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
+#include "ui/Typing.h"
+#include <QLineEdit>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -102,6 +104,37 @@ private slots:
         SetModalRunner({});
     }
 
+    // Enter in the to-date runs the report with the date typed; a text that names no date is
+    // said and nothing runs (no log row), the box showing the date it held.
+    void enterInTheToDateRunsWithTheDateTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("no date") << "2024-13-31" << false;
+        QTest::newRow("a date") << "2024-05-19" << true;
+    }
+    void enterInTheToDateRunsWithTheDateTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, runs);
+        test::MainFixture fx;
+        fixture();
+        TReportForm *w = test::OpenReportFromMain(fx, "ckcp01");
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const qsizetype runsBefore = test::LogRows().size();
+        const QString held = w->dtpend->text();
+        QLineEdit *e = test::LineEditOf(w->dtpend);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTRY_VERIFY(w->dtpend->hasFocus() && e->selectedText() == e->text());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20); // the text is said once the key is over
+        QCOMPARE(test::LogRows().size(), runsBefore + (runs ? 1 : 0));
+        QCOMPARE(fx.env.messages.texts(), runs ? QStringList() : QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)});
+        QCOMPARE(w->dtpend->text(), runs ? typed : held);
+    }
+
     // From 2024-04-20: BV 2.5 opens at 90, BV 4 closes at zero and goes while the check box
     // is checked, the void RVV issue counts nowhere.
     void stockBalance()
@@ -111,8 +144,8 @@ private slots:
         TReportForm *w = test::OpenReportFromMain(fx, "ckcp01");
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("物料收发存汇总表"));
-        QCOMPARE(w->dtpfrom->date(), QDate(2024, 4, 20));
-        QCOMPARE(w->findChild<QDateEdit *>("dtpto"), w->dtpend);
+        QCOMPARE(w->dtpfrom->TakeDate(), QDate(2024, 4, 20));
+        QCOMPARE(w->findChild<TDateBox *>("dtpto"), w->dtpend);
         QCOMPARE(test::LogRows(), (QStringList{"物料收发存汇总表|查询|报表查询", "物料收发存汇总表|进入报表|"}));
         QVERIFY(w->Check("cb11")->isChecked());
         const TStringGridPlus &g = w->advgrid->Grid();
@@ -199,7 +232,7 @@ private slots:
         QCOMPARE(kinds->currentText(), QStringLiteral("[所有]"));
         kinds->setItemData(0, Qt::Checked, Qt::CheckStateRole);
         QCOMPARE(kinds->currentText(), "[" + kindName + "]");
-        QCOMPARE(w->Input().picks.value("cmbStock"), QList<int>{kind});
+        QCOMPARE(w->Input()->picks.value("cmbStock"), QList<int>{kind});
         w->sbsearch->click();
         QCOMPARE(test::GridColumn(g, 8), quantities);
         kinds->setItemData(0, Qt::Unchecked, Qt::CheckStateRole);

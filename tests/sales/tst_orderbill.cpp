@@ -11,12 +11,14 @@
 #include "platform/ui/ModalRun.h"
 #include "printing/unibillprintselect.h"
 #include "sales/orders/uniOrderBill.h"
+#include "platform/ui/grid/TStringGridView.h"
 #include "ui/Shot.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QtTest>
 
@@ -267,6 +269,70 @@ private slots:
         TypeCell(form.get(), "FPrice", 1, QStringLiteral("1.2.3"));
         QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("“1.2.3”不是有效的数字。")});
         expectCells(1, QStringLiteral("FPrice=1.2.3;FQty=2.00;FAmount=6.00"));
+    }
+
+    // A date typed is read as the clerk sees it. Down on the last line while its 交货日期 is
+    // typed: a whole date is stored and a line added; a text that names no date is said, its
+    // editor stays open and no line is added. F3 while the bill's date is typed saves the date
+    // typed, or nothing when the text names none.
+    void datesReadAsShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: nothing stored
+        for (const char *action : {"Down on the last line's date", "F3 over the bill's date"}) {
+            QTest::addRow("%s, no date", action) << action << "2024-13" << "";
+            QTest::addRow("%s, a date", action) << action << "2024-06-03" << "2024-06-03";
+        }
+    }
+    void datesReadAsShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TStringGridView *g = form->advgrid;
+        TStringGridPlus &grid = form->Grid();
+        const int last = grid.LastDataRow();
+        const int col = grid.ColumnOfField(QStringLiteral("FJHDate"));
+        QVERIFY(col > 0);
+        if (action == QLatin1String("F3 over the bill's date")) {
+            typeOrder();
+            QWidget *date = form->Box(QStringLiteral("eddate"));
+            QTest::mouseClick(LineEditOf(date), Qt::LeftButton);
+            QTRY_VERIFY(date->hasFocus());
+        } else {
+            g->SetCurrentCell(col, last);
+            g->setFocus();
+            QTest::keyClick(g, char(typed.at(0).unicode()));
+            QTRY_VERIFY(g->CurrentEditor() && g->CurrentEditor()->hasFocus());
+            typed.remove(0, 1);
+        }
+        env->messages.clear();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), action == QLatin1String("F3 over the bill's date") ? Qt::Key_F3 : Qt::Key_Down);
+        QTest::qWait(20); // the text is said once the key is over
+        if (action == QLatin1String("F3 over the bill's date")) {
+            if (stored.isEmpty()) {
+                QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)});
+                QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqorderbill")).toInt(), 0);
+                QVERIFY(form->b_IfEdit);
+            } else {
+                QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("销售订单保存成功。")});
+                expectStored(1, QStringLiteral("FDate=") + stored);
+            }
+            return;
+        }
+        if (stored.isEmpty()) {
+            QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("“2%1”不是有效的日期").arg(typed)});
+            QCOMPARE(grid.LastDataRow(), last);
+            QVERIFY(g->CurrentEditor() && g->CurrentEditor()->hasFocus());
+            QCOMPARE(grid.Cells(col, last), QString());
+        } else {
+            QCOMPARE(env->messages.texts(), QStringList());
+            QCOMPARE(grid.Cells(col, last), stored);
+            QCOMPARE(grid.LastDataRow(), last + 1);
+            QCOMPARE(g->Row(), last + 1);
+        }
     }
 
     // Unsaved orders refuse the status actions and printing; a locked order refuses editing;

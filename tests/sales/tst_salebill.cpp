@@ -630,7 +630,7 @@ private slots:
             QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)});
             QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsalebill")).toInt(), 0);
             QVERIFY(form->b_IfEdit);
-            QCOMPARE(form->BoxText(QStringLiteral("eddate")), QStringLiteral("2024-05-07"));
+            QCOMPARE(e->text(), QStringLiteral("2024-05-07")); // the box shows the date it held
         } else {
             QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("销售(送货)单保存成功。")});
             QCOMPARE(QueryFirstValue(QStringLiteral("select FDate from cqsalebill where FInterID=1 and FEntryID=1")),

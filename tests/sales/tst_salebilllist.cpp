@@ -19,7 +19,9 @@
 #include "../masterdata/MasterFixture.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
+#include "ui/Typing.h"
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -80,7 +82,7 @@ private slots:
         List l(*fx.main);
         l.w->resize(1200, 500);
         QCOMPARE(l.w->edtype->currentText(), QStringLiteral("销售送货单"));
-        QCOMPARE(l.w->dtpfrom->date(), QDate(2024, 5, 14));
+        QCOMPARE(l.w->dtpfrom->TakeDate(), QDate(2024, 5, 14));
         // Newest bill first, lines in order; both ends of the range included.
         QCOMPARE(l.ids(), (QStringList{"2", "1", "1"}));
         QCOMPARE(l.column("fguige"), (QStringList{"1.5", "2.5", "1.5"}));
@@ -116,16 +118,52 @@ private slots:
         l.w->dtpfrom->setFocus();
         QTest::keyClicks(l.w->dtpfrom, QStringLiteral("2025-01-02"));
         QTest::keyClick(l.w->dtpfrom, Qt::Key_Tab);
-        QCOMPARE(l.w->dtpfrom->date(), QDate(2025, 1, 2));
+        QCOMPARE(l.w->dtpfrom->TakeDate(), QDate(2025, 1, 2));
         l.search(0);
         QCOMPARE(l.ids(), QStringList{""});
         // A quick date sets the range and searches: the whole month.
         for (QAction *a : l.w->pm->actions())
             if (a->text() == QStringLiteral("今月"))
                 a->trigger();
-        QCOMPARE(l.w->dtpto->date(), QDate(2024, 5, 31));
+        QCOMPARE(l.w->dtpto->TakeDate(), QDate(2024, 5, 31));
         QCOMPARE(l.ids(), (QStringList{"4", "", "2", "", "1", "1", ""})); // subtotals still shown
         QVERIFY(fx.env.messages.all.isEmpty());
+    }
+
+    // Enter in the to-date searches with the date typed: a text that names no date is said,
+    // no search runs (no log row) and the list stays as it was.
+    void enterInTheDateSearchesWithTheDateTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed"); // empty: no search ran
+        QTest::newRow("no date") << "2024-13-31" << QStringList();
+        QTest::newRow("a date") << "2024-05-20" << QStringList{"1", "1"};
+    }
+    void enterInTheDateSearchesWithTheDateTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        const QStringList before = l.ids();
+        const qsizetype searches = test::LogRows().count("销售(送货)单|查询|");
+        QLineEdit *e = test::LineEditOf(l.w->dtpto);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTRY_VERIFY(l.w->dtpto->hasFocus() && e->selectedText() == e->text());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20); // the text is said once the key is over
+        if (listed.isEmpty()) {
+            QCOMPARE(fx.env.messages.texts(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)});
+            QCOMPARE(test::LogRows().count("销售(送货)单|查询|"), searches);
+            QCOMPARE(l.ids(), before);
+            QCOMPARE(l.w->dtpto->text(), QStringLiteral("2024-05-21"));
+        } else {
+            QCOMPARE(fx.env.messages.texts(), QStringList());
+            QCOMPARE(test::LogRows().count("销售(送货)单|查询|"), searches + 1);
+            QCOMPARE(l.ids(), listed);
+        }
     }
 
     // A discounted line: 4 at 20 with discount 8 is 64.00; at cost 15 its profit is 4.00.

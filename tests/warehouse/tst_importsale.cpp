@@ -17,6 +17,7 @@
 #include "warehouse/uniOutStockBill.h"
 #include <QAbstractButton>
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,8 +117,8 @@ private slots:
             QCOMPARE(p->l_type, 1);
             QCOMPARE(p->edsearchcontent->objectName(), QStringLiteral("edcs"));
             QCOMPARE(p->edsearchcontent->count(), 2); // the customers
-            QCOMPARE(p->dtpfrom->date(), QDate(2024, 5, 1));
-            QCOMPARE(p->dtpend->date(), QDate(2024, 5, 31));
+            QCOMPARE(p->dtpfrom->TakeDate(), QDate(2024, 5, 1));
+            QCOMPARE(p->dtpend->TakeDate(), QDate(2024, 5, 31));
             QVERIFY(p->width() >= 920);
             TStringGridPlus &g = p->advgrid->Grid();
             QCOMPARE(g.Cells(15, 1), QStringLiteral("70.00"));

@@ -13,6 +13,7 @@
 #include "warehouse/lists/unickcpbillmanagement.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include "platform/ui/DateBox.h"
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>

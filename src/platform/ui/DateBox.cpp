@@ -1,14 +1,12 @@
 #include "platform/ui/DateBox.h"
 #include "platform/Messages.h"
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
-#include <functional>
+#include <QPointer>
 
 namespace norix {
 
@@ -24,33 +22,36 @@ bool beginsWholeDate(const QString &t)
     return re.match(t).hasMatch();
 }
 
-// A key that runs an action of the window rather than editing the box: a function key, or
-// Enter where it presses a dialog's default button.
-bool runsAnAction(const QKeyEvent *k, const QWidget *box)
-{
-    if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35)
-        return true;
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QDialog *>(box->window());
-}
-
-// Whether a widget belongs to the box: the box, its text field, its calendar.
-bool partOf(const QWidget *w, const QWidget *box)
-{
-    for (; w; w = w->parentWidget())
-        if (w == box)
-            return true;
-    return false;
-}
-
-// An event filter that hands the events it sees to a routine.
-class EventHook : public QObject {
+// A text that named no date was ended by the clerk's key or click under way, in a window:
+// what that key or click runs reads no date. Over at the clerk's next key or click in the
+// window (not one on the message that said the text), or when the window is gone.
+class Refusal : public QObject {
 public:
-    EventHook(QObject *parent, std::function<bool(QObject *, QEvent *)> f) : QObject(parent), hook(std::move(f)) {}
-    bool eventFilter(QObject *watched, QEvent *event) override { return hook(watched, event); }
+    using QObject::QObject;
+    QPointer<QWidget> window;
+    bool on = false;
 
-private:
-    std::function<bool(QObject *, QEvent *)> hook;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        auto *w = qobject_cast<QWidget *>(watched);
+        if ((t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::MouseButtonPress ||
+             t == QEvent::MouseButtonDblClick) &&
+            w && (!window || w->window() == window)) {
+            on = false;
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
 };
+
+Refusal &refusal()
+{
+    static QPointer<Refusal> r;
+    if (!r)
+        r = new Refusal(qApp);
+    return *r;
+}
 
 } // namespace
 
@@ -59,7 +60,6 @@ TDateBox::TDateBox(QWidget *parent) : QDateEdit(parent)
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     // A click lands on the text field inside the box, not on the box.
     lineEdit()->installEventFilter(this);
-    guard = new EventHook(this, [this](QObject *watched, QEvent *event) { return actionFirst(watched, event); });
     // A text put in by other means than keys typed (pasted, cut, committed by an input method)
     // is taken up as typed, also while a text is typed.
     connect(lineEdit(), &QLineEdit::textEdited, this, &TDateBox::takeUp);
@@ -85,51 +85,6 @@ void TDateBox::takeUp(const QString &text)
     showTyped(text, caret);
 }
 
-bool TDateBox::actionFirst(QObject *watched, QEvent *event)
-{
-    const QEvent::Type t = event->type();
-    auto *w = qobject_cast<QWidget *>(watched);
-    const auto done = [this] {
-        if (!typing && !eatenKey)
-            qApp->removeEventFilter(guard);
-    };
-    if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::KeyRelease) {
-        if (!partOf(w, this)) // keys go to the focus: the box's text field
-            return false;
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (eatenKey) {
-            // The press that follows a key's look for a shortcut goes no further either.
-            const bool eat = k->key() == eatenKey && t == QEvent::KeyPress;
-            if (t != QEvent::ShortcutOverride)
-                eatenKey = 0;
-            done();
-            return eat;
-        }
-        if (t == QEvent::KeyRelease || !typing || !runsAnAction(k, this))
-            return false;
-        const bool noDate = TypedNoDate();
-        if (noDate && t == QEvent::ShortcutOverride) {
-            k->accept(); // no shortcut acts on it, and its press comes to the box
-            eatenKey = k->key();
-        }
-        endTyping(); // the date typed is taken before the window acts on it
-        return noDate;
-    }
-    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && typing && watched->isWindowType()) {
-        // Seen as it comes to the window, before a click on a button gives the focus to the
-        // button's form and so ends the typing without stopping the click.
-        w = QApplication::widgetAt(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-    }
-    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && typing &&
-        qobject_cast<QAbstractButton *>(w) && !partOf(w, this)) {
-        const bool noDate = TypedNoDate();
-        endTyping();
-        done();
-        return noDate;
-    }
-    return false;
-}
-
 TDateBox::TDateBox(QDate date, QWidget *parent) : TDateBox(parent) { setDate(date); }
 
 QDate TDateBox::ParseTyped(const QString &text)
@@ -151,11 +106,36 @@ QDate TDateBox::named(const QString &text) const
     return d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : QDate();
 }
 
-bool TDateBox::TypedNoDate() const
+bool TDateBox::typedNoDate() const { return typing && !typed.isEmpty() && !named(typed).isValid(); }
+
+QDate TDateBox::TakeDate()
 {
-    if (!typing)
-        return dropped.isValid() && dropped == date();
-    return !typed.isEmpty() && !named(typed).isValid();
+    endTyping();
+    return Refused() ? QDate() : date();
+}
+
+void TDateBox::setDate(QDate date)
+{
+    endTyping(false);
+    QDateEdit::setDate(date);
+}
+
+bool TDateBox::Refused()
+{
+    const Refusal &r = refusal();
+    return r.on && r.window;
+}
+
+void TDateBox::refuse()
+{
+    Refusal &r = refusal();
+    r.on = true;
+    r.window = window();
+    // Watched from when the key or click under way is over.
+    QTimer::singleShot(0, &r, [&r] {
+        if (r.on)
+            qApp->installEventFilter(&r);
+    });
 }
 
 void TDateBox::type(int key, const QString &text)
@@ -196,17 +176,15 @@ void TDateBox::type(int key, const QString &text)
 void TDateBox::showTyped(const QString &text, int caret)
 {
     fresh = false;
-    dropped = QDate();
     if (!typing) {
         typing = true;
         before = date();
-        qApp->installEventFilter(guard);
     }
     typed = text;
     // The box holds the date the text names so far, or the one it held before while the text
     // names none (a day of one digit may still get its second one).
     const QDate d = named(typed);
-    setDate(d.isValid() ? d : before);
+    QDateEdit::setDate(d.isValid() ? d : before);
     // The text as typed, and the caret where the edit left it.
     lineEdit()->setText(typed);
     lineEdit()->setCursorPosition(caret);
@@ -216,15 +194,14 @@ void TDateBox::endTyping(bool say)
 {
     if (!typing)
         return;
-    const bool noDate = TypedNoDate();
+    const bool noDate = typedNoDate();
     const QString text = typed;
     typing = false;
     typed.clear();
-    if (!eatenKey)
-        qApp->removeEventFilter(guard);
     lineEdit()->setText(textFromDateTime(dateTime()));
     lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
-    dropped = noDate ? date() : QDate();
+    if (noDate && say)
+        refuse();
     // Said once, when the event that ended the typing is over: nothing of the box runs under
     // the message, and a grid cell's editor may have closed meanwhile (Enter).
     if (noDate && say)
@@ -244,7 +221,7 @@ void TDateBox::keyPressEvent(QKeyEvent *event)
     }
     run.clear();
     const bool wasTyping = typing;
-    const bool noDate = typing && TypedNoDate();
+    const bool noDate = typedNoDate();
     fresh = false;
     // Any other key ends the typing: the box shows the date the text named, or says that it
     // named none and shows the date it held. Escape drops the text without a word.
@@ -350,8 +327,12 @@ bool TDateBox::eventFilter(QObject *watched, QEvent *event)
 
 void TDateBox::focusOutEvent(QFocusEvent *event)
 {
-    endTyping();
-    run.clear();
+    // A menu opened over the box (the menu bar's, a context menu) leaves the text typed: an
+    // item chosen that reads the date takes it, and the menu closed gives the box back.
+    if (event->reason() != Qt::PopupFocusReason) {
+        endTyping();
+        run.clear();
+    }
     QDateEdit::focusOutEvent(event);
 }
 
@@ -395,7 +376,7 @@ void TDateBox::stepBy(int steps)
     if (typing) {
         // The typing ends as at a key. The date the text named is stepped; a text that named
         // none is said, and the date held stays.
-        const bool noDate = TypedNoDate();
+        const bool noDate = typedNoDate();
         run.clear();
         fresh = false;
         endTyping();

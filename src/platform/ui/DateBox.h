@@ -13,24 +13,37 @@
 // yyyyMMdd) is the date taken. A text that names no date (unfinished, no such month or day) gives the date back that
 // the box held, and the box says so (Escape drops it without a word); a key that steps the
 // date then steps nothing.
-// What runs an action of the window (a function key, Enter in a dialog, a click on a button)
-// ends the typing before the window sees it: a text that names no date is said then, and the
-// key or click goes no further, so nothing is saved or run with the date held.
+// Whatever reads the box's date for an action (a search, a save, a report, a window opened,
+// a grid cell stored) takes it through TakeDate, which ends the typing first: a text that
+// names no date is said, and the reader gets no date and runs nothing. The date the box holds
+// is read no other way: the date edit's own readers are out of reach through the box, so the
+// rule holds however the action starts (a key, Enter in the box, a mnemonic, a button drawn
+// by a grid, a menu item, a timer). A key or click that ended such a text otherwise (the
+// focus leaving for a button, a mnemonic's button or a grid) reads no date from any box or
+// cell either; from the clerk's next key or click in the window on, the date shown is the
+// date read. A menu opened over the box leaves the text typed. Keys and clicks that read no
+// date act at once. A date written into the box (setDate) ends a typing without a word.
 #include <QDateEdit>
 
 namespace norix {
 
 class TDateBox : public QDateEdit {
+    Q_OBJECT
 public:
     explicit TDateBox(QWidget *parent = nullptr);
     TDateBox(QDate date, QWidget *parent);
 
     // The date a typed text names, or an invalid date.
     static QDate ParseTyped(const QString &text);
-    // Whether the text typed last names no date: shown until the typing ends, or dropped
-    // since with the date not changed after. The box holds the date it held before; a grid
-    // cell's editor then leaves its cell as it was.
-    bool TypedNoDate() const;
+    // The date for an action, the typing ended first; an invalid date when the text typed
+    // names none (said, and the date held stays) or when the key or click under way ended
+    // such a text (Refused). The action then runs nothing.
+    QDate TakeDate();
+    // Whether the clerk's key or click under way ended a text that named no date (said) in a
+    // date box or a date cell: what it runs reads no date, from any box or cell.
+    static bool Refused();
+    // Writes the date: a typing under way ends without a word.
+    void setDate(QDate date);
     // Ends a typing without a word (Escape in a grid cell, which the cell's editor never sees).
     void DropTyping() { endTyping(false); }
 
@@ -48,11 +61,15 @@ protected:
     QString textFromDateTime(const QDateTime &dt) const override;
 
 private:
+    // The date held is read through TakeDate alone.
+    using QDateTimeEdit::date;
+    using QDateTimeEdit::dateTime;
+    bool typedNoDate() const; // the text being typed names no date
+    void refuse(); // what the key or click under way runs reads no date
     QDate named(const QString &text) const; // the date a text names within the box's range, or none
     void type(int key, const QString &text); // a character typed, or Backspace or Delete
     void showTyped(const QString &text, int caret); // the text being typed shown, and its date held
     void endTyping(bool say = true);
-    bool actionFirst(QObject *watched, QEvent *event); // the guard's look at the clerk's keys and clicks
     void takeUp(const QString &text); // a text put in by other means than keys typed
     void caretPlaced(); // a click into the entered box: what is typed edits the part at the caret
     QString typed; // the text shown while typing
@@ -64,9 +81,6 @@ private:
     int pressedAt = -1;    // where the click that entered the box went down, while it is held
     bool dragged = false;  // that click has since been dragged over the text
     bool keyed = false;    // a key other than a paste is being handled by the date edit
-    QDate dropped;         // the date held when a text that named no date was dropped
-    QObject *guard = nullptr; // while typing: sees the clerk's keys and clicks before the window
-    int eatenKey = 0;         // a key whose action was stopped: its press goes no further
 };
 
 } // namespace norix

@@ -1,12 +1,12 @@
 #include "platform/ui/QuickDateMenu.h"
 #include "platform/Clock.h"
 #include "platform/QuickDates.h"
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
 #include <QMenu>
 
 namespace norix {
 
-QMenu *MakeQuickDateMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std::function<void()> &search)
+QMenu *MakeQuickDateMenu(QWidget *parent, TDateBox *from, TDateBox *to, const std::function<void()> &search)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("pm"));

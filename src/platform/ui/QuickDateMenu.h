@@ -3,12 +3,13 @@
 // ntoyear); choosing one sets the two date boxes to its range and runs the window's search.
 #include <functional>
 
-class QDateEdit;
 class QMenu;
 class QWidget;
 
 namespace norix {
 
-QMenu *MakeQuickDateMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std::function<void()> &search);
+class TDateBox;
+
+QMenu *MakeQuickDateMenu(QWidget *parent, TDateBox *from, TDateBox *to, const std::function<void()> &search);
 
 } // namespace norix

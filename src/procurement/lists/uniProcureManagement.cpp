@@ -1,6 +1,6 @@
 #include "procurement/lists/uniProcureManagement.h"
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
 
 namespace norix {
 
@@ -20,11 +20,11 @@ void TfrmProcureManagement::FillLists()
     SetSearchNames(edcs, PurchaseSupplierNames());
 }
 
-void TfrmProcureManagement::Fill(TStringGridPlus &grid, bool perBill, bool subtotals)
+void TfrmProcureManagement::Fill(TStringGridPlus &grid, QDate from, QDate to, bool perBill, bool subtotals)
 {
     BillListSearch s;
-    s.from = dtpfrom->date();
-    s.to = dtpto->date();
+    s.from = from;
+    s.to = to;
     s.text = edcs->currentText().trimmed();
     s.subtotals = subtotals;
     FillPurchaseBillList(grid, Kind(), perBill, s);

@@ -18,7 +18,7 @@ public:
     QComboBox *edcs = nullptr; // 检索内容, with the supplier names
 
 protected:
-    void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) override;
+    void Fill(TStringGridPlus &grid, QDate from, QDate to, bool perBill, bool subtotals) override;
     void FillLists() override;
 };
 

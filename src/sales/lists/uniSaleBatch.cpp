@@ -20,7 +20,6 @@
 #include "printing/unibillprintselect.h"
 #include "sales/core/SaleListActions.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +68,7 @@ TfrmSaleBatch::TfrmSaleBatch(QWidget *parent) : QDialog(parent)
     dtpto = new TDateBox(this);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     filters->addWidget(dtpto);
-    for (QDateEdit *d : {dtpfrom, dtpto}) {
+    for (TDateBox *d : {dtpfrom, dtpto}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setDate(Today());
@@ -175,9 +174,13 @@ void TfrmSaleBatch::initGrid()
 
 void TfrmSaleBatch::sbsearchClick()
 {
+    const QDate from = dtpfrom->TakeDate();
+    const QDate to = dtpto->TakeDate();
+    if (!from.isValid() || !to.isValid())
+        return;
     initGrid();
     TStringGridPlus &g = advgrid->Grid();
-    const QList<SaleBatchRow> rows = SaleBatchBills(dtpfrom->date(), dtpto->date(), edcs->currentText().trimmed(), l_TYPE == 2);
+    const QList<SaleBatchRow> rows = SaleBatchBills(from, to, edcs->currentText().trimmed(), l_TYPE == 2);
     g.BeginUpdate();
     int row = 0;
     double qty = 0, amount = 0;
@@ -307,11 +310,15 @@ void TfrmSaleBatch::sbexcelClick()
 {
     if (!CheckPermission(kExportPermission))
         return;
+    const QDate from = dtpfrom->TakeDate();
+    const QDate to = dtpto->TakeDate();
+    if (!from.isValid() || !to.isValid())
+        return;
     sbexcel->setEnabled(false);
-    RunReported([this] {
+    RunReported([&] {
         ExportGridToExcel(advgrid->Grid(),
-                          TSAVEGRID{QString(), edcs->currentText() + QLatin1Char('(') + DateText(dtpfrom->date()) +
-                                                   QStringLiteral("至") + DateText(dtpto->date()) + QLatin1Char(')')},
+                          TSAVEGRID{QString(), edcs->currentText() + QLatin1Char('(') + DateText(from) +
+                                                   QStringLiteral("至") + DateText(to) + QLatin1Char(')')},
                           this);
         LogOperation(Title(), QStringLiteral("导出"), QStringLiteral("报表数据导出"));
     });

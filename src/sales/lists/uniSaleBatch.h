@@ -6,13 +6,13 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace norix {
 
+class TDateBox;
 class TReportObject;
 class TStringGridView;
 
@@ -27,8 +27,8 @@ public:
 
     QLabel *ltitle = nullptr;
     QComboBox *edcs = nullptr;
-    QDateEdit *dtpfrom = nullptr;
-    QDateEdit *dtpto = nullptr;
+    TDateBox *dtpfrom = nullptr;
+    TDateBox *dtpto = nullptr;
     QPushButton *sbsearch = nullptr;
     QPushButton *sballyes = nullptr;
     QPushButton *sballno = nullptr;

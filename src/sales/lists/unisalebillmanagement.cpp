@@ -10,7 +10,7 @@
 #include "sales/core/SaleListActions.h"
 #include "sales/lists/uniSaleBatch.h"
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
 #include <QPointer>
 
 namespace norix {
@@ -51,11 +51,11 @@ QString Tfrmsalebillmanagement::LayoutCaption(bool perBill) const
 
 void Tfrmsalebillmanagement::FillLists() { SetSearchNames(edcs, PartnerNames(TMoneyPartner::Customer)); }
 
-void Tfrmsalebillmanagement::Fill(TStringGridPlus &grid, bool perBill, bool subtotals)
+void Tfrmsalebillmanagement::Fill(TStringGridPlus &grid, QDate from, QDate to, bool perBill, bool subtotals)
 {
     SaleListSearch s;
-    s.from = dtpfrom->date();
-    s.to = dtpto->date();
+    s.from = from;
+    s.to = to;
     s.text = edcs->currentText().trimmed();
     s.onlyMaker = HasPermission(otherMakersPermission()) ? QString() : SysParas.UserName;
     s.subtotals = subtotals;
@@ -90,9 +90,13 @@ void Tfrmsalebillmanagement::batch(int mode)
     const BillListKind &k = Kind();
     if (!k.Bill().signBack || !CheckPermission(k.Permission(mode == 2 ? LineAction::SignBack : LineAction::Print)))
         return;
+    const QDate from = dtpfrom->TakeDate();
+    const QDate to = dtpto->TakeDate();
+    if (!from.isValid() || !to.isValid())
+        return;
     TfrmSaleBatch dlg(this);
-    dlg.dtpfrom->setDate(dtpfrom->date());
-    dlg.dtpto->setDate(dtpto->date());
+    dlg.dtpfrom->setDate(from);
+    dlg.dtpto->setDate(to);
     dlg.l_TYPE = mode;
     RunModal(&dlg);
     for (const QString &id : std::as_const(dlg.signedBackIds))

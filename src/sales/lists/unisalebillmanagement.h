@@ -28,7 +28,7 @@ public:
 
 protected:
     QString LayoutCaption(bool perBill) const override;
-    void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) override;
+    void Fill(TStringGridPlus &grid, QDate from, QDate to, bool perBill, bool subtotals) override;
     void FillLists() override;
 
 private:

@@ -4,13 +4,14 @@
 #include "bills/LineBillFrame.h"
 
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
 namespace norix {
+
+class TDateBox;
 
 struct CustomerDetails;
 
@@ -41,7 +42,7 @@ public:
     QWidget *pkuan = nullptr;
     QComboBox *edstyle = nullptr;
     QLineEdit *edwei = nullptr;
-    QDateEdit *edskdate = nullptr;
+    TDateBox *edskdate = nullptr;
     QPushButton *btnshoukuan = nullptr;
     QToolButton *sbmore = nullptr;
     QToolButton *sbmore2 = nullptr;

@@ -1,7 +1,7 @@
 #include "warehouse/lists/unickcpbillmanagement.h"
 #include "masterdata/core/AssistantStore.h"
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateBox.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,11 +44,11 @@ void Tfrmckcpbillmanagement::FillLists()
     eddepartment->setCurrentIndex(-1);
 }
 
-void Tfrmckcpbillmanagement::Fill(TStringGridPlus &grid, bool perBill, bool subtotals)
+void Tfrmckcpbillmanagement::Fill(TStringGridPlus &grid, QDate from, QDate to, bool perBill, bool subtotals)
 {
     StockListSearch s;
-    s.from = dtpfrom->date();
-    s.to = dtpto->date();
+    s.from = from;
+    s.to = to;
     s.stock = edstock->currentText().trimmed();
     s.department = eddepartment->currentText().trimmed();
     s.use = eduse->text().trimmed();

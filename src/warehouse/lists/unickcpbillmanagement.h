@@ -22,7 +22,7 @@ public:
     QLineEdit *eduse = nullptr;        // 用途
 
 protected:
-    void Fill(TStringGridPlus &grid, bool perBill, bool subtotals) override;
+    void Fill(TStringGridPlus &grid, QDate from, QDate to, bool perBill, bool subtotals) override;
     void FillLists() override;
 };
 

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -797,7 +796,7 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     switch (kind) {
     case TGridEditor::DateEdit: {
         QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-        auto *box = static_cast<QDateEdit *>(editor);
+        auto *box = static_cast<TDateBox *>(editor);
         box->setDate(d.isValid() ? d : Today());
         box->selectAll(); // a date typed into the cell replaces the date shown
         break;
@@ -836,7 +835,11 @@ QString GridDelegate::EditorText(QWidget *editor)
 {
     const auto kind = TGridEditor(editor->property(kEditorKind).toInt());
     switch (kind) {
-    case TGridEditor::DateEdit: return DateText(static_cast<QDateEdit *>(editor)->date());
+    case TGridEditor::DateEdit: {
+        // The date the text typed names: none (said) when it names no date.
+        const QDate d = static_cast<TDateBox *>(editor)->TakeDate();
+        return d.isValid() ? DateText(d) : QString();
+    }
     case TGridEditor::ComboEdit:
     case TGridEditor::ComboList:
     case TGridEditor::ColorPicker: return static_cast<QComboBox *>(editor)->currentText();
@@ -847,11 +850,11 @@ QString GridDelegate::EditorText(QWidget *editor)
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
+    const QString text = EditorText(editor);
     // A typed text that names no date changes nothing: the cell keeps its date, or stays empty.
-    if (TGridEditor(editor->property(kEditorKind).toInt()) == TGridEditor::DateEdit &&
-        static_cast<TDateBox *>(editor)->TypedNoDate())
+    if (TGridEditor(editor->property(kEditorKind).toInt()) == TGridEditor::DateEdit && text.isEmpty())
         return;
-    view->CommitCellEdit(index.column(), view->gridRowOf(index.row()), EditorText(editor));
+    view->CommitCellEdit(index.column(), view->gridRowOf(index.row()), text);
 }
 
 void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -860,7 +863,7 @@ void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
     // A date editor is never narrower than its whole date: a narrow column's date reads
     // whole while it is typed.
-    if (qobject_cast<QDateEdit *>(editor) && editor->width() < editor->sizeHint().width()) {
+    if (editor->property(kEditorKind).toInt() == int(TGridEditor::DateEdit) && editor->width() < editor->sizeHint().width()) {
         QRect r = editor->geometry();
         r.setWidth(editor->sizeHint().width());
         if (QWidget *area = editor->parentWidget(); area && r.right() >= area->width())
@@ -1630,13 +1633,20 @@ bool TStringGridView::EditCell(int col, int row)
     return delegate->OpenEditor() != nullptr;
 }
 
-void TStringGridView::CommitEditor()
+bool TStringGridView::CommitEditor()
 {
+    // A date cell whose text names no date stays open with it said: nothing is stored; nor
+    // is a cell the key or click under way closed on such a text.
+    if (TDateBox::Refused())
+        return false;
     QWidget *e = delegate->OpenEditor();
     if (!e || state() != QAbstractItemView::EditingState)
-        return;
+        return true;
+    if (e->property(kEditorKind).toInt() == int(TGridEditor::DateEdit) && !static_cast<TDateBox *>(e)->TakeDate().isValid())
+        return false;
     commitData(e);
     closeEditor(e, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 bool TStringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -1985,7 +1995,8 @@ void TStringGridView::headerClicked(int logical)
     if (!sortOnClick || logical < 0)
         return;
     const bool ascending = !(grid->SortColumn() == logical && grid->SortAscending());
-    CommitEditor();
+    if (!CommitEditor())
+        return;
     grid->SortByColumn(logical, ascending);
     header->setSortIndicator(logical, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }

@@ -84,8 +84,10 @@ public:
     bool EditCell(int col, int row);
     // The open cell editor, or nullptr.
     QWidget *CurrentEditor() const;
-    // Commits the open editor, if any.
-    void CommitEditor();
+    // Commits the open editor, if any: false when a date cell's text names no date (said,
+    // nothing stored, the editor left open) or the key or click under way ended such a text
+    // (TDateBox::Refused): the caller then runs nothing.
+    bool CommitEditor();
 
     // Ends an edit with a text: the cell-validate protocol of the model; an exception of
     // the handler goes to the error box and leaves the cell as it was.
