@@ -9,6 +9,7 @@
 #include "core/uniType.h"
 #include "finance/unifinancebillmanagement.h"
 #include "platform/Clock.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "procurement/lists/uniProcureManagement.h"
@@ -19,7 +20,6 @@
 #include "warehouse/lists/unickcpbillmanagement.h"
 #include "warehouse/uniquerystock.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
