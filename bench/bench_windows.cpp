@@ -48,6 +48,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
@@ -57,7 +58,6 @@
 #include <QHash>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,8 +171,8 @@ Session &session()
 // range), its search button and its grid.
 struct Window {
     QPointer<QWidget> widget;
-    QDateEdit *from = nullptr;
-    QDateEdit *to = nullptr;
+    TDateBox *from = nullptr;
+    TDateBox *to = nullptr;
     QAbstractButton *search = nullptr;
     TStringGridView *grid = nullptr;
 };
