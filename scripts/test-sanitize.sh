@@ -11,7 +11,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   # sanitizers' checks make the compiler guess at uninitialised values inside Qt's headers.
   cmake -G Ninja -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
     "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" \
-    -DNORIX_SANITIZE=ON "$@"
+    -DNORIX_SANITIZE=ON -DNORIX_TEST_DEBUGINFO=ON "$@"
 fi
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
