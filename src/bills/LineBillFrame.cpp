@@ -535,7 +535,8 @@ bool TLineBillFrame::eventFilter(QObject *watched, QEvent *event)
         if (ke->key() == Qt::Key_Down && b_IfEdit && advgrid->Row() == lines->LastDataRow()) {
             // Down on the last line adds one, also while a cell of it is typed into: the cell
             // is stored first, and the current cell goes down to the new line. A date cell's
-            // text that names no date is said and stays to be corrected: no line is added.
+            // text that names no date is said and the cell shows again the date it held, its
+            // editor still open: no line is added.
             const int col = advgrid->Col();
             if (!advgrid->CommitEditor())
                 return true;

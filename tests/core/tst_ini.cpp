@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QUrl>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace norix;
 
@@ -683,6 +684,23 @@ private slots:
         QVERIFY(say("save 9005", "ok 9005"));
         other->closeWriteChannel();
         QVERIFY(other->waitForFinished());
+    }
+
+    // A backup in a tree of dated copies that share the files left unchanged (each such file
+    // then has a second name, a hard link, in every copy): only read, never worked on, it is
+    // restored as any other file.
+    void restoreFromABackupWithASecondName()
+    {
+        const QString monday = env->folder() + "bak/monday/saved.nxk", tuesday = env->folder() + "bak/tuesday/saved.nxk";
+        QVERIFY(QDir().mkpath(env->folder() + "bak/monday") && QDir().mkpath(env->folder() + "bak/tuesday"));
+        Data().Exec("insert into cqfriendhint (finterid, fhint) values (9001, 'in the backup')");
+        QString why;
+        QVERIFY2(BackupDatabaseToFile(monday, &why), qPrintable(why));
+        QCOMPARE(::link(QFile::encodeName(monday).constData(), QFile::encodeName(tuesday).constData()), 0);
+        Data().Exec("delete from cqfriendhint where finterid=9001");
+        QVERIFY2(RestoreDatabaseFrom(tuesday, &why), qPrintable(why));
+        QCOMPARE(QueryFirstValue("select count(*) from cqfriendhint where finterid=9001"), QStringLiteral("1"));
+        QCOMPARE(QueryFirstValue("pragma integrity_check"), QStringLiteral("ok"));
     }
 
     // A backup of a newer schema is refused naming both versions; an older one is upgraded

@@ -258,6 +258,58 @@ private slots:
         QVERIFY(q.exec("select count(*) from cq_user") && q.next());
     }
 
+    // The database reached through a link, on the log with no log left: whether it opens as a
+    // frozen file (read only) is asked of the folder beside the real file, where the log and its
+    // index would lie, not of the link's. The real file's folder cannot be written: it opens,
+    // reads and cannot be written. The link's folder cannot be written but the real file's can
+    // (its log a link into a folder that is not there): refused, saying why.
+    void frozenOpenAskedOfTheRealFilesFolder_data()
+    {
+        QTest::addColumn<bool>("realFolderWritable");
+        QTest::newRow("the real file's folder cannot be written") << false;
+        QTest::newRow("the link's folder cannot be written") << true;
+    }
+    void frozenOpenAskedOfTheRealFilesFolder()
+    {
+        QFETCH(bool, realFolderWritable);
+        test::TestEnv env;
+        Data().Close(); // on the log, the log and its index gone with the last connection
+        const QString real = env.folder() + "server/norix.db";
+        QVERIFY(QDir().mkpath(env.folder() + "server"));
+        QVERIFY(QFile::rename(env.dbFile(), real));
+        QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
+        QVERIFY(QFile::link(real, env.dbFile()));
+        if (realFolderWritable)
+            QVERIFY(QFile::link(env.folder() + "missing/log", real + "-wal"));
+        const QString shut = env.folder() + (realFolderWritable ? "data" : "server");
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(shut, readOnly));
+        const auto reopen = qScopeGuard([&] { QFile::setPermissions(shut, readOnly | QFile::WriteOwner); });
+        qputenv("NORIX_FILE_SYSTEM", "local");
+        QString why;
+        bool opened = false, readOnlyOpen = false;
+        QString users;
+        {
+            test::WithoutRootRights asUser;
+            QVERIFY(asUser.ok());
+            opened = Data().Open(env.dbFile(), &why);
+            if (opened) {
+                readOnlyOpen = Data().IsReadOnly();
+                users = QueryFirstValue("select count(*) from cq_user");
+            }
+            Data().Close();
+        }
+        if (realFolderWritable) {
+            QVERIFY(!opened);
+            QCOMPARE(why, QStringLiteral("无法打开数据库文件或它的临时文件（文件夹不存在或不能写入）。"));
+        } else {
+            QVERIFY2(opened, qPrintable(why));
+            QVERIFY(readOnlyOpen);
+            QVERIFY(users.toInt() > 0);
+        }
+    }
+
     // A database without the mark that another copy holds in a save past the wait when it is
     // opened here: it opens on the rollback journal this time, says so, and goes on the log
     // at the next open.

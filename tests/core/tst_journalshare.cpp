@@ -400,31 +400,48 @@ private slots:
     // A reader (a report's read-only connection) reaching a database on the log through a link
     // never reads the file as a frozen one while the log beside the real file holds saves:
     // through the share (another copy runs on the log), or on this disk where the log's index
-    // cannot be made (the -shm a link SQLite does not follow). It reads the saves, or says why not.
+    // cannot be made (the -shm a link SQLite does not follow). It reads the saves, or says why
+    // not. Through the share it never opens a frozen file at all, also when no log is left
+    // (a copy there may take the log again at any moment): the header on the log after the
+    // server's clean quit, or with no server run since.
     void readerThroughALinkNeverFrozen_data()
     {
         QTest::addColumn<QString>("fileSystem");
-        QTest::newRow("through the share") << "NFS";
-        QTest::newRow("this disk") << "local";
+        QTest::addColumn<QString>("server"); // the copy on the server's disk: running, killed, quit or none
+        QTest::newRow("through the share") << "NFS" << "running";
+        QTest::newRow("this disk") << "local" << "killed";
+        QTest::newRow("through the share, the server quit") << "NFS" << "quit";
+        QTest::newRow("through the share, the header on the log") << "NFS" << "none";
     }
     void readerThroughALinkNeverFrozen()
     {
         QFETCH(QString, fileSystem);
+        QFETCH(QString, server);
         test::TestEnv env;
         Data().Close();
         QVERIFY(QDir().mkpath(env.folder() + "server"));
-        const QString server = env.folder() + "server/norix.db";
-        QVERIFY(QFile::rename(env.dbFile(), server));
-        QVERIFY(QFile::link(server, env.dbFile()));
-        auto local = test::StartHelper({"mode", server, "name=server"});
-        QCOMPARE(nextLine(*local), QStringLiteral("wal"));
-        local->write("\n");
-        QCOMPARE(nextLine(*local), QStringLiteral("saved"));
-        if (fileSystem == "local") { // killed: its log stays, with the save
+        const QString real = env.folder() + "server/norix.db";
+        QVERIFY(QFile::rename(env.dbFile(), real));
+        QVERIFY(QFile::link(real, env.dbFile()));
+        std::unique_ptr<QProcess> local;
+        if (server != "none") {
+            local = test::StartHelper({"mode", real, "name=server"});
+            QCOMPARE(nextLine(*local), QStringLiteral("wal"));
+            local->write("\n");
+            QCOMPARE(nextLine(*local), QStringLiteral("saved"));
+        }
+        if (server == "killed") { // its log stays, with the save
             local->kill();
             QVERIFY(local->waitForFinished(30000));
-            QVERIFY(QFile::remove(server + "-shm"));
-            QVERIFY(QFile::link("/nonexistent", server + "-shm"));
+            QVERIFY(QFile::remove(real + "-shm"));
+            QVERIFY(QFile::link("/nonexistent", real + "-shm"));
+        } else if (server == "quit") { // the log copied back and removed
+            local->closeWriteChannel();
+            QVERIFY(local->waitForFinished(30000));
+        }
+        if (server == "quit" || server == "none") {
+            QCOMPARE(headerOf(real).journal, QStringLiteral("wal"));
+            QVERIFY(!QFile::exists(real + "-wal"));
         }
         qputenv("NORIX_FILE_SYSTEM", fileSystem.toLatin1());
         {
@@ -438,15 +455,19 @@ private slots:
             }
             qInfo("%s: reader %s, the server's save seen %d", qPrintable(fileSystem), opened ? "opened" : qPrintable(why), seen);
             QVERIFY2(!opened || seen == 1, "a frozen file read");
+            if (fileSystem == "NFS") {
+                QVERIFY2(!opened, "a frozen file opened through the share");
+                QVERIFY2(why.contains("通过网络共享打开的程序不能读取它"), qPrintable(why));
+            }
         }
         qunsetenv("NORIX_FILE_SYSTEM");
-        if (local->state() != QProcess::NotRunning) {
+        if (local && local->state() != QProcess::NotRunning) {
             local->closeWriteChannel();
             QVERIFY(local->waitForFinished(30000));
         }
-        QFile::remove(server + "-shm");
-        QVERIFY(openAs("local", server));
-        QCOMPARE(count("server"), 1);
+        QFile::remove(real + "-shm");
+        QVERIFY(openAs("local", real));
+        QCOMPARE(count("server"), server == "none" ? 0 : 1);
     }
 
     // A copy that has left the log at its open holds no lock past it: another copy saves at once.

@@ -1,8 +1,8 @@
 // What a copy through a share is told when the database meets the log of another copy, or
 // the files a copy that has just quit removed: the log's refusal whichever way the statement
-// went (a statement of the data module, the row reader, a save's transaction, a restore's
-// copy), and a file seen a moment after it was removed looked at again instead of being told
-// as a folder that cannot be written.
+// went (a statement of the data module, the row reader, a save's transaction, one run aside,
+// a restore's copy), and a file seen a moment after it was removed looked at again instead of
+// being told as a folder that cannot be written.
 #include "../bills/BillFixture.h"
 #include "ForwardingVfs.h"
 #include "JournalCopies.h"
@@ -10,6 +10,7 @@
 #include "bills/core/BillSave.h"
 #include "bills/core/LineBillKind.h"
 #include "core/BillKind.h"
+#include "core/LongWorkPump.h"
 #include "core/RowReader.h"
 #include "core/grid/TStringGridPlus.h"
 #include "core/uniFunctionGrid.h"
@@ -109,6 +110,7 @@ private slots:
         QTest::newRow("a statement of the data module") << "exec";
         QTest::newRow("a row reader's read") << "reader";
         QTest::newRow("a save's transaction") << "save";
+        QTest::newRow("a transaction run aside") << "aside";
         QTest::newRow("a restore's copy") << "restore";
         QTest::newRow("a bill's save") << "bill";
     }
@@ -155,6 +157,11 @@ private slots:
                 DbTransaction tx;
                 RowWriter insert(QStringLiteral("insert into piOperation (FMemo) values (?)"));
                 insert.Run({QStringLiteral("refused")});
+                tx.commit();
+            } else if (route == "aside") { // as a clearing runs its statements
+                LongWorkPump pump(Data().Db());
+                DbTransaction tx(Data(), &pump);
+                pump.RunAside(QStringLiteral("insert into piOperation (FMemo) values ('refused')"));
                 tx.commit();
             } else if (route == "bill") {
                 const LineBillSaveResult r = SaveLineBill(*FindLineBillKind(BillKindId::SaleReturn), "0", header, grid);

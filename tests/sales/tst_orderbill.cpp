@@ -113,8 +113,8 @@ private slots:
         QVERIFY(SaveShot(form.get(), QStringLiteral("orderbill-new")));
     }
 
-    // 甲 typed into the customer box drops the customers whose names hold it, the text kept as
-    // typed; one click on a line's colour edits it at once with its colours dropped, and what
+    // 乙, a later part of a name, typed into the customer box drops the customers whose names
+    // hold it anywhere; 甲 drops those that hold it, the text kept as typed; one click on a line's colour edits it at once with its colours dropped, and what
     // is typed replaces the colour.
     void customerAndColourListsDrop()
     {
@@ -133,9 +133,14 @@ private slots:
 
         auto *cs = qobject_cast<QComboBox *>(form->Box(QStringLiteral("edcs")));
         cs->setFocus();
-        TypeText(QApplication::focusWidget(), QStringLiteral("甲"));
+        TypeText(QApplication::focusWidget(), QStringLiteral("乙"));
         QVERIFY(cs->completer());
         QAbstractItemView *customers = cs->completer()->popup();
+        QTRY_VERIFY(customers->isVisible());
+        QCOMPARE(shown(customers), (QStringList{QStringLiteral("乙公司"), QStringLiteral("甲乙电器")}));
+        customers->hide();
+        cs->lineEdit()->clear();
+        TypeText(QApplication::focusWidget(), QStringLiteral("甲"));
         QTRY_VERIFY(customers->isVisible());
         QCOMPARE(shown(customers), (QStringList{QStringLiteral("甲乙电器"), QStringLiteral("甲公司")}));
         QCOMPARE(cs->currentText(), QStringLiteral("甲"));

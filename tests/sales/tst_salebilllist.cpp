@@ -417,6 +417,50 @@ private slots:
         QVERIFY(test::LogRows().contains("批量签回 - 送货单|签回|批量签回"));
     }
 
+    // The batch window's search reads its dates as typed: a from-date whose text names no date
+    // is said when the search button is clicked, and nothing runs (the ticks stay, the box
+    // shows the date it held); a whole date typed is searched with.
+    void batchWindowReadsTheDatesTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");    // listed after the click
+        QTest::addColumn<int>("ticked");  // 3: the search did not run
+        QTest::newRow("no date") << "2024-13-01" << 3 << 3;
+        QTest::newRow("a date") << "2024-05-20" << 1 << 0; // note 2 alone
+    }
+    void batchWindowReadsTheDatesTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        QFETCH(int, ticked);
+        test::MainFixture fx;
+        addBills();
+        TfrmSaleBatch print;
+        print.dtpfrom->setDate(QDate(2024, 5, 1));
+        print.dtpto->setDate(QDate(2024, 5, 31));
+        print.show();
+        print.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&print));
+        print.sballyesClick();
+        QCOMPARE(print.TickedIds().size(), 3);
+        QLineEdit *e = test::LineEditOf(print.dtpfrom);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTRY_VERIFY(print.dtpfrom->hasFocus() && e->selectedText() == e->text());
+        fx.env.messages.clear();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::mouseClick(print.sbsearch, Qt::LeftButton);
+        QTest::qWait(20); // the text is said once the click is over
+        QCOMPARE(print.advgrid->Grid().DataRowCount(), rows);
+        QCOMPARE(print.TickedIds().size(), ticked);
+        if (ticked) {
+            QCOMPARE(fx.env.messages.texts(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)});
+            QCOMPARE(print.dtpfrom->text(), QStringLiteral("2024-05-01"));
+        } else {
+            QCOMPARE(fx.env.messages.texts(), QStringList());
+            QCOMPARE(print.dtpfrom->TakeDate(), QDate(2024, 5, 20));
+        }
+    }
+
     // Batch printing on the fixed template of a machine without the printer it needs: the
     // cause is named, and on Yes every ticked note goes into one PDF file the user chose.
     void batchPrintWithoutPrinter_data()
