@@ -144,12 +144,11 @@ int Tfrmfinancebillmanagement::StatusColumn() const
 
 void Tfrmfinancebillmanagement::statusAction(int action)
 {
-    const TMoneyBillKind *listed = Listed();
-    if (!listed || !CheckPermission(listed->Permission(action)))
+    const TMoneyBillKind &k = MoneyBillKinds().at(ActionKind());
+    if (!CheckPermission(k.Permission(action)))
         return;
-    const TMoneyBillKind &k = *listed;
     const QString id = SelectedId();
-    if (id.isEmpty())
+    if (id.isEmpty() || ListedKind() < 0)
         return;
     RunReported([&] {
         const StatusAction &a = *MoneyStatusAction(action, true);
@@ -164,7 +163,7 @@ void Tfrmfinancebillmanagement::statusAction(int action)
 void Tfrmfinancebillmanagement::sbexcelClick()
 {
     // The rows' kind names the sheet; an empty grid goes out under the box's kind.
-    const int kind = ListedKind() >= 0 ? ListedKind() : KindIndex();
+    const int kind = ActionKind();
     if (!CheckPermission(MoneyBillKinds().at(kind).Permission(MoneyAction::Print)))
         return;
     ExportList(sbexcel, edtype->itemText(kind));

@@ -69,6 +69,9 @@ public:
     // The kind box's index of the kind the grid's rows were listed under; -1 while it lists
     // none (empty, or filled by a search that failed).
     int ListedKind() const { return listedKind; }
+    // The kind a command on the grid's rows takes: the listed kind; the box's while the grid
+    // lists none (it has no row then: the command asks its permission and stops).
+    int ActionKind() const { return listedKind >= 0 ? listedKind : KindIndex(); }
     // The main window that holds the list (a bill opened from it goes there); null when the
     // list stands alone.
     TMainHost *Host() const;

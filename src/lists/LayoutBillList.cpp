@@ -201,15 +201,12 @@ void TLayoutBillList::sbdeleteClick()
 
 void TLayoutBillList::RunStatusAction(int lineAction)
 {
-    const int kind = ListedKind();
-    if (kind < 0)
-        return;
-    const LineBillKind &k = KindBill(kind);
+    const LineBillKind &k = KindBill(ActionKind());
     const StatusAction *a = FindLineStatusAction(k.kind, lineAction);
     if (!a || !CheckPermission(k.Permission(lineAction)))
         return;
     const QString id = SelectedId();
-    if (id.isEmpty())
+    if (id.isEmpty() || ListedKind() < 0)
         return;
     const QString billNo = LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id});
     const StatusActionResult r = RunLineStatusAction(k, *a, id, billNo);
@@ -228,7 +225,7 @@ void TLayoutBillList::nzuofeiClick() { RunStatusAction(LineAction::Void); }
 void TLayoutBillList::sbexcelClick()
 {
     // The rows' kind names the sheet; an empty grid goes out under the box's kind.
-    const int kind = ListedKind() >= 0 ? ListedKind() : KindIndex();
+    const int kind = ActionKind();
     if (CheckPermission(KindBill(kind).Permission(LineAction::Print)))
         ExportList(sbexcel, edtype->itemText(kind));
 }

@@ -107,6 +107,7 @@ inline void TurnKindWhileDateTyped(TBillListFrame *w, const QString &typed, int 
         QTest::mouseClick(box, Qt::LeftButton);
         QAbstractItemView *list = box->view();
         QTRY_VERIFY(list->isVisible());
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // a release at once only closes it
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(box->model()->index(kind, 0)).center());
         QTRY_VERIFY(!list->isVisible());
     }
