@@ -17,6 +17,8 @@ QString refusal(const StatusBill &b, const StatusAction &a, const QString &id)
 {
     if (CountRows(b.table, b.idField, whereId(b), {id}) == 0)
         return deletedRefusal(a);
+    if (QString other = OtherKindRefusal(b, a.verb, id); !other.isEmpty())
+        return other;
     const QString status = LookupField(b.table, QStringLiteral("FBillStatus"), whereId(b), {id}).trimmed();
     for (const StatusRefusal &r : a.refusals)
         if (status == QString::fromUtf8(r.status))
@@ -32,6 +34,15 @@ QString refusal(const StatusBill &b, const StatusAction &a, const QString &id)
 QString BillDeletedRefusal(const char *verb)
 {
     return QStringLiteral("本单已被删除，不能") + QString::fromUtf8(verb) + QStringLiteral("！");
+}
+
+QString OtherKindRefusal(const StatusBill &b, const char *verb, const QString &id)
+{
+    if (!b.ftype ||
+        CountRows(b.table, b.idField, whereId(b) + QStringLiteral(" and ifnull(ftype,0)<>?"), {id.trimmed(), b.ftype}) == 0)
+        return {};
+    return QStringLiteral("本单不是【") + b.caption + QStringLiteral("】，不能") + QString::fromUtf8(verb) +
+           QStringLiteral("！");
 }
 
 StatusActionResult RunStatusAction(const StatusBill &b, const StatusAction &a, const QString &idIn, const QString &billNo,

@@ -31,15 +31,17 @@ struct StatusAction {
     const char *generatedRefusal;
 };
 
-// The bill an action runs on: its table, its id column, the module of its log row and, for
+// The bill an action runs on: its table, its id column, the module of its log row, for
 // an action that voids what the bill's saves generated, that bill's table and the kind its
-// rows name in fautotypeid.
+// rows name in fautotypeid, and, in a table that holds bills of several kinds (the delivery
+// notes and the returns in cqsalebill), the kind's value of ftype.
 struct StatusBill {
     QString table;
     QString idField;
     QString caption;
     QString generatedTable; // "": none
     int generatedBy = 0;
+    int ftype = 0; // 0: the table holds one kind
 };
 
 struct StatusActionResult {
@@ -52,9 +54,16 @@ struct StatusActionResult {
 // deleted by another workstation or taken away by a restore: "本单已被删除，不能<verb>！".
 QString BillDeletedRefusal(const char *verb);
 
+// The refusal of an action (its verb) on bill id whose stored rows are of another kind than
+// the bill's (a delivery note asked for as a return, an income bill as an expense bill):
+// "本单不是【" + caption + "】，不能" + verb + "！"; empty when every row is of the kind, or
+// there is none. Every delete and status action of the bills tests it, inside its write
+// transaction before writing, so that no caller reaches a bill through another kind's path.
+QString OtherKindRefusal(const StatusBill &bill, const char *verb, const QString &id);
+
 // Runs an action on bill id (the caller has checked the permission): the never-saved
 // refusal for "0"; a refusal when the bill no longer exists ("本单已被删除，不能" + verb);
-// the refusal of the stored status; the question (question, when given, in place of the
+// the refusal of a bill of another kind (OtherKindRefusal); the refusal of the stored status; the question (question, when given, in place of the
 // action's own); then one transaction that reads the status once more, writes the new
 // status on every row of the bill or deletes them (and voids the generated stock rows), and
 // logs the verb with billNo. A change that finds no row is a refusal. Messages through

@@ -42,7 +42,10 @@ const TMoneyBillKind &Tfrmfinancebillmanagement::Kind() const
     return MoneyBillKinds().at(KindIndex());
 }
 
-bool Tfrmfinancebillmanagement::permitted(int action) const { return CheckPermission(Kind().Permission(action)); }
+const TMoneyBillKind *Tfrmfinancebillmanagement::Listed() const
+{
+    return ListedKind() < 0 ? nullptr : &MoneyBillKinds().at(ListedKind());
+}
 
 void Tfrmfinancebillmanagement::FormShow()
 {
@@ -56,28 +59,36 @@ void Tfrmfinancebillmanagement::FormShow()
 
 void Tfrmfinancebillmanagement::sbsearchClick()
 {
+    const int kind = KindIndex();
     const TMoneyBillKind &k = Kind();
-    if (!permitted(MoneyAction::Open)) {
+    if (!CheckPermission(k.Permission(MoneyAction::Open))) {
         // The grid must not keep another kind's bills under this kind's name.
         ClearGrid();
         return;
     }
     const QDate from = dtpfrom->TakeDate();
     const QDate to = dtpto->TakeDate();
-    if (!from.isValid() || !to.isValid())
+    if (!from.isValid() || !to.isValid()) {
+        SearchNotRun(); // a date that names none is said: no search
         return;
-    RunReported([&] {
+    }
+    const bool done = RunReported([&] {
+        SetListedKind(-1);
         FillMoneyBillList(advgrid->Grid(), k, from, to, true);
+        SetListedKind(kind);
         LogOperation(k.Caption(), QStringLiteral("查询"));
     });
+    if (!done)
+        ClearGrid(); // no rows of a search that failed half-way
 }
 
 void Tfrmfinancebillmanagement::advgridDblClick()
 {
     const QString id = SelectedId();
-    if (id.isEmpty())
+    const TMoneyBillKind *listed = Listed();
+    if (id.isEmpty() || !listed)
         return;
-    const TMoneyBillKind &k = Kind();
+    const TMoneyBillKind &k = *listed;
     RunReported([&] {
         ShowOpened(OpenStoredBill(MoneyBillFormClass(k.kindId), id, OpenedParent()));
         LogOperation(k.Caption(), QStringLiteral("编辑"),
@@ -87,9 +98,9 @@ void Tfrmfinancebillmanagement::advgridDblClick()
 
 void Tfrmfinancebillmanagement::sbnewbillClick()
 {
-    if (!permitted(MoneyAction::Edit))
-        return;
     const TMoneyBillKind &k = Kind();
+    if (!CheckPermission(k.Permission(MoneyAction::Edit)))
+        return;
     RunReported([&] {
         TMoneyBillFrame *form = CreateMoneyBillForm(k.kindId, OpenedParent());
         form->l_InterID = QStringLiteral("0");
@@ -102,11 +113,12 @@ void Tfrmfinancebillmanagement::sbnewbillClick()
 void Tfrmfinancebillmanagement::sbdeleteClick()
 {
     const QString id = SelectedId();
-    if (id.isEmpty())
+    const TMoneyBillKind *listed = Listed();
+    if (id.isEmpty() || !listed)
         return;
-    if (!permitted(MoneyAction::Delete))
+    const TMoneyBillKind &k = *listed;
+    if (!CheckPermission(k.Permission(MoneyAction::Delete)))
         return;
-    const TMoneyBillKind &k = Kind();
     RunReported([&] {
         // After the question (either answer) the list is searched again.
         if (RunMoneyStatusAction(k, *MoneyStatusAction(MoneyAction::Delete, true), id, DeleteBillQuestion(k, id)).asked)
@@ -120,7 +132,10 @@ void Tfrmfinancebillmanagement::nzuofeiClick() { statusAction(MoneyAction::Void)
 
 int Tfrmfinancebillmanagement::StatusColumn() const
 {
-    const QStringList fields = ReadGridListLayout(Kind().ListLayout()).fields;
+    const TMoneyBillKind *listed = Listed();
+    if (!listed)
+        return 0;
+    const QStringList fields = ReadGridListLayout(listed->ListLayout()).fields;
     for (int i = 0; i < fields.size(); ++i)
         if (fields.at(i).trimmed().compare(QLatin1String("FBillStatus"), Qt::CaseInsensitive) == 0)
             return i + 1;
@@ -129,12 +144,12 @@ int Tfrmfinancebillmanagement::StatusColumn() const
 
 void Tfrmfinancebillmanagement::statusAction(int action)
 {
-    if (!permitted(action))
+    const TMoneyBillKind &k = MoneyBillKinds().at(ActionKind());
+    if (!CheckPermission(k.Permission(action)))
         return;
     const QString id = SelectedId();
-    if (id.isEmpty())
+    if (id.isEmpty() || ListedKind() < 0)
         return;
-    const TMoneyBillKind &k = Kind();
     RunReported([&] {
         const StatusAction &a = *MoneyStatusAction(action, true);
         const StatusActionResult r = RunMoneyStatusAction(k, a, id);
@@ -147,9 +162,11 @@ void Tfrmfinancebillmanagement::statusAction(int action)
 
 void Tfrmfinancebillmanagement::sbexcelClick()
 {
-    if (!permitted(MoneyAction::Print))
+    // The rows' kind names the sheet; an empty grid goes out under the box's kind.
+    const int kind = ActionKind();
+    if (!CheckPermission(MoneyBillKinds().at(kind).Permission(MoneyAction::Print)))
         return;
-    ExportList(sbexcel, edtype->currentText());
+    ExportList(sbexcel, edtype->itemText(kind));
 }
 
 } // namespace norix

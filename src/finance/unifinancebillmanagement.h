@@ -1,7 +1,8 @@
 #pragma once
 // The finance bill list "查找历史单据(财务)": the income, expense, receipt and payment bills
 // of a date range, one kind at a time, on the bill-list frame; opens them in their forms,
-// starts new ones, deletes, un-audits, voids and exports.
+// starts new ones, deletes, un-audits, voids and exports, each action on a row in the kind the
+// rows were listed under (lists/BillListFrame.h).
 #include "finance/core/MoneyBillStore.h"
 #include "lists/BillListFrame.h"
 
@@ -23,6 +24,8 @@ public:
 
     // The kind the kind box names.
     const TMoneyBillKind &Kind() const;
+    // The kind the grid's rows were listed under; null while it lists none.
+    const TMoneyBillKind *Listed() const;
 
     void FormShow() override;
     void sbsearchClick() override;
@@ -34,11 +37,10 @@ public:
     void sbexcelClick();
 
 protected:
-    // The status column of the kind's list layout.
+    // The status column of the listed kind's list layout.
     int StatusColumn() const override;
 
 private:
-    bool permitted(int action) const;
     // 反审本单 and 作废本单: the permission, the selected bill, then the row of the status-action
     // table (the refusal or the question, the change).
     void statusAction(int action);

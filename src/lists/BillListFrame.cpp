@@ -139,6 +139,12 @@ void TBillListFrame::AddKindBox(const QStringList &kindTexts, int minimumWidth)
 
 int TBillListFrame::KindIndex() const { return std::max(0, edtype->currentIndex()); }
 
+void TBillListFrame::SearchNotRun()
+{
+    if (listedKind != KindIndex())
+        ClearGrid(); // no action may reach rows of another kind under the box's kind
+}
+
 void TBillListFrame::AddBillCommands()
 {
     sbnewbill = AddBarButton(QStringLiteral("sbnewbill"), QStringLiteral("新增"), QStringLiteral("新增单据"));
@@ -206,6 +212,7 @@ void TBillListFrame::ClearGrid()
     g.SetRowCount(2);
     g.ClearRows(1, 1);
     g.EndUpdate();
+    listedKind = -1;
 }
 
 TMainHost *TBillListFrame::Host() const

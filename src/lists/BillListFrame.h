@@ -4,6 +4,13 @@
 // button, a bar over the grid for the list's own boxes and buttons, and the grid (whole
 // rows, row numbers in column 0, the bill id in column 1, a footer row). A list derives from
 // it, fills the grid in Search and opens bills in OpenSelected.
+//
+// The grid and the kind box: the grid knows the kind its rows were listed under
+// (ListedKind, recorded when a search fills it), and every action on a row (open, delete,
+// audit, un-audit, void, sign back, print, export) reaches the bill of that kind, never the
+// kind the box names now. A search that does not run once the box has moved to a kind the
+// grid has not listed (a date that names none, a refused permission, a failed search)
+// empties the grid; a search of the kind already listed that does not run keeps it.
 #include <QWidget>
 
 class QComboBox;
@@ -56,8 +63,15 @@ public:
     virtual int IdColumn() const { return 1; }
     // The column of the stored status (0: none): the grid's FBillStatus column.
     virtual int StatusColumn() const;
-    // Empties the grid: no columns but the row numbers, one empty row, no footer.
+    // Empties the grid: no columns but the row numbers, one empty row, no footer; no kind
+    // listed.
     void ClearGrid();
+    // The kind box's index of the kind the grid's rows were listed under; -1 while it lists
+    // none (empty, or filled by a search that failed).
+    int ListedKind() const { return listedKind; }
+    // The kind a command on the grid's rows takes: the listed kind; the box's while the grid
+    // lists none (it has no row then: the command asks its permission and stops).
+    int ActionKind() const { return listedKind >= 0 ? listedKind : KindIndex(); }
     // The main window that holds the list (a bill opened from it goes there); null when the
     // list stands alone.
     TMainHost *Host() const;
@@ -110,6 +124,11 @@ protected:
     void AddKindBox(const QStringList &kindTexts, int minimumWidth);
     // The index of the chosen kind (0 while none is).
     int KindIndex() const;
+    // Records that the grid's rows are now those of the chosen kind (kind -1: of none).
+    void SetListedKind(int kind) { listedKind = kind; }
+    // A search of the chosen kind that does not run: the grid keeps its rows while they are of
+    // that kind, and is emptied otherwise.
+    void SearchNotRun();
     // The buttons 新增 (sbnewbill), 删除 (sbdelete), 导出 (sbexcel) and the menu 更多 (pmmore);
     // the list connects them and fills the menu.
     void AddBillCommands();
@@ -121,6 +140,7 @@ private:
     QHBoxLayout *barRow = nullptr;
     QHBoxLayout *dateRow = nullptr;
     bool shown = false;
+    int listedKind = -1;
 };
 
 } // namespace norix

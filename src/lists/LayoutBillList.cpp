@@ -126,63 +126,63 @@ void TLayoutBillList::FormShow()
 
 void TLayoutBillList::sbsearchClick()
 {
-    const LineBillKind &k = KindBill();
+    const int kind = KindIndex();
+    const LineBillKind &k = KindBill(kind);
     if (!CheckPermission(k.Permission(LineAction::Open))) {
         ClearGrid(); // no action may reach the rows of an earlier search
-        listedKind = -1;
         return;
     }
     const QDate from = dtpfrom->TakeDate();
     const QDate to = dtpto->TakeDate();
-    if (!from.isValid() || !to.isValid())
-        return; // a date that names none is said: no search
+    if (!from.isValid() || !to.isValid()) {
+        SearchNotRun(); // a date that names none is said: no search
+        return;
+    }
     const bool done = RunReported([&] {
         const int view = BillListView(SysParas.BILLSHOWSTYLE);
         if (view >= 0) {
-            listedKind = -1;
+            SetListedKind(-1);
             Fill(advgrid->Grid(), from, to, view == 1, cbshowxiaoji->isChecked());
-            listedKind = edtype->currentIndex();
-        } else if (listedKind != edtype->currentIndex()) {
-            // No view: the grid keeps what it showed, unless those are rows of another kind,
-            // which no action of this kind may reach.
-            ClearGrid();
-            listedKind = -1;
+            SetListedKind(kind);
+        } else {
+            // No view: the grid keeps what it showed, unless those are rows of another kind.
+            SearchNotRun();
         }
         LogOperation(k.Caption(), QStringLiteral("查询"));
     });
-    if (!done) {
+    if (!done)
         ClearGrid(); // no rows of a search that failed half-way
-        listedKind = -1;
-    }
 }
 
 void TLayoutBillList::advgridDblClick()
 {
     const QString id = SelectedId();
-    if (id.isEmpty())
+    const int kind = ListedKind();
+    if (id.isEmpty() || kind < 0)
         return;
-    const LineBillKind &k = KindBill();
+    const LineBillKind &k = KindBill(kind);
     RunReported([&] {
-        OpenLineBill(FormClass(), id);
+        OpenLineBill(KindForm(kind), id);
         LogOperation(k.Caption(), QStringLiteral("编辑"), LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id}));
     });
 }
 
 void TLayoutBillList::sbnewbillClick()
 {
-    const LineBillKind &k = KindBill();
+    const LineBillKind &k = KindBill(KindIndex());
     if (!CheckPermission(k.Permission(LineAction::Edit)))
         return;
-    OpenLineBill(FormClass(), QStringLiteral("0"));
+    OpenLineBill(KindForm(KindIndex()), QStringLiteral("0"));
     LogOperation(k.Caption(), QStringLiteral("新增"));
 }
 
 void TLayoutBillList::sbdeleteClick()
 {
     const QString id = SelectedId();
-    if (id.isEmpty())
+    const int kind = ListedKind();
+    if (id.isEmpty() || kind < 0)
         return;
-    const LineBillKind &k = KindBill();
+    const LineBillKind &k = KindBill(kind);
     const int permission = k.Permission(LineAction::Delete);
     if (!deleteStatusFirst && !CheckPermission(permission))
         return;
@@ -192,7 +192,7 @@ void TLayoutBillList::sbdeleteClick()
     }
     if (deleteStatusFirst && !CheckPermission(permission))
         return;
-    if (AskYesNo(LineBillDeleteQuestion(k, DeleteHead(), deleteSecondField, id))) {
+    if (AskYesNo(LineBillDeleteQuestion(k, KindDeleteHead(kind), deleteSecondField, id))) {
         if (const auto refused = DeleteLineBill(k, id))
             MessageInfo(*refused);
     }
@@ -201,12 +201,12 @@ void TLayoutBillList::sbdeleteClick()
 
 void TLayoutBillList::RunStatusAction(int lineAction)
 {
-    const LineBillKind &k = KindBill();
+    const LineBillKind &k = KindBill(ActionKind());
     const StatusAction *a = FindLineStatusAction(k.kind, lineAction);
     if (!a || !CheckPermission(k.Permission(lineAction)))
         return;
     const QString id = SelectedId();
-    if (id.isEmpty())
+    if (id.isEmpty() || ListedKind() < 0)
         return;
     const QString billNo = LookupField(k.Table(), QStringLiteral("FBillNo"), where(), {id});
     const StatusActionResult r = RunLineStatusAction(k, *a, id, billNo);
@@ -224,8 +224,10 @@ void TLayoutBillList::nzuofeiClick() { RunStatusAction(LineAction::Void); }
 
 void TLayoutBillList::sbexcelClick()
 {
-    if (CheckPermission(KindBill().Permission(LineAction::Print)))
-        ExportList(sbexcel, edtype->currentText());
+    // The rows' kind names the sheet; an empty grid goes out under the box's kind.
+    const int kind = ActionKind();
+    if (CheckPermission(KindBill(kind).Permission(LineAction::Print)))
+        ExportList(sbexcel, edtype->itemText(kind));
 }
 
 void TLayoutBillList::ngridsettingClick()

@@ -1,7 +1,9 @@
 // The finance bill list: the kinds, the date range and amounts as absolute values, the
 // permissions per kind (a refused search empties the grid), delete, un-audit and void by
-// stored status, opening and starting bills in their forms inside the main window.
+// stored status, opening and starting bills in their forms inside the main window, and the
+// kind box turned while a date is refused.
 #include "../app/MainFixture.h"
+#include "ui/BillListDriver.h"
 #include "ui/Shot.h"
 #include "finance/MoneyBillFrame.h"
 #include "finance/unifinancebillmanagement.h"
@@ -255,6 +257,58 @@ private slots:
         QCOMPARE(shown.last(), refusal);
         QCOMPARE(QueryFirstValue("select FBillStatus from piperfinance where FItemID=?", {id}), after);
         QCOMPARE(QueryFirstValue("select count(*) from piOperation where FFunction<>'查询'"), QStringLiteral("0"));
+    }
+
+    // The kind box turned to 支出单 (by the wheel, by a pick) while a text that names no date
+    // stands in 到, with income bill SR-1 listed and chosen: no action reaches it as an
+    // expense bill. The expense bills are dated before the range, so that a search of their
+    // kind, if one runs, lists none: nothing is to be reached.
+    void kindTurnedWhileADateIsRefused_data()
+    {
+        QTest::addColumn<bool>("wheel");
+        QTest::addColumn<QString>("action");
+        for (const bool wheel : {true, false})
+            for (const char *action : {"open", "delete", "un-audit", "void"})
+                QTest::addRow("%s, %s", wheel ? "wheel" : "pick", action) << wheel << QString::fromLatin1(action);
+    }
+    void kindTurnedWhileADateIsRefused()
+    {
+        QFETCH(bool, wheel);
+        QFETCH(QString, action);
+        test::MainFixture fx;
+        addBills();
+        Data().Exec("update piperfinance set fdate='2024-04-01' where ftype=2");
+        const auto held = [] {
+            return QueryFirstValue("select group_concat(FItemID || ftype || FBillStatus || famount, ' ') from piperfinance");
+        };
+        const QString before = held();
+        List l(*fx.main);
+        QCOMPARE(l.ids(), QStringList{"1"});
+        l.selectId("1");
+        const qsizetype windows = fx.main->mdi->subWindowList().size();
+        fx.env.messages.clear();
+        test::TurnKindWhileDateTyped(l.w, "2024-13-31", 1, wheel);
+        const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
+        QCOMPARE(fx.env.messages.texts(), said);
+        const qsizetype logged = test::LogRows().size();
+
+        fx.env.messages.answers = {true};
+        if (action == "open")
+            l.w->advgridDblClick();
+        else if (action == "delete")
+            l.w->sbdeleteClick();
+        else if (action == "un-audit")
+            l.w->nfanshenClick();
+        else
+            l.w->nzuofeiClick();
+        // Nothing reached: no window, no question or refusal, no row changed, no log row but a
+        // search's.
+        QCOMPARE(fx.main->mdi->subWindowList().size(), windows);
+        QCOMPARE(fx.env.messages.texts(), said);
+        QCOMPARE(held(), before);
+        for (const QString &row : test::LogRows().mid(logged))
+            QVERIFY2(row.contains("|查询|"), qPrintable(row));
+        QCOMPARE(l.ids().join(QString()), QString()); // no income bill under 支出单
     }
 
     void opensAndStartsBills()

@@ -1,7 +1,8 @@
 // The purchase bill list: each view's rows and footer (returns negative, void bills counted),
 // subtotal rows, the search words, the actions (permission before status on delete; void and
 // delete reach the generated material stock bill; un-audit leaves it; a bill deleted
-// meanwhile), opening bills and returns in their forms, and both views pictured.
+// meanwhile), opening bills and returns in their forms, both views pictured, and the kind box
+// turned while a date is refused.
 #include "../app/MainFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/FormRegistry.h"
@@ -169,6 +170,51 @@ private slots:
         l.w->sbdeleteClick();
         QCOMPARE(fx.env.messages.texts(), QStringList{kNoPermissionText});
         QCOMPARE(CountRows("cqcgbill", "FInterID", "where FInterID=6"), 1);
+    }
+
+    // The kind box turned to 采购退货单 (by the wheel, by a pick) while a text that names no date
+    // stands in 到, with purchase bill CG-4 listed and chosen: no action reaches it as a bill of the new
+    // kind. The bills of that kind are dated before the range, so that a search of their kind,
+    // if one runs, lists none: nothing is to be reached.
+    void kindTurnedWhileADateIsRefused_data()
+    {
+        QTest::addColumn<bool>("wheel");
+        QTest::addColumn<QString>("action");
+        for (const bool wheel : {true, false})
+            for (const char *action : {"open", "delete", "audit", "un-audit", "void"})
+                QTest::addRow("%s, %s", wheel ? "wheel" : "pick", action) << wheel << QString::fromLatin1(action);
+    }
+    void kindTurnedWhileADateIsRefused()
+    {
+        QFETCH(bool, wheel);
+        QFETCH(QString, action);
+        test::MainFixture fx;
+        addBills();
+        Data().Exec("update cqcgbill set FDate='2024-04-01' where FType=2");
+        const auto held = [] {
+            return QueryTexts("select group_concat(FInterID || FType || FBillStatus, ' ') from cqcgbill union all"
+                              " select group_concat(FInterID || ftype || fautotypeid || FBillStatus, ' ') from cqstockbill");
+        };
+        const QStringList before = held();
+        List l(*fx.main);
+        l.selectId("4");
+        const qsizetype windows = fx.main->mdi->subWindowList().size();
+        fx.env.messages.clear();
+        test::TurnKindWhileDateTyped(l.w, "2024-13-31", 1, wheel);
+        const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
+        QCOMPARE(fx.env.messages.texts(), said);
+        const qsizetype logged = test::LogRows().size();
+
+        fx.env.messages.answers = {true};
+        l.act(action);
+        // Nothing reached: no window, no question or refusal, no row changed, no log row but a
+        // search's.
+        QCOMPARE(fx.main->mdi->subWindowList().size(), windows);
+        QCOMPARE(fx.env.messages.texts(), said);
+        QCOMPARE(held(), before);
+        for (const QString &row : test::LogRows().mid(logged))
+            QVERIFY2(row.contains("|查询|"), qPrintable(row));
+        QCOMPARE(l.ids().join(QString()), QString());
     }
 
     void opensBillsAndReturns()

@@ -1,8 +1,8 @@
 // The sales bill list: each view's rows and total row, the profit, subtotals and emptied
 // header cells, keywords and the date range, the maker filter, a refused search, the
 // actions by stored status (delete with its stock rows and order quantities, sign back,
-// audit, void), the menu's order, a bill deleted meanwhile, opening bills, and the batch
-// window.
+// audit, void), the menu's order, a bill deleted meanwhile, opening bills, the kind box
+// turned while a date is refused, and the batch window.
 #include "../app/MainFixture.h"
 #include "../printing/PdfText.h"
 #include "bills/LineBillFrame.h"
@@ -362,6 +362,67 @@ private slots:
         QCOMPARE(CountRows("cqsalebill", "FInterID", "where FInterID=1"), 0);
         for (const QString &row : test::LogRows())
             QVERIFY2(!row.startsWith("销售(送货)单|") || row.endsWith("|查询|"), qPrintable(row));
+    }
+
+    // The kind box turned (by the wheel, by a pick) while a text that names no date stands in
+    // 到, with order DD-1 listed and chosen: no action reaches delivery note XS-1, which has
+    // the same id, through the new kind. The notes and the return are dated before the range,
+    // so that a search of their kinds, if one runs, lists none: nothing is to be reached.
+    void kindTurnedWhileADateIsRefused_data()
+    {
+        QTest::addColumn<bool>("wheel");
+        QTest::addColumn<int>("kind"); // the kind turned to
+        QTest::addColumn<QString>("action");
+        for (const bool wheel : {true, false}) {
+            const char *how = wheel ? "wheel" : "pick";
+            for (const char *action : {"open", "delete", "audit", "un-audit", "void"})
+                QTest::addRow("%s to return, %s", how, action) << wheel << 1 << QString::fromLatin1(action);
+            for (const char *action : {"sign back", "print", "delete"})
+                QTest::addRow("%s to note, %s", how, action) << wheel << 0 << QString::fromLatin1(action);
+        }
+    }
+    void kindTurnedWhileADateIsRefused()
+    {
+        QFETCH(bool, wheel);
+        QFETCH(int, kind);
+        QFETCH(QString, action);
+        test::MainFixture fx;
+        addBills();
+        Data().Exec("update cqsalebill set FDate='2024-04-01'");
+        const auto held = [] {
+            return QueryTexts("select group_concat(FInterID || ftype || FBillStatus, ' ') from cqsalebill union all"
+                              " select group_concat(finterid || fautotypeid || FBillStatus, ' ') from cqstockbill union all"
+                              " select group_concat(FOutQty || '/' || FNoOutQty || FBillStatus, ' ') from cqorderbill");
+        };
+        const QStringList before = held();
+        List l(*fx.main);
+        l.search(2);
+        l.selectId("1");
+        const qsizetype windows = fx.main->mdi->subWindowList().size();
+        int dialogsOpened = 0;
+        test::ScriptedDialogs dialogs;
+        dialogs.script = [&](QDialog *) {
+            ++dialogsOpened;
+            return int(QDialog::Rejected);
+        };
+        fx.env.messages.clear();
+        test::TurnKindWhileDateTyped(l.w, "2024-13-31", kind, wheel);
+        const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
+        QCOMPARE(fx.env.messages.texts(), said);
+        const QStringList logBefore = test::LogRows();
+
+        fx.env.messages.answers = {true};
+        l.act(action);
+        // Nothing reached: no window, no dialog, no question or refusal, no row changed, and no
+        // log row but a search's. The note keeps its stock-out, the order its quantities.
+        QCOMPARE(fx.main->mdi->subWindowList().size(), windows);
+        QCOMPARE(dialogsOpened, 0);
+        QCOMPARE(fx.env.messages.texts(), said);
+        QCOMPARE(held(), before);
+        for (const QString &row : test::LogRows().mid(logBefore.size()))
+            QVERIFY2(row.contains("|查询|"), qPrintable(row));
+        // The grid lists no order under the kind of notes or returns.
+        QCOMPARE(l.ids().join(QString()), QString());
     }
 
     void opensBillsInTheirForms()

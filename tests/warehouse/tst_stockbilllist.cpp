@@ -2,7 +2,7 @@
 // positive), subtotal rows and emptied header cells, the filters, a refused search, the
 // actions by stored status (generated bills, the order of the checks, a bill deleted
 // meanwhile), the delete of a stock-out bill drawn from delivery notes with the delivered
-// quantities counted again, and opening bills.
+// quantities counted again, opening bills, and the kind box turned while a date is refused.
 #include "../app/MainFixture.h"
 #include "bills/LineBillFrame.h"
 #include "platform/Clock.h"
@@ -274,6 +274,51 @@ private slots:
         l.w->sbdeleteClick();
         l.w->nAUDITClick();
         QCOMPARE(msgs.texts(), QStringList{kNoPermissionText}); // audit's permission; no row to act on
+    }
+
+    // The kind box turned to 产品出仓单 (by the wheel, by a pick) while a text that names no date
+    // stands in 到, with stock-in bill RK-12 listed and chosen: no action reaches it as a bill of the new
+    // kind. The bills of that kind are dated before the range, so that a search of their kind,
+    // if one runs, lists none: nothing is to be reached.
+    void kindTurnedWhileADateIsRefused_data()
+    {
+        QTest::addColumn<bool>("wheel");
+        QTest::addColumn<QString>("action");
+        for (const bool wheel : {true, false})
+            for (const char *action : {"open", "delete", "audit", "un-audit", "void"})
+                QTest::addRow("%s, %s", wheel ? "wheel" : "pick", action) << wheel << QString::fromLatin1(action);
+    }
+    void kindTurnedWhileADateIsRefused()
+    {
+        QFETCH(bool, wheel);
+        QFETCH(QString, action);
+        test::MainFixture fx;
+        addBills();
+        Data().Exec("update cqstockbill set FDate='2024-04-01' where ftype=2");
+        const auto held = [] {
+            return QueryTexts("select group_concat(FInterID || ftype || FBillStatus, ' ') from cqstockbill union all"
+                              " select group_concat(FInterID || FOutQty, ' ') from cqsalebill");
+        };
+        const QStringList before = held();
+        List l(*fx.main);
+        l.selectId("12");
+        const qsizetype windows = fx.main->mdi->subWindowList().size();
+        fx.env.messages.clear();
+        test::TurnKindWhileDateTyped(l.w, "2024-13-31", 1, wheel);
+        const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
+        QCOMPARE(fx.env.messages.texts(), said);
+        const qsizetype logged = test::LogRows().size();
+
+        fx.env.messages.answers = {true};
+        l.act(action);
+        // Nothing reached: no window, no question or refusal, no row changed, no log row but a
+        // search's.
+        QCOMPARE(fx.main->mdi->subWindowList().size(), windows);
+        QCOMPARE(fx.env.messages.texts(), said);
+        QCOMPARE(held(), before);
+        for (const QString &row : test::LogRows().mid(logged))
+            QVERIFY2(row.contains("|查询|"), qPrintable(row));
+        QCOMPARE(l.ids().join(QString()), QString());
     }
 
     void opensBillsInTheirForms()

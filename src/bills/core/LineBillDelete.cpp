@@ -1,4 +1,5 @@
 #include "bills/core/LineBillDelete.h"
+#include "bills/core/LineStatusActions.h"
 #include "core/StatusActions.h"
 #include "core/uniData.h"
 #include "core/uniFunctionPerm.h"
@@ -17,6 +18,8 @@ std::optional<QString> LineBillDeleteRefusal(const LineBillKind &kind, const QSt
     const SqlArgs id{interId.trimmed()};
     if (CountRows(kind.Table(), QStringLiteral("FInterID"), where(), id) == 0)
         return BillDeletedRefusal("删除");
+    if (QString other = OtherKindRefusal(LineStatusBill(kind), "删除", interId); !other.isEmpty())
+        return other;
     const QString status = LookupField(kind.Table(), QStringLiteral("FBillStatus"), where(), id).trimmed();
     if (status == QStringLiteral("已审核") || status == QStringLiteral("已签回"))
         return QStringLiteral("本单已在【") + status + QStringLiteral("】状态，不能删除！请先执行反审操作！");

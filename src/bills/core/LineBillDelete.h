@@ -7,7 +7,9 @@
 namespace norix {
 
 // Why bill interId of the kind cannot be deleted as stored now; none when it can: a bill no
-// longer stored, an audited or signed-back bill ("已审核", "已签回"). Any other status (open,
+// longer stored, a bill of another kind in the kind's table (OtherKindRefusal: a delivery
+// note is never deleted as a return, with the return's generated rows and without its
+// order quantities), an audited or signed-back bill ("已审核", "已签回"). Any other status (open,
 // void) may go.
 std::optional<QString> LineBillDeleteRefusal(const LineBillKind &kind, const QString &interId);
 

@@ -79,13 +79,20 @@ const StatusAction *FindLineStatusAction(int kind, int action)
     return nullptr;
 }
 
-StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAction &a, const QString &interId,
-                                       const QString &billNo)
+StatusBill LineStatusBill(const LineBillKind &kind)
 {
     StatusBill bill;
     bill.table = kind.Table();
     bill.idField = QStringLiteral("FInterID");
     bill.caption = kind.Caption();
+    bill.ftype = kind.ftype;
+    return bill;
+}
+
+StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAction &a, const QString &interId,
+                                       const QString &billNo)
+{
+    StatusBill bill = LineStatusBill(kind);
     if (a.voidsGenerated && kind.generatedKind) {
         bill.generatedTable = QString::fromUtf8(FindBillKind(kind.generatedKind)->table);
         bill.generatedBy = kind.kind;

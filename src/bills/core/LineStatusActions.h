@@ -15,6 +15,10 @@ namespace norix {
 const std::vector<StatusAction> &LineStatusActions(int kind);
 const StatusAction *FindLineStatusAction(int kind, int action);
 
+// The bill the actions of a kind run on: the kind's table, FInterID, its caption and its
+// ftype (the delete tests it as the actions do: OtherKindRefusal).
+StatusBill LineStatusBill(const LineBillKind &kind);
+
 // Runs an action on bill interId of the kind (the caller has checked the permission) through
 // RunStatusAction, on the kind's table and, for a void, its generated stock bill.
 StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAction &action, const QString &interId,

@@ -241,7 +241,10 @@ StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAct
 {
     const QString key = id.trimmed();
     const QString billNo = key == QLatin1String("0") ? QString() : billNoOf(k, key);
-    return RunStatusAction(StatusBill{k.Table(), k.IdField(), k.Caption(), QString(), 0}, action, key, billNo, question);
+    // The kind's ftype: an income bill is never deleted or voided as an expense bill, nor an
+    // opening receivable as a receipt.
+    return RunStatusAction(StatusBill{k.Table(), k.IdField(), k.Caption(), QString(), 0, k.ftype}, action, key, billNo,
+                           question);
 }
 
 QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id)

@@ -66,7 +66,11 @@ void Tfrmsalebillmanagement::nqianhuiClick() { RunStatusAction(LineAction::SignB
 
 void Tfrmsalebillmanagement::nprintClick()
 {
-    const BillListKind &k = Kind();
+    // The kind of the rows listed, not the kind box's.
+    const BillListKind *listed = Listed();
+    if (!listed)
+        return;
+    const BillListKind &k = *listed;
     if (!k.Bill().signBack || !CheckPermission(k.Permission(LineAction::Print)))
         return;
     const QString id = SelectedId();
@@ -99,8 +103,9 @@ void Tfrmsalebillmanagement::batch(int mode)
     dlg.dtpto->setDate(to);
     dlg.l_TYPE = mode;
     RunModal(&dlg);
-    for (const QString &id : std::as_const(dlg.signedBackIds))
-        SetBillStatusCells(id, kStatusSignedBack);
+    if (Listed() == &k) // the grid's rows are delivery notes: they show what was signed back
+        for (const QString &id : std::as_const(dlg.signedBackIds))
+            SetBillStatusCells(id, kStatusSignedBack);
     if (mode == 2)
         LogOperation(k.Caption(), QStringLiteral("签回"), QStringLiteral("批量签回"));
     else

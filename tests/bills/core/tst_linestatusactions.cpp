@@ -1,8 +1,10 @@
 // The status actions of the line bills on a delivery note: each action's refusals by
 // stored status, its question, the status written on every row, the generated stock rows
-// a void takes along, the log row, and a bill deleted behind the window's back.
+// a void takes along, the log row, a bill deleted behind the window's back, and an action
+// or a delete asked for another kind of the same table.
 #include "../BillFixture.h"
 #include "TestEnv.h"
+#include "bills/core/LineBillDelete.h"
 #include "bills/core/LineStatusActions.h"
 #include "core/uniFunction.h"
 #include "platform/Messages.h"
@@ -133,6 +135,50 @@ private slots:
         QCOMPARE(log.isEmpty(), !changes);
         if (changes)
             QVERIFY2(log.startsWith(QStringLiteral("销售(送货)单|")) && log.endsWith(QStringLiteral("|XS-7")), qPrintable(log));
+    }
+
+    // The delete and every status action asked for another kind than the stored bill's in
+    // the same table (the note as a return, its stock-out as a stock-in) are refused before
+    // anything is written: the note keeps its rows and its generated stock-out.
+    void otherKindRefused_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("action"); // LineAction::Delete: DeleteLineBill
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("text");
+        const QString ret = QStringLiteral("本单不是【销售退货单】，不能");
+        QTest::newRow("note deleted as return") << int(BillKindId::SaleReturn) << int(A::Delete) << "7" << ret + "删除！";
+        QTest::newRow("note audited as return") << int(BillKindId::SaleReturn) << int(A::Audit) << "7" << ret + "审核！";
+        QTest::newRow("note un-audited as return") << int(BillKindId::SaleReturn) << int(A::UnAudit) << "7" << ret + "反审！";
+        QTest::newRow("note voided as return") << int(BillKindId::SaleReturn) << int(A::Void) << "7" << ret + "作废！";
+        QTest::newRow("stock-out deleted as stock-in") << int(BillKindId::ProductIn) << int(A::Delete) << "3"
+                                                       << "本单不是【产品进仓单】，不能删除！";
+        QTest::newRow("stock-out voided as stock-in") << int(BillKindId::ProductIn) << int(A::Void) << "3"
+                                                      << "本单不是【产品进仓单】，不能作废！";
+    }
+    void otherKindRefused()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, action);
+        QFETCH(QString, id);
+        QFETCH(QString, text);
+        storeNote(action == A::UnAudit ? kStatusAudited : kStatusNew);
+        const QString rows = QStringLiteral("select group_concat(FInterID || ftype || FBillStatus) from ");
+        const QString notes = QueryFirstValue(rows + "cqsalebill"), stock = QueryFirstValue(rows + "cqstockbill");
+        const LineBillKind &k = *FindLineBillKind(asked);
+        env->messages.answers = {true};
+        if (action == A::Delete) {
+            QCOMPARE(LineBillDeleteRefusal(k, id), std::optional<QString>(text));
+            QCOMPARE(DeleteLineBill(k, id), std::optional<QString>(text));
+        } else {
+            const StatusActionResult r = RunLineStatusAction(k, *FindLineStatusAction(asked, action), id, "B");
+            QVERIFY(!r.done);
+            QVERIFY(!r.asked);
+            QCOMPARE(env->messages.texts(), QStringList{text});
+        }
+        QCOMPARE(QueryFirstValue(rows + "cqsalebill"), notes);
+        QCOMPARE(QueryFirstValue(rows + "cqstockbill"), stock);
+        QCOMPARE(QueryFirstValue("select count(*) from piOperation").toInt(), 0);
     }
 
     // A bill deleted by another window while the question is open: refused, nothing written.

@@ -77,6 +77,8 @@ private slots:
     void statusRules_data();
     void statusRules();
     void statusActionsWriteAndLog();
+    void otherKindRefused_data();
+    void otherKindRefused();
     void listShowsAbsoluteAmounts();
     void openBillKeys();
     void handlerAndSalespersonLists();
@@ -385,6 +387,49 @@ void TestMoneyBillStore::statusActionsWriteAndLog()
     QCOMPARE(CountRows(k.Table(), k.IdField()), 0);
     QCOMPARE(logRows(), QStringLiteral("采购付款单|审核|FK-20240520001\n采购付款单|反审|FK-20240520001\n"
                                        "采购付款单|作废|FK-20240520001\n采购付款单|删除|FK-20240520001"));
+}
+
+// An action asked for one kind on the id of a bill of another kind in the same table (an
+// income bill as an expense bill, an opening receivable as a receipt) is refused before
+// anything is written, whatever the answer to the question would have been.
+void TestMoneyBillStore::otherKindRefused_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("storedFtype");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("text");
+    const QString expense = QStringLiteral("本单不是【支出单】，不能");
+    QTest::newRow("income deleted as expense") << int(K::Expense) << 1 << int(MoneyAction::Delete) << expense + "删除！";
+    QTest::newRow("income audited as expense") << int(K::Expense) << 1 << int(MoneyAction::Audit) << expense + "审核！";
+    QTest::newRow("income un-audited as expense") << int(K::Expense) << 1 << int(MoneyAction::UnAudit) << expense + "反审！";
+    QTest::newRow("income voided as expense") << int(K::Expense) << 1 << int(MoneyAction::Void) << expense + "作废！";
+    QTest::newRow("expense deleted as income") << int(K::Income) << 2 << int(MoneyAction::Delete)
+                                               << "本单不是【收入单】，不能删除！";
+    QTest::newRow("opening receivable deleted as receipt") << int(K::Receipt) << 2 << int(MoneyAction::Delete)
+                                                           << "本单不是【销售回款单】，不能删除！";
+}
+
+void TestMoneyBillStore::otherKindRefused()
+{
+    QFETCH(int, asked);
+    QFETCH(int, storedFtype);
+    QFETCH(int, action);
+    QFETCH(QString, text);
+    const TMoneyBillKind &k = MoneyBillKind(asked);
+    Data().Exec(QStringLiteral("insert into ") + k.Table() + QStringLiteral(" (") + k.IdField() +
+                    QStringLiteral(", ftype, fbillno, famount, FBillStatus) values (5, ?, 'B-5', 100, ?)"),
+                {storedFtype, action == MoneyAction::UnAudit ? QStringLiteral("已审核") : QStringLiteral("未审核")});
+    const QString rows = QStringLiteral("select group_concat(ftype || '|' || FBillStatus || '|' || famount) from ") + k.Table();
+    const QString before = QueryFirstValue(rows);
+    env->messages.answers = {true};
+    const StatusActionResult r = RunMoneyStatusAction(k, *MoneyStatusAction(action, k.signedBackLocks), QStringLiteral("5"),
+                                                      action == MoneyAction::Delete ? DeleteBillQuestion(k, QStringLiteral("5"))
+                                                                                    : QString());
+    QVERIFY(!r.done);
+    QVERIFY(!r.asked);
+    QCOMPARE(env->messages.texts(), QStringList{text});
+    QCOMPARE(QueryFirstValue(rows), before);
+    QCOMPARE(logRows(), QString());
 }
 
 // Expense amounts stored negated are listed, and totalled, as positive amounts; void bills
