@@ -512,9 +512,6 @@ private slots:
 
         UpgradeDatabase();
         LoadSystemParameters();
-        const QStringList figures{"7/1: 0/8", "9/1: 10/0", "9/2: 4/1"};
-        QCOMPARE(OrderFigures(), figures);
-
         // 引入: the open lines with their open quantities.
         TStringGridPlus picker;
         FillOpenLines(OpenOrderPickerSpec(), picker, QDate(2024, 5, 1), QDate(2024, 5, 31), QString());
@@ -555,6 +552,8 @@ private slots:
                                                             QString::number(list.Cells(open, r).toDouble()));
         shown.sort();
         QCOMPARE(shown, (QStringList{"7 YJV: 0/8", "9 BV: 10/0", "9 RVV: 4/1"}));
+
+        QCOMPARE(OrderFigures(), (QStringList{"7/1: 0/8", "9/1: 10/0", "9/2: 4/1"}));
 
         // Counted once: a later run leaves the figures to the saves.
         Data().Exec(QStringLiteral("update cqorderbill set FOutQty=1 where FInterID=7"));
