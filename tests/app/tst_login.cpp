@@ -296,15 +296,6 @@ private slots:
         QFETCH(QString, cause);
         test::TestEnv env(false);
         const QString db = env.folder() + "data/norix.db";
-        const QString mountPoint = env.folder() + "mnt";
-        if (kind.startsWith("share")) {
-            QVERIFY(QDir(env.folder() + "data").removeRecursively());
-            if (kind == "share-empty")
-                QVERIFY(QDir().mkpath(mountPoint));
-            QVERIFY(QFile::link(mountPoint, env.folder() + "data"));
-            cause = cause.arg(env.folder() + "data", mountPoint,
-                              kind == "share-empty" ? QStringLiteral("文件夹是空的") : QStringLiteral("文件夹不存在"));
-        }
         if (kind == "empty" || kind == "text") {
             QFile f(db);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -333,6 +324,16 @@ private slots:
             QVERIFY(QSqlQuery(other).exec("begin exclusive"));
         }
         QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
+        // (made after the hand-over, which cannot follow a link to a missing folder)
+        const QString mountPoint = env.folder() + "mnt";
+        if (kind.startsWith("share")) {
+            QVERIFY(QDir(env.folder() + "data").removeRecursively());
+            if (kind == "share-empty")
+                QVERIFY(QDir().mkpath(mountPoint));
+            QVERIFY(QFile::link(mountPoint, env.folder() + "data"));
+            cause = cause.arg(env.folder() + "data", mountPoint,
+                              kind == "share-empty" ? QStringLiteral("文件夹是空的") : QStringLiteral("文件夹不存在"));
+        }
         if (kind == "unreadable")
             QVERIFY(QFile::setPermissions(db, {}));
 
