@@ -18,25 +18,25 @@ void RecalcOrderOutQty(qint64 orderId)
     TfrmData &d = Data();
     DbTransaction t(d);
     const QString order = orderId > 0 ? QStringLiteral(" and cqorderbill.FInterID=?") : QString();
-    const SqlArgs args = orderId > 0 ? SqlArgs{orderId} : SqlArgs{};
+    const SqlArgs one = orderId > 0 ? SqlArgs{orderId} : SqlArgs{};
+    // The quoted order lines, read in one pass over the delivery lines (an older database may
+    // lack the index of the quotes): every delivery line counts, whatever its status.
+    const QString quoted = QStringLiteral("select FQuoteInterID, FQuoteEntryID from cqsalebill where FQuoteInterID") +
+                           (orderId > 0 ? QStringLiteral("=?") : QStringLiteral(">0")) + QStringLiteral(" and FQuoteEntryID>0");
     // A line no delivery line names (by its own order id and line number) has nothing out.
-    d.Exec(QStringLiteral(
-               "update cqorderbill set FOutQty=0"
-               " where (FOutQty is null or FOutQty<>0)"
-               "   and not exists (select 1 from cqsalebill s"
-               "                   where s.FQuoteInterID=cqorderbill.FInterID and s.FQuoteEntryID=cqorderbill.FEntryID)") +
-               order,
-           args);
-    // Every delivery line counts, whatever its status.
-    d.Exec(QStringLiteral(
-               "update cqorderbill set FOutQty=g.Qty"
-               " from (select FQuoteInterID as qi, FQuoteEntryID as qe, ifnull(sum(FQty),0) as Qty from cqsalebill"
-               "       where FQuoteInterID") +
+    d.Exec(QStringLiteral("update cqorderbill set FOutQty=0 where (FOutQty is null or FOutQty<>0)"
+                          " and (FInterID, FEntryID) not in (") +
+               quoted + QStringLiteral(")") + order,
+           one + one);
+    d.Exec(QStringLiteral("update cqorderbill set FOutQty=g.Qty"
+                          " from (select FQuoteInterID as qi, FQuoteEntryID as qe, ifnull(sum(FQty),0) as Qty from cqsalebill"
+                          "       where FQuoteInterID") +
                (orderId > 0 ? QStringLiteral("=?") : QStringLiteral(">0")) +
                QStringLiteral(" and FQuoteEntryID>0 group by FQuoteInterID, FQuoteEntryID) as g"
-                              " where cqorderbill.FInterID=g.qi and cqorderbill.FEntryID=g.qe"),
-           args);
-    d.Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty where 1=1") + order, args);
+                              " where cqorderbill.FInterID=g.qi and cqorderbill.FEntryID=g.qe"
+                              " and cqorderbill.FOutQty is not g.Qty"),
+           one);
+    d.Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty where FNoOutQty is not (FQty-FOutQty)") + order, one);
     t.commit();
 }
 

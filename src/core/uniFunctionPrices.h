@@ -11,8 +11,11 @@ namespace norix {
 // Recomputes the delivered quantity of every order line (cqorderbill.FOutQty: the sum of
 // FQty of the delivery lines of any status that quote the line through FQuoteInterID and
 // FQuoteEntryID; 0 when no delivery line names the line's (order id, line number) pair)
-// and the open quantity FNoOutQty = FQty - FOutQty. One transaction. With an order id, only
-// the lines of that order (what its own save changes).
+// and the open quantity FNoOutQty = FQty - FOutQty. One transaction (a part of the caller's
+// when one is open); the delivery lines are read in one pass, whatever indexes the database
+// has, and only the lines whose figures change are written. The schema upgrade runs it over
+// the whole table (uniUpgrade.h). With an order id, only the lines of that order (what its
+// own save changes).
 void RecalcOrderOutQty(qint64 orderId = 0);
 // The same for the given order lines only (order id, line number), in the caller's
 // transaction: what a save of a delivery note changes, without going over every order.

@@ -4,6 +4,7 @@
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -78,6 +79,26 @@ QString SetOlderAdministratorPassword(const QString &userName, const QString &pa
     return {};
 }
 
+QString MissingDatabaseText(const QString &dbFile)
+{
+    const QFileInfo file(dbFile);
+    const QFileInfo folder(file.path());
+    const auto notMounted = [](const QFileInfo &link, const QString &what) {
+        return QStringLiteral("%1 是指向 %2 的链接，但链接所指的%3：网络共享可能没有挂载。"
+                              "请先挂载共享，再启动本程序。")
+            .arg(link.filePath(), link.symLinkTarget(), what);
+    };
+    if (folder.isSymLink()) {
+        if (!folder.exists())
+            return notMounted(folder, QStringLiteral("文件夹不存在"));
+        if (folder.isDir() && QDir(folder.filePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            return notMounted(folder, QStringLiteral("文件夹是空的"));
+    }
+    if (file.isSymLink() && !file.exists())
+        return notMounted(file, QStringLiteral("文件不存在"));
+    return QStringLiteral("文件不存在。可以用命令 norix --create-database %1 创建账套数据库。").arg(dbFile);
+}
+
 bool ConnectProgramDatabase(const QString &dbFile, QString *error)
 {
     DBFileName = dbFile;
@@ -86,7 +107,7 @@ bool ConnectProgramDatabase(const QString &dbFile, QString *error)
     Data().Close();
     if (!QFileInfo(dbFile).isFile()) {
         if (error)
-            *error = QStringLiteral("文件不存在。可以用命令 norix --create-database %1 创建账套数据库。").arg(dbFile);
+            *error = MissingDatabaseText(dbFile);
         return false;
     }
     if (!Data().Open(dbFile, error))

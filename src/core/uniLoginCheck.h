@@ -43,6 +43,13 @@ QString SetOlderAdministratorPassword(const QString &userName, const QString &pa
 // cut short left beside the file are removed.
 bool ConnectProgramDatabase(const QString &dbFile, QString *error = nullptr);
 
+// Why the program's database file is not there, in plain Chinese. Where the data folder is a
+// link to a folder that is missing or empty, or the file a link to a file that is missing,
+// the share it stands for is most likely not mounted: the words say so and suggest no new
+// database there (one made in the empty mount point would stay on this computer, apart from
+// the firm's). Otherwise the file is missing and the words name the command that makes one.
+QString MissingDatabaseText(const QString &dbFile);
+
 // Why the opened database cannot take a save (the file is read-only, or its folder cannot
 // hold the journal SQLite writes beside it), in plain Chinese; "" when it can.
 QString DatabaseWriteProblem(const QString &dbFile);

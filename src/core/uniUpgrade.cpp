@@ -4,6 +4,7 @@
 #include "core/schemaCoreSeed.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
+#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
 #include "platform/WorkProgress.h"
@@ -32,10 +33,10 @@ QString Declaration(ColType t)
 
 // One change of a numbered step: a parameter row, a column, a grid-layout row, a
 // permission row, an index or a bill-id mark that the step adds when it is missing, or the
-// empty texts of a table, which a step writes once (on a database whose stored version is
-// below it: the program writes no NULL text since).
+// empty texts of a table or the delivered quantities of the order lines, which a step writes
+// once (on a database whose stored version is below it: the program keeps them so since).
 struct Change {
-    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, BillIdMarks, TableChangeCount } kind = Parameter;
+    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, OrderOutQty, BillIdMarks, TableChangeCount } kind = Parameter;
     QString table = {};   // column: table; grid row: layout
     QString name = {};    // column or field name
     QString caption = {}; // grid row caption
@@ -96,6 +97,8 @@ public:
     void ModuleParent(int module, int group) { add({.kind = Change::ModuleParent, .number = module, .parent = group}); }
     // Every NULL in a text column of the table becomes the empty text.
     void EmptyTexts(const char *table) { add({.kind = Change::EmptyTexts, .table = QLatin1String(table)}); }
+    // The delivered and open quantities of every order line counted from the delivery lines.
+    void OrderOutQty() { add({.kind = Change::OrderOutQty}); }
     // The high-water marks of the bill ids start at each bill table's largest id.
     void BillIdMarks() { add({.kind = Change::BillIdMarks}); }
     // The writes to a table counted by its triggers (core/ChangeStamp.h).
@@ -167,6 +170,7 @@ const StepList &Steps()
         s.Column("cqproduct", QStringLiteral("FUnit2"), text);
         s.Column("cqorderbill", QStringLiteral("fcsphone"), text);
         s.Column("cqorderbill", QStringLiteral("fcsfax"), text);
+        s.OrderOutQty();
         s.Begin(11); // parameter rows 111-115
         s.Parameters({111, 112, 113, 114, 115});
         s.Begin(12); // fonts of header texts
@@ -206,6 +210,14 @@ const StepList &Steps()
         s.Begin(24); // the handler and salesperson lists of the money bills, the products' change count
         indexes(24);
         s.TableChangeCount("cqproduct");
+        // The delivered and open quantities of the order lines counted again. Step 10 of the
+        // builds before this one added the two columns with 0 and 0 on every line and nothing
+        // counted them (a save counts only the lines it quotes): a database whose stored
+        // version is 10 to 24 had that step, and this one runs on it once. The index of the
+        // quotes comes first: the count of the lines a save quotes reads along it.
+        s.Begin(25);
+        indexes(25);
+        s.OrderOutQty();
         return s;
     }();
     return steps;
@@ -306,6 +318,19 @@ void UpgradeModuleParent(const Change &s)
                                " FIndex=(select coalesce(max(FIndex), 0) + 1 from cq_Module where FParentID=?)"
                                " where FModuleID=?"),
                 {s.parent, s.parent, s.number});
+}
+
+// The whole-table count of RecalcOrderOutQty; delivery lines without the quote columns
+// quote nothing.
+void UpgradeOrderOutQty()
+{
+    if (TableHasColumn(QStringLiteral("cqsalebill"), QStringLiteral("FQuoteInterID")) &&
+        TableHasColumn(QStringLiteral("cqsalebill"), QStringLiteral("FQuoteEntryID"))) {
+        RecalcOrderOutQty();
+        return;
+    }
+    Data().Exec(QStringLiteral("update cqorderbill set FOutQty=0 where FOutQty is null or FOutQty<>0"));
+    Data().Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty where FNoOutQty is not (FQty-FOutQty)"));
 }
 
 bool TableExists(const QString &table)
@@ -416,6 +441,9 @@ const QList<UpgradeIndex> &UpgradeIndexes()
          QStringLiteral("fyewuyuan<>''")},
         {QStringLiteral("ix_piperfinance_fjingshou"), QStringLiteral("piperfinance"), QStringLiteral("fjingshou"), {}, 24,
          QStringLiteral("fjingshou<>''")},
+        // the delivery lines that quote an order line (its delivered quantity)
+        {QStringLiteral("ix_cqsalebill_quote"), QStringLiteral("cqsalebill"), QStringLiteral("FQuoteInterID, FQuoteEntryID"), {},
+         25},
     };
     return rows;
 }
@@ -466,7 +494,7 @@ void UpgradeDatabase()
     const int stored = SchemaVersion();
     if (stored > LatestSchemaVersion())
         return;
-    bool indexesAdded = false;
+    bool indexesAdded = false, outQtyCounted = false;
     // Building an index over a large firm's lines takes seconds: the steps are shown.
     LongWorkPump pump(Data().Db());
     const QString doing = QStringLiteral("正在升级数据库……");
@@ -484,6 +512,14 @@ void UpgradeDatabase()
         case Change::EmptyTexts:
             if (stored < c.step)
                 UpgradeEmptyTexts(c);
+            break;
+        case Change::OrderOutQty:
+            // Once a run: step 10 counts the lines it gives the columns, step 25 those that
+            // an earlier build's step 10 left at 0 and 0.
+            if (stored < c.step && !outQtyCounted) {
+                UpgradeOrderOutQty();
+                outQtyCounted = true;
+            }
             break;
         case Change::BillIdMarks: StartBillIdMarks(); break;
         case Change::TableChangeCount: StartTableChangeCount(c.table); break;

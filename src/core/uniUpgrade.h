@@ -13,8 +13,10 @@ namespace norix {
 // stores the number of the last step it has had as its schema version (PRAGMA
 // user_version; 0 on a database of a release that stored none). Each change tests first, so
 // a run makes every step and then stores the latest: a database is brought up whatever it
-// already has, and the routine can run any number of times. The one change of the data
-// itself, the empty texts, runs only on a database whose stored version is below its step. A stored version above the
+// already has, and the routine can run any number of times. The changes of the data
+// itself, the empty texts and the delivered and open quantities of the order lines (counted
+// once, from the delivery lines, by the whole-table RecalcOrderOutQty), run only on a
+// database whose stored version is below their step. A stored version above the
 // latest (a newer release's database) is left alone. One run is one
 // transaction: the first failing statement raises DbError and leaves the database, its
 // version included, as it was.

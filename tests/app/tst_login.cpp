@@ -280,6 +280,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("cause");
         QTest::newRow("missing") << "missing" << "文件不存在。可以用命令 norix --create-database %1 创建账套数据库。";
+        // The data folder a link to a share's mount point that is empty, or that is missing.
+        const QString share = "%2 是指向 %3 的链接，但链接所指的%4：网络共享可能没有挂载。请先挂载共享，再启动本程序。";
+        QTest::newRow("share not mounted") << "share-empty" << share;
+        QTest::newRow("mount point missing") << "share-missing" << share;
         QTest::newRow("empty") << "empty" << "文件是空的，不是账套数据库。";
         QTest::newRow("not a database") << "text" << "文件不是数据库文件。";
         QTest::newRow("another program's database") << "foreign" << "这个文件不是本系统的账套数据库。";
@@ -297,7 +301,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             if (kind == "text")
                 f.write("this is not a database file at all");
-        } else if (kind != "missing") {
+        } else if (kind != "missing" && !kind.startsWith("share")) {
             QVERIFY(CreateDatabase(db));
             if (kind == "foreign") {
                 QVERIFY(Data().Open(db));
@@ -320,6 +324,16 @@ private slots:
             QVERIFY(QSqlQuery(other).exec("begin exclusive"));
         }
         QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
+        // (made after the hand-over, which cannot follow a link to a missing folder)
+        const QString mountPoint = env.folder() + "mnt";
+        if (kind.startsWith("share")) {
+            QVERIFY(QDir(env.folder() + "data").removeRecursively());
+            if (kind == "share-empty")
+                QVERIFY(QDir().mkpath(mountPoint));
+            QVERIFY(QFile::link(mountPoint, env.folder() + "data"));
+            cause = cause.arg(env.folder() + "data", mountPoint,
+                              kind == "share-empty" ? QStringLiteral("文件夹是空的") : QStringLiteral("文件夹不存在"));
+        }
         if (kind == "unreadable")
             QVERIFY(QFile::setPermissions(db, {}));
 
@@ -341,7 +355,7 @@ private slots:
         QVERIFY(!LoginOK);
         QCOMPARE(env.messages.last(), QStringLiteral("连接账套失败！ \n") + db + QStringLiteral("：") + (cause.contains("%1") ? cause.arg(db) : cause));
         QCOMPARE(env.messages.all.last().icon, int(MsgWarning));
-        QCOMPARE(QFile::exists(db), kind != "missing");
+        QCOMPARE(QFile::exists(db), kind != "missing" && !kind.startsWith("share"));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
         QFile f(db);
         if (f.open(QIODevice::ReadOnly))

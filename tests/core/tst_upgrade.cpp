@@ -1,5 +1,12 @@
 // The schema upgrade on a database of an older release.
+#include "Golden.h"
 #include "TestEnv.h"
+#include "bills/core/OpenLinePicker.h"
+#include "core/uniFunctionParams.h"
+#include "core/uniFunctionPrices.h"
+#include "core/uniLoginCheck.h"
+#include "sales/core/SaleBillList.h"
+#include "sales/core/uniOrderLines.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniUpgrade.h"
@@ -12,7 +19,9 @@ using namespace norix;
 namespace {
 
 // An older database: the tables the upgrade touches, without its columns and rows, with
-// some bills, layout rows and parameters of its own.
+// some bills, layout rows and parameters of its own. Order DD-9's line 1 (10) went out in
+// full with note XS-29, its line 2 (5) in part (3) with note XS-30; DD-001 went out with
+// no note.
 void MakeOldDatabase(bool withPurchaseBills = true)
 {
     const char *const sql[] = {
@@ -30,7 +39,8 @@ void MakeOldDatabase(bool withPurchaseBills = true)
         // A column of the upgrade present under another letter case.
         "create table cqproduct (FModelID integer, FName text collate nocase, ftcl text collate nocase)",
         "create table picuslink (FItemID integer primary key, FName text collate nocase)",
-        "create table cqsalebill (FInterID integer, FEntryID integer, ftype integer, fbillno text collate nocase, FQty real)",
+        "create table cqsalebill (FInterID integer, FEntryID integer, ftype integer, fbillno text collate nocase, FQty real,"
+        " FQuoteInterID integer, FQuoteEntryID integer)",
         "create table cqorderbill (FInterID integer, FEntryID integer, fbillno text collate nocase, FQty real)",
         "create table cqstockbill (FInterID integer, FEntryID integer, ftype integer, fbillno text collate nocase, FQty real)",
         "insert into pisysparameter values (1, '数量精度', '#0.000', 'qtyround', 0, 1)",
@@ -45,8 +55,9 @@ void MakeOldDatabase(bool withPurchaseBills = true)
         "insert into cqcgfukuan values (1, 'FK-001', 20)",
         "insert into cqproduct values (1, '铜线', '0.05')",
         "insert into picuslink values (1, '客户'), (2, '甲公司')",
-        "insert into cqsalebill values (1, 1, 1, 'XS-001', 10), (1, 2, 1, 'XS-001', 2.5), (2, 1, 2, 'TH-001', -1)",
-        "insert into cqorderbill values (1, 1, 'DD-001', 30)",
+        "insert into cqsalebill values (1, 1, 1, 'XS-001', 10, 0, 0), (1, 2, 1, 'XS-001', 2.5, 0, 0),"
+        " (2, 1, 2, 'TH-001', -1, 0, 0), (29, 1, 1, 'XS-29', 10, 9, 1), (30, 1, 1, 'XS-30', 3, 9, 2)",
+        "insert into cqorderbill values (1, 1, 'DD-001', 30), (9, 1, 'DD-9', 10), (9, 2, 'DD-9', 5)",
         "insert into cqstockbill values (1, 1, 2, 'CC-001', -10)",
     };
     for (const char *s : sql)
@@ -74,6 +85,18 @@ QHash<QString, QString> Declarations(const QString &table)
     QSqlQuery q = Data().Exec(QStringLiteral("pragma table_info(%1)").arg(table));
     while (q.next())
         out[q.value(1).toString().toUpper()] = q.value(2).toString().toUpper() + QLatin1Char(' ') + q.value(4).toString();
+    return out;
+}
+
+// "order id/line: delivered/open" of every order line.
+QStringList OrderFigures()
+{
+    QStringList out;
+    QSqlQuery q = Data().Exec(QStringLiteral("select FInterID, FEntryID, FOutQty, FNoOutQty from cqorderbill"
+                                             " order by FInterID, FEntryID"));
+    while (q.next())
+        out << QStringLiteral("%1/%2: %3/%4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                   QString::number(q.value(2).toDouble()), QString::number(q.value(3).toDouble()));
     return out;
 }
 
@@ -146,9 +169,10 @@ private slots:
         QCOMPARE(ColumnsOf(QStringLiteral("cqproduct")).filter(QStringLiteral("ftcl"), Qt::CaseInsensitive).size(), 1);
         QCOMPARE(ColumnsOf(QStringLiteral("cqorderbill")).size(), 4 + 14);
 
-        // Existing bill rows read the new quantity columns as 0 and the texts as ''.
-        QCOMPARE(QueryFirstValue(QStringLiteral("select sum(FQty-FOutQty) from cqorderbill")), QStringLiteral("30"));
-        QCOMPARE(CountRows(QStringLiteral("cqsalebill"), QStringLiteral("FInterID"), QStringLiteral("where FLinkProperty1=''")), 3);
+        // Existing order lines hold the quantities their notes delivered and the rest open;
+        // existing bill rows read the new texts as ''.
+        QCOMPARE(OrderFigures(), (QStringList{"1/1: 0/30", "9/1: 10/0", "9/2: 3/2"}));
+        QCOMPARE(CountRows(QStringLiteral("cqsalebill"), QStringLiteral("FInterID"), QStringLiteral("where FLinkProperty1=''")), 5);
 
         // Missing rows came, present ones stayed.
         QCOMPARE(CountRows(QStringLiteral("pisysparameter"), QStringLiteral("fitemid")), 2 + 13);
@@ -424,14 +448,151 @@ private slots:
     void billIdMarksStartAtTheLargestIds()
     {
         MakeOldDatabase();
-        Data().Exec(QStringLiteral("insert into cqorderbill values (7, 1, 'DD-007', 1)"));
+        Data().Exec(QStringLiteral("insert into cqorderbill values (12, 1, 'DD-012', 1)"));
         UpgradeDatabase();
-        const QStringList marks{"'cqcgbill'|'1'",    "'cqcgfukuan'|'1'",  "'cqorderbill'|'7'",
-                                "'cqsalebill'|'2'",  "'cqsaleshoukuan'|'1'", "'cqstockbill'|'1'"};
+        const QStringList marks{"'cqcgbill'|'1'",    "'cqcgfukuan'|'1'",  "'cqorderbill'|'12'",
+                                "'cqsalebill'|'30'",  "'cqsaleshoukuan'|'1'", "'cqstockbill'|'1'"};
         QCOMPARE(test::DumpRows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")), marks);
-        Data().Exec(QStringLiteral("delete from cqorderbill where FInterID=7"));
+        Data().Exec(QStringLiteral("delete from cqorderbill where FInterID=12"));
         UpgradeDatabase();
         QCOMPARE(test::DumpRows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")), marks);
+    }
+
+    // A database of this program brought back to what an older release or an earlier build
+    // left: without the two columns (before step 10), or with 0 and 0 on every order line
+    // (step 10 of an earlier build). Upgraded, every order line holds what its notes
+    // delivered, void notes included, and the rest open; the delivery note's 引入 offers the
+    // open lines only, with what is open; the sales list's order view shows both.
+    void olderOrdersCountedFromTheirNotes_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("columns"); // the database has the two columns (at 0)
+        QTest::newRow("an older release") << 0 << false;
+        QTest::newRow("before step 10") << 9 << false;
+        QTest::newRow("step 10 of an earlier build") << 10 << true;
+        QTest::newRow("the build before") << LatestSchemaVersion() - 1 << true;
+    }
+    void olderOrdersCountedFromTheirNotes()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, columns);
+        Data().Close();
+        QFile::remove(env->dbFile());
+        QString err;
+        QVERIFY2(CreateDatabase(env->dbFile(), &err), qPrintable(err));
+        QVERIFY2(ConnectProgramDatabase(env->dbFile(), &err), qPrintable(err));
+        // Orders DD-9 (BV 10, RVV 5) and DD-7 (YJV 8) of 甲公司; note XS-29 delivers DD-9's
+        // first line in full and 3 of its second, the void note XS-30 one more of it, and
+        // note XS-28 quotes no order.
+        Data().Exec(QStringLiteral(
+            "insert into cqorderbill (FInterID, FEntryID, fbillno, fzbbillno, FDate, fcs, FBillStatus, fxinghao, fguige,"
+            " funit, FQty, FPrice, FAmount) values"
+            " (7, 1, 'DD-7', '', '2024-05-01', '甲公司', '已审核', 'YJV', '4', '米', 8, 10, 80),"
+            " (9, 1, 'DD-9', '', '2024-05-02', '甲公司', '已审核', 'BV', '2.5', '米', 10, 12, 120),"
+            " (9, 2, 'DD-9', '', '2024-05-02', '甲公司', '已审核', 'RVV', '1.5', '米', 5, 9, 45)"));
+        Data().Exec(QStringLiteral(
+            "insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, FBillStatus, fxinghao, fguige, funit,"
+            " FQty, FPrice, FAmount, FQuoteInterID, FQuoteEntryID) values"
+            " (28, 1, 1, 'XS-28', '2024-05-03', '甲公司', '未审核', 'BV', '2.5', '米', 4, 12, 48, 0, 0),"
+            " (29, 1, 1, 'XS-29', '2024-05-04', '甲公司', '已审核', 'BV', '2.5', '米', 10, 12, 120, 9, 1),"
+            " (29, 2, 1, 'XS-29', '2024-05-04', '甲公司', '已审核', 'RVV', '1.5', '米', 3, 9, 27, 9, 2),"
+            " (30, 1, 1, 'XS-30', '2024-05-05', '甲公司', '已作废', 'RVV', '1.5', '米', 1, 9, 9, 9, 2)"));
+        if (columns) {
+            Data().Exec(QStringLiteral("update cqorderbill set FOutQty=0, FNoOutQty=0"));
+        } else {
+            // (the print views that read the two columns go with them)
+            const QStringList views = test::DumpRows(
+                QStringLiteral("select name from sqlite_master where type='view' and sql like '%outqty%'"));
+            for (const QString &v : views)
+                Data().Exec(QStringLiteral("drop view %1").arg(QString(v).remove(QLatin1Char('\''))));
+            Data().Exec(QStringLiteral("alter table cqorderbill drop column FOutQty"));
+            Data().Exec(QStringLiteral("alter table cqorderbill drop column FNoOutQty"));
+        }
+        Data().Exec(QStringLiteral("pragma user_version = %1").arg(stored));
+
+        UpgradeDatabase();
+        LoadSystemParameters();
+        // 引入: the open lines with their open quantities.
+        TStringGridPlus picker;
+        FillOpenLines(OpenOrderPickerSpec(), picker, QDate(2024, 5, 1), QDate(2024, 5, 31), QString());
+        QStringList offered;
+        const int left = OpenOrderPickerSpec().leftColumn;
+        for (int r = 1; r < picker.RowCount(); ++r)
+            if (!picker.Cells(kPickEntryColumn, r).isEmpty())
+                offered << QStringLiteral("%1/%2: %3").arg(picker.Cells(kPickIdColumn, r), picker.Cells(kPickEntryColumn, r),
+                                                           QString::number(picker.Cells(left, r).toDouble()));
+        QCOMPARE(offered, (QStringList{"7/1: 8", "9/2: 1"}));
+
+        // The order view of the sales list: 已送货数量 and 未送货数量 of each line.
+        TStringGridPlus list;
+        BillListSearch search;
+        search.from = QDate(2024, 5, 1);
+        search.to = QDate(2024, 5, 31);
+        const BillListKind &orders = SaleListKinds().at(2);
+        QCOMPARE(orders.kind, 102);
+        FillSaleBillList(list, orders, false, search);
+        int id = -1, out = -1, open = -1, line = -1;
+        for (int c = 0; c < list.ColCount(); ++c) {
+            const QString caption = list.Cells(c, 0);
+            if (caption == QStringLiteral("ID"))
+                id = c;
+            else if (caption == QStringLiteral("已送货数量"))
+                out = c;
+            else if (caption == QStringLiteral("未送货数量"))
+                open = c;
+            else if (caption == QStringLiteral("产品名称"))
+                line = c;
+        }
+        QVERIFY(id >= 0 && out >= 0 && open >= 0 && line >= 0);
+        QStringList shown;
+        for (int r = 1; r < list.RowCount(); ++r)
+            if (!list.Cells(id, r).isEmpty() && r != list.FooterRow())
+                shown << QStringLiteral("%1 %2: %3/%4").arg(list.Cells(id, r), list.Cells(line, r),
+                                                            QString::number(list.Cells(out, r).toDouble()),
+                                                            QString::number(list.Cells(open, r).toDouble()));
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"7 YJV: 0/8", "9 BV: 10/0", "9 RVV: 4/1"}));
+
+        QCOMPARE(OrderFigures(), (QStringList{"7/1: 0/8", "9/1: 10/0", "9/2: 4/1"}));
+
+        // Counted once: a later run leaves the figures to the saves.
+        Data().Exec(QStringLiteral("update cqorderbill set FOutQty=1 where FInterID=7"));
+        UpgradeDatabase();
+        QCOMPARE(OrderFigures().first(), QStringLiteral("7/1: 1/8"));
+    }
+
+    // The figures a database made by this program holds (each save counts the order lines it
+    // quotes) are what the upgrade's count over the whole table gives: on the golden firm, a
+    // database of the build before the count (version 24) whose order lines were zeroed gets
+    // back the figures of the count line by line.
+    void countAsTheSavesCountOnTheGoldenFirm()
+    {
+        Data().Close();
+        env.reset();
+        test::GoldenFirm::Open();
+        QList<QPair<qint64, qint64>> lines;
+        QSqlQuery q = Data().Exec(QStringLiteral("select FInterID, FEntryID from cqorderbill"));
+        while (q.next())
+            lines << qMakePair(q.value(0).toLongLong(), q.value(1).toLongLong());
+        q.finish();
+        QVERIFY(lines.size() > 50);
+        // (some order lines quoted by no note, some in part)
+        Data().Exec(QStringLiteral("delete from cqsalebill where FQuoteInterID in (select FInterID from cqorderbill"
+                                   " where FInterID % 5 = 0) and FQuoteEntryID=1"));
+        Data().Exec(QStringLiteral("update cqsalebill set FQty=FQty/2 where FQuoteInterID % 5 = 1"));
+        RecalcOrderOutQtyOf(lines);
+        const QStringList perLine = test::DumpRows(QStringLiteral("select FInterID, FEntryID, FOutQty, typeof(FOutQty),"
+                                                                  " FNoOutQty, typeof(FNoOutQty) from cqorderbill order by rowid"));
+        QVERIFY(CountRows(QStringLiteral("cqorderbill"), QStringLiteral("FInterID"), QStringLiteral("where FOutQty=0")) > 0);
+        QVERIFY(CountRows(QStringLiteral("cqorderbill"), QStringLiteral("FInterID"), QStringLiteral("where FNoOutQty>0 and FOutQty>0")) > 0);
+
+        Data().Exec(QStringLiteral("update cqorderbill set FOutQty=0, FNoOutQty=0"));
+        Data().Exec(QStringLiteral("pragma user_version = 24"));
+        UpgradeDatabase();
+        QCOMPARE(test::DumpRows(QStringLiteral("select FInterID, FEntryID, FOutQty, typeof(FOutQty),"
+                                               " FNoOutQty, typeof(FNoOutQty) from cqorderbill order by rowid")),
+                 perLine);
+        test::GoldenFirm::Close();
     }
 
     void failingUpgradeLeavesDatabaseAsItWas()

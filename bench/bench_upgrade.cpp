@@ -1,0 +1,101 @@
+// The schema upgrade on a copy of the generated firm of 1,000,000 lines brought back to a
+// database of the build before (version 24) whose order lines an earlier step 10 left at 0
+// delivered and 0 open: the run counts them again over the whole table (RecalcOrderOutQty),
+// beside the same statements in one transaction on SQLite's C interface.
+#include "FirmGenerator.h"
+#include "Ratio.h"
+#include "core/uniData.h"
+#include "core/uniUpgrade.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+using namespace norix;
+
+namespace {
+
+[[noreturn]] void fail(const QString &what)
+{
+    std::fprintf(stderr, "upgrade: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// The statements of the whole-table count, as RecalcOrderOutQty runs them, and the version.
+const char *const kCount =
+    "begin immediate;"
+    "update cqorderbill set FOutQty=0 where (FOutQty is null or FOutQty<>0)"
+    " and (FInterID, FEntryID) not in (select FQuoteInterID, FQuoteEntryID from cqsalebill"
+    " where FQuoteInterID>0 and FQuoteEntryID>0);"
+    "update cqorderbill set FOutQty=g.Qty"
+    " from (select FQuoteInterID as qi, FQuoteEntryID as qe, ifnull(sum(FQty),0) as Qty from cqsalebill"
+    "       where FQuoteInterID>0 and FQuoteEntryID>0 group by FQuoteInterID, FQuoteEntryID) as g"
+    " where cqorderbill.FInterID=g.qi and cqorderbill.FEntryID=g.qe and cqorderbill.FOutQty is not g.Qty;"
+    "update cqorderbill set FNoOutQty=FQty-FOutQty where FNoOutQty is not (FQty-FOutQty);"
+    "pragma user_version = 25;"
+    "commit;";
+
+void floorExec(const QString &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    sqlite3_busy_timeout(db, 5000);
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_close(db);
+}
+
+// The zeros an earlier step 10 left, at the version of the build before.
+void zeroed()
+{
+    DbTransaction t;
+    Data().Exec(QStringLiteral("update cqorderbill set FOutQty=0, FNoOutQty=0"));
+    Data().Exec(QStringLiteral("pragma user_version = 24"));
+    t.commit();
+    Data().Checkpoint();
+}
+
+void BM_UpgradeCountsOrders(benchmark::State &state)
+{
+    const QString firm = bench::OpenFirmDatabase();
+    Data().Close();
+    QTemporaryDir dir(QFileInfo(firm).absolutePath() + QStringLiteral("/upgrade-XXXXXX"));
+    const QString file = dir.path() + QStringLiteral("/firm.db");
+    QString why;
+    if (!QFile::copy(firm, file) || !Data().Open(file, &why))
+        fail(QStringLiteral("cannot copy the firm ") + why);
+    if (LatestSchemaVersion() != 25)
+        fail(QStringLiteral("the floor's statements are those of version 25"));
+    // What the count finds: the order lines and those it gives a delivered quantity.
+    zeroed();
+    UpgradeDatabase();
+    QSqlQuery q = Data().Exec(QStringLiteral("select count(*), sum(FOutQty>0) from cqorderbill"));
+    q.next();
+    state.counters["order_lines"] = q.value(0).toDouble();
+    state.counters["delivered_lines"] = q.value(1).toDouble();
+    q.finish();
+    zeroed();
+    bench::RunRatio(
+        state, [] { UpgradeDatabase(); }, [&] { floorExec(file, kCount); }, [] { zeroed(); });
+    Data().Close();
+}
+BENCHMARK(BM_UpgradeCountsOrders)
+    ->Name("Upgrade/order_quantities_vs_floor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
