@@ -110,6 +110,7 @@ void TfrmINIyingshou::load(TOpeningSide side)
         for (int c = 0; c < g.ColCount(); ++c)
             g.SetCellAlignment(c, 0, TGridAlign::Center);
         g.SetColAlignment(4, TGridAlign::Right);
+        g.SetColType(4, TColType::Number);
         g.SetFooterVisible(true);
         int n = 0;
         for (const TOpeningListRow &r : rows) {

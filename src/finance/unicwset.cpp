@@ -120,8 +120,10 @@ void Tfrmcwset::InitGrid(TFinanceTable table)
         g.SetCellAlignment(c, 0, TGridAlign::Center);
         g.SetColAlignment(c, TGridAlign::Left);
     }
-    if (table == TFinanceTable::Accounts)
+    if (table == TFinanceTable::Accounts) {
         g.SetColAlignment(5, TGridAlign::Right);
+        g.SetColType(5, TColType::Number);
+    }
     g.EndUpdate();
 }
 

@@ -520,6 +520,7 @@ void TReportForm::initGrid()
 {
     TStringGridPlus &g = advgrid->Grid();
     grid().Init(g);
+    shownSheet.clear();
     for (int c : grid().HiddenColumns())
         g.SetColWidth(c, 0);
     advgrid->SetSortOnClick(grid().SortOnClick());
@@ -566,6 +567,8 @@ void TReportForm::sbsearchClick()
             if (def.print.function != 0)
                 l_QuerySQL = grid().Statement(in).sql;
             refused = grid().Fill(g, in);
+            if (!refused)
+                shownSheet = ReportSheetName(def, in);
             if (!refused && grid().ColumnSizing() == TReportGrid::Sizing::Fit) {
                 advgrid->AutoSizeColumns();
                 for (int c : grid().HiddenColumns())
@@ -668,7 +671,8 @@ void TReportForm::sbexcelClick()
         return;
     RunReported([&] {
         BusyButton busy(sbexcel, false);
-        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), ReportSheetName(def, *in)});
+        const QString sheet = shownSheet.isEmpty() ? ReportSheetName(def, *in) : shownSheet;
+        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), sheet});
         LogOperation(def.LogModule(), QStringLiteral("导出"), def.exportLogMemo);
     });
 }

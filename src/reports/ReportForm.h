@@ -71,6 +71,8 @@ public:
     void advgridButtonClick(int col, int row);
     // The bill of the current line.
     void advgridDblClick();
+    // Exports the grid. The sheet is named by the run whose rows the grid holds (its dates and
+    // boxes), not by what was typed into the boxes since; before any run, by the boxes.
     void sbexcelClick();
     // Prints the result of the last run through the template dialog.
     void sbprintClick();
@@ -114,6 +116,7 @@ private:
     int mode = 0;
     bool shown = false;
     bool gridReady = false; // the grid was set up once
+    QString shownSheet; // the sheet name of the run whose rows the grid holds; empty: none
 };
 
 // Opens a report window by class name: a summary as the main window creates it (the

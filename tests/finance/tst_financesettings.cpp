@@ -1,6 +1,7 @@
 // The finance settings window with its account and item editors, and the opening-balance
 // window with its two dialogs: lists, adding, editing, deleting, refusals and permissions.
 #include "../app/MainFixture.h"
+#include "OtherSheetReader.h"
 #include "ui/Shot.h"
 #include "finance/uniINIyingshou.h"
 #include "finance/uniINIyingshouADD.h"
@@ -8,11 +9,13 @@
 #include "finance/uniaddcwszitem.h"
 #include "finance/unicwset.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include <QComboBox>
 #include "platform/ui/DateBox.h"
 #include "ui/Typing.h"
 #include <QApplication>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -137,6 +140,55 @@ private slots:
         QCOMPARE(test::LogRows(), (QStringList{"财务资料设置|新增财务资料|银行账户", "财务资料设置|编辑财务资料|银行账户",
                                               "财务资料设置|新增财务资料|收支项目", "财务资料设置|新增财务资料|收支项目",
                                               "财务资料设置|新增财务资料|收支项目", "财务资料设置|删除财务资料|收支项目 水电费"}));
+    }
+
+    // The exports write the amounts (the total too) as numbers, as the reports do.
+    void exportsWriteAmountsAsNumbers_data()
+    {
+        QTest::addColumn<bool>("opening"); // the opening balances, else the accounts
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::newRow("accounts") << false << "初始余额" << QList<double>{20000, 1500.5};
+        QTest::newRow("opening receivables") << true << "初始应收余额" << QList<double>{500, 500};
+    }
+    void exportsWriteAmountsAsNumbers()
+    {
+        QFETCH(bool, opening);
+        QFETCH(QString, caption);
+        QFETCH(QList<double>, amounts);
+        test::MainFixture fx;
+        Data().Exec("insert into cqcwaccount (FItemID, FNAME, FBANK, FACCOUNT, FBALANCE) values"
+                    " (1, '澄犀电线有限公司', '工商银行', '6222 0210', 20000), (2, '现金', '', '现金', 1500.5)");
+        Data().Exec("insert into cqsaleshoukuan (FInterID, ftype, fbillno, FDate, fcs, famount, FBillStatus, fmemo)"
+                    " values (1, 2, 'QC-1', '2024-01-01', '华南五金机电商行', -500, '', '期初')");
+        const QString file = fx.env.folder() + "out.xlsx";
+        FileDialogHooks hooks;
+        hooks.saveFile = [&](const QString &, const QString &, const QString &) { return file; };
+        SetFileDialogHooks(hooks);
+        if (opening) {
+            TfrmINIyingshou w;
+            w.show();
+            w.sbexcelClick();
+        } else {
+            Tfrmcwset w;
+            w.show();
+            w.sbexcelClick();
+        }
+        SetFileDialogHooks({});
+        const QJsonArray rows = test::SheetValuesByOtherProgram(file);
+        QVERIFY(!rows.isEmpty());
+        int col = -1;
+        for (int c = 0; c < rows.at(0).toArray().size(); ++c)
+            if (rows.at(0).toArray().at(c).toArray().at(0).toString() == caption)
+                col = c;
+        QVERIFY(col >= 0);
+        QList<double> read;
+        for (int r = 1; r < rows.size(); ++r) {
+            const QJsonArray cell = rows.at(r).toArray().at(col).toArray();
+            QCOMPARE(cell.at(1).toString(), QStringLiteral("n"));
+            read << cell.at(0).toDouble();
+        }
+        QCOMPARE(read, amounts);
     }
 
     void settingsPermissions()

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "OtherSheetReader.h"
 #include "TestEnv.h"
 #include "XlsFixture.h"
 #include "core/uniFunction.h"
@@ -40,13 +41,6 @@ out["merged"] = sorted(str(r) for r in ws.merged_cells.ranges)
 print(json.dumps(out, ensure_ascii=False))
 )PY";
 
-// Reads the first sheet's cells as they are stored: value, type and number format.
-const char *kValueReader = R"PY(
-import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-print(json.dumps([[[c.value, c.data_type, c.number_format] for c in row] for row in ws.iter_rows()], ensure_ascii=False))
-)PY";
-
 // Writes a workbook with that library: sheets "二" then "一".
 const char *kWriter = R"PY(
 import sys, openpyxl
@@ -63,17 +57,6 @@ one = wb.create_sheet("一")
 one["B2"] = "电缆"
 wb.save(sys.argv[1])
 )PY";
-
-QJsonArray valuesByOtherProgram(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kValueReader), file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning() << p.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
-}
 
 QJsonObject readWithOtherProgram(const QString &file)
 {
@@ -760,7 +743,7 @@ private slots:
         };
         // Texts as texts; the number columns' cells as numbers of the same value.
         QList<QStringList> read;
-        for (const QJsonValue &row : valuesByOtherProgram(file)) {
+        for (const QJsonValue &row : test::SheetValuesByOtherProgram(file)) {
             QStringList line;
             for (const QJsonValue &cell : row.toArray()) {
                 const QJsonValue v = cell.toArray().at(0);
@@ -814,7 +797,7 @@ private slots:
         QString error;
         QVERIFY2(WriteGridToXlsx(g, file, QStringLiteral("单"), &error), qPrintable(error));
 
-        const QJsonArray rows = valuesByOtherProgram(file);
+        const QJsonArray rows = test::SheetValuesByOtherProgram(file);
         QCOMPARE(rows.size(), g.RowCount());
         auto at = [&](int row, int col) { return rows.at(row).toArray().at(g.ColumnPosition(col) - hiddenBefore(g, col)).toArray(); };
         double sum = 0;

@@ -18,6 +18,7 @@
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/WidgetSeams.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/sheet/SheetIO.h"
 #include "printing/report/ReportPreview.h"
 #include "printing/unibillprintselect.h"
 #include "reports/ReportForm.h"
@@ -233,6 +234,44 @@ private slots:
         d->advgrid->SetCurrentCell(3, 2);
         d->advgridDblClick();
         QCOMPARE(fx.env.messages.texts(), QStringList{kNoPermissionText});
+    }
+
+    // A whole date typed into 到 without a run changes nothing the export writes: the sheet is
+    // named by the dates of the run whose rows it holds; after 生成报表, by the new dates.
+    void exportNamedByTheRunItHolds()
+    {
+        test::MainFixture fx;
+        QPointer<TReportForm> d = openLedger(fx);
+        QVERIFY(d);
+        const QString file = fx.env.folder() + "ledger.xlsx";
+        FileDialogHooks hooks;
+        hooks.saveFile = [&](const QString &, const QString &, const QString &) { return file; };
+        SetFileDialogHooks(hooks);
+        const auto exported = [&](QStringList *cells) {
+            QFile::remove(file);
+            d->sbexcelClick();
+            const QStringList names = ReadSheetNames(file);
+            QList<QStringList> rows;
+            if (names.size() == 1 && ReadSheet(file, names.first(), &rows))
+                for (const QStringList &r : rows)
+                    *cells << r;
+            return names.value(0);
+        };
+        QLineEdit *e = test::LineEditOf(d->dtpend);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTRY_VERIFY(d->dtpend->hasFocus() && e->selectedText() == e->text());
+        QTest::keyClicks(QApplication::focusWidget(), "2024-05-05");
+        QStringList cells;
+        QCOMPARE(exported(&cells), QStringLiteral("华南五金机电商行(2024-04-20至2024-05-31)"));
+        QVERIFY(cells.contains("XS-20240503")); // of 2024-05-07
+        QCOMPARE(d->dtpend->TakeDate(), QDate(2024, 5, 5)); // the date typed stands
+
+        d->sbsearchClick();
+        cells.clear();
+        QCOMPARE(exported(&cells), QStringLiteral("华南五金机电商行(2024-04-20至2024-05-05)"));
+        QVERIFY(!cells.contains("XS-20240503"));
+        QVERIFY(cells.contains("XS-20240502"));
+        SetFileDialogHooks({});
     }
 
     // A bill opened from a ledger comes in front of it, in the main window, which then owns the

@@ -5,6 +5,7 @@
 // turned while a date is refused, and the batch window.
 #include "../app/MainFixture.h"
 #include "../printing/PdfText.h"
+#include "OtherSheetReader.h"
 #include "bills/LineBillFrame.h"
 #include "core/uniType.h"
 #include "platform/FileDialogs.h"
@@ -12,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/grid/TStringGridView.h"
+#include "platform/ui/sheet/SheetIO.h"
 #include "sales/lists/uniSaleBatch.h"
 #include "sales/lists/unisalebillmanagement.h"
 #include "ui/BillListDriver.h"
@@ -19,6 +21,7 @@
 #include "../masterdata/MasterFixture.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
 #include "platform/ui/DateBox.h"
 #include "ui/Typing.h"
 #include <QLineEdit>
@@ -520,6 +523,57 @@ private slots:
             QCOMPARE(fx.env.messages.texts(), QStringList());
             QCOMPARE(print.dtpfrom->TakeDate(), QDate(2024, 5, 20));
         }
+    }
+
+    // The batch export: a date and a customer typed without a search change nothing it writes,
+    // the sheet named by the search whose rows it holds; 数量 and 金额, their totals too, go
+    // out as numbers.
+    void batchExportNamedByItsRowsWithNumbers()
+    {
+        test::MainFixture fx;
+        addBills();
+        const QString file = fx.env.folder() + "batch.xlsx";
+        FileDialogHooks hooks;
+        hooks.saveFile = [&](const QString &, const QString &, const QString &) { return file; };
+        SetFileDialogHooks(hooks);
+        TfrmSaleBatch print;
+        print.dtpfrom->setDate(QDate(2024, 5, 1));
+        print.dtpto->setDate(QDate(2024, 5, 31));
+        print.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&print));
+        print.edcs->setEditText("东方电器");
+        QLineEdit *e = test::LineEditOf(print.dtpto);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTRY_VERIFY(print.dtpto->hasFocus() && e->selectedText() == e->text());
+        QTest::keyClicks(QApplication::focusWidget(), "2024-05-15");
+        print.sbexcelClick();
+        SetFileDialogHooks({});
+        QCOMPARE(ReadSheetNames(file), QStringList{"(2024-05-01至2024-05-31)"});
+
+        const QJsonArray rows = test::SheetValuesByOtherProgram(file);
+        QCOMPARE(rows.size(), 5); // the captions, notes 1, 2 and 4, the total
+        const QJsonArray captions = rows.at(0).toArray();
+        int qty = -1, amount = -1, billNo = -1;
+        for (int c = 0; c < captions.size(); ++c) {
+            const QString caption = captions.at(c).toArray().at(0).toString();
+            qty = caption == "数量" ? c : qty;
+            amount = caption == "金额" ? c : amount;
+            billNo = caption == "单号" ? c : billNo;
+        }
+        QVERIFY(qty >= 0 && amount >= 0 && billNo >= 0);
+        QStringList bills;
+        QList<double> qtys, amounts;
+        for (int r = 1; r < rows.size(); ++r) {
+            const QJsonArray row = rows.at(r).toArray();
+            bills << row.at(billNo).toArray().at(0).toString();
+            for (int c : {qty, amount})
+                QCOMPARE(row.at(c).toArray().at(1).toString(), QStringLiteral("n"));
+            qtys << row.at(qty).toArray().at(0).toDouble();
+            amounts << row.at(amount).toArray().at(0).toDouble();
+        }
+        QCOMPARE(bills, (QStringList{"XS-1", "XS-2", "XS-4", ""}));
+        QCOMPARE(qtys, (QList<double>{5, 4, 1, 10}));
+        QCOMPARE(amounts, (QList<double>{40, 80, 20, 140}));
     }
 
     // Batch printing on the fixed template of a machine without the printer it needs: the

@@ -71,8 +71,11 @@ void FillOpenLines(const TOpenLinePickerSpec &spec, TStringGridPlus &g, const QD
     g.SetFooterVisible(true);
     g.SetRowCount(3);
     g.SetFooterFormat(TStringGridPlus::FooterFormatFor(SysParas.qtyround, SysParas.priceround));
-    for (int i = 0; i < int(spec.columns.size()); ++i)
+    for (int i = 0; i < int(spec.columns.size()); ++i) {
         g.SetColAlignment(4 + i, spec.columns.at(size_t(i)).align);
+        if (spec.columns.at(size_t(i)).format != PickedCell::Text)
+            g.SetColType(4 + i, TColType::Number);
+    }
     g.SetColAlignment(kPickCheckColumn, TGridAlign::Center);
 
     SqlArgs args;

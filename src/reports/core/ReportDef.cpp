@@ -156,7 +156,12 @@ QString ReportSheetName(const TReportDef &def, const TReportInput &in)
     QStringList texts;
     for (const QString &b : def.sheetBoxes)
         texts << in.boxes.value(b);
-    return texts.join(QLatin1Char('-')) + QLatin1Char('(') + DateText(in.from) + QStringLiteral("至") + DateText(in.to) +
+    return RangeSheetName(texts, in.from, in.to);
+}
+
+QString RangeSheetName(const QStringList &texts, const QDate &from, const QDate &to)
+{
+    return texts.join(QLatin1Char('-')) + QLatin1Char('(') + DateText(from) + QStringLiteral("至") + DateText(to) +
            QLatin1Char(')');
 }
 

@@ -18,6 +18,7 @@
 #include "printing/core/uniPrintTemplate.h"
 #include "printing/report/ReportObject.h"
 #include "printing/unibillprintselect.h"
+#include "reports/core/ReportDef.h"
 #include "sales/core/SaleListActions.h"
 #include <QComboBox>
 #include <QFile>
@@ -167,9 +168,12 @@ void TfrmSaleBatch::initGrid()
         g.SetCellAlignment(c, 0, TGridAlign::Center);
     for (int c : {ColTick, ColStatus, ColUnit})
         g.SetColAlignment(c, TGridAlign::Center);
-    for (int c : {ColQty, ColAmount})
+    for (int c : {ColQty, ColAmount}) {
         g.SetColAlignment(c, TGridAlign::Right);
+        g.SetColType(c, TColType::Number);
+    }
     g.EndUpdate();
+    shownSheet.clear();
 }
 
 void TfrmSaleBatch::sbsearchClick()
@@ -180,7 +184,9 @@ void TfrmSaleBatch::sbsearchClick()
         return;
     initGrid();
     TStringGridPlus &g = advgrid->Grid();
-    const QList<SaleBatchRow> rows = SaleBatchBills(from, to, edcs->currentText().trimmed(), l_TYPE == 2);
+    const QString customer = edcs->currentText();
+    const QList<SaleBatchRow> rows = SaleBatchBills(from, to, customer.trimmed(), l_TYPE == 2);
+    shownSheet = RangeSheetName({customer}, from, to);
     g.BeginUpdate();
     int row = 0;
     double qty = 0, amount = 0;
@@ -316,10 +322,8 @@ void TfrmSaleBatch::sbexcelClick()
         return;
     sbexcel->setEnabled(false);
     RunReported([&] {
-        ExportGridToExcel(advgrid->Grid(),
-                          TSAVEGRID{QString(), edcs->currentText() + QLatin1Char('(') + DateText(from) +
-                                                   QStringLiteral("至") + DateText(to) + QLatin1Char(')')},
-                          this);
+        const QString sheet = shownSheet.isEmpty() ? RangeSheetName({edcs->currentText()}, from, to) : shownSheet;
+        ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), sheet}, this);
         LogOperation(Title(), QStringLiteral("导出"), QStringLiteral("报表数据导出"));
     });
     sbexcel->setEnabled(true);

@@ -52,6 +52,8 @@ public:
     void advgridDblClick();
     void sbbatchprintClick();
     void sbbatchqianhuiClick();
+    // Exports the grid, its sheet named by the customer and dates of the search whose rows it
+    // holds (not by what was typed into the boxes since); 数量 and 金额 as numbers.
     void sbexcelClick();
 
 protected:
@@ -61,6 +63,7 @@ private:
     void initGrid();
     void tickAll(bool on);
     bool shown = false;
+    QString shownSheet; // the sheet name of the search whose rows the grid holds; empty: none
 };
 
 } // namespace norix

@@ -73,6 +73,9 @@ private slots:
         QCOMPARE(g.Cells(17, 6).toDouble(), 86.0);
         QVERIFY(g.HasCheckBox(kPickCheckColumn, 1) && !g.HasCheckBox(kPickCheckColumn, 3));
         QCOMPARE(g.ColWidth(kPickIdColumn), 0);
+        // The quantities are number columns, which the export writes as numbers.
+        for (int c = 4; c < g.ColCount(); ++c)
+            QCOMPARE(g.ColType(c) == TColType::Number, c == 13 || c == 17);
     }
 
     void search_data()
