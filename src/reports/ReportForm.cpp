@@ -520,7 +520,9 @@ void TReportForm::initGrid()
 {
     TStringGridPlus &g = advgrid->Grid();
     grid().Init(g);
+    // Nothing shown, nothing to export or print under a run's name.
     shownSheet.clear();
+    l_QuerySQL.clear();
     for (int c : grid().HiddenColumns())
         g.SetColWidth(c, 0);
     advgrid->SetSortOnClick(grid().SortOnClick());
@@ -564,11 +566,13 @@ void TReportForm::sbsearchClick()
             for (QComboBox *list : std::as_const(checkLists))
                 showChecked(list);
             const TReportInput in = *Input();
-            if (def.print.function != 0)
-                l_QuerySQL = grid().Statement(in).sql;
+            const QString printSql = def.print.function != 0 ? grid().Statement(in).sql : QString();
             refused = grid().Fill(g, in);
-            if (!refused)
+            if (!refused) {
+                // What an export or a print names and prints is this run's, once it is shown.
                 shownSheet = ReportSheetName(def, in);
+                l_QuerySQL = printSql;
+            }
             if (!refused && grid().ColumnSizing() == TReportGrid::Sizing::Fit) {
                 advgrid->AutoSizeColumns();
                 for (int c : grid().HiddenColumns())
