@@ -25,6 +25,9 @@
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
+#include <memory>
+#include <vector>
+#include <QWindow>
 
 using namespace norix;
 
@@ -687,16 +690,30 @@ private slots:
 
     // A key or click that reads no date acts at once while a text that names none is typed
     // (a shortcut that closes the window, a check box): the text is said, as when the focus
-    // leaves.
+    // leaves, once the mouse button is up, so that a message box shown as the program shows it
+    // (modal, taking the clicks meant for the windows under it) never takes the click's
+    // release, however long the button is held.
     void actionReadingNoDateActsAtOnce_data()
     {
         QTest::addColumn<QString>("action");
         QTest::newRow("F12 a shortcut of the window") << "F12 a shortcut of the window";
         QTest::newRow("a click on a check box") << "a click on a check box";
+        QTest::newRow("a press and a release on a check box, a pause between") << "a press and a release on a check box";
     }
     void actionReadingNoDateActsAtOnce()
     {
         QFETCH(QString, action);
+        std::vector<std::unique_ptr<QDialog>> shown; // the message boxes up
+        const MessageSink recorder = CurrentMessageSink();
+        MessageSink modal = recorder;
+        modal.show = [recorder, &shown](const QString &text, int icon, const QString &caption) {
+            recorder.show(text, icon, caption);
+            shown.push_back(std::make_unique<QDialog>());
+            shown.back()->setWindowModality(Qt::ApplicationModal);
+            shown.back()->show();
+        };
+        SetMessageSink(modal);
+        const auto restore = qScopeGuard([recorder] { SetMessageSink(recorder); });
         DateForm form(QStringLiteral("box"));
         auto *check = new QCheckBox(QStringLiteral("显示小计"), &form.w);
         form.w.layout()->addWidget(check);
@@ -709,12 +726,75 @@ private slots:
         });
         QVERIFY(form.enter());
         DateForm::type(QStringLiteral("2026-13-01"));
-        if (action == QLatin1String("a click on a check box"))
-            test::ClickAsTheMouseDoes(check, QPoint(6, check->height() / 2)); // on its square
-        else
+        const QPoint square(6, check->height() / 2);
+        if (action == QLatin1String("a click on a check box")) {
+            test::ClickAsTheMouseDoes(check, square);
+        } else if (action == QLatin1String("a press and a release on a check box")) {
+            QWindow *window = form.w.windowHandle();
+            const QPoint at = window->mapFromGlobal(check->mapToGlobal(square));
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            QTest::qWait(20); // long enough for a message said at once to be up
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+        }
         QCOMPARE(acted, 1);
         QCOMPARE(said(), QStringList{QStringLiteral("“2026-13-01”不是有效的日期")});
+    }
+
+    // A text that names no date, ended by a key or click, stops only what that key or click
+    // runs in the box's own window: a box of another window reads its date (F3 there, once
+    // the clerk has turned to it), and so does a dialog the click opens, when it is shown and
+    // at a click on its button.
+    void refusalStopsOnlyItsOwnAction_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("F3 in another window turned to") << "F3 in another window";
+        QTest::newRow("a dialog the click opens") << "a dialog the click opens";
+    }
+    void refusalStopsOnlyItsOwnAction()
+    {
+        QFETCH(QString, elsewhere);
+        QStringList reads;
+        const auto read = [&reads](TDateBox *box) {
+            if (const QDate d = box->TakeDate(); d.isValid())
+                reads << d.toString(QStringLiteral("yyyy-MM-dd"));
+        };
+        DateForm form(QStringLiteral("box"));
+        DateForm other(QStringLiteral("box"), QDate(2026, 3, 5));
+        QShortcut f3(QKeySequence(Qt::Key_F3), &other.w);
+        QObject::connect(&f3, &QShortcut::activated, [&] { read(other.box); });
+        // A button of the form that opens a dialog with a date box of its own, read at once.
+        QDialog dialog;
+        auto *lay = new QVBoxLayout(&dialog);
+        auto *inDialog = new TDateBox(QDate(2026, 3, 5), &dialog);
+        auto *take = new QPushButton(QStringLiteral("引入"), &dialog);
+        lay->addWidget(inDialog);
+        lay->addWidget(take);
+        QObject::connect(take, &QPushButton::clicked, [&] { read(inDialog); });
+        auto *open = new QPushButton(QStringLiteral("引入"), &form.w);
+        form.w.layout()->addWidget(open);
+        QObject::connect(open, &QPushButton::clicked, [&] {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            read(inDialog);
+        });
+        QVERIFY(form.enter());
+        DateForm::type(QStringLiteral("2026-13-01"));
+        if (elsewhere == QLatin1String("F3 in another window")) {
+            QVERIFY(other.show()); // the clerk turns to the other window: the text is said
+            QTest::qWait(20);
+            other.before->setFocus();
+            QTest::keyClick(other.before, Qt::Key_F3);
+            QCOMPARE(reads, QStringList{QStringLiteral("2026-03-05")});
+        } else {
+            test::ClickAsTheMouseDoes(open);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            test::ClickAsTheMouseDoes(take);
+            QCOMPARE(reads, (QStringList{QStringLiteral("2026-03-05"), QStringLiteral("2026-03-05")}));
+        }
+        QCOMPARE(said(), QStringList{QStringLiteral("“2026-13-01”不是有效的日期")});
+        QCOMPARE(form.box->text(), QStringLiteral("2026-12-14"));
     }
 
     // A key whose character has no place in a date (a letter, a space, a sign) is refused:

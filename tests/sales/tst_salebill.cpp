@@ -373,6 +373,48 @@ private slots:
         QCOMPARE(cell("FXinghao", 1), QString());
     }
 
+    // 引入 clicked while 日期 holds a text that names no date: the text is said, and the picker
+    // the click opens lists the open order lines and takes the ones ticked.
+    void importAfterARefusedDate()
+    {
+        Data().Exec(QStringLiteral(
+            "insert into cqorderbill (FInterID, FEntryID, fbillno, FDate, fcs, FXinghao, FGuige, funit, FQty, FPrice, FOutQty)"
+            " values (4, 1, 'DD-4', '2024-05-03', '甲公司', 'BV', '2.5', '米', 100, 12.5, 30),"
+            " (4, 2, 'DD-4', '2024-05-03', '甲公司', 'RVV', '3*1.5', '米', 50, 9, 0)"));
+        SysParas.GENERALORDERNO = QStringLiteral("0");
+        int listed = -1;
+        SetModalRunner([&](QDialog *d) -> int {
+            auto *p = qobject_cast<TOpenLinePicker *>(d);
+            if (!p)
+                return QDialog::Rejected;
+            p->show();
+            QApplication::processEvents();
+            TStringGridPlus &g = p->advgrid->Grid();
+            listed = 0;
+            for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+                listed += g.HasCheckBox(kPickCheckColumn, r) ? 1 : 0;
+            g.SetCheckBoxState(kPickCheckColumn, 1, true);
+            g.SetCheckBoxState(kPickCheckColumn, 2, true);
+            p->spImport->click();
+            return p->bOK ? QDialog::Accepted : QDialog::Rejected;
+        });
+        QWidget *box = form->Box(QStringLiteral("eddate"));
+        QLineEdit *e = LineEditOf(box);
+        DoubleClick(e, PointAfter(e, 9)); // on the day
+        QTRY_VERIFY(box->hasFocus());
+        for (const QChar c : QStringLiteral("2024-13-01"))
+            QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+        ClickAsTheMouseDoes(form->Button(QStringLiteral("spImport")));
+        QTest::qWait(20);
+        QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("“2024-13-01”不是有效的日期")});
+        QCOMPARE(listed, 2);
+        QCOMPARE(form->BoxText(QStringLiteral("edorderno")), QStringLiteral("DD-4"));
+        QCOMPARE(form->Grid().DataRowCount(), 2);
+        QCOMPARE(cell("FQty", 1), QStringLiteral("70.00"));
+        QCOMPARE(cell("FQty", 2), QStringLiteral("50.00"));
+        QCOMPARE(e->text(), QStringLiteral("2024-05-07"));
+    }
+
     // The barcode box adds the product once the code is long enough, and empties itself.
     void barcode()
     {

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QPointer>
+#include <utility>
 
 namespace norix {
 
@@ -22,34 +24,85 @@ bool beginsWholeDate(const QString &t)
     return re.match(t).hasMatch();
 }
 
-// A text that named no date was ended by the clerk's key or click under way, in a window:
-// what that key or click runs reads no date. Over at the clerk's next key or click in the
-// window (not one on the message that said the text), or when the window is gone.
+// The form a box or grid sits in (its sub-window of the main window), or its window: where a
+// refusal holds.
+QWidget *scopeOf(const QWidget *w)
+{
+    for (QWidget *p = const_cast<QWidget *>(w); p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow *>(p))
+            return p;
+    return nullptr;
+}
+
+// A text that named no date was ended by the clerk's key or click under way, in a form or
+// window: what that key or click runs there reads no date. Over at the clerk's next key or
+// click anywhere (not one on the message that says the text, nor on a menu open), or when
+// the form is gone. The
+// text is said once the mouse buttons are up, so that the click under way reaches what it
+// was on before the message box stands over the window.
 class Refusal : public QObject {
 public:
     using QObject::QObject;
-    QPointer<QWidget> window;
-    bool on = false;
+    QPointer<QWidget> scope;      // where the key or click under way reads no date
+    bool armed = false;           // the key or click under way is over: the next one ends it
+    int saying = 0;               // the message is up: keys and clicks on it end nothing
+    Qt::MouseButtons held;        // the mouse buttons down, as the last mouse event left them
+    QStringList unsaid;           // texts to say once the buttons are up
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    void say(const QStringList &texts)
     {
-        const QEvent::Type t = event->type();
-        auto *w = qobject_cast<QWidget *>(watched);
-        if ((t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::MouseButtonPress ||
-             t == QEvent::MouseButtonDblClick) &&
-            w && (!window || w->window() == window)) {
-            on = false;
-            qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this, texts] {
+            ++saying;
+            for (const QString &text : texts)
+                MessageWarning(QStringLiteral("“%1”不是有效的日期").arg(text));
+            --saying;
+        });
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            held = static_cast<QMouseEvent *>(event)->buttons();
+            end();
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            held = static_cast<QMouseEvent *>(event)->buttons();
+            if (held == Qt::NoButton && !unsaid.isEmpty())
+                say(std::exchange(unsaid, {}));
+            break;
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            if (!unsaid.isEmpty()) // a release that never came (taken by a window shown meanwhile)
+                say(std::exchange(unsaid, {}));
+            end();
+            break;
+        default:
+            break;
         }
         return false;
+    }
+
+private:
+    void end()
+    {
+        // A menu open is still the choice under way: its item reads no date either.
+        if (armed && !saying && !QApplication::activePopupWidget()) {
+            armed = false;
+            scope = nullptr;
+        }
     }
 };
 
 Refusal &refusal()
 {
     static QPointer<Refusal> r;
-    if (!r)
+    if (!r) {
         r = new Refusal(qApp);
+        qApp->installEventFilter(r);
+    }
     return *r;
 }
 
@@ -57,6 +110,7 @@ Refusal &refusal()
 
 TDateBox::TDateBox(QWidget *parent) : QDateEdit(parent)
 {
+    refusal(); // watching the keys and clicks from the first box on
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     // A click lands on the text field inside the box, not on the box.
     lineEdit()->installEventFilter(this);
@@ -111,7 +165,7 @@ bool TDateBox::typedNoDate() const { return typing && !typed.isEmpty() && !named
 QDate TDateBox::TakeDate()
 {
     endTyping();
-    return Refused() ? QDate() : date();
+    return Refused(this) ? QDate() : date();
 }
 
 void TDateBox::setDate(QDate date)
@@ -120,22 +174,27 @@ void TDateBox::setDate(QDate date)
     QDateEdit::setDate(date);
 }
 
-bool TDateBox::Refused()
+bool TDateBox::Refused(const QWidget *reader)
 {
-    const Refusal &r = refusal();
-    return r.on && r.window;
+    const QWidget *scope = refusal().scope;
+    return scope && scopeOf(reader) == scope;
 }
 
-void TDateBox::refuse()
+void TDateBox::refuse(const QString &text)
 {
     Refusal &r = refusal();
-    r.on = true;
-    r.window = window();
-    // Watched from when the key or click under way is over.
-    QTimer::singleShot(0, &r, [&r] {
-        if (r.on)
-            qApp->installEventFilter(&r);
-    });
+    r.scope = scopeOf(this);
+    r.armed = false;
+    // Ended by the next key or click, once the one under way is over (a key's shortcut and
+    // its press are one key).
+    QTimer::singleShot(0, &r, [&r] { r.armed = !r.scope.isNull(); });
+    // Said once the event that ended the typing is over (nothing of the box runs under the
+    // message, and a grid cell's editor may have closed meanwhile: Enter), and the mouse
+    // buttons are up.
+    if (r.held != Qt::NoButton)
+        r.unsaid << text;
+    else
+        r.say({text});
 }
 
 void TDateBox::type(int key, const QString &text)
@@ -201,11 +260,7 @@ void TDateBox::endTyping(bool say)
     lineEdit()->setText(textFromDateTime(dateTime()));
     lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
     if (noDate && say)
-        refuse();
-    // Said once, when the event that ended the typing is over: nothing of the box runs under
-    // the message, and a grid cell's editor may have closed meanwhile (Enter).
-    if (noDate && say)
-        QTimer::singleShot(0, qApp, [text] { MessageWarning(QStringLiteral("“%1”不是有效的日期").arg(text)); });
+        refuse(text);
 }
 
 void TDateBox::keyPressEvent(QKeyEvent *event)

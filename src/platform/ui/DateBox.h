@@ -19,10 +19,16 @@
 // is read no other way: the date edit's own readers are out of reach through the box, so the
 // rule holds however the action starts (a key, Enter in the box, a mnemonic, a button drawn
 // by a grid, a menu item, a timer). A key or click that ended such a text otherwise (the
-// focus leaving for a button, a mnemonic's button or a grid) reads no date from any box or
-// cell either; from the clerk's next key or click in the window on, the date shown is the
-// date read. A menu opened over the box leaves the text typed. Keys and clicks that read no
-// date act at once. A date written into the box (setDate) ends a typing without a word.
+// focus leaving for a button, a mnemonic's button or a grid) reads no date either, from any
+// box or cell of the form (the sub-window of the main window) or the window the box is in:
+// the refusal covers the key or click under way there, its release, what it sets going (a
+// mnemonic's click, a timer) and the message it brings. It never stops a box of another
+// form or window, nor of a dialog the action opens, and it is over at the clerk's next key
+// or click anywhere (other than on the message or a menu open): from then on the date shown is the date
+// read. The text is said once the key or click is over and the mouse buttons are up, so that
+// the click under way reaches what it was on first, whatever the timing. A menu opened over
+// the box leaves the text typed. Keys and clicks that read no date act at once. A date
+// written into the box (setDate) ends a typing without a word.
 #include <QDateEdit>
 
 namespace norix {
@@ -37,11 +43,12 @@ public:
     static QDate ParseTyped(const QString &text);
     // The date for an action, the typing ended first; an invalid date when the text typed
     // names none (said, and the date held stays) or when the key or click under way ended
-    // such a text (Refused). The action then runs nothing.
+    // such a text in the box's form or window (Refused). The action then runs nothing.
     QDate TakeDate();
     // Whether the clerk's key or click under way ended a text that named no date (said) in a
-    // date box or a date cell: what it runs reads no date, from any box or cell.
-    static bool Refused();
+    // date box or a date cell of the form or window the reader (a box, a grid) is in: what
+    // it runs there reads no date, from any box or cell.
+    static bool Refused(const QWidget *reader);
     // Writes the date: a typing under way ends without a word.
     void setDate(QDate date);
     // Ends a typing without a word (Escape in a grid cell, which the cell's editor never sees).
@@ -65,7 +72,7 @@ private:
     using QDateTimeEdit::date;
     using QDateTimeEdit::dateTime;
     bool typedNoDate() const; // the text being typed names no date
-    void refuse(); // what the key or click under way runs reads no date
+    void refuse(const QString &text); // what the key or click under way runs here reads no date; the text said
     QDate named(const QString &text) const; // the date a text names within the box's range, or none
     void type(int key, const QString &text); // a character typed, or Backspace or Delete
     void showTyped(const QString &text, int caret); // the text being typed shown, and its date held

@@ -1637,7 +1637,7 @@ bool TStringGridView::CommitEditor()
 {
     // A date cell whose text names no date stays open with it said: nothing is stored; nor
     // is a cell the key or click under way closed on such a text.
-    if (TDateBox::Refused())
+    if (TDateBox::Refused(this))
         return false;
     QWidget *e = delegate->OpenEditor();
     if (!e || state() != QAbstractItemView::EditingState)
