@@ -180,6 +180,7 @@ private slots:
         const QString logged = programLog();
         QVERIFY2(logged.contains(QStringLiteral("另有程序以预写日志方式打开了数据库")), qPrintable(logged));
         sqlite3_close(other);
+        other = nullptr; // closed once: the guard's close is then a no-op
         QVERIFY(openAs("NFS", env.dbFile()));
         QCOMPARE(QueryFirstValue("pragma journal_mode"), QStringLiteral("delete"));
         QCOMPARE(QueryFirstValue("select count(*) from piOperation where FMemo in ('before', 'other')").toInt(), 2);
