@@ -2,6 +2,7 @@
 // permissions per kind (a refused search empties the grid), delete, un-audit and void by
 // stored status, opening and starting bills in their forms inside the main window, and the
 // kind box turned while a date is refused.
+#include "../app/KindTurnCheck.h"
 #include "../app/MainFixture.h"
 #include "ui/BillListDriver.h"
 #include "ui/Shot.h"
@@ -281,34 +282,20 @@ private slots:
         const auto held = [] {
             return QueryFirstValue("select group_concat(FItemID || ftype || FBillStatus || famount, ' ') from piperfinance");
         };
-        const QString before = held();
         List l(*fx.main);
         QCOMPARE(l.ids(), QStringList{"1"});
         l.selectId("1");
-        const qsizetype windows = fx.main->mdi->subWindowList().size();
-        fx.env.messages.clear();
-        test::TurnKindWhileDateTyped(l.w, "2024-13-31", 1, wheel);
-        const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
-        QCOMPARE(fx.env.messages.texts(), said);
-        const qsizetype logged = test::LogRows().size();
-
-        fx.env.messages.answers = {true};
-        if (action == "open")
-            l.w->advgridDblClick();
-        else if (action == "delete")
-            l.w->sbdeleteClick();
-        else if (action == "un-audit")
-            l.w->nfanshenClick();
-        else
-            l.w->nzuofeiClick();
-        // Nothing reached: no window, no question or refusal, no row changed, no log row but a
-        // search's.
-        QCOMPARE(fx.main->mdi->subWindowList().size(), windows);
-        QCOMPARE(fx.env.messages.texts(), said);
-        QCOMPARE(held(), before);
-        for (const QString &row : test::LogRows().mid(logged))
-            QVERIFY2(row.contains("|查询|"), qPrintable(row));
-        QCOMPARE(l.ids().join(QString()), QString()); // no income bill under 支出单
+        // No income bill is reached under 支出单.
+        test::ExpectKindTurnReachesNothing(fx, l, 1, wheel, held, [&] {
+            if (action == "open")
+                l.w->advgridDblClick();
+            else if (action == "delete")
+                l.w->sbdeleteClick();
+            else if (action == "un-audit")
+                l.w->nfanshenClick();
+            else
+                l.w->nzuofeiClick();
+        });
     }
 
     void opensAndStartsBills()

@@ -3,6 +3,7 @@
 // delete reach the generated material stock bill; un-audit leaves it; a bill deleted
 // meanwhile), opening bills and returns in their forms, both views pictured, and the kind box
 // turned while a date is refused.
+#include "../app/KindTurnCheck.h"
 #include "../app/MainFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/FormRegistry.h"
@@ -195,26 +196,9 @@ private slots:
             return QueryTexts("select group_concat(FInterID || FType || FBillStatus, ' ') from cqcgbill union all"
                               " select group_concat(FInterID || ftype || fautotypeid || FBillStatus, ' ') from cqstockbill");
         };
-        const QStringList before = held();
         List l(*fx.main);
         l.selectId("4");
-        const qsizetype windows = fx.main->mdi->subWindowList().size();
-        fx.env.messages.clear();
-        test::TurnKindWhileDateTyped(l.w, "2024-13-31", 1, wheel);
-        const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
-        QCOMPARE(fx.env.messages.texts(), said);
-        const qsizetype logged = test::LogRows().size();
-
-        fx.env.messages.answers = {true};
-        l.act(action);
-        // Nothing reached: no window, no question or refusal, no row changed, no log row but a
-        // search's.
-        QCOMPARE(fx.main->mdi->subWindowList().size(), windows);
-        QCOMPARE(fx.env.messages.texts(), said);
-        QCOMPARE(held(), before);
-        for (const QString &row : test::LogRows().mid(logged))
-            QVERIFY2(row.contains("|查询|"), qPrintable(row));
-        QCOMPARE(l.ids().join(QString()), QString());
+        test::ExpectKindTurnReachesNothing(fx, l, 1, wheel, held, [&] { l.act(action); });
     }
 
     void opensBillsAndReturns()

@@ -3,6 +3,7 @@
 // actions by stored status (delete with its stock rows and order quantities, sign back,
 // audit, void), the menu's order, a bill deleted meanwhile, opening bills, the kind box
 // turned while a date is refused, and the batch window.
+#include "../app/KindTurnCheck.h"
 #include "../app/MainFixture.h"
 #include "../printing/PdfText.h"
 #include "OtherSheetReader.h"
@@ -397,35 +398,19 @@ private slots:
                               " select group_concat(finterid || fautotypeid || FBillStatus, ' ') from cqstockbill union all"
                               " select group_concat(FOutQty || '/' || FNoOutQty || FBillStatus, ' ') from cqorderbill");
         };
-        const QStringList before = held();
         List l(*fx.main);
         l.search(2);
         l.selectId("1");
-        const qsizetype windows = fx.main->mdi->subWindowList().size();
         int dialogsOpened = 0;
         test::ScriptedDialogs dialogs;
         dialogs.script = [&](QDialog *) {
             ++dialogsOpened;
             return int(QDialog::Rejected);
         };
-        fx.env.messages.clear();
-        test::TurnKindWhileDateTyped(l.w, "2024-13-31", kind, wheel);
-        const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
-        QCOMPARE(fx.env.messages.texts(), said);
-        const QStringList logBefore = test::LogRows();
-
-        fx.env.messages.answers = {true};
-        l.act(action);
-        // Nothing reached: no window, no dialog, no question or refusal, no row changed, and no
-        // log row but a search's. The note keeps its stock-out, the order its quantities.
-        QCOMPARE(fx.main->mdi->subWindowList().size(), windows);
+        // Nothing reached, no dialog either: the note keeps its stock-out, the order its
+        // quantities, and no order is listed under the kind of notes or returns.
+        test::ExpectKindTurnReachesNothing(fx, l, kind, wheel, held, [&] { l.act(action); });
         QCOMPARE(dialogsOpened, 0);
-        QCOMPARE(fx.env.messages.texts(), said);
-        QCOMPARE(held(), before);
-        for (const QString &row : test::LogRows().mid(logBefore.size()))
-            QVERIFY2(row.contains("|查询|"), qPrintable(row));
-        // The grid lists no order under the kind of notes or returns.
-        QCOMPARE(l.ids().join(QString()), QString());
     }
 
     void opensBillsInTheirForms()

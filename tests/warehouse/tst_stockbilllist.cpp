@@ -3,6 +3,7 @@
 // actions by stored status (generated bills, the order of the checks, a bill deleted
 // meanwhile), the delete of a stock-out bill drawn from delivery notes with the delivered
 // quantities counted again, opening bills, and the kind box turned while a date is refused.
+#include "../app/KindTurnCheck.h"
 #include "../app/MainFixture.h"
 #include "bills/LineBillFrame.h"
 #include "platform/Clock.h"
@@ -299,26 +300,9 @@ private slots:
             return QueryTexts("select group_concat(FInterID || ftype || FBillStatus, ' ') from cqstockbill union all"
                               " select group_concat(FInterID || FOutQty, ' ') from cqsalebill");
         };
-        const QStringList before = held();
         List l(*fx.main);
         l.selectId("12");
-        const qsizetype windows = fx.main->mdi->subWindowList().size();
-        fx.env.messages.clear();
-        test::TurnKindWhileDateTyped(l.w, "2024-13-31", 1, wheel);
-        const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
-        QCOMPARE(fx.env.messages.texts(), said);
-        const qsizetype logged = test::LogRows().size();
-
-        fx.env.messages.answers = {true};
-        l.act(action);
-        // Nothing reached: no window, no question or refusal, no row changed, no log row but a
-        // search's.
-        QCOMPARE(fx.main->mdi->subWindowList().size(), windows);
-        QCOMPARE(fx.env.messages.texts(), said);
-        QCOMPARE(held(), before);
-        for (const QString &row : test::LogRows().mid(logged))
-            QVERIFY2(row.contains("|查询|"), qPrintable(row));
-        QCOMPARE(l.ids().join(QString()), QString());
+        test::ExpectKindTurnReachesNothing(fx, l, 1, wheel, held, [&] { l.act(action); });
     }
 
     void opensBillsInTheirForms()

@@ -1,0 +1,37 @@
+#pragma once
+// The check the bill lists share: the kind box turned while a text that names no date stands in
+// the to-date, then an action on the row chosen before; the action must reach nothing.
+#include "MainFixture.h"
+#include "ui/BillListDriver.h"
+#include <QMdiArea>
+
+namespace norix::test {
+
+// Turns the kind box of list `l` to `kind` (by the wheel or a pick) with "2024-13-31" typed in
+// 到, then runs `act` with every question answered yes: the text is said once, and nothing is
+// reached: no window, no other message or question, `held()` the same, no log row but a
+// search's, and the grid lists nothing under the new kind.
+template <class List, class Held, class Act>
+void ExpectKindTurnReachesNothing(MainFixture &fx, List &l, int kind, bool wheel, Held held, Act act)
+{
+    const auto before = held();
+    const qsizetype windows = fx.main->mdi->subWindowList().size();
+    fx.env.messages.clear();
+    TurnKindWhileDateTyped(l.w, "2024-13-31", kind, wheel);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
+    QCOMPARE(fx.env.messages.texts(), said);
+    const qsizetype logged = LogRows().size();
+
+    fx.env.messages.answers = {true};
+    act();
+    QCOMPARE(fx.main->mdi->subWindowList().size(), windows);
+    QCOMPARE(fx.env.messages.texts(), said);
+    QCOMPARE(held(), before);
+    for (const QString &row : LogRows().mid(logged))
+        QVERIFY2(row.contains("|查询|"), qPrintable(row));
+    QCOMPARE(l.ids().join(QString()), QString());
+}
+
+} // namespace norix::test
