@@ -4,8 +4,21 @@
 #include "MainFixture.h"
 #include "ui/BillListDriver.h"
 #include <QMdiArea>
+#include <QtTest>
+#include <initializer_list>
 
 namespace norix::test {
+
+// The rows of a list's table: each action, after a turn by the wheel and after a pick. Columns
+// "wheel" (bool) and "action" (QString).
+inline void AddKindTurnRows(std::initializer_list<const char *> actions)
+{
+    QTest::addColumn<bool>("wheel");
+    QTest::addColumn<QString>("action");
+    for (const bool wheel : {true, false})
+        for (const char *action : actions)
+            QTest::addRow("%s, %s", wheel ? "wheel" : "pick", action) << wheel << QString::fromLatin1(action);
+}
 
 // Turns the kind box of list `l` to `kind` (by the wheel or a pick) with "2024-13-31" typed in
 // 到, then runs `act` with every question answered yes: the text is said once, and nothing is

@@ -264,14 +264,7 @@ private slots:
     // stands in 到, with income bill SR-1 listed and chosen: no action reaches it as an
     // expense bill. The expense bills are dated before the range, so that a search of their
     // kind, if one runs, lists none: nothing is to be reached.
-    void kindTurnedWhileADateIsRefused_data()
-    {
-        QTest::addColumn<bool>("wheel");
-        QTest::addColumn<QString>("action");
-        for (const bool wheel : {true, false})
-            for (const char *action : {"open", "delete", "un-audit", "void"})
-                QTest::addRow("%s, %s", wheel ? "wheel" : "pick", action) << wheel << QString::fromLatin1(action);
-    }
+    void kindTurnedWhileADateIsRefused_data() { test::AddKindTurnRows({"open", "delete", "un-audit", "void"}); }
     void kindTurnedWhileADateIsRefused()
     {
         QFETCH(bool, wheel);

@@ -177,14 +177,7 @@ private slots:
     // stands in 到, with purchase bill CG-4 listed and chosen: no action reaches it as a bill of the new
     // kind. The bills of that kind are dated before the range, so that a search of their kind,
     // if one runs, lists none: nothing is to be reached.
-    void kindTurnedWhileADateIsRefused_data()
-    {
-        QTest::addColumn<bool>("wheel");
-        QTest::addColumn<QString>("action");
-        for (const bool wheel : {true, false})
-            for (const char *action : {"open", "delete", "audit", "un-audit", "void"})
-                QTest::addRow("%s, %s", wheel ? "wheel" : "pick", action) << wheel << QString::fromLatin1(action);
-    }
+    void kindTurnedWhileADateIsRefused_data() { test::AddKindTurnRows({"open", "delete", "audit", "un-audit", "void"}); }
     void kindTurnedWhileADateIsRefused()
     {
         QFETCH(bool, wheel);
