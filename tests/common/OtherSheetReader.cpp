@@ -13,15 +13,20 @@ print(json.dumps([[[c.value, c.data_type, c.number_format] for c in row] for row
 )PY";
 } // namespace
 
-QJsonArray SheetValuesByOtherProgram(const QString &file)
+QByteArray OutputOfOtherProgram(const char *script, const QString &file)
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kValueReader), file});
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), file});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return {};
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return p.readAllStandardOutput();
+}
+
+QJsonArray SheetValuesByOtherProgram(const QString &file)
+{
+    return QJsonDocument::fromJson(OutputOfOtherProgram(kValueReader, file)).array();
 }
 
 } // namespace norix::test

@@ -60,13 +60,7 @@ wb.save(sys.argv[1])
 
 QJsonObject readWithOtherProgram(const QString &file)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kReader), file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning() << p.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(test::OutputOfOtherProgram(kReader, file)).object();
 }
 
 // Caps this process's address space while hostile files are read: a reader that would
