@@ -4,6 +4,7 @@
 // interface, one transaction) in the same run. Goal: under 2 s for the import. And the memory
 // of a large sheet: 640,000 rows of six columns read, put into the import's columns and
 // imported, the process's peak above what it held before (goal: well under 1 GB).
+#include "CoreBenchMain.h"
 #include "core/uniFunction.h"
 #include "masterdata/core/SheetImport.h"
 #include "platform/Messages.h"
@@ -201,11 +202,4 @@ BENCHMARK(BM_LargeSheetMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+NORIX_CORE_BENCHMARK_MAIN()

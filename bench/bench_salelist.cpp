@@ -3,6 +3,7 @@
 // delivery notes, per line and per bill, each timed by turns with the same statement run
 // alone on the floor (SQLite's C interface, every field of every row read); the counters
 // give the plain time and the ratio. The search only reads.
+#include "CoreBenchMain.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
 #include "SqliteFloor.h"
@@ -83,11 +84,4 @@ BENCHMARK(BM_YearBills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+NORIX_CORE_BENCHMARK_MAIN()

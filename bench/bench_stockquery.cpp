@@ -5,6 +5,7 @@
 // specification typed, matched as parts). The bare statement runs on the floor: SQLite's C
 // interface on a connection of its own. Goal: within 1.3x of the bare statement and under
 // 1 s.
+#include "CoreBenchMain.h"
 #include "BenchDatabase.h"
 #include "Ratio.h"
 #include "SqliteFloor.h"
@@ -115,11 +116,4 @@ static void BM_StockQuery(benchmark::State &state)
 // An even number of turns, so that routine and statement go first equally often.
 BENCHMARK(BM_StockQuery)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+NORIX_CORE_BENCHMARK_MAIN()

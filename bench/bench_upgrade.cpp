@@ -2,6 +2,7 @@
 // database of the build before (version 24) whose order lines an earlier step 10 left at 0
 // delivered and 0 open: the run counts them again over the whole table (RecalcOrderOutQty),
 // beside the same statements in one transaction on SQLite's C interface.
+#include "CoreBenchMain.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
 #include "core/uniData.h"
@@ -91,11 +92,4 @@ BENCHMARK(BM_UpgradeCountsOrders)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+NORIX_CORE_BENCHMARK_MAIN()
