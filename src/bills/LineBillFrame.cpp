@@ -5,6 +5,7 @@
 #include "bills/LineBillFrame.h"
 #include "bills/core/LineFormStore.h"
 #include "bills/core/LineStatusActions.h"
+#include "core/StatusActions.h"
 #include "core/uniData.h"
 #include "core/uniFunction.h"
 #include "core/uniFunctionIni.h"
@@ -272,15 +273,13 @@ void TLineBillFrame::ShowReplacedData()
         if (advgrid && b_IfEdit)
             advgrid->CommitEditor();
         const QString bill = shownKind->Caption() + QLatin1Char(' ') + BoxText(QStringLiteral("edBillNo")).trimmed();
-        switch (unsaved->StepAfterReplace(bill, StoredLineBillKind(kind, l_InterID) != nullptr)) {
+        const bool stored =
+            StoredBillUnder(LineStatusBill(*shownKind), {l_InterID, loadedStamp}) == TStoredBill::Same;
+        switch (unsaved->StepAfterReplace(bill, stored)) {
         case TReplacedStep::ReadAgain: GetBillStatus(); break;
         case TReplacedStep::Close: CloseFormWindow(this); break;
         case TReplacedStep::Keep: break;
-        case TReplacedStep::KeepAsNew:
-            // What was typed stays unsaved: closing still asks.
-            showNewBill();
-            copyShownBill(false);
-            break;
+        case TReplacedStep::KeepAsNew: keepAsNewBill(); break;
         }
     });
 }
@@ -322,6 +321,13 @@ void TLineBillFrame::ncopyClick()
         copyShownBill(true);
 }
 
+void TLineBillFrame::keepAsNewBill()
+{
+    // What was typed stays unsaved: closing still asks.
+    showNewBill();
+    copyShownBill(false);
+}
+
 void TLineBillFrame::copyShownBill(bool today)
 {
     ShowNewNumber();
@@ -352,6 +358,7 @@ LoadedBill TLineBillFrame::LoadShownBill()
 {
     unsaved->Forget();
     const LoadedBill bill = LoadLineBill(kind.Table(), l_InterID, Grid());
+    loadedStamp = bill.stamp;
     SetShownKind(bill.kind ? *bill.kind : kind);
     ShowHeaderValues(bill.header);
     RefreshTotals();
@@ -422,8 +429,17 @@ bool TLineBillFrame::SaveShownBill(const LineBillSaver &save)
     for (QWidget *w : std::as_const(boxes))
         if (auto *d = qobject_cast<TDateBox *>(w); d && !d->TakeDate().isValid())
             return false;
-    const LineBillSaveResult r =
-        save ? save(l_InterID, HeaderValues(), Grid()) : SaveLineBill(kind, l_InterID, HeaderValues(), Grid());
+    const auto saveAs = [&](const TBillRef &bill) {
+        return save ? save(bill, HeaderValues(), Grid()) : SaveLineBill(kind, bill, HeaderValues(), Grid());
+    };
+    LineBillSaveResult r = saveAs({l_InterID, loadedStamp});
+    if (r.otherBill) {
+        const QString bill = shownKind->Caption() + QLatin1Char(' ') + BoxText(QStringLiteral("edBillNo")).trimmed();
+        if (!AskSaveAsNewBill(OtherBillRefusal(bill)))
+            return false;
+        keepAsNewBill();
+        r = saveAs(TBillRef());
+    }
     if (!r.saved) {
         const char *box = r.focus == LineSaveFocus::Customer ? "edcs"
                           : r.focus == LineSaveFocus::Stock  ? "edstock"
@@ -439,6 +455,7 @@ bool TLineBillFrame::SaveShownBill(const LineBillSaver &save)
         SetCaptionWord(QStringLiteral("查看"));
     unsaved->Forget();
     l_InterID = r.interId;
+    loadedStamp = r.stamp;
     SetBoxText(QStringLiteral("edBillNo"), r.billNo);
     RefreshTotals();
     return true;

@@ -282,9 +282,13 @@ protected:
     // becomes the kind shown.
     LoadedBill LoadShownBill();
     // Saves the bill shown through the line-bill save (bills/core/BillSave.h: SaveLineBill of
-    // the kind, or the kind's own `save` built on it): a refusal puts the focus on its box; a
-    // saved bill shows its id, number and totals, and the title "查看" after a first save.
-    using LineBillSaver = std::function<LineBillSaveResult(const QString &interId, const BillHeader &header,
+    // the kind, or the kind's own `save` built on it), given the bill as loaded or last saved
+    // (its id and the id's stamp): a refusal puts the focus on its box; a saved bill shows its
+    // id, number and totals, and the title "查看" after a first save. When another bill stands
+    // under the id (a restore of an older backup), nothing is saved and the clerk is asked
+    // whether to save the bill as a new one (AskSaveAsNewBill); Yes keeps the typing as a new
+    // bill (as after a restore that took the bill away) and saves it with a new id and number.
+    using LineBillSaver = std::function<LineBillSaveResult(const TBillRef &bill, const BillHeader &header,
                                                            TStringGridPlus &grid)>;
     bool SaveShownBill(const LineBillSaver &save = {});
 
@@ -376,6 +380,8 @@ private:
     // The header and lines shown as a new bill: a new number, the user as maker, today's date
     // when asked, then OnCopy.
     void copyShownBill(bool today);
+    // The typing over a stored bill kept as a new bill (showNewBill, copyShownBill(false)).
+    void keepAsNewBill();
     void gridEnter();
     void buildRecentPrices();
     void placeRecentPrices();
@@ -384,6 +390,7 @@ private:
 
     const LineBillKind &kind;
     const LineBillKind *shownKind;
+    qint64 loadedStamp = 0; // the stamp of l_InterID as the bill shown was loaded or last saved
     TLineEngine engine;
     TStringGridPlus *lines = nullptr;
     QHBoxLayout *titleButtons = nullptr;

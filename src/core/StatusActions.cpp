@@ -45,6 +45,21 @@ QString OtherKindRefusal(const StatusBill &b, const char *verb, const QString &i
            QStringLiteral("！");
 }
 
+TStoredBill StoredBillUnder(const StatusBill &b, const TBillRef &ref)
+{
+    const QString id = ref.id.trimmed();
+    if (CountRows(b.table, b.idField, whereId(b), {id}) == 0)
+        return TStoredBill::Gone;
+    if (!OtherKindRefusal(b, "保存", id).isEmpty() || BillIdStamp(b.table, id) != ref.stamp)
+        return TStoredBill::Other;
+    return TStoredBill::Same;
+}
+
+QString OtherBillRefusal(const QString &bill)
+{
+    return QStringLiteral("数据恢复后，") + bill + QStringLiteral(" 的位置已被另一张单据占用；本单没有保存，另一张单据保持不变。");
+}
+
 StatusActionResult RunStatusAction(const StatusBill &b, const StatusAction &a, const QString &idIn, const QString &billNo,
                                    const QString &question)
 {

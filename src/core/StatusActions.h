@@ -6,6 +6,7 @@
 // bill there, so that another workstation's change in between is refused, never overrun.
 // The line bills' tables are in bills/core/LineStatusActions, the money bills' in
 // finance/core/MoneyBillStore.
+#include "core/uniFunctionBillNo.h"
 #include <QString>
 #include <vector>
 
@@ -60,6 +61,17 @@ QString BillDeletedRefusal(const char *verb);
 // there is none. Every delete and status action of the bills tests it, inside its write
 // transaction before writing, so that no caller reaches a bill through another kind's path.
 QString OtherKindRefusal(const StatusBill &bill, const char *verb, const QString &id);
+
+// What stands under the id of a bill a form holds (TBillRef), read inside the save's write
+// transaction: the bill itself; nothing (deleted by another workstation, or a restore took
+// it away); or another bill: rows of another kind (OtherKindRefusal), or of the kind but
+// under another id stamp (core/uniFunctionBillNo.h: after a restore of an older backup
+// another bill's save drew the same id again). A save replaces the rows only when they are
+// the bill itself; for another bill it writes nothing and says OtherBillRefusal.
+enum class TStoredBill { Same, Gone, Other };
+TStoredBill StoredBillUnder(const StatusBill &bill, const TBillRef &ref);
+// "数据恢复后，" + bill + " 的位置已被另一张单据占用；本单没有保存，另一张单据保持不变。"
+QString OtherBillRefusal(const QString &bill);
 
 // Runs an action on bill id (the caller has checked the permission): the never-saved
 // refusal for "0"; a refusal when the bill no longer exists ("本单已被删除，不能" + verb);

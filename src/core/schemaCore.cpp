@@ -166,12 +166,19 @@ void CreateCoreTables()
     for (const char *sql : kCoreTables)
         Data().Exec(QString::fromUtf8(sql));
     CreateBillIdMarkTable();
+    CreateBillIdStampTable();
 }
 
 void CreateBillIdMarkTable()
 {
     Data().Exec(QStringLiteral("create table cqBillIdMark (FTableName text collate nocase primary key,"
                                " FLastID integer not null default 0)"));
+}
+
+void CreateBillIdStampTable()
+{
+    Data().Exec(QStringLiteral("create table cqBillIdStamp (FTableName text collate nocase not null,"
+                               " FID integer not null, FStamp integer not null, primary key (FTableName, FID))"));
 }
 
 void SeedCoreRows()

@@ -8,5 +8,7 @@ void CreateCoreTables();
 void SeedCoreRows();
 // The high-water marks of the bill ids (DrawBillId): one row per bill table.
 void CreateBillIdMarkTable();
+// The stamps of the bill ids (DrawBillId, BillIdStamp): one row per id drawn.
+void CreateBillIdStampTable();
 
 } // namespace norix

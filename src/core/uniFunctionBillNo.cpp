@@ -6,6 +6,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
+#include <QRandomGenerator>
 
 namespace norix {
 
@@ -124,10 +125,13 @@ TNewBill DrawNewBill(int kindId, const QString &prefixOverride)
     if (Data().TransactionDepth() == 0)
         throw DbError(QStringLiteral("a new bill's id and number are drawn inside its save's transaction"));
     const KindNumbering kind = kindNumbering(kindId);
-    return {DrawBillId(kind.table, kind.idField), NewBillNo(kindId, prefixOverride)};
+    TNewBill bill;
+    bill.id = DrawBillId(kind.table, kind.idField, &bill.stamp);
+    bill.billNo = NewBillNo(kindId, prefixOverride);
+    return bill;
 }
 
-QString DrawBillId(const QString &table, const QString &idField)
+QString DrawBillId(const QString &table, const QString &idField, qint64 *stamp)
 {
     if (Data().TransactionDepth() == 0)
         throw DbError(QStringLiteral("a new bill's id is drawn inside its save's transaction"));
@@ -139,7 +143,29 @@ QString DrawBillId(const QString &table, const QString &idField)
     Data().Exec(QStringLiteral("insert into cqBillIdMark (FTableName, FLastID) values (?, ?)"
                                " on conflict(FTableName) do update set FLastID=excluded.FLastID"),
                 {table, id});
+    // A positive 63-bit number: never 0, which stands for no stamp.
+    const qint64 drawn = qint64(QRandomGenerator::system()->generate64() >> 1) | 1;
+    Data().Exec(QStringLiteral("insert into cqBillIdStamp (FTableName, FID, FStamp) values (?, ?, ?)"
+                               " on conflict(FTableName, FID) do update set FStamp=excluded.FStamp"),
+                {table, id, drawn});
+    if (stamp)
+        *stamp = drawn;
     return QString::number(id);
+}
+
+qint64 BillIdStamp(const QString &table, const QString &id)
+{
+    return QueryFirstValue(QStringLiteral("select FStamp from cqBillIdStamp where FTableName=? and FID=?"),
+                           {table, id.trimmed().toLongLong()})
+        .toLongLong();
+}
+
+void StartBillIdStamps()
+{
+    if (QueryFirstValue(QStringLiteral("select name from sqlite_master where type='table' and name='cqBillIdStamp'"
+                                       " collate nocase"))
+            .isEmpty())
+        CreateBillIdStampTable();
 }
 
 void StartBillIdMarks()

@@ -32,11 +32,11 @@ QString Declaration(ColType t)
 }
 
 // One change of a numbered step: a parameter row, a column, a grid-layout row, a
-// permission row, an index or a bill-id mark that the step adds when it is missing, or the
+// permission row, an index, a bill-id mark or the table of the id stamps that the step adds when it is missing, or the
 // empty texts of a table or the delivered quantities of the order lines, which a step writes
 // once (on a database whose stored version is below it: the program keeps them so since).
 struct Change {
-    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, OrderOutQty, BillIdMarks, TableChangeCount } kind = Parameter;
+    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, OrderOutQty, BillIdMarks, BillIdStamps, TableChangeCount } kind = Parameter;
     QString table = {};   // column: table; grid row: layout
     QString name = {};    // column or field name
     QString caption = {}; // grid row caption
@@ -101,6 +101,8 @@ public:
     void OrderOutQty() { add({.kind = Change::OrderOutQty}); }
     // The high-water marks of the bill ids start at each bill table's largest id.
     void BillIdMarks() { add({.kind = Change::BillIdMarks}); }
+    // The table of the stamps drawn with the bill ids.
+    void BillIdStamps() { add({.kind = Change::BillIdStamps}); }
     // The writes to a table counted by its triggers (core/ChangeStamp.h).
     void TableChangeCount(const char *table) { add({.kind = Change::TableChangeCount, .table = QLatin1String(table)}); }
 
@@ -218,6 +220,8 @@ const StepList &Steps()
         s.Begin(25);
         indexes(25);
         s.OrderOutQty();
+        s.Begin(26); // a stamp drawn with each bill id: a save replaces only the bill its form loaded
+        s.BillIdStamps();
         return s;
     }();
     return steps;
@@ -522,6 +526,7 @@ void UpgradeDatabase()
             }
             break;
         case Change::BillIdMarks: StartBillIdMarks(); break;
+        case Change::BillIdStamps: StartBillIdStamps(); break;
         case Change::TableChangeCount: StartTableChangeCount(c.table); break;
         }
     }

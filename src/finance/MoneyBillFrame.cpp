@@ -625,17 +625,21 @@ void TMoneyBillFrame::ShowReplacedData()
         if (l_InterID.trimmed() == QLatin1String("0"))
             return;
         const QString bill = Caption() + QLatin1Char(' ') + BoxText(QStringLiteral("edBillNo")).trimmed();
-        switch (unsaved->StepAfterReplace(bill, LoadMoneyBill(kind, l_InterID).has_value())) {
+        const bool stored = StoredBillUnder(MoneyStatusBill(kind), {l_InterID, loadedStamp}) == TStoredBill::Same;
+        switch (unsaved->StepAfterReplace(bill, stored)) {
         case TReplacedStep::ReadAgain: GetBillStatus(); break;
         case TReplacedStep::Close: CloseFormWindow(this); break;
         case TReplacedStep::Keep: break;
-        case TReplacedStep::KeepAsNew:
-            // What was typed stays unsaved: closing still asks.
-            showNewBill();
-            SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
-            break;
+        case TReplacedStep::KeepAsNew: keepAsNewBill(); break;
         }
     });
+}
+
+void TMoneyBillFrame::keepAsNewBill()
+{
+    // What was typed stays unsaved: closing still asks.
+    showNewBill();
+    SetBoxText(QStringLiteral("edzhidan"), SysParas.UserName);
 }
 
 void TMoneyBillFrame::spnewbillClick()
@@ -667,7 +671,7 @@ void TMoneyBillFrame::showNewBill()
 void TMoneyBillFrame::LoadBill()
 {
     unsaved->Forget();
-    const std::optional<TMoneyBill> bill = LoadMoneyBill(kind, l_InterID);
+    const std::optional<TMoneyBill> bill = LoadMoneyBill(kind, l_InterID, &loadedStamp);
     if (!bill)
         return;
     for (const TMoneyBoxDef &d : form.boxes)
@@ -732,15 +736,26 @@ void TMoneyBillFrame::spsavebillClick()
 
 bool TMoneyBillFrame::SaveBill()
 {
-    if (const auto locked = LockedBillRefusal(kind, l_InterID)) {
+    const TBillRef shown{l_InterID, loadedStamp};
+    if (const auto locked = LockedBillRefusal(kind, l_InterID);
+        locked && StoredBillUnder(MoneyStatusBill(kind), shown) != TStoredBill::Other) {
         MessageInfo(*locked);
         return false;
     }
     leaveCurrentBox();
-    const std::optional<TMoneyBill> bill = readBill();
+    std::optional<TMoneyBill> bill = readBill();
     if (!bill)
         return false;
-    const TMoneySave r = SaveMoneyBill(kind, l_InterID, *bill);
+    TMoneySave r = SaveMoneyBill(kind, shown, *bill);
+    if (r.otherBill) {
+        if (!AskSaveAsNewBill(r.refusal->text))
+            return false;
+        keepAsNewBill();
+        bill = readBill();
+        if (!bill)
+            return false;
+        r = SaveMoneyBill(kind, TBillRef(), *bill);
+    }
     if (r.refusal) {
         MessageInfo(r.refusal->text);
         focusBox(r.refusal->box);
@@ -748,6 +763,7 @@ bool TMoneyBillFrame::SaveBill()
     }
     unsaved->Forget();
     l_InterID = r.id;
+    loadedStamp = r.stamp;
     SetBoxText(QStringLiteral("edBillNo"), r.billNo);
     setTitle(QStringLiteral("编辑"));
     if (SysParas.savehint == QLatin1String("1"))

@@ -103,6 +103,12 @@ private:
     void setTitle(const QString &word);
     // A bill not yet saved (id "0") with a new number, titled "新增"; the boxes stay as shown.
     void showNewBill();
+    // The typing over a stored bill kept as a new bill (showNewBill, the user as maker).
+    void keepAsNewBill();
+    // Saves the bill shown as loaded or last saved (its id and the id's stamp); when another
+    // bill stands under the id (a restore of an older backup) nothing is saved and the clerk
+    // is asked whether to save it as a new bill (AskSaveAsNewBill): Yes keeps the typing as
+    // a new bill and saves it with a new id and number.
     bool SaveBill();
     void LoadBill();
     std::optional<TMoneyBill> readBill() const; // none when a date's text names no date (said)
@@ -127,6 +133,7 @@ private:
     QHash<QWidget *, std::function<void()>> exits;
     bool leaving = false;
     TUnsavedGuard *unsaved = nullptr;
+    qint64 loadedStamp = 0; // the stamp of l_InterID as the bill shown was loaded or last saved
     QString shownBillText() const;
 };
 

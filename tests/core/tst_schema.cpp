@@ -27,7 +27,7 @@ QStringList ColumnsOf(const QString &table)
 const char *const kCoreTables[] = {"pisysparameter", "picxGridsetting", "cqStockBillType", "cqprintpara",
                                    "cqcompanyinfo", "cq_doc_template", "cq_doc_photo", "cqfriendhint",
                                    "cq_user", "cq_UserPermission", "cq_Module", "cq_ModulePermission",
-                                   "piOperation", "cqBillIdMark"};
+                                   "piOperation", "cqBillIdMark", "cqBillIdStamp"};
 
 } // namespace
 

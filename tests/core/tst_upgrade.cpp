@@ -2,6 +2,7 @@
 #include "Golden.h"
 #include "TestEnv.h"
 #include "bills/core/OpenLinePicker.h"
+#include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionParams.h"
 #include "core/uniFunctionPrices.h"
 #include "core/uniLoginCheck.h"
@@ -453,6 +454,9 @@ private slots:
         const QStringList marks{"'cqcgbill'|'1'",    "'cqcgfukuan'|'1'",  "'cqorderbill'|'12'",
                                 "'cqsalebill'|'30'",  "'cqsaleshoukuan'|'1'", "'cqstockbill'|'1'"};
         QCOMPARE(test::DumpRows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")), marks);
+        // The ids drawn from now on are stamped; those of the bills before have no stamp.
+        QCOMPARE(CountRows(QStringLiteral("cqBillIdStamp"), QStringLiteral("FID")), 0);
+        QCOMPARE(BillIdStamp(QStringLiteral("cqorderbill"), QStringLiteral("12")), 0);
         Data().Exec(QStringLiteral("delete from cqorderbill where FInterID=12"));
         UpgradeDatabase();
         QCOMPARE(test::DumpRows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")), marks);
@@ -470,7 +474,7 @@ private slots:
         QTest::newRow("an older release") << 0 << false;
         QTest::newRow("before step 10") << 9 << false;
         QTest::newRow("step 10 of an earlier build") << 10 << true;
-        QTest::newRow("the build before") << LatestSchemaVersion() - 1 << true;
+        QTest::newRow("the build before the count") << 24 << true;
     }
     void olderOrdersCountedFromTheirNotes()
     {

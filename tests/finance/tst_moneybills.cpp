@@ -5,6 +5,8 @@
 #include "../printing/PdfText.h"
 #include "../printing/PrintOnTemplate.h"
 #include "ui/Shot.h"
+#include "OtherCopy.h"
+#include "core/StatusActions.h"
 #include "core/uniFunctionAmounts.h"
 #include "finance/FinanceForms.h"
 #include "finance/MoneyBillFrame.h"
@@ -112,6 +114,7 @@ private slots:
     void receiptLookupsAndPanels();
     void refusalsOfUnsavedAndLockedBills();
     void auditOfABillDeletedMeanwhile();
+    void saveMeetsAnotherBillAfterARestore();
     void listShowsTheStatusOfEachAction_data();
     void listShowsTheStatusOfEachAction();
     void typedBillIsNotDroppedUnasked();
@@ -178,6 +181,59 @@ void TestMoneyBills::auditOfABillDeletedMeanwhile()
     QCOMPARE(fx.env.messages.texts(), QStringList{"本单已被删除，不能审核！"});
     QCOMPARE(CountRows("cqsaleshoukuan", "FInterID"), 0);
     QCOMPARE(QueryFirstValue("select count(*) from piOperation"), QStringLiteral("0"));
+}
+
+// The income form shows its saved bill; another copy restores a backup taken before it and
+// saves an expense bill, which draws the same id. The clerk types a new amount and saves:
+// told, nothing saved, the expense bill as it was. Answered Yes, the typing is saved as a new
+// income bill with an id and a number of its own.
+void TestMoneyBills::saveMeetsAnotherBillAfterARestore()
+{
+    test::MainFixture fx;
+    addPartners();
+    const QString backup = fx.env.folder() + QStringLiteral("before.db");
+    test::BackUpTo(backup);
+    Form f(K::Income);
+    enter(f.w.get(), K::Income, "100");
+    f->Button("spsavebill")->click();
+    const QString mine = f->l_InterID;
+    const QString number = f->BoxText("edBillNo");
+    QVERIFY(mine != "0");
+
+    QCOMPARE(test::RestoreByAnotherCopy(fx.env.dbFile(), backup), QString());
+    TMoneyBill theirs;
+    theirs.date = QStringLiteral("2024-05-20");
+    theirs.billNo = QStringLiteral("provisional");
+    theirs.style = QStringLiteral("水电费");
+    theirs.memo = QStringLiteral("另一台电脑");
+    theirs.amount = QStringLiteral("7");
+    QCOMPARE(SaveMoneyBill(MoneyBillKind(K::Expense), QStringLiteral("0"), theirs).id, mine);
+    const QString expense = QStringLiteral("select ftype || '|' || famount || '|' || fmemo from piperfinance where FItemID=") + mine;
+    QCOMPARE(QueryFirstValue(expense), QStringLiteral("2|-7.0|另一台电脑"));
+
+    auto *amount = qobject_cast<QLineEdit *>(f->Box("edamount"));
+    QVERIFY(amount);
+    QTest::mouseClick(amount, Qt::LeftButton);
+    amount->selectAll();
+    QTest::keyClicks(amount, "250");
+    fx.env.messages.clear();
+    f->Button("spsavebill")->click();
+    const QString told = OtherBillRefusal(QStringLiteral("收入单 ") + number) + QStringLiteral("是否另存为新单？");
+    QCOMPARE(fx.env.messages.texts(), QStringList{told});
+    QVERIFY(fx.env.messages.all.first().question);
+    QCOMPARE(f->l_InterID, mine);
+    QCOMPARE(QueryFirstValue(expense), QStringLiteral("2|-7.0|另一台电脑"));
+    QCOMPARE(CountRows("piperfinance", "FItemID"), 1);
+
+    fx.env.messages.clear();
+    fx.env.messages.answers = {true};
+    f->Button("spsavebill")->click();
+    QCOMPARE(fx.env.messages.texts(), (QStringList{told, QStringLiteral("收入单保存成功。")}));
+    QVERIFY(f->l_InterID != mine);
+    QVERIFY(f->pResult->text().endsWith(" - 编辑"));
+    QCOMPARE(QueryFirstValue(expense), QStringLiteral("2|-7.0|另一台电脑"));
+    QCOMPARE(QueryFirstValue("select ftype || '|' || famount || '|' || fbillno from piperfinance where FItemID=" + f->l_InterID),
+             QStringLiteral("1|250.0|") + f->BoxText("edBillNo"));
 }
 
 void TestMoneyBills::listShowsTheStatusOfEachAction_data()

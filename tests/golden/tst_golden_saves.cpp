@@ -90,7 +90,7 @@ void typeLines(const LineBillKind &k, TStringGridPlus &g)
     line(2, QStringLiteral("P000149"), "25", "7.3", "182.50", "");
 }
 
-LineBillSaveResult save(const LineBillKind &k, const QString &id, const BillHeader &h, TStringGridPlus &g)
+LineBillSaveResult save(const LineBillKind &k, const TBillRef &id, const BillHeader &h, TStringGridPlus &g)
 {
     if (k.kind == BillKindId::SaleBill)
         return SaveSaleBill(id, h, g);
@@ -191,7 +191,7 @@ private slots:
         h.insert(QStringLiteral("fbillno"), first.billNo);
         g.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("800"));
         g.SetCellByField(QStringLiteral("FAmount"), 1, QStringLiteral("10000.00"));
-        const LineBillSaveResult again = save(k, first.interId, h, g);
+        const LineBillSaveResult again = save(k, first.Ref(), h, g);
         lines << QStringLiteral("== again") << saveText(again, messages);
         lines << stored(k, first.interId, h.value(QStringLiteral("fcs")));
         const QString diff = CheckGolden(QStringLiteral("saves/line-k%1").arg(kind), lines);
@@ -225,7 +225,7 @@ private slots:
         messages.clear();
         b.billNo = first.billNo;
         b.amount = QStringLiteral("-99.5");
-        write("== again", SaveMoneyBill(k, first.id, b));
+        write("== again", SaveMoneyBill(k, first.Ref(), b));
         const QString diff = CheckGolden(QStringLiteral("saves/money-k%1").arg(kind), lines);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }

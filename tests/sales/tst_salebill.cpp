@@ -4,6 +4,10 @@
 #include "../bills/BillFixture.h"
 #include "../bills/BillFormTyping.h"
 #include "../bills/SaleNoteFixture.h"
+#include "../core/dumpDatabase.h"
+#include "OtherCopy.h"
+#include "bills/core/BillSave.h"
+#include "core/StatusActions.h"
 #include "masterdata/uniCustomerSelect.h"
 #include "masterdata/uniProductSelect.h"
 #include "core/uniFunction.h"
@@ -233,6 +237,59 @@ private slots:
         QCOMPARE(form->Grid().RowTexts(1).join(QLatin1Char('|')), typed.at(0));
         QCOMPARE(form->Grid().RowTexts(2).join(QLatin1Char('|')), typed.at(1));
         QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsalebill")).toInt(), 0);
+    }
+
+    // The note shown was saved; another copy restores a backup taken before it and saves a
+    // return with its stock-in rows, which draws the same id. The clerk edits the note and
+    // presses F3: told, nothing saved, the return and its stock rows as they were. Answered
+    // Yes, the note is saved as a new note.
+    void saveMeetsAnotherBillAfterARestore()
+    {
+        SysParas.STHAUTO = QStringLiteral("1");
+        const QString backup = env->folder() + QStringLiteral("before.db");
+        BackUpTo(backup);
+        typeNote();
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        const QString mine = form->l_InterID;
+        const QString number = form->BoxText(QStringLiteral("edBillNo"));
+        QVERIFY(mine != QLatin1String("0"));
+
+        QCOMPARE(RestoreByAnotherCopy(env->dbFile(), backup), QString());
+        TStringGridPlus back;
+        SaleNoteLines(back);
+        const LineBillSaveResult their =
+            SaveLineBill(*FindLineBillKind(BillKindId::SaleReturn), TBillRef(), SaleNoteHeader(), back);
+        QVERIFY(their.saved);
+        QCOMPARE(their.interId, mine);
+        const auto theirRows = [&] {
+            return DumpRows(QStringLiteral("select * from cqsalebill where FInterID=? order by rowid"), {mine}) +
+                   DumpRows(QStringLiteral("select * from cqstockbill where fautotypeid=? and fautoid=? order by rowid"),
+                            {int(BillKindId::SaleReturn), mine});
+        };
+        const QStringList before = theirRows();
+        QCOMPARE(before.size(), 4); // two lines, two stock-in rows
+
+        form->Button(QStringLiteral("speditbill"))->click();
+        typeCell("FQty", 2, QStringLiteral("5"));
+        env->messages.clear();
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        const QString told = OtherBillRefusal(QStringLiteral("销售(送货)单 ") + number) + QStringLiteral("是否另存为新单？");
+        QCOMPARE(env->messages.texts(), QStringList{told});
+        QCOMPARE(form->l_InterID, mine);
+        QVERIFY(form->b_IfEdit);
+        QCOMPARE(theirRows(), before);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select count(*) from cqsalebill")).toInt(), 2);
+
+        env->messages.clear();
+        env->messages.answers = {true};
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(env->messages.texts().first(), told);
+        QVERIFY(form->l_InterID != mine);
+        QVERIFY(!form->b_IfEdit);
+        QCOMPARE(theirRows(), before);
+        QCOMPARE(QueryFirstValue(QStringLiteral("select group_concat(FQty, ' ') from cqsalebill where FInterID=? and ftype=1"),
+                                 {form->l_InterID}),
+                 QStringLiteral("1000.0 5.0"));
     }
 
     // A sales return opened here is shown positive and read-only.

@@ -1,4 +1,6 @@
 #include "bills/core/BillSave.h"
+#include "bills/core/LineStatusActions.h"
+#include "core/StatusActions.h"
 #include "core/RowReader.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
@@ -39,10 +41,10 @@ void WriteBackLinePrices(const LineBillKind &kind, const TStringGridPlus &grid)
 
 } // namespace
 
-LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interIdIn, const BillHeader &header,
+LineBillSaveResult SaveLineBill(const LineBillKind &kind, const TBillRef &bill, const BillHeader &header,
                                 TStringGridPlus &grid, const LineSaveHooks &hooks)
 {
-    const QString interId = interIdIn.trimmed().isEmpty() ? QStringLiteral("0") : interIdIn.trimmed();
+    const QString interId = bill.IsNew() ? QStringLiteral("0") : bill.id.trimmed();
     const bool isNew = interId == QLatin1String("0");
     LineBillSaveResult r;
     const auto refuse = [&r](const QString &text, LineSaveFocus focus, int icon) {
@@ -50,6 +52,13 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
         r.focus = focus;
         return r;
     };
+    // Whether the rows under the id are another bill than the one the form holds.
+    const auto otherBill = [&] {
+        r.otherBill = !isNew && StoredBillUnder(LineStatusBill(kind), {interId, bill.stamp}) == TStoredBill::Other;
+        return r.otherBill;
+    };
+    if (otherBill())
+        return r;
 
     // Checks, in their order; nothing is written before they all pass.
     const LineSaveCheck check = CheckLineBillSave(kind, interId, header, grid);
@@ -68,9 +77,14 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId
             const TNewBill drawn = DrawNewBill(kind.kind, hooks.numberCode ? hooks.numberCode() : QString());
             r.billNo = FreeBillNumber(kind, drawn.billNo);
             r.interId = drawn.id;
+            r.stamp = drawn.stamp;
             r.firstSave = true;
         } else {
-            // Read again inside the transaction: another window may have changed the bill.
+            // Read again inside the transaction: another window may have changed the bill, and
+            // another bill may stand under its id since a restore.
+            if (otherBill())
+                return r;
+            r.stamp = bill.stamp;
             r.billNo = header.value(QStringLiteral("fbillno")).trimmed();
             const LineSaveCheck again = RecheckSavedBill(kind, interId, r.billNo);
             if (!again.refusal.isEmpty())

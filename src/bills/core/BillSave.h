@@ -7,7 +7,15 @@
 // bill when their switches are on. A refusal shows its message and
 // writes nothing; a database failure rolls everything back and propagates as DbError, so the
 // stored bill stays whole either way.
+//
+// A save replaces the bill its form loaded, or nothing: the form passes the bill as it holds
+// it (TBillRef: the id and the id's stamp read with the bill), and when the rows under the
+// id are another bill (core/StatusActions.h: StoredBillUnder; another kind, or another id
+// stamp after a restore of an older backup) the save writes nothing, its own rows and its
+// generated stock bill included, shows nothing and answers otherBill: the form says so and
+// may save the bill as a new one.
 #include "bills/core/BillStore.h"
+#include "core/uniFunctionBillNo.h"
 
 namespace norix {
 
@@ -18,9 +26,12 @@ struct LineBillSaveResult {
     QString billNo;  // the number stored (drawn anew for a first save)
     QString makeTime; // fzhidantime as stored (hooks.makeTime; empty without it)
     bool firstSave = false;
+    qint64 stamp = 0;       // the stamp of the id (drawn anew for a first save)
+    bool otherBill = false; // another bill stands under the id: nothing written, nothing said
+    TBillRef Ref() const { return {interId, stamp}; }
 };
 
-// Saves the bill shown: interId "0" for a new bill; header holds the kind's header columns
+// Saves the bill shown: bill.id "0" for a new bill; header holds the kind's header columns
 // (lower case) with the texts of their boxes. Lines that do not count as filled are removed
 // from the grid first; the other changes to the grid (line numbers, the bill id, a cost taken
 // from the price under GRCBZERO) are made only once the rows are stored.
@@ -39,7 +50,7 @@ struct LineSaveHooks {
     std::function<void(int n, const PreparedLines &lines)> eachLine;
     std::function<void(qint64 id)> afterWrite;
 };
-LineBillSaveResult SaveLineBill(const LineBillKind &kind, const QString &interId, const BillHeader &header,
+LineBillSaveResult SaveLineBill(const LineBillKind &kind, const TBillRef &bill, const BillHeader &header,
                                 TStringGridPlus &grid, const LineSaveHooks &hooks = {});
 
 // Rewrites the generated stock bill of a stored bill (kind.generatedKind, tagged with the

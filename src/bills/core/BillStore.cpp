@@ -50,9 +50,9 @@ LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGri
 {
     if (!IsPlainIdentifier(table))
         throw DbError(QStringLiteral("表名无效：") + table);
-    QSqlQuery q = Data().Exec(QStringLiteral("select * from ") + table +
-                                  QStringLiteral(" where FInterID=? order by FEntryID asc"),
-                              {interId.trimmed()});
+    QSqlQuery q = Data().Exec(QStringLiteral("select *, (select FStamp from cqBillIdStamp where FTableName=? and FID=?) from ") +
+                                  table + QStringLiteral(" where FInterID=? order by FEntryID asc"),
+                              {table, interId.trimmed().toLongLong(), interId.trimmed()});
     LoadedBill bill;
     grid.BeginUpdate();
     grid.ClearRows(grid.FirstDataRow(), grid.DataRowCount());
@@ -69,7 +69,9 @@ LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGri
     while (q.next()) {
         const QSqlRecord rec = q.record();
         if (bill.lines == 0) {
-            for (int i = 0; i < rec.count(); ++i)
+            const int stampAt = rec.count() - 1; // the last column: the id's stamp
+            bill.stamp = q.value(stampAt).toLongLong();
+            for (int i = 0; i < stampAt; ++i)
                 bill.header.insert(rec.fieldName(i).toLower(), VariantToText(q.value(i)));
             bill.kind = LineBillKindOfRows(table, bill.header.value(QStringLiteral("ftype")).toInt());
             if (bill.kind)

@@ -21,12 +21,14 @@ struct LoadedBill {
     const LineBillKind *kind = nullptr; // the kind of the stored rows; null when the bill has none
     BillHeader header;                  // the first row, every column as stored text
     int lines = 0;
+    qint64 stamp = 0;                   // the stamp of its id (BillIdStamp), read with the rows
 };
 
 // Reads bill interId of a table (lines by FEntryID) into the grid: the grid holds exactly
 // the bill's lines (at least one), column 0 numbers them, and each load field of the kind
 // goes to its column (a field without a column is skipped) shown by its load format.
-// Columns stored negated are shown positive.
+// Columns stored negated are shown positive. The rows and the id's stamp are read in one
+// statement, so the stamp is the one of the rows shown.
 LoadedBill LoadLineBill(const QString &table, const QString &interId, TStringGridPlus &grid);
 
 // Which lines count as filled, by SysParas.savepanduan: "1" model or specification, "2"

@@ -143,46 +143,64 @@ void WriteMoneyBillRow(const TMoneyBillKind &k, const QString &id, const TMoneyB
                 args);
 }
 
-TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const QString &id, const TMoneyBill &bill)
+TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const TBillRef &ref, const TMoneyBill &bill)
 {
+    const QString id = ref.IsNew() ? QStringLiteral("0") : ref.id.trimmed();
+    const TMoneySave refused{TRefusal{OtherBillRefusal(k.Caption() + QLatin1Char(' ') + bill.billNo.trimmed()), {}},
+                             id, bill.billNo, ref.stamp, true};
+    const auto otherBill = [&] { return !ref.IsNew() && StoredBillUnder(MoneyStatusBill(k), {id, ref.stamp}) == TStoredBill::Other; };
+    if (otherBill())
+        return refused;
     if (const auto locked = LockedBillRefusal(k, id))
-        return {TRefusal{*locked, {}}, id, bill.billNo};
-    if (const auto refused = CheckMoneyBill(k, bill))
-        return {refused, id, bill.billNo};
+        return {TRefusal{*locked, {}}, id, bill.billNo, ref.stamp};
+    if (const auto refusal = CheckMoneyBill(k, bill))
+        return {refusal, id, bill.billNo, ref.stamp};
     const double amount = StoredAmount(k, bill.amount);
 
     TMoneyBill row = bill;
     for (const TMoneyColumn &c : k.columns)
         row.*(c.field) = (row.*(c.field)).trimmed();
-    QString newId = id.trimmed();
+    QString newId = id;
+    qint64 stamp = ref.stamp;
 
     DbTransaction t;
     if (newId != QLatin1String("0")) {
-        // Read again inside the transaction: another workstation may have locked it since.
+        // Read again inside the transaction: another workstation may have locked it since,
+        // and another bill may stand under its id since a restore.
+        if (otherBill())
+            return refused;
         if (const auto locked = LockedBillRefusal(k, newId))
-            return {TRefusal{*locked, {}}, id, bill.billNo};
+            return {TRefusal{*locked, {}}, id, bill.billNo, ref.stamp};
         Data().Exec(QStringLiteral("delete from ") + k.Table() + QStringLiteral(" where ") + k.IdField() + QStringLiteral("=?"),
                     {newId});
     } else {
         const TNewBill drawn = DrawNewBill(k.kindId);
         row.billNo = drawn.billNo;
         newId = drawn.id;
+        stamp = drawn.stamp;
     }
     WriteMoneyBillRow(k, newId, row, amount);
     const qint64 logged = LogOperation(k.Caption(), QStringLiteral("保存"), row.billNo);
     t.commit([&] { return OperationStored(logged, row.billNo); });
-    return {std::nullopt, newId, row.billNo};
+    return {std::nullopt, newId, row.billNo, stamp};
 }
 
-std::optional<TMoneyBill> LoadMoneyBill(const TMoneyBillKind &k, const QString &id)
+StatusBill MoneyStatusBill(const TMoneyBillKind &k)
 {
-    QSqlQuery q = Data().Exec(QStringLiteral("select * from ") + k.Table() + QStringLiteral(" where ") + k.IdField() +
-                                  QStringLiteral("=?"),
-                              {id.trimmed()});
+    return StatusBill{k.Table(), k.IdField(), k.Caption(), QString(), 0, k.ftype};
+}
+
+std::optional<TMoneyBill> LoadMoneyBill(const TMoneyBillKind &k, const QString &id, qint64 *stamp)
+{
+    QSqlQuery q = Data().Exec(QStringLiteral("select *, (select FStamp from cqBillIdStamp where FTableName=? and FID=?) from ") +
+                                  k.Table() + QStringLiteral(" where ") + k.IdField() + QStringLiteral("=? and ftype=?"),
+                              {k.Table(), id.trimmed().toLongLong(), id.trimmed(), k.ftype});
     if (!q.next())
         return std::nullopt;
     TMoneyBill b;
     const QSqlRecord rec = q.record();
+    if (stamp)
+        *stamp = q.value(rec.count() - 1).toLongLong(); // the last column: the id's stamp
     for (const TMoneyColumn &c : k.columns)
         b.*(c.field) = VariantToText(q.value(rec.indexOf(QString::fromLatin1(c.column))));
     b.style = VariantToText(q.value(rec.indexOf(QStringLiteral("fstyle"))));
@@ -243,8 +261,7 @@ StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAct
     const QString billNo = key == QLatin1String("0") ? QString() : billNoOf(k, key);
     // The kind's ftype: an income bill is never deleted or voided as an expense bill, nor an
     // opening receivable as a receipt.
-    return RunStatusAction(StatusBill{k.Table(), k.IdField(), k.Caption(), QString(), 0, k.ftype}, action, key, billNo,
-                           question);
+    return RunStatusAction(MoneyStatusBill(k), action, key, billNo, question);
 }
 
 QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id)

@@ -58,22 +58,35 @@ struct TMoneySave {
     std::optional<TRefusal> refusal; // set when nothing was written
     QString id;                      // the bill's id (a new bill: the id drawn)
     QString billNo;                  // its number (a new bill: the number drawn)
+    qint64 stamp = 0;                // the stamp of its id (a new bill: the one drawn)
+    bool otherBill = false;          // another bill stands under the id (refusal: OtherBillRefusal)
     bool Saved() const { return !refusal; }
+    TBillRef Ref() const { return {id, stamp}; }
 };
 
 // Inserts the row of bill id (its texts as given, the kind's ftype, "未审核", the amount as
 // stored) in the caller's transaction. Throws DbError.
 void WriteMoneyBillRow(const TMoneyBillKind &k, const QString &id, const TMoneyBill &row, double amount);
 
-// Saves a bill: refuses a locked stored bill and a bill that fails the checks (nothing is
-// written), then in one transaction replaces the bill's row (a new bill, id "0", draws its
-// number and id there), with status "未审核", and logs "保存". A database error rolls it
-// all back and propagates (DbError): the previous row stays as it was.
-TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const QString &id, const TMoneyBill &bill);
+// Saves a bill: refuses another bill under the id (below), a locked stored bill and a bill
+// that fails the checks (nothing is written), then in one transaction replaces the bill's
+// row (a new bill, id "0", draws its number and id there), with status "未审核", and logs
+// "保存". A database error rolls it all back and propagates (DbError): the previous row
+// stays as it was.
+// The save replaces the bill its form loaded, or nothing: `ref` is the bill as the form holds
+// it (its id and the id's stamp, read by LoadMoneyBill or given by the last save); when the
+// row under the id is another bill (core/StatusActions.h: StoredBillUnder; another kind, or
+// another id stamp after a restore of an older backup), read again inside the transaction,
+// nothing is written and the refusal is OtherBillRefusal naming the bill, with otherBill set.
+TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const TBillRef &ref, const TMoneyBill &bill);
 
-// The stored bill of the kind's table, its amount as ShownAmount; none when there is no
-// such row.
-std::optional<TMoneyBill> LoadMoneyBill(const TMoneyBillKind &k, const QString &id);
+// The stored bill of the kind (its table and ftype: never a bill of another kind), its
+// amount as ShownAmount; none when there is no such row. `stamp` (when given) gets the
+// stamp of its id, read in the same statement.
+std::optional<TMoneyBill> LoadMoneyBill(const TMoneyBillKind &k, const QString &id, qint64 *stamp = nullptr);
+// The bill the status actions and the save's check run on: the kind's table, id field,
+// caption and ftype.
+StatusBill MoneyStatusBill(const TMoneyBillKind &k);
 
 // ---- status actions -----------------------------------------------------------------------
 

@@ -6,6 +6,11 @@
 
 namespace norix {
 
+bool AskSaveAsNewBill(const QString &refusal)
+{
+    return AskYesNo(refusal + QStringLiteral("是否另存为新单？"), MsgQuestion);
+}
+
 TUnsavedGuard::TUnsavedGuard(QWidget *f, std::function<QString()> s, std::function<bool()> a)
     : QObject(f), form(f), state(std::move(s)), active(std::move(a))
 {

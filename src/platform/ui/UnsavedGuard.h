@@ -20,6 +20,12 @@ enum class TReplacedStep {
     KeepAsNew, // the clerk keeps the typing of a bill the restore took away: it is a new bill now
 };
 
+// A save found another bill under the id of the bill shown (a restore of an older backup let
+// another bill's save draw the id again): asks refusal (the words of the store, naming the
+// bill) + "是否另存为新单？"; true for Yes, when the form keeps the typing as a new bill, as
+// after a restore that took the bill away (TReplacedStep::KeepAsNew), and saves it.
+bool AskSaveAsNewBill(const QString &refusal);
+
 class TUnsavedGuard : public QObject {
 public:
     // state: the form's content as one text; active: whether the clerk may change it now

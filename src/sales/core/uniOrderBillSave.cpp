@@ -56,7 +56,7 @@ void FollowOrderLines(qint64 orderId, const QList<int> &storedLines, const QHash
                 args + SqlArgs{orderId} + namedArgs);
 }
 
-OrderBillSaveResult SaveOrderBill(const QString &interId, const BillHeader &header, TStringGridPlus &grid)
+OrderBillSaveResult SaveOrderBill(const TBillRef &bill, const BillHeader &header, TStringGridPlus &grid)
 {
     // The delivery notes quoting the order: their lines follow the order's, and the delivered
     // and open quantities are counted again.
@@ -73,7 +73,7 @@ OrderBillSaveResult SaveOrderBill(const QString &interId, const BillHeader &head
         FollowOrderLines(id, storedLines, places);
         RecalcOrderOutQty(id);
     };
-    return SaveLineBill(*FindLineBillKind(BillKindId::Order), interId, header, grid, hooks);
+    return SaveLineBill(*FindLineBillKind(BillKindId::Order), bill, header, grid, hooks);
 }
 
 } // namespace norix

@@ -73,7 +73,7 @@ void UpdateOrderQuantities(const QString &orderNoIn, qint64 id)
         d.Exec(QStringLiteral("update cqsalebill set FOrderOutQty=?") + where, u);
 }
 
-SaleBillSaveResult SaveSaleBill(const QString &interId, const BillHeader &header, TStringGridPlus &grid)
+SaleBillSaveResult SaveSaleBill(const TBillRef &bill, const BillHeader &header, TStringGridPlus &grid)
 {
     const LineBillKind &kind = *FindLineBillKind(BillKindId::SaleBill);
     const auto h = [&](const char *col) { return header.value(QString::fromLatin1(col).toLower()).trimmed(); };
@@ -147,7 +147,7 @@ SaleBillSaveResult SaveSaleBill(const QString &interId, const BillHeader &header
         if (SysParas.AUTOSAVECSINFO == QLatin1String("1"))
             SaveCustomerInfo(customer, h("fcsbianma"), h("fcsaddress"), h("fcsphone"), h("fcsfax"), h("fcslinker"));
     };
-    return SaveLineBill(kind, interId, header, grid, hooks);
+    return SaveLineBill(kind, bill, header, grid, hooks);
 }
 
 } // namespace norix

@@ -14,13 +14,14 @@ namespace norix {
 using SaleSaveFocus = LineSaveFocus;
 using SaleBillSaveResult = LineBillSaveResult;
 
-// Saves the delivery note shown: interId "0" for a new bill; header holds the header
-// columns of the insert (lower case) with the texts of their boxes. Lines that do not count
+// Saves the delivery note shown: bill.id "0" for a new bill (the form's bill,
+// bills/core/BillSave.h); header holds the header columns of the insert (lower case) with the
+// texts of their boxes. Lines that do not count
 // as filled are removed from the grid first; every other change to the grid (line numbers,
 // bill id, the cost filled from the price) is made only once the rows are stored.
 // A refusal shows its message and returns saved false; a database failure rolls everything
 // back and propagates as DbError.
-SaleBillSaveResult SaveSaleBill(const QString &interId, const BillHeader &header, TStringGridPlus &grid);
+SaleBillSaveResult SaveSaleBill(const TBillRef &bill, const BillHeader &header, TStringGridPlus &grid);
 
 // The order figures of a delivery note's lines, inside the save's transaction: FOrderQty
 // the ordered quantity of the same product (name, model, specification) on the order whose

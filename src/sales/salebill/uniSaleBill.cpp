@@ -271,8 +271,8 @@ void TfrmSaleBill::OnNewBill()
 bool TfrmSaleBill::SaveBill()
 {
     SaleBillSaveResult saved;
-    if (!SaveShownBill([&saved](const QString &interId, const BillHeader &header, TStringGridPlus &grid) {
-            return saved = SaveSaleBill(interId, header, grid);
+    if (!SaveShownBill([&saved](const TBillRef &bill, const BillHeader &header, TStringGridPlus &grid) {
+            return saved = SaveSaleBill(bill, header, grid);
         }))
         return false;
     b_IfFirstSave = saved.firstSave;

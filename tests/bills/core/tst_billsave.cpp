@@ -2,8 +2,13 @@
 // stock-in bill, loading back, the number drawn when it is taken, and a save that fails
 // halfway leaving the stored bill whole; on the stock bills, empty text cells stored as ''.
 #include "../BillFixture.h"
+#include "../SaleNoteFixture.h"
+#include "../../core/dumpDatabase.h"
+#include "OtherCopy.h"
 #include "TestEnv.h"
 #include "bills/core/BillSave.h"
+#include "core/StatusActions.h"
+#include "sales/core/uniSaleBillSave.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -84,7 +89,7 @@ class TestBillSave : public QObject {
         set("FJIANQTY", "1");
     }
 
-    LineBillSaveResult save(const QString &id = QStringLiteral("0"), const BillHeader &h = returnHeader())
+    LineBillSaveResult save(const TBillRef &id = TBillRef(), const BillHeader &h = returnHeader())
     {
         return SaveLineBill(returnKind(), id, h, grid);
     }
@@ -271,7 +276,7 @@ private slots:
         grid.AddRow();
         grid.SetCellByField(QStringLiteral("FXinghao"), 2, QStringLiteral("RVV"));
         grid.SetCellByField(QStringLiteral("FQty"), 2, QStringLiteral("2"));
-        QVERIFY(save(r.interId).saved);
+        QVERIFY(save(r.Ref()).saved);
         QCOMPARE(count(QStringLiteral("select count(*) from cqsalebill where FInterID=?"), {r.interId}), 2);
         QCOMPARE(count(QStringLiteral("select count(*) ") + rows, {r.interId}), 2);
         QCOMPARE(count(QStringLiteral("select count(distinct finterid) ") + rows, {r.interId}), 1);
@@ -280,7 +285,7 @@ private slots:
 
         // Without prices the generated rows carry none; with the switch off nothing is written.
         SysParas.STHAUTOPRICE = QStringLiteral("0");
-        QVERIFY(save(r.interId).saved);
+        QVERIFY(save(r.Ref()).saved);
         QCOMPARE(value(QStringLiteral("select coalesce(sum(famount), 0) ") + rows, {r.interId}).toDouble(), 0.0);
         SysParas.STHAUTO = QStringLiteral("0");
         const LineBillSaveResult other = save();
@@ -352,7 +357,7 @@ private slots:
 
         BillHeader h = returnHeader();
         h.insert(QStringLiteral("fbillno"), drawn);
-        const LineBillSaveResult refused = save(r.interId, h);
+        const LineBillSaveResult refused = save(r.Ref(), h);
         QVERIFY(!refused.saved);
         QCOMPARE(refused.focus, LineSaveFocus::OwnNo);
         QCOMPARE(env->messages.texts().last(), QStringLiteral("单号已被使用。单号不允许重复，请更改！"));
@@ -385,7 +390,7 @@ private slots:
         h.insert(QStringLiteral("fcs"), customer);
         grid.SetCellByField(QStringLiteral("FXinghao"), 1, model);
         grid.SetCellByField(QStringLiteral("FGuige"), 1, QString());
-        const LineBillSaveResult r = save(first.interId, h);
+        const LineBillSaveResult r = save(first.Ref(), h);
         QVERIFY(!r.saved);
         QCOMPARE(env->messages.texts().last(), message);
         QCOMPARE(count(QStringLiteral("select count(*) from cqsalebill where FInterID=?"), {first.interId}), 1);
@@ -411,12 +416,69 @@ private slots:
                 };
             else
                 remove();
-            const LineBillSaveResult r = SaveLineBill(returnKind(), first.interId, returnHeader(), grid, hooks);
+            const LineBillSaveResult r = SaveLineBill(returnKind(), first.Ref(), returnHeader(), grid, hooks);
             QVERIFY(!r.saved);
             QCOMPARE(env->messages.texts().last(), QStringLiteral("本单已被删除，不能保存！"));
             QCOMPARE(count(QStringLiteral("select count(*) from cqsalebill where FInterID=?"), {first.interId}), 0);
             QCOMPARE(count(QStringLiteral("select count(*) from cqstockbill where fautoid=?"), {first.interId}), 0);
         }
+    }
+
+    // A save replaces the bill its form loaded, or nothing. The delivery note's form holds its
+    // note; another copy restores a backup taken before the note and saves a return (or a
+    // note) of its own, which draws the same id again, with two generated stock rows. The
+    // note's save then writes nothing, says nothing itself (its form asks) and answers
+    // otherBill: the other bill and its stock rows stay as they were. Saved as a new bill,
+    // the note gets an id of its own.
+    void saveMeetsAnotherBillAfterARestore_data()
+    {
+        QTest::addColumn<int>("other");
+        QTest::newRow("note over a return") << int(BillKindId::SaleReturn);
+        QTest::newRow("note over a note") << int(BillKindId::SaleBill);
+    }
+    void saveMeetsAnotherBillAfterARestore()
+    {
+        QFETCH(int, other);
+        SysParas.SSHAUTO = QStringLiteral("1");
+        const QString backup = env->folder() + QStringLiteral("before.db");
+        BackUpTo(backup);
+        SaleNoteLines(grid);
+        const SaleBillSaveResult mine = SaveSaleBill(TBillRef(), SaleNoteHeader(), grid);
+        QVERIFY(mine.saved);
+        QVERIFY(mine.stamp != 0);
+
+        QCOMPARE(RestoreByAnotherCopy(env->dbFile(), backup), QString());
+        TStringGridPlus theirs;
+        SaleNoteLines(theirs);
+        theirs.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("3"));
+        const LineBillSaveResult their = other == BillKindId::SaleReturn
+                                             ? SaveLineBill(returnKind(), TBillRef(), returnHeader(), theirs)
+                                             : SaveSaleBill(TBillRef(), SaleNoteHeader(QStringLiteral("乙公司")), theirs);
+        QVERIFY(their.saved);
+        QCOMPARE(their.interId, mine.interId);
+        QCOMPARE(count(QStringLiteral("select count(*) from cqstockbill where fautoid=?"), {their.interId}), 2);
+        const QStringList before = DumpDatabase();
+
+        env->messages.clear();
+        grid.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("900"));
+        BillHeader h = SaleNoteHeader();
+        h.insert(QStringLiteral("fbillno"), mine.billNo);
+        const SaleBillSaveResult r = SaveSaleBill(mine.Ref(), h, grid);
+        QVERIFY(!r.saved);
+        QVERIFY(r.otherBill);
+        QCOMPARE(env->messages.texts(), QStringList());
+        QCOMPARE(DumpDatabase(), before);
+        QCOMPARE(Data().TransactionDepth(), 0);
+
+        const SaleBillSaveResult asNew = SaveSaleBill(TBillRef(), h, grid);
+        QVERIFY(asNew.saved);
+        QVERIFY(asNew.interId != their.interId);
+        QCOMPARE(count(QStringLiteral("select count(*) from cqsalebill where FInterID=? and ftype=?"),
+                       {their.interId, FindLineBillKind(other)->ftype}),
+                 2);
+        QCOMPARE(value(QStringLiteral("select FQty from cqsalebill where FInterID=? and FEntryID=1"), {their.interId}).toDouble(),
+                 other == BillKindId::SaleReturn ? -3.0 : 3.0);
+        QCOMPARE(count(QStringLiteral("select count(*) from cqstockbill where fautoid=?"), {their.interId}), 2);
     }
 
     // A save that fails after the old rows were deleted (the generated bill cannot be
@@ -428,7 +490,7 @@ private slots:
         Data().Exec(QStringLiteral("create trigger refuse_stock before insert on cqstockbill begin"
                                    " select raise(abort, 'refused'); end"));
         grid.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("9"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, save(r.interId));
+        QVERIFY_THROWS_EXCEPTION(std::exception, save(r.Ref()));
         QCOMPARE(value(QStringLiteral("select FQty from cqsalebill where FInterID=?"), {r.interId}).toDouble(), -5.0);
         QCOMPARE(count(QStringLiteral("select count(*) from cqstockbill where fautoid=?"), {r.interId}), 1);
     }
@@ -504,7 +566,7 @@ private slots:
         QVERIFY(r.saved);
         Data().Exec(setup);
         grid.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("9"));
-        QVERIFY(!RunReported([&] { save(r.interId); }));
+        QVERIFY(!RunReported([&] { save(r.Ref()); }));
         QCOMPARE(env->messages.texts().value(0), message);
         QCOMPARE(env->messages.all.last().icon, int(MsgError));
         QFile log(ProgramLogFile());

@@ -1,5 +1,6 @@
 // The money bills without their forms: stored signs and types, the checks and refusals of
 // a save, the one-transaction replacement of a bill's row, the status actions, the list.
+#include "OtherCopy.h"
 #include "TestEnv.h"
 #include "core/uniFunction.h"
 #include "finance/core/MoneyBillStore.h"
@@ -74,6 +75,8 @@ private slots:
     void lockedBillRefusals_data();
     void lockedBillRefusals();
     void failedSaveKeepsTheStoredBill();
+    void saveMeetsAnotherBillAfterARestore_data();
+    void saveMeetsAnotherBillAfterARestore();
     void statusRules_data();
     void statusRules();
     void statusActionsWriteAndLog();
@@ -140,7 +143,7 @@ void TestMoneyBillStore::newBillDrawsNumberAndIdAtSave()
     TMoneyBill edited = typed(QStringLiteral("120"));
     edited.billNo = first.billNo;
     edited.memo = QStringLiteral("改过的备注 'quoted'");
-    const TMoneySave again = SaveMoneyBill(k, first.id, edited);
+    const TMoneySave again = SaveMoneyBill(k, first.Ref(), edited);
     QCOMPARE(again.id, first.id);
     QCOMPARE(again.billNo, first.billNo);
     QCOMPARE(CountRows(k.Table(), QStringLiteral("FInterID"), QStringLiteral("where FInterID=?"), {first.id}), 1);
@@ -265,7 +268,7 @@ void TestMoneyBillStore::lockedBillRefusals()
         setStatus(k, first.id, status);
     TMoneyBill b = typed(QStringLiteral("99"));
     b.billNo = first.billNo;
-    const TMoneySave r = SaveMoneyBill(k, first.id, b);
+    const TMoneySave r = SaveMoneyBill(k, first.Ref(), b);
     if (text.isEmpty()) {
         QVERIFY(r.Saved());
         QCOMPARE(stored(k, first.id, QStringLiteral("FBillStatus")).toString(), QStringLiteral("未审核"));
@@ -294,13 +297,78 @@ void TestMoneyBillStore::failedSaveKeepsTheStoredBill()
     TMoneyBill b = typed(QStringLiteral("77"));
     b.billNo = first.billNo;
     b.memo = QStringLiteral("boom");
-    QVERIFY_THROWS_EXCEPTION(DbError, SaveMoneyBill(k, first.id, b));
+    QVERIFY_THROWS_EXCEPTION(DbError, SaveMoneyBill(k, first.Ref(), b));
     QCOMPARE(stored(k, first.id, QStringLiteral("famount")).toDouble(), 10.0);
     QCOMPARE(stored(k, first.id, QStringLiteral("fmemo")).toString(), QStringLiteral("五月货款"));
     QVERIFY_THROWS_EXCEPTION(DbError, SaveMoneyBill(k, QStringLiteral("0"), b));
     QCOMPARE(CountRows(k.Table(), k.IdField()), 1);
     QCOMPARE(logRows(), QString());
     QCOMPARE(Data().TransactionDepth(), 0);
+}
+
+// A save replaces the bill its form loaded, or nothing. The income form holds its bill; another
+// copy restores a backup taken before that bill and saves a bill of its own, which draws the
+// same id again (an expense bill; or an income bill, with the same number too). The income
+// form's save then writes nothing and says so, whatever the other bill's status; the other
+// bill stays as it was, and the income form finds no bill of its kind under an expense bill's
+// id. Saved as a new bill, the typing gets an id and a number of its own.
+void TestMoneyBillStore::saveMeetsAnotherBillAfterARestore_data()
+{
+    QTest::addColumn<int>("other");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("income over an expense bill") << int(K::Expense) << "未审核";
+    QTest::newRow("income over an audited expense bill") << int(K::Expense) << "已审核";
+    QTest::newRow("income over income") << int(K::Income) << "未审核";
+}
+
+void TestMoneyBillStore::saveMeetsAnotherBillAfterARestore()
+{
+    QFETCH(int, other);
+    QFETCH(QString, status);
+    const TMoneyBillKind &income = MoneyBillKind(K::Income);
+    const TMoneyBillKind &theirKind = MoneyBillKind(other);
+    const QString backup = env->folder() + QStringLiteral("before.db");
+    test::BackUpTo(backup);
+    const TMoneySave mine = SaveMoneyBill(income, QStringLiteral("0"), typed(QStringLiteral("100")));
+    qint64 loaded = 0;
+    QVERIFY(LoadMoneyBill(income, mine.id, &loaded));
+    QVERIFY(loaded != 0);
+    QCOMPARE(loaded, mine.stamp);
+
+    QCOMPARE(test::RestoreByAnotherCopy(env->dbFile(), backup), QString());
+    TMoneyBill theirs = typed(QStringLiteral("7"));
+    theirs.memo = QStringLiteral("另一台电脑的单");
+    const TMoneySave their = SaveMoneyBill(theirKind, QStringLiteral("0"), theirs);
+    QCOMPARE(their.id, mine.id);
+    if (other == K::Income)
+        QCOMPARE(their.billNo, mine.billNo);
+    setStatus(theirKind, their.id, status);
+    const auto everything = [] {
+        return QueryTexts(QStringLiteral("select FItemID || '|' || ftype || '|' || fbillno || '|' || famount || '|' ||"
+                                         " fmemo || '|' || FBillStatus from piperfinance"))
+                   .join(QLatin1Char('\n')) +
+               logRows();
+    };
+    const QString before = everything();
+
+    TMoneyBill edited = typed(QStringLiteral("250"));
+    edited.billNo = mine.billNo;
+    const TMoneySave r = SaveMoneyBill(income, mine.Ref(), edited);
+    QVERIFY(!r.Saved());
+    QVERIFY(r.otherBill);
+    QCOMPARE(r.refusal->text, OtherBillRefusal(income.Caption() + QLatin1Char(' ') + mine.billNo));
+    QCOMPARE(everything(), before);
+    QCOMPARE(LoadMoneyBill(income, mine.id).has_value(), other == K::Income);
+    QCOMPARE(Data().TransactionDepth(), 0);
+
+    const TMoneySave asNew = SaveMoneyBill(income, TBillRef(), edited);
+    QVERIFY(asNew.Saved());
+    QVERIFY(asNew.id != mine.id);
+    QVERIFY(asNew.billNo != their.billNo);
+    QCOMPARE(stored(income, asNew.id, QStringLiteral("famount")).toDouble(), 250.0);
+    QCOMPARE(stored(theirKind, their.id, QStringLiteral("fmemo")).toString(), theirs.memo);
+    QCOMPARE(stored(theirKind, their.id, QStringLiteral("ftype")).toInt(), theirKind.ftype);
+    QCOMPARE(stored(theirKind, their.id, QStringLiteral("FBillStatus")).toString(), status);
 }
 
 // Each action's refusals by stored status, run on a stored bill (Yes to any question): the

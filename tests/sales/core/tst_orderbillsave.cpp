@@ -236,10 +236,10 @@ private slots:
         BillHeader h = orderHeader();
         h.insert(QStringLiteral("fbillno"), r.billNo);
         env->messages.clear();
-        QVERIFY(SaveOrderBill(QStringLiteral("3"), h, grid).saved);
+        QVERIFY(SaveOrderBill(r.Ref(), h, grid).saved);
         h.insert(QStringLiteral("fbillno"), drawn);
         env->messages.clear();
-        const OrderBillSaveResult taken = SaveOrderBill(QStringLiteral("3"), h, grid);
+        const OrderBillSaveResult taken = SaveOrderBill(r.Ref(), h, grid);
         QVERIFY(!taken.saved);
         QCOMPARE(taken.focus, LineSaveFocus::OwnNo);
         QCOMPARE(env->messages.texts(), QStringList{kBillNumberTaken});
@@ -266,7 +266,7 @@ private slots:
 
         // Edited as the form does: loaded, C moved to the top, B removed, D added.
         LoadGridLayout(grid, QStringLiteral("cqorderbill"), 2);
-        LoadLineBill(QStringLiteral("cqorderbill"), QStringLiteral("1"), grid);
+        const TBillRef loaded{QStringLiteral("1"), LoadLineBill(QStringLiteral("cqorderbill"), QStringLiteral("1"), grid).stamp};
         grid.MoveRow(3, 1); // C A B
         grid.RemoveRows(3, 1); // C A
         const int added = grid.AddRow();
@@ -276,7 +276,7 @@ private slots:
         grid.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("40")); // C ordered 40 now
         BillHeader h = orderHeader();
         h.insert(QStringLiteral("fbillno"), value("fbillno", 1, 1));
-        QVERIFY(SaveOrderBill(QStringLiteral("1"), h, grid).saved);
+        QVERIFY(SaveOrderBill(loaded, h, grid).saved);
 
         QCOMPARE(orderState(1), (QStringList{"C 40 15 25", "A 10 10 0", "D 4 0 4"}));
         QCOMPARE(openLines(), (QStringList{"1/1:25", "1/3:4"}));
@@ -285,7 +285,7 @@ private slots:
                                                 " from (select * from cqsalebill order by FInterID, FEntryID)")),
                  QStringLiteral("10.1>2 10.2>0 10.3>1 11.1>1 11.2>2"));
         // Saved once more unchanged: nothing moves.
-        QVERIFY(SaveOrderBill(QStringLiteral("1"), h, grid).saved);
+        QVERIFY(SaveOrderBill(loaded, h, grid).saved);
         QCOMPARE(orderState(1), (QStringList{"C 40 15 25", "A 10 10 0", "D 4 0 4"}));
     }
 
@@ -298,13 +298,13 @@ private slots:
         deliver(10, 1, 5, 1, 2);
         RecalcOrderOutQty();
         LoadGridLayout(grid, QStringLiteral("cqorderbill"), 2);
-        LoadLineBill(QStringLiteral("cqorderbill"), QStringLiteral("1"), grid);
+        const TBillRef loaded{QStringLiteral("1"), LoadLineBill(QStringLiteral("cqorderbill"), QStringLiteral("1"), grid).stamp};
         grid.MoveRow(2, 1);
         Data().Exec(QStringLiteral("create trigger refuse_line before insert on cqorderbill when new.FEntryID=2"
                                    " begin select raise(abort, '拒绝第二行'); end"));
         BillHeader h = orderHeader();
         h.insert(QStringLiteral("fbillno"), value("fbillno", 1, 1));
-        QVERIFY_THROWS_EXCEPTION(DbError, SaveOrderBill(QStringLiteral("1"), h, grid));
+        QVERIFY_THROWS_EXCEPTION(DbError, SaveOrderBill(loaded, h, grid));
         QCOMPARE(orderState(1), (QStringList{"A 10 0 10", "B 20 5 15"}));
         QCOMPARE(QueryFirstValue(QStringLiteral("select FQuoteEntryID from cqsalebill")), QStringLiteral("2"));
     }
@@ -312,10 +312,11 @@ private slots:
     // A locked order refuses the save with its status's text.
     void lockedOrder()
     {
-        QVERIFY(SaveOrderBill(QStringLiteral("0"), orderHeader(), grid).saved);
+        const OrderBillSaveResult first = SaveOrderBill(QStringLiteral("0"), orderHeader(), grid);
+        QVERIFY(first.saved);
         Data().Exec(QStringLiteral("update cqorderbill set FBillStatus='已签回'"));
         env->messages.clear();
-        QVERIFY(!SaveOrderBill(QStringLiteral("1"), orderHeader(), grid).saved);
+        QVERIFY(!SaveOrderBill(first.Ref(), orderHeader(), grid).saved);
         QCOMPARE(env->messages.texts(),
                  QStringList{QStringLiteral("本单在【已签回】状态，并被锁定！请先反审本单才能继续编辑并保存！")});
     }

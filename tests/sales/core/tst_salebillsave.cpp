@@ -226,17 +226,18 @@ private slots:
         QFETCH(int, icon);
         QFETCH(int, focus);
         BillHeader h = SaleNoteHeader();
-        QString id = QStringLiteral("0");
+        TBillRef id;
         if (prepare == QLatin1String("audited") || prepare == QLatin1String("signed") ||
             prepare == QLatin1String("void") || prepare == QLatin1String("used")) {
-            QVERIFY(saveNew().saved);
+            const SaleBillSaveResult first = saveNew();
+            QVERIFY(first.saved);
             SaleNoteLines(grid);
             const QString status = prepare == QLatin1String("audited") ? kStatusAudited
                                    : prepare == QLatin1String("signed") ? kStatusSignedBack
                                    : prepare == QLatin1String("void")   ? kStatusVoid
                                                                         : kStatusNew;
             Data().Exec(QStringLiteral("update cqsalebill set FBillStatus=?"), {status});
-            id = QStringLiteral("1");
+            id = first.Ref();
             h.insert(QStringLiteral("fbillno"), QStringLiteral("XS-20240507001"));
             if (prepare == QLatin1String("used")) {
                 Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, fbillno) values (7, 1, 1, 'XS-7')"));
@@ -281,14 +282,15 @@ private slots:
     // A saved note saved again keeps its id, number, making time and printing stamp.
     void saveAgain()
     {
-        QVERIFY(saveNew().saved);
+        const SaleBillSaveResult first = saveNew();
+        QVERIFY(first.saved);
         Data().Exec(QStringLiteral("update cqsalebill set fdayin='李四', fdayintime='2024-05-07 11:00:00'"));
         SetFixedNow(QDateTime(QDate(2024, 6, 1), QTime(9, 0, 0)));
         grid.SetCellByField(QStringLiteral("FQty"), 2, QStringLiteral("5"));
         grid.AddRow();
         BillHeader h = SaleNoteHeader();
         h.insert(QStringLiteral("fbillno"), QStringLiteral("XS-20240507001"));
-        const SaleBillSaveResult r = SaveSaleBill(QStringLiteral("1"), h, grid);
+        const SaleBillSaveResult r = SaveSaleBill(first.Ref(), h, grid);
         QVERIFY(r.saved);
         QVERIFY(!r.firstSave);
         QCOMPARE(r.interId, QStringLiteral("1"));
@@ -339,7 +341,8 @@ private slots:
     // holding the typed lines.
     void failedSaveChangesNothing()
     {
-        QVERIFY(saveNew().saved);
+        const SaleBillSaveResult first = saveNew();
+        QVERIFY(first.saved);
         SaleNoteLines(grid);
         grid.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("7"));
         grid.SetCellByField(QStringLiteral("FName"), 3, QStringLiteral("第三行"));
@@ -358,7 +361,7 @@ private slots:
 
         BillHeader h = SaleNoteHeader(QStringLiteral("新客户"));
         h.insert(QStringLiteral("fbillno"), QStringLiteral("XS-20240507001"));
-        QVERIFY_THROWS_EXCEPTION(DbError, SaveSaleBill(QStringLiteral("1"), h, grid));
+        QVERIFY_THROWS_EXCEPTION(DbError, SaveSaleBill(first.Ref(), h, grid));
         QCOMPARE(DumpDatabase(), before);
         QVERIFY_THROWS_EXCEPTION(DbError, SaveSaleBill(QStringLiteral("0"), h, grid));
         QCOMPARE(DumpDatabase(), before);

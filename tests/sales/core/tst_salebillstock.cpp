@@ -43,7 +43,7 @@ class TestSaleBillStock : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> env;
 
-    SaleBillSaveResult save(const QString &id, BillHeader h, TStringGridPlus &grid)
+    SaleBillSaveResult save(const TBillRef &id, BillHeader h, TStringGridPlus &grid)
     {
         return SaveSaleBill(id, h, grid);
     }
@@ -103,7 +103,7 @@ private slots:
         grid.SetCellByField(QStringLiteral("FQty"), 2, QStringLiteral("5"));
         BillHeader h = SaleNoteHeader();
         h.insert(QStringLiteral("fbillno"), r.billNo);
-        QVERIFY(save(r.interId, h, grid).saved);
+        QVERIFY(save(r.Ref(), h, grid).saved);
         QCOMPARE(stock("FInterID, fbillno, FDate, fqty"),
                  QStringLiteral("2,CC-20240509001,2024-05-09,-1000|2,CC-20240509001,2024-05-09,-5"));
         QCOMPARE(QueryFirstValue("select count(*) from cqstockbill").toInt(), 2);
@@ -118,7 +118,7 @@ private slots:
         SysParas.SSHAUTO = QStringLiteral("0");
         BillHeader h = SaleNoteHeader();
         h.insert(QStringLiteral("fbillno"), r.billNo);
-        QVERIFY(save(r.interId, h, grid).saved);
+        QVERIFY(save(r.Ref(), h, grid).saved);
         QCOMPARE(stock("FInterID"), QStringLiteral("1|1"));
         TStringGridPlus other;
         SaleNoteLines(other);
@@ -197,13 +197,13 @@ private slots:
         LoadGridLayout(grid, QStringLiteral("cqsalebill"), 2);
         const LoadedBill again = LoadLineBill(QStringLiteral("cqsalebill"), ids[1], grid);
         BillHeader h = again.header;
-        QVERIFY(save(ids[1], h, grid).saved);
+        QVERIFY(save({ids[1], again.stamp}, h, grid).saved);
         QCOMPARE(line(ids[1], 1), QStringLiteral("100,50"));
         QCOMPARE(rows("select FOutQty from cqorderbill where FEntryID=1"), QStringLiteral("50"));
         // A line no longer drawing on the order gives its quantity back.
         grid.SetCellByField(QStringLiteral("FQuoteInterID"), 1, QString());
         grid.SetCellByField(QStringLiteral("FQuoteEntryID"), 1, QString());
-        QVERIFY(save(ids[1], h, grid).saved);
+        QVERIFY(save({ids[1], again.stamp}, h, grid).saved);
         QCOMPARE(rows("select FOutQty, FNoOutQty from cqorderbill where FEntryID=1"), QStringLiteral("30,70"));
     }
 
