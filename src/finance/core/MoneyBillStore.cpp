@@ -148,7 +148,9 @@ TMoneySave SaveMoneyBill(const TMoneyBillKind &k, const TBillRef &ref, const TMo
     const QString id = ref.IsNew() ? QStringLiteral("0") : ref.id.trimmed();
     const TMoneySave refused{TRefusal{OtherBillRefusal(k.Caption() + QLatin1Char(' ') + bill.billNo.trimmed()), {}},
                              id, bill.billNo, ref.stamp, true};
-    const auto otherBill = [&] { return !ref.IsNew() && StoredBillUnder(MoneyStatusBill(k), {id, ref.stamp}) == TStoredBill::Other; };
+    const auto otherBill = [&] {
+        return !ref.IsNew() && StoredBillUnder(MoneyStatusBill(k), {id, ref.stamp}) == TStoredBill::Other;
+    };
     if (otherBill())
         return refused;
     if (const auto locked = LockedBillRefusal(k, id))

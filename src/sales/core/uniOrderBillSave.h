@@ -13,9 +13,9 @@ namespace norix {
 using OrderBillSaveResult = LineBillSaveResult;
 
 // Saves the order shown: bill.id "0" for a new bill (the form's bill, bills/core/BillSave.h);
-// header holds the header columns of the insert (lower case) with the texts of their boxes. Lines that do not count as filled are
-// removed from the grid first; the line numbers, bill id and costs taken from the price are
-// shown in the grid once the rows are stored. A refusal shows its message and returns saved
+// header holds the header columns of the insert (lower case) with the texts of their boxes.
+// Lines that do not count as filled are removed from the grid first; the line numbers, bill id
+// and costs taken from the price are shown in the grid once the rows are stored. A refusal shows its message and returns saved
 // false; a database failure rolls everything back and propagates as DbError.
 OrderBillSaveResult SaveOrderBill(const TBillRef &bill, const BillHeader &header, TStringGridPlus &grid);
 
