@@ -34,7 +34,8 @@ QString Declaration(ColType t)
 // One change of a numbered step: a parameter row, a column, a grid-layout row, a
 // permission row, an index, a bill-id mark or the table of the id stamps that the step adds
 // when it is missing, or the empty texts of a table or the delivered quantities of the order
-// lines, which a step writes once (on a database whose stored version is below it: the program keeps them so since).
+// lines, which a step writes once (on a database whose stored version is below it: the
+// program keeps them so since).
 struct Change {
     enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, OrderOutQty, BillIdMarks,
                 BillIdStamps, TableChangeCount } kind = Parameter;
