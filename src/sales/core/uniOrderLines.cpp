@@ -1,12 +1,18 @@
 #include "sales/core/uniOrderLines.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace norix {
+
+namespace {
+// The open quantity of an order line, a counted quantity (0.8 - 0.5 is 0.3).
+const QString kOpenQty = CountedQty(QStringLiteral("fqty-foutqty"));
+} // namespace
 
 const TOpenLinePickerSpec &OpenOrderPickerSpec()
 {
@@ -17,7 +23,8 @@ const TOpenLinePickerSpec &OpenOrderPickerSpec()
         s.title = QStringLiteral(" 从订单引入");
         s.table = QStringLiteral("cqorderbill");
         s.select = QStringLiteral("FInterID, FEntryID, fcs, FDate, fbillno, fzbbillno, fcontractno, fxinghao, fguige,"
-                                  " fcolor, fpack, fqty, ffenduan, fjhdate, funit, (fqty-foutqty) as leftqty");
+                                  " fcolor, fpack, fqty, ffenduan, fjhdate, funit, ") +
+                   kOpenQty + QStringLiteral(" as leftqty");
         s.open = QStringLiteral("(fqty-foutqty)>0");
         s.searchColumns = QStringLiteral("FCS fmemo fdescription faddress fcontractno fzbbillno fyewuyuan fzhidan"
                                          " fjingshou FBillNo FName FBianma FXinghao FGuige")
@@ -78,16 +85,18 @@ QHash<QString, QString> TakeOrderLines(TStringGridPlus &g, const QStringList &in
         }
         const double left = q.value(QStringLiteral("leftqty")).toDouble();
         const double price = q.value(QStringLiteral("fprice")).toDouble();
-        set(QStringLiteral("FQty"), FormatFloat(SysParas.qtyround, left), true);
+        double written = left;
+        set(QStringLiteral("FQty"), FormatFloat(SysParas.qtyround, left, &written), true);
         set(QStringLiteral("fprice"), FormatFloat(SysParas.priceround, price), true);
         set(QStringLiteral("FAMOUNT"), FormatFloat(SysParas.jineround, left * price), true);
         set(QStringLiteral("FGRCB"), FormatFloat(SysParas.priceround, q.value(QStringLiteral("FGRCB")).toDouble()), true);
-        set(QStringLiteral("FWeight"), FormatFloat(SysParas.weighrround, q.value(QStringLiteral("FWeight")).toDouble()), true);
+        set(QStringLiteral("FWeight"), TakenLineWeight(q, written), true);
         set(QStringLiteral("FQuoteInterID"), text(QStringLiteral("FInterID")));
         set(QStringLiteral("FQuoteEntryID"), text(QStringLiteral("FEntryID")));
     };
     TakePickedLines(g,
-                    QStringLiteral("select *, (fqty-foutqty) as leftqty from cqorderbill where FInterID=? and FEntryID=?"),
+                    QStringLiteral("select *, ") + kOpenQty +
+                        QStringLiteral(" as leftqty from cqorderbill where FInterID=? and FEntryID=?"),
                     interIds, entryIds, write);
     return header;
 }

@@ -1,5 +1,6 @@
 #include "warehouse/core/SaleLineImport.h"
 #include "core/uniFunctionNumbers.h"
+#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
 #include <QSqlQuery>
 
@@ -13,7 +14,8 @@ TOpenLinePickerSpec SaleLinePickerSpec(int type)
     s.title = type == 2 ? QStringLiteral(" 从退货单引入") : QStringLiteral(" 从送货单引入");
     s.table = QStringLiteral("cqsalebill");
     s.select = QStringLiteral("FInterID, FEntryID, fcs, FDate, fbillno, fcontractno, fxinghao, fguige, fcolor, fpack,"
-                              " abs(fqty) as absqty, ffenduan, funit, (abs(fqty)-foutqty) as leftqty");
+                              " abs(fqty) as absqty, ffenduan, funit, ") +
+               CountedQty(QStringLiteral("abs(fqty)-foutqty")) + QStringLiteral(" as leftqty");
     s.open = QStringLiteral("(abs(fqty)-foutqty)>0");
     s.condition = QStringLiteral("ftype=?");
     s.conditionArgs = {type};
@@ -51,17 +53,18 @@ QString TakeSaleLines(TStringGridPlus &g, const QStringList &interIds, const QSt
         const double left = q.value(QStringLiteral("leftqty")).toDouble();
         const double price = q.value(QStringLiteral("fprice")).toDouble();
         const TGridAlign right = TGridAlign::Right;
-        SetLineCell(g, QStringLiteral("fqty"), row, FormatFloat(SysParas.qtyround, left), right);
+        double written = left;
+        SetLineCell(g, QStringLiteral("fqty"), row, FormatFloat(SysParas.qtyround, left, &written), right);
         SetLineCell(g, QStringLiteral("fprice"), row, FormatFloat(SysParas.priceround, price), right);
         SetLineCell(g, QStringLiteral("famount"), row, FormatFloat(SysParas.jineround, left * price), right);
-        SetLineCell(g, QStringLiteral("FWeight"), row,
-                    FormatFloat(SysParas.weighrround, q.value(QStringLiteral("FWeight")).toDouble()), right);
+        SetLineCell(g, QStringLiteral("FWeight"), row, TakenLineWeight(q, written), right);
         SetLineCell(g, QStringLiteral("FSaleInterID"), row, text(QStringLiteral("FInterID")));
         SetLineCell(g, QStringLiteral("FSaleEntryID"), row, text(QStringLiteral("FEntryID")));
         memo = QStringLiteral("从销售送货单:") + text(QStringLiteral("fbillno")) + QStringLiteral("引用生成");
     };
     TakePickedLines(g,
-                    QStringLiteral("select *, (fqty-foutqty) as leftqty from cqsalebill where FInterID=? and FEntryID=?"),
+                    QStringLiteral("select *, ") + CountedQty(QStringLiteral("fqty-foutqty")) +
+                        QStringLiteral(" as leftqty from cqsalebill where FInterID=? and FEntryID=?"),
                     interIds, entryIds, write);
     return memo;
 }
