@@ -20,8 +20,9 @@ QString CountedQty(const QString &expr);
 // Recomputes the delivered quantity of every order line (cqorderbill.FOutQty: the sum of
 // FQty of the delivery lines of any status that quote the line through FQuoteInterID and
 // FQuoteEntryID; 0 when no delivery line names the line's (order id, line number) pair)
-// and the open quantity FNoOutQty = FQty - FOutQty, both counted quantities. One transaction (a part of the caller's
-// when one is open); the delivery lines are read in one pass, whatever indexes the database
+// and the open quantity FNoOutQty = FQty - FOutQty, both counted quantities. One
+// transaction (a part of the caller's when one is open); the delivery lines are read in
+// one pass, whatever indexes the database
 // has, and only the lines whose figures change are written. The schema upgrade runs it over
 // the whole table (uniUpgrade.h). With an order id, only the lines of that order (what its
 // own save changes).
@@ -39,11 +40,11 @@ void RecalcSaleOutQty();
 // transaction: what the delete of a stock-out bill changes.
 void RecalcSaleOutQtyOf(const QList<QPair<qint64, qint64>> &saleLines);
 
-// The counted quantities a count of an earlier build stored unrounded (the delivered
-// quantities of the order and delivery-note lines, the open quantities of the order lines)
-// rounded as the counts round them (in the tables that have the columns); only the figures
-// that change are written. One transaction: the schema upgrade's step for databases counted
-// before.
+// The delivered quantities of the order and delivery-note lines as stored (a count of an
+// earlier build stored them unrounded) rounded as the counts round them, and the open
+// quantities of the order lines counted again from them (in the tables that have the
+// columns); only the figures that change are written. One transaction: the schema
+// upgrade's step for databases counted before.
 void RoundCountedQuantities();
 
 // The automatic unit price of a product for a new sales line, by SysParas.PriceSource:

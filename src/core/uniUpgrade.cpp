@@ -339,8 +339,7 @@ void UpgradeOrderOutQty()
         return;
     }
     Data().Exec(QStringLiteral("update cqorderbill set FOutQty=0 where FOutQty is null or FOutQty<>0"));
-    const QString open = CountedQty(QStringLiteral("FQty-FOutQty"));
-    Data().Exec(QStringLiteral("update cqorderbill set FNoOutQty=") + open + QStringLiteral(" where FNoOutQty is not ") + open);
+    RoundCountedQuantities(); // the open quantities from it
 }
 
 bool TableExists(const QString &table)
