@@ -1,18 +1,12 @@
 #include "sales/core/uniOrderLines.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionNumbers.h"
-#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniSchemaTable.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace norix {
-
-namespace {
-// The open quantity of an order line, a counted quantity (0.8 - 0.5 is 0.3).
-const QString kOpenQty = CountedQty(QStringLiteral("fqty-foutqty"));
-} // namespace
 
 const TOpenLinePickerSpec &OpenOrderPickerSpec()
 {
@@ -23,8 +17,7 @@ const TOpenLinePickerSpec &OpenOrderPickerSpec()
         s.title = QStringLiteral(" 从订单引入");
         s.table = QStringLiteral("cqorderbill");
         s.select = QStringLiteral("FInterID, FEntryID, fcs, FDate, fbillno, fzbbillno, fcontractno, fxinghao, fguige,"
-                                  " fcolor, fpack, fqty, ffenduan, fjhdate, funit, ") +
-                   kOpenQty + QStringLiteral(" as leftqty");
+                                  " fcolor, fpack, fqty, ffenduan, fjhdate, funit, (fqty-foutqty) as leftqty");
         s.open = QStringLiteral("(fqty-foutqty)>0");
         s.searchColumns = QStringLiteral("FCS fmemo fdescription faddress fcontractno fzbbillno fyewuyuan fzhidan"
                                          " fjingshou FBillNo FName FBianma FXinghao FGuige")
@@ -95,8 +88,7 @@ QHash<QString, QString> TakeOrderLines(TStringGridPlus &g, const QStringList &in
         set(QStringLiteral("FQuoteEntryID"), text(QStringLiteral("FEntryID")));
     };
     TakePickedLines(g,
-                    QStringLiteral("select *, ") + kOpenQty +
-                        QStringLiteral(" as leftqty from cqorderbill where FInterID=? and FEntryID=?"),
+                    QStringLiteral("select *, (fqty-foutqty) as leftqty from cqorderbill where FInterID=? and FEntryID=?"),
                     interIds, entryIds, write);
     return header;
 }

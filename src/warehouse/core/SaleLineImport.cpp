@@ -1,6 +1,5 @@
 #include "warehouse/core/SaleLineImport.h"
 #include "core/uniFunctionNumbers.h"
-#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
 #include <QSqlQuery>
 
@@ -14,8 +13,7 @@ TOpenLinePickerSpec SaleLinePickerSpec(int type)
     s.title = type == 2 ? QStringLiteral(" 从退货单引入") : QStringLiteral(" 从送货单引入");
     s.table = QStringLiteral("cqsalebill");
     s.select = QStringLiteral("FInterID, FEntryID, fcs, FDate, fbillno, fcontractno, fxinghao, fguige, fcolor, fpack,"
-                              " abs(fqty) as absqty, ffenduan, funit, ") +
-               CountedQty(QStringLiteral("abs(fqty)-foutqty")) + QStringLiteral(" as leftqty");
+                              " abs(fqty) as absqty, ffenduan, funit, (abs(fqty)-foutqty) as leftqty");
     s.open = QStringLiteral("(abs(fqty)-foutqty)>0");
     s.condition = QStringLiteral("ftype=?");
     s.conditionArgs = {type};
@@ -63,8 +61,7 @@ QString TakeSaleLines(TStringGridPlus &g, const QStringList &interIds, const QSt
         memo = QStringLiteral("从销售送货单:") + text(QStringLiteral("fbillno")) + QStringLiteral("引用生成");
     };
     TakePickedLines(g,
-                    QStringLiteral("select *, ") + CountedQty(QStringLiteral("fqty-foutqty")) +
-                        QStringLiteral(" as leftqty from cqsalebill where FInterID=? and FEntryID=?"),
+                    QStringLiteral("select *, (fqty-foutqty) as leftqty from cqsalebill where FInterID=? and FEntryID=?"),
                     interIds, entryIds, write);
     return memo;
 }
