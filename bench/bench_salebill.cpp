@@ -1,6 +1,6 @@
 // The delivery note on the generated firm of 1,000,000 sale lines: one cell edit's
-// computation on a 200-line note, saving a 200-line note, and opening a 200-line note into
-// the form, each timed by turns with the plainest way of doing the same database work (bare
+// computation on a 200-line note, saving a 200-line note, the open-order picker of its
+// 引入, and opening a 200-line note into the form, each timed by turns with the plainest way of doing the same database work (bare
 // SQL on the same rows through SQLite's C interface on a connection of its own,
 // SqliteFloor.h); the counters give the plain time and the ratio. The saves write
 // into a copy of the firm, so the cached firm stays as it was generated.
@@ -12,9 +12,11 @@
 #include "bills/core/LineEngine.h"
 #include "core/uniFunction.h"
 #include "core/uniLoginCheck.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ui/grid/TStringGridView.h"
 #include "sales/core/uniSaleBillCore.h"
+#include "sales/core/uniOrderLines.h"
 #include "sales/core/uniSaleBillSave.h"
 #include "sales/salebill/uniSaleBill.h"
 #include "WidgetBenchMain.h"
@@ -266,6 +268,37 @@ void BM_PurchaseSave(benchmark::State &state)
     state.counters["statements"] = double(statements.size());
 }
 BENCHMARK(BM_PurchaseSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- 引入 from orders -----------------------------------------------------------------
+
+// The open-order picker of the note's 引入 filled for the month it opens on (the firm's
+// last month, argument 0) and for the firm's last year (1), with the firm's orders of that
+// year each delivered in part on every other line (0.7 of the line's quantity, once,
+// untimed, in the firm's copy); beside it the picker's statement alone on the floor.
+void BM_OrderPicker(benchmark::State &state)
+{
+    firm();
+    const QDate to = bench::FirmLastDay();
+    const QDate from = state.range(0) == 0 ? QDate(to.year(), to.month(), 1) : to.addYears(-1).addDays(1);
+    static const bool opened = [to] {
+        DbTransaction t;
+        Data().Exec(QStringLiteral("update cqorderbill set FOutQty=round(FQty*0.7, 2), FNoOutQty=FQty-round(FQty*0.7, 2)"
+                                   " where FEntryID % 2 = 1 and FDate>=?"),
+                    {DateText(to.addYears(-1))});
+        t.commit();
+        return true;
+    }();
+    (void)opened;
+    const TOpenLinePickerSpec &spec = OpenOrderPickerSpec();
+    SqlArgs args;
+    const QString sql = OpenLinesQuery(spec, from, to, QString(), args);
+    TStringGridPlus grid;
+    bench::RunRatio(
+        state, [&] { FillOpenLines(spec, grid, from, to, QString()); },
+        [&] { benchmark::DoNotOptimize(bench::Floor().Run(sql, args)); });
+    state.counters["rows"] = grid.RowCount();
+}
+BENCHMARK(BM_OrderPicker)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- opening ------------------------------------------------------------------------
 

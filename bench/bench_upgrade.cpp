@@ -1,6 +1,7 @@
 // The schema upgrade on a copy of the generated firm of 1,000,000 lines brought back to a
 // database of the build before (version 24) whose order lines an earlier step 10 left at 0
-// delivered and 0 open: the run counts them again over the whole table (RecalcOrderOutQty),
+// delivered and 0 open: the run counts them again over the whole table (RecalcOrderOutQty)
+// and rounds the counted figures (step 26; step 27 finds its table of id stamps in place),
 // beside the same statements in one transaction on SQLite's C interface.
 #include "CoreBenchMain.h"
 #include "FirmGenerator.h"
@@ -26,18 +27,22 @@ namespace {
     std::exit(1);
 }
 
-// The statements of the whole-table count, as RecalcOrderOutQty runs them, and the version.
+// The statements of the whole-table count, as RecalcOrderOutQty runs them, those of the
+// rounding of the counted figures (RoundCountedQuantities), and the version.
 const char *const kCount =
     "begin immediate;"
     "update cqorderbill set FOutQty=0 where (FOutQty is null or FOutQty<>0)"
     " and (FInterID, FEntryID) not in (select FQuoteInterID, FQuoteEntryID from cqsalebill"
     " where FQuoteInterID>0 and FQuoteEntryID>0);"
     "update cqorderbill set FOutQty=g.Qty"
-    " from (select FQuoteInterID as qi, FQuoteEntryID as qe, ifnull(sum(FQty),0) as Qty from cqsalebill"
+    " from (select FQuoteInterID as qi, FQuoteEntryID as qe, round(ifnull(sum(FQty),0), 6) as Qty from cqsalebill"
     "       where FQuoteInterID>0 and FQuoteEntryID>0 group by FQuoteInterID, FQuoteEntryID) as g"
     " where cqorderbill.FInterID=g.qi and cqorderbill.FEntryID=g.qe and cqorderbill.FOutQty is not g.Qty;"
-    "update cqorderbill set FNoOutQty=FQty-FOutQty where FNoOutQty is not (FQty-FOutQty);"
-    "pragma user_version = 25;"
+    "update cqorderbill set FNoOutQty=round(FQty-FOutQty, 6) where FNoOutQty is not round(FQty-FOutQty, 6);"
+    "update cqorderbill set FOutQty=round(FOutQty, 6) where FOutQty is not round(FOutQty, 6);"
+    "update cqsalebill set FOutQty=round(FOutQty, 6) where FOutQty is not round(FOutQty, 6);"
+    "update cqorderbill set FNoOutQty=round(FQty-FOutQty, 6) where FNoOutQty is not round(FQty-FOutQty, 6);"
+    "pragma user_version = 27;"
     "commit;";
 
 void floorExec(const QString &file, const char *sql)
@@ -69,8 +74,8 @@ void BM_UpgradeCountsOrders(benchmark::State &state)
     QString why;
     if (!QFile::copy(firm, file) || !Data().Open(file, &why))
         fail(QStringLiteral("cannot copy the firm ") + why);
-    if (LatestSchemaVersion() != 25)
-        fail(QStringLiteral("the floor's statements are those of version 25"));
+    if (LatestSchemaVersion() != 27)
+        fail(QStringLiteral("the floor's statements are those of version 27"));
     // What the count finds: the order lines and those it gives a delivered quantity.
     zeroed();
     UpgradeDatabase();

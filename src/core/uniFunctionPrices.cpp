@@ -2,15 +2,30 @@
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include "core/uniUpgrade.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
 
 namespace norix {
 
+QString CountedQty(const QString &expr)
+{
+    return QStringLiteral("round(") + expr + QStringLiteral(", ") + QString::number(kCountedQtyDecimals) +
+           QLatin1Char(')');
+}
+
 namespace {
 // A text bound as a value: an empty text, never NULL.
 QString val(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// The open quantity of the order lines from their delivered quantity (a condition on the
+// lines may follow: " and ...").
+QString openQtyUpdate()
+{
+    const QString open = CountedQty(QStringLiteral("FQty-FOutQty"));
+    return QStringLiteral("update cqorderbill set FNoOutQty=") + open + QStringLiteral(" where FNoOutQty is not ") + open;
+}
 } // namespace
 
 void RecalcOrderOutQty(qint64 orderId)
@@ -29,14 +44,16 @@ void RecalcOrderOutQty(qint64 orderId)
                quoted + QStringLiteral(")") + order,
            one + one);
     d.Exec(QStringLiteral("update cqorderbill set FOutQty=g.Qty"
-                          " from (select FQuoteInterID as qi, FQuoteEntryID as qe, ifnull(sum(FQty),0) as Qty from cqsalebill"
-                          "       where FQuoteInterID") +
+                          " from (select FQuoteInterID as qi, FQuoteEntryID as qe, ") +
+               CountedQty(QStringLiteral("ifnull(sum(FQty),0)")) +
+               QStringLiteral(" as Qty from cqsalebill"
+                              "       where FQuoteInterID") +
                (orderId > 0 ? QStringLiteral("=?") : QStringLiteral(">0")) +
                QStringLiteral(" and FQuoteEntryID>0 group by FQuoteInterID, FQuoteEntryID) as g"
                               " where cqorderbill.FInterID=g.qi and cqorderbill.FEntryID=g.qe"
                               " and cqorderbill.FOutQty is not g.Qty"),
            one);
-    d.Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty where FNoOutQty is not (FQty-FOutQty)") + order, one);
+    d.Exec(openQtyUpdate() + order, one);
     t.commit();
 }
 
@@ -45,10 +62,10 @@ void RecalcOrderOutQtyOf(const QList<QPair<qint64, qint64>> &orderLines)
     TfrmData &d = Data();
     DbTransaction t(d);
     for (const auto &[id, entry] : orderLines) {
-        d.Exec(QStringLiteral("update cqorderbill set FOutQty=(select ifnull(sum(FQty),0) from cqsalebill"
-                              " where FQuoteInterID=? and FQuoteEntryID=?) where FInterID=? and FEntryID=?"),
+        d.Exec(QStringLiteral("update cqorderbill set FOutQty=(select ") + CountedQty(QStringLiteral("ifnull(sum(FQty),0)")) +
+                   QStringLiteral(" from cqsalebill where FQuoteInterID=? and FQuoteEntryID=?) where FInterID=? and FEntryID=?"),
                {id, entry, id, entry});
-        d.Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty where FInterID=? and FEntryID=?"), {id, entry});
+        d.Exec(openQtyUpdate() + QStringLiteral(" and FInterID=? and FEntryID=?"), {id, entry});
     }
     t.commit();
 }
@@ -63,11 +80,12 @@ void RecalcSaleOutQty()
         "   and not exists (select 1 from cqstockbill k where k.ftype=2"
         "                   and k.FSaleInterID=cqsalebill.FInterID and k.FSaleEntryID=cqsalebill.FEntryID)"));
     // Stock-out quantities are stored negated: they count as positive.
-    d.Exec(QStringLiteral(
-        "update cqsalebill set FOutQty=g.Qty"
-        " from (select FSaleInterID as si, FSaleEntryID as se, ifnull(sum(abs(FQty)),0) as Qty from cqstockbill"
-        "       where ftype=2 and FSaleInterID>0 and FSaleEntryID>0 group by FSaleInterID, FSaleEntryID) as g"
-        " where cqsalebill.FInterID=g.si and cqsalebill.FEntryID=g.se"));
+    d.Exec(QStringLiteral("update cqsalebill set FOutQty=g.Qty"
+                          " from (select FSaleInterID as si, FSaleEntryID as se, ") +
+           CountedQty(QStringLiteral("ifnull(sum(abs(FQty)),0)")) +
+           QStringLiteral(" as Qty from cqstockbill"
+                          "       where ftype=2 and FSaleInterID>0 and FSaleEntryID>0 group by FSaleInterID, FSaleEntryID) as g"
+                          " where cqsalebill.FInterID=g.si and cqsalebill.FEntryID=g.se"));
     t.commit();
 }
 
@@ -76,9 +94,23 @@ void RecalcSaleOutQtyOf(const QList<QPair<qint64, qint64>> &saleLines)
     TfrmData &d = Data();
     DbTransaction t(d);
     for (const auto &[id, entry] : saleLines)
-        d.Exec(QStringLiteral("update cqsalebill set FOutQty=(select ifnull(sum(abs(FQty)),0) from cqstockbill"
-                              " where ftype=2 and FSaleInterID=? and FSaleEntryID=?) where FInterID=? and FEntryID=?"),
+        d.Exec(QStringLiteral("update cqsalebill set FOutQty=(select ") + CountedQty(QStringLiteral("ifnull(sum(abs(FQty)),0)")) +
+                   QStringLiteral(" from cqstockbill where ftype=2 and FSaleInterID=? and FSaleEntryID=?)"
+                                  " where FInterID=? and FEntryID=?"),
                {id, entry, id, entry});
+    t.commit();
+}
+
+void RoundCountedQuantities()
+{
+    TfrmData &d = Data();
+    DbTransaction t(d);
+    const QString rounded = CountedQty(QStringLiteral("FOutQty"));
+    for (const QString &table : {QStringLiteral("cqorderbill"), QStringLiteral("cqsalebill")})
+        if (TableHasColumn(table, QStringLiteral("FOutQty")))
+            d.Exec(QStringLiteral("update %1 set FOutQty=%2 where FOutQty is not %2").arg(table, rounded));
+    if (TableHasColumn(QStringLiteral("cqorderbill"), QStringLiteral("FNoOutQty")))
+        d.Exec(openQtyUpdate());
     t.commit();
 }
 

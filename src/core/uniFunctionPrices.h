@@ -8,11 +8,21 @@
 
 namespace norix {
 
+// The delivered and open quantities below are stored rounded to kCountedQtyDecimals, two
+// decimals finer than the finest quantity pattern offered ("#0.0000"): a sum or difference of
+// quantities carries the binary noise of its additions (0.7 + 0.1 is 0.7999999999999999), and
+// rounded it is the figure the clerk typed (0.8), so an order line delivered in full by
+// decimal quantities has exactly 0 open. Whole quantities are stored as they sum.
+constexpr int kCountedQtyDecimals = 6;
+// The SQL expression of a counted quantity: `expr` rounded so.
+QString CountedQty(const QString &expr);
+
 // Recomputes the delivered quantity of every order line (cqorderbill.FOutQty: the sum of
 // FQty of the delivery lines of any status that quote the line through FQuoteInterID and
 // FQuoteEntryID; 0 when no delivery line names the line's (order id, line number) pair)
-// and the open quantity FNoOutQty = FQty - FOutQty. One transaction (a part of the caller's
-// when one is open); the delivery lines are read in one pass, whatever indexes the database
+// and the open quantity FNoOutQty = FQty - FOutQty, both counted quantities. One
+// transaction (a part of the caller's when one is open); the delivery lines are read in
+// one pass, whatever indexes the database
 // has, and only the lines whose figures change are written. The schema upgrade runs it over
 // the whole table (uniUpgrade.h). With an order id, only the lines of that order (what its
 // own save changes).
@@ -23,11 +33,19 @@ void RecalcOrderOutQtyOf(const QList<QPair<qint64, qint64>> &orderLines);
 
 // Recomputes the quantity gone out of every delivery-note line (cqsalebill.FOutQty: the
 // sum of the absolute FQty of the finished-goods stock-out rows that serve it through
-// FSaleInterID and FSaleEntryID; 0 when none names the line's pair). One transaction.
+// FSaleInterID and FSaleEntryID, a counted quantity; 0 when none names the line's pair).
+// One transaction.
 void RecalcSaleOutQty();
 // The same for the given delivery-note lines only (note id, line number), in the caller's
 // transaction: what the delete of a stock-out bill changes.
 void RecalcSaleOutQtyOf(const QList<QPair<qint64, qint64>> &saleLines);
+
+// The delivered quantities of the order and delivery-note lines as stored (a count of an
+// earlier build stored them unrounded) rounded as the counts round them, and the open
+// quantities of the order lines counted again from them (in the tables that have the
+// columns); only the figures that change are written. One transaction: the schema
+// upgrade's step for databases counted before.
+void RoundCountedQuantities();
 
 // The automatic unit price of a product for a new sales line, by SysParas.PriceSource:
 // "出厂价", "销售价1" to "销售价5" (the product's price), "最近该产品售价" (the latest positive

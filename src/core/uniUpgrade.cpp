@@ -37,8 +37,10 @@ QString Declaration(ColType t)
 // lines, which a step writes once (on a database whose stored version is below it: the
 // program keeps them so since).
 struct Change {
-    enum Kind { Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, OrderOutQty, BillIdMarks,
-                BillIdStamps, TableChangeCount } kind = Parameter;
+    enum Kind {
+        Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, OrderOutQty, CountedQtyRounded, BillIdMarks,
+        BillIdStamps, TableChangeCount
+    } kind = Parameter;
     QString table = {};   // column: table; grid row: layout
     QString name = {};    // column or field name
     QString caption = {}; // grid row caption
@@ -101,6 +103,8 @@ public:
     void EmptyTexts(const char *table) { add({.kind = Change::EmptyTexts, .table = QLatin1String(table)}); }
     // The delivered and open quantities of every order line counted from the delivery lines.
     void OrderOutQty() { add({.kind = Change::OrderOutQty}); }
+    // The delivered and open quantities counted before rounded as the counts round them.
+    void CountedQtyRounded() { add({.kind = Change::CountedQtyRounded}); }
     // The high-water marks of the bill ids start at each bill table's largest id.
     void BillIdMarks() { add({.kind = Change::BillIdMarks}); }
     // The table of the stamps drawn with the bill ids.
@@ -222,7 +226,11 @@ const StepList &Steps()
         s.Begin(25);
         indexes(25);
         s.OrderOutQty();
-        s.Begin(26); // a stamp drawn with each bill id: a save replaces only the bill its form loaded
+        // The counts of the builds before stored the sums as the additions left them
+        // (0.7 + 0.1 as 0.7999999999999999, and 1.11e-16 open): rounded once.
+        s.Begin(26);
+        s.CountedQtyRounded();
+        s.Begin(27); // a stamp drawn with each bill id: a save replaces only the bill its form loaded
         s.BillIdStamps();
         return s;
     }();
@@ -336,7 +344,7 @@ void UpgradeOrderOutQty()
         return;
     }
     Data().Exec(QStringLiteral("update cqorderbill set FOutQty=0 where FOutQty is null or FOutQty<>0"));
-    Data().Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty where FNoOutQty is not (FQty-FOutQty)"));
+    RoundCountedQuantities(); // the open quantities from it
 }
 
 bool TableExists(const QString &table)
@@ -526,6 +534,10 @@ void UpgradeDatabase()
                 UpgradeOrderOutQty();
                 outQtyCounted = true;
             }
+            break;
+        case Change::CountedQtyRounded:
+            if (stored < c.step)
+                RoundCountedQuantities();
             break;
         case Change::BillIdMarks: StartBillIdMarks(); break;
         case Change::BillIdStamps: StartBillIdStamps(); break;

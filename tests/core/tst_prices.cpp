@@ -138,6 +138,51 @@ private slots:
         QCOMPARE(saleOut(11, 2), 0.0);
     }
 
+    // Decimal quantities add up with binary noise (0.7 + 0.1 is 0.7999999999999999): every
+    // count stores the figure the clerk typed, so a line delivered in full has exactly 0 open.
+    void decimalQuantitiesCountExactly_data()
+    {
+        QTest::addColumn<double>("ordered");
+        QTest::addColumn<QList<double>>("delivered");
+        QTest::addColumn<QString>("figures"); // FOutQty and FNoOutQty as SQLite quotes them
+        QTest::newRow("0.7 + 0.1 of 0.8") << 0.8 << QList<double>{0.7, 0.1} << "0.8 0.0";
+        QTest::newRow("0.3 + 0.6 of 0.9") << 0.9 << QList<double>{0.3, 0.6} << "0.9 0.0";
+        QTest::newRow("0.7 of 1") << 1.0 << QList<double>{0.7} << "0.7 0.3";
+        QTest::newRow("whole") << 10.0 << QList<double>{6, 4} << "10.0 0.0";
+    }
+    void decimalQuantitiesCountExactly()
+    {
+        QFETCH(double, ordered);
+        QFETCH(QList<double>, delivered);
+        QFETCH(QString, figures);
+        const auto counted = [](const QString &table) {
+            return QueryFirstValue(QStringLiteral("select quote(FOutQty) || ' ' || quote(FNoOutQty) from ") + table +
+                                   QStringLiteral(" where FInterID=1 and FEntryID=1"));
+        };
+        const auto reset = [] { Data().Exec(QStringLiteral("update cqorderbill set FOutQty=0, FNoOutQty=0")); };
+        orderLine(1, 1, ordered);
+        for (int i = 0; i < delivered.size(); ++i) {
+            deliveryLine(10 + i, 1, delivered.at(i), 1, 1);
+            // the note line of the first note, gone out by stock-out rows of the same quantities
+            stockLine(50 + i, 1, 2, -delivered.at(i), 10, 1);
+        }
+        RecalcOrderOutQty();
+        QCOMPARE(counted(QStringLiteral("cqorderbill")), figures);
+        reset();
+        RecalcOrderOutQty(1);
+        QCOMPARE(counted(QStringLiteral("cqorderbill")), figures);
+        reset();
+        RecalcOrderOutQtyOf({{1, 1}});
+        QCOMPARE(counted(QStringLiteral("cqorderbill")), figures);
+
+        const QString out = figures.section(QLatin1Char(' '), 0, 0);
+        RecalcSaleOutQty();
+        QCOMPARE(QueryFirstValue(QStringLiteral("select quote(FOutQty) from cqsalebill where FInterID=10")), out);
+        Data().Exec(QStringLiteral("update cqsalebill set FOutQty=0"));
+        RecalcSaleOutQtyOf({{10, 1}});
+        QCOMPARE(QueryFirstValue(QStringLiteral("select quote(FOutQty) from cqsalebill where FInterID=10")), out);
+    }
+
     void lookupAutoFillPrice_data()
     {
         QTest::addColumn<QString>("source");

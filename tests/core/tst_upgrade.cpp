@@ -2,7 +2,6 @@
 #include "Golden.h"
 #include "TestEnv.h"
 #include "bills/core/OpenLinePicker.h"
-#include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionParams.h"
 #include "core/uniFunctionPrices.h"
 #include "core/uniLoginCheck.h"
@@ -454,55 +453,69 @@ private slots:
         const QStringList marks{"'cqcgbill'|'1'",    "'cqcgfukuan'|'1'",  "'cqorderbill'|'12'",
                                 "'cqsalebill'|'30'",  "'cqsaleshoukuan'|'1'", "'cqstockbill'|'1'"};
         QCOMPARE(test::DumpRows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")), marks);
-        // The ids drawn from now on are stamped; those of the bills before have no stamp.
-        QCOMPARE(CountRows(QStringLiteral("cqBillIdStamp"), QStringLiteral("FID")), 0);
-        QCOMPARE(BillIdStamp(QStringLiteral("cqorderbill"), QStringLiteral("12")), 0);
         Data().Exec(QStringLiteral("delete from cqorderbill where FInterID=12"));
         UpgradeDatabase();
         QCOMPARE(test::DumpRows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")), marks);
     }
 
     // A database of this program brought back to what an older release or an earlier build
-    // left: without the two columns (before step 10), or with 0 and 0 on every order line
-    // (step 10 of an earlier build). Upgraded, every order line holds what its notes
-    // delivered, void notes included, and the rest open; the delivery note's 引入 offers the
-    // open lines only, with what is open; the sales list's order view shows both.
+    // left: without the two columns (before step 10), with 0 and 0 on every order line (step
+    // 10 of an earlier build), or counted as the builds before counted, with the noise of the
+    // additions (0.7 + 0.1 stored as 0.7999999999999999, 1.11e-16 open). Upgraded, every
+    // order line holds what its notes delivered, void notes included, and the rest open; a
+    // line delivered in full by decimal quantities has exactly 0 open; the delivery note's
+    // 引入 offers the open lines only, with what is open; the sales list's order view shows
+    // both.
     void olderOrdersCountedFromTheirNotes_data()
     {
         QTest::addColumn<int>("stored");
-        QTest::addColumn<bool>("columns"); // the database has the two columns (at 0)
-        QTest::newRow("an older release") << 0 << false;
-        QTest::newRow("before step 10") << 9 << false;
-        QTest::newRow("step 10 of an earlier build") << 10 << true;
-        QTest::newRow("the build before the count") << 24 << true;
+        QTest::addColumn<QString>("figures"); // the two columns: none, zero, counted
+        QTest::newRow("an older release") << 0 << "none";
+        QTest::newRow("before step 10") << 9 << "none";
+        QTest::newRow("step 10 of an earlier build") << 10 << "zero";
+        QTest::newRow("the build before the count") << 24 << "zero";
+        QTest::newRow("the build before") << LatestSchemaVersion() - 1 << "counted";
     }
     void olderOrdersCountedFromTheirNotes()
     {
         QFETCH(int, stored);
-        QFETCH(bool, columns);
+        QFETCH(QString, figures);
         Data().Close();
         QFile::remove(env->dbFile());
         QString err;
         QVERIFY2(CreateDatabase(env->dbFile(), &err), qPrintable(err));
         QVERIFY2(ConnectProgramDatabase(env->dbFile(), &err), qPrintable(err));
-        // Orders DD-9 (BV 10, RVV 5) and DD-7 (YJV 8) of 甲公司; note XS-29 delivers DD-9's
-        // first line in full and 3 of its second, the void note XS-30 one more of it, and
-        // note XS-28 quotes no order.
+        // Orders DD-9 (BV 10, RVV 5, YJV 0.8, VV 0.9) and DD-7 (YJV 8) of 甲公司; note XS-29
+        // delivers DD-9's first line in full, 3 of its second, 0.7 of its third and 0.3 of its
+        // fourth, the void note XS-30 one more of the second, note XS-31 the 0.1 and 0.6 left
+        // of the third and fourth, and note XS-28 quotes no order.
         Data().Exec(QStringLiteral(
             "insert into cqorderbill (FInterID, FEntryID, fbillno, fzbbillno, FDate, fcs, FBillStatus, fxinghao, fguige,"
             " funit, FQty, FPrice, FAmount) values"
             " (7, 1, 'DD-7', '', '2024-05-01', '甲公司', '已审核', 'YJV', '4', '米', 8, 10, 80),"
             " (9, 1, 'DD-9', '', '2024-05-02', '甲公司', '已审核', 'BV', '2.5', '米', 10, 12, 120),"
-            " (9, 2, 'DD-9', '', '2024-05-02', '甲公司', '已审核', 'RVV', '1.5', '米', 5, 9, 45)"));
+            " (9, 2, 'DD-9', '', '2024-05-02', '甲公司', '已审核', 'RVV', '1.5', '米', 5, 9, 45),"
+            " (9, 3, 'DD-9', '', '2024-05-02', '甲公司', '已审核', 'YJV', '6', '吨', 0.8, 10, 8),"
+            " (9, 4, 'DD-9', '', '2024-05-02', '甲公司', '已审核', 'VV', '6', '吨', 0.9, 10, 9)"));
         Data().Exec(QStringLiteral(
             "insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, FBillStatus, fxinghao, fguige, funit,"
             " FQty, FPrice, FAmount, FQuoteInterID, FQuoteEntryID) values"
             " (28, 1, 1, 'XS-28', '2024-05-03', '甲公司', '未审核', 'BV', '2.5', '米', 4, 12, 48, 0, 0),"
             " (29, 1, 1, 'XS-29', '2024-05-04', '甲公司', '已审核', 'BV', '2.5', '米', 10, 12, 120, 9, 1),"
             " (29, 2, 1, 'XS-29', '2024-05-04', '甲公司', '已审核', 'RVV', '1.5', '米', 3, 9, 27, 9, 2),"
-            " (30, 1, 1, 'XS-30', '2024-05-05', '甲公司', '已作废', 'RVV', '1.5', '米', 1, 9, 9, 9, 2)"));
-        if (columns) {
+            " (29, 3, 1, 'XS-29', '2024-05-04', '甲公司', '已审核', 'YJV', '6', '吨', 0.7, 10, 7, 9, 3),"
+            " (29, 4, 1, 'XS-29', '2024-05-04', '甲公司', '已审核', 'VV', '6', '吨', 0.3, 10, 3, 9, 4),"
+            " (30, 1, 1, 'XS-30', '2024-05-05', '甲公司', '已作废', 'RVV', '1.5', '米', 1, 9, 9, 9, 2),"
+            " (31, 1, 1, 'XS-31', '2024-05-06', '甲公司', '已审核', 'YJV', '6', '吨', 0.1, 10, 1, 9, 3),"
+            " (31, 2, 1, 'XS-31', '2024-05-06', '甲公司', '已审核', 'VV', '6', '吨', 0.6, 10, 6, 9, 4)"));
+        if (figures == QLatin1String("zero")) {
             Data().Exec(QStringLiteral("update cqorderbill set FOutQty=0, FNoOutQty=0"));
+        } else if (figures == QLatin1String("counted")) {
+            // (as the builds before counted: the sums and differences as the additions left them)
+            Data().Exec(QStringLiteral("update cqorderbill set FOutQty=(select ifnull(sum(s.FQty),0) from cqsalebill s"
+                                       " where s.FQuoteInterID=cqorderbill.FInterID and s.FQuoteEntryID=cqorderbill.FEntryID)"));
+            Data().Exec(QStringLiteral("update cqorderbill set FNoOutQty=FQty-FOutQty"));
+            QVERIFY(QueryFirstValue(QStringLiteral("select FNoOutQty from cqorderbill where FEntryID=3")).toDouble() != 0);
         } else {
             // (the print views that read the two columns go with them)
             const QStringList views = test::DumpRows(
@@ -548,16 +561,24 @@ private slots:
                 line = c;
         }
         QVERIFY(id >= 0 && out >= 0 && open >= 0 && line >= 0);
-        QStringList shown;
-        for (int r = 1; r < list.RowCount(); ++r)
-            if (!list.Cells(id, r).isEmpty() && r != list.FooterRow())
-                shown << QStringLiteral("%1 %2: %3/%4").arg(list.Cells(id, r), list.Cells(line, r),
-                                                            QString::number(list.Cells(out, r).toDouble()),
-                                                            QString::number(list.Cells(open, r).toDouble()));
+        QStringList shown, decimalOpen;
+        for (int r = 1; r < list.RowCount(); ++r) {
+            if (list.Cells(id, r).isEmpty() || r == list.FooterRow())
+                continue;
+            shown << QStringLiteral("%1 %2: %3/%4").arg(list.Cells(id, r), list.Cells(line, r),
+                                                        QString::number(list.Cells(out, r).toDouble()),
+                                                        QString::number(list.Cells(open, r).toDouble()));
+            if (list.Cells(out, r).startsWith(QLatin1String("0.")))
+                decimalOpen << list.Cells(open, r);
+        }
         shown.sort();
-        QCOMPARE(shown, (QStringList{"7 YJV: 0/8", "9 BV: 10/0", "9 RVV: 4/1"}));
+        QCOMPARE(shown, (QStringList{"7 YJV: 0/8", "9 BV: 10/0", "9 RVV: 4/1", "9 VV: 0.9/0", "9 YJV: 0.8/0"}));
+        QCOMPARE(decimalOpen, (QStringList{"", ""})); // 0, shown as every 0 of the view is
 
-        QCOMPARE(OrderFigures(), (QStringList{"7/1: 0/8", "9/1: 10/0", "9/2: 4/1"}));
+        QCOMPARE(OrderFigures(), (QStringList{"7/1: 0/8", "9/1: 10/0", "9/2: 4/1", "9/3: 0.8/0", "9/4: 0.9/0"}));
+        QCOMPARE(test::DumpRows(QStringLiteral("select quote(FOutQty), quote(FNoOutQty) from cqorderbill where FEntryID>2"
+                                               " order by FEntryID")),
+                 (QStringList{"'0.8'|'0.0'", "'0.9'|'0.0'"}));
 
         // Counted once: a later run leaves the figures to the saves.
         Data().Exec(QStringLiteral("update cqorderbill set FOutQty=1 where FInterID=7"));

@@ -226,18 +226,12 @@ private:
         set(QStringLiteral("FZHEKOUAMOUNT"), amountText(CellNumber(before) - CellNumber(amount)));
     }
 
-    // Weight = Q x the product's weight per unit; a product without one empties the weight,
-    // a weight that is no number leaves it.
+    // The weight follows the quantity (ProductLineWeight): a product without a weight per
+    // unit empties it, a weight that is no number leaves it.
     void CalcLineWeight(double q)
     {
-        const QString w = LookupField(QStringLiteral("cqproduct"), QStringLiteral("FWeight"), kProductByModel,
-                                      {cell(QStringLiteral("FXINGHAO")).trimmed(), cell(QStringLiteral("FGUIGE")).trimmed()});
-        if (w.trimmed().isEmpty()) {
-            set(QStringLiteral("FWEIGHT"), QString());
-            return;
-        }
-        if (const auto wn = strictNumber(w))
-            set(QStringLiteral("FWEIGHT"), weightText(q * *wn));
+        if (const auto w = ProductLineWeight(cell(QStringLiteral("FXINGHAO")), cell(QStringLiteral("FGUIGE")), q))
+            set(QStringLiteral("FWEIGHT"), *w);
     }
 
     // A quantity worked out from other cells (pieces, segments, derived inputs, the
@@ -589,6 +583,17 @@ QString RecentPricesText(const QString &table, const QString &model, const QStri
         text += QLatin1Char('\r') + QStringLiteral("价格比率【") + FormatFloat(SysParas.priceround, (*p - *l) / *l * 100) +
                 QStringLiteral("%】");
     return text;
+}
+
+std::optional<QString> ProductLineWeight(const QString &model, const QString &spec, double qty)
+{
+    const QString w =
+        LookupField(QStringLiteral("cqproduct"), QStringLiteral("FWeight"), kProductByModel, {model.trimmed(), spec.trimmed()});
+    if (w.trimmed().isEmpty())
+        return QString();
+    if (const auto wn = strictNumber(w))
+        return weightText(qty * *wn);
+    return std::nullopt;
 }
 
 BillTotals ComputeBillTotals(const TStringGridPlus &grid)

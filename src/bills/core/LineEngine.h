@@ -13,6 +13,7 @@
 #include "core/grid/TStringGridPlus.h"
 #include "masterdata/core/MasterRecord.h"
 #include <functional>
+#include <optional>
 
 namespace norix {
 
@@ -25,6 +26,12 @@ struct BillTotals {
     QString inWords;
 };
 BillTotals ComputeBillTotals(const TStringGridPlus &grid);
+
+// The weight of a line of `qty` of the product (model, specification; compared trimmed):
+// qty x the product's weight per unit, in the weight pattern. Empty when the product has no
+// weight per unit (or is not stored); std::nullopt when its weight is no number. What a
+// quantity typed, worked out or taken over writes into the line's weight.
+std::optional<QString> ProductLineWeight(const QString &model, const QString &spec, double qty);
 
 // The hint of the recent-prices label.
 inline const QString kRecentPriceHint = QStringLiteral("价格比率：(即时价格-最近价格)/最近价格");

@@ -1,4 +1,5 @@
 #include "bills/core/OpenLinePicker.h"
+#include "bills/core/LineEngine.h"
 #include "core/RowReader.h"
 #include <vector>
 #include "core/uniFunctionGrid.h"
@@ -83,9 +84,14 @@ void FillOpenLines(const TOpenLinePickerSpec &spec, TStringGridPlus &g, const QD
     std::vector<int> fields; // each column's field in the result
     for (const TOpenLineColumn &c : spec.columns)
         fields.push_back(q.FieldIndex(c.field));
+    const size_t leftAt = size_t(spec.leftColumn - 4);
     int row = g.FirstDataRow();
     bool first = true;
     while (q.Next()) {
+        // A line whose open quantity shows as 0 (or less) is delivered in full.
+        const QString left = shown(spec.columns.at(leftAt), q, fields[leftAt]);
+        if (const std::optional<double> n = TryCellNumber(left); n && *n <= 0)
+            continue;
         const QString id = q.Text(0);
         if (!first && id != g.Cells(kPickIdColumn, row - 1))
             ++row; // the subtotal row of the bill above
@@ -95,10 +101,8 @@ void FillOpenLines(const TOpenLinePickerSpec &spec, TStringGridPlus &g, const QD
         g.SetCells(kPickIdColumn, row, id);
         g.SetCells(kPickEntryColumn, row, q.Text(1));
         g.AddCheckBox(kPickCheckColumn, row, false);
-        for (int i = 0; i < int(spec.columns.size()); ++i) {
-            const TOpenLineColumn &c = spec.columns.at(size_t(i));
-            g.SetCells(4 + i, row, shown(c, q, fields[size_t(i)]));
-        }
+        for (int i = 0; i < int(spec.columns.size()); ++i)
+            g.SetCells(4 + i, row, size_t(i) == leftAt ? left : shown(spec.columns.at(size_t(i)), q, fields[size_t(i)]));
         ++row;
     }
     g.Renumber();
@@ -172,6 +176,17 @@ void TakePickedLines(TStringGridPlus &g, const QString &select, const QStringLis
     }
     g.Renumber();
     g.EndUpdate();
+}
+
+QString TakenLineWeight(const QSqlQuery &line, double qty)
+{
+    const std::optional<QString> own = ProductLineWeight(line.value(QStringLiteral("fxinghao")).toString(),
+                                                         line.value(QStringLiteral("fguige")).toString(), qty);
+    if (own && !own->isEmpty())
+        return *own;
+    const double storedQty = line.value(QStringLiteral("FQty")).toDouble();
+    const double storedWeight = line.value(QStringLiteral("FWeight")).toDouble();
+    return FormatFloat(SysParas.weighrround, storedQty == 0 ? storedWeight : storedWeight * qty / storedQty);
 }
 
 void SetLineCell(TStringGridPlus &g, const QString &field, int row, const QString &text, TGridAlign align)

@@ -35,7 +35,7 @@ struct TOpenLinePickerSpec {
     QString title;      // the title panel
     QString table;      // the table listed
     QString select;     // its select list; FInterID and FEntryID first, the open quantity as "leftqty"
-    QString open;       // the condition of an open line, e.g. "(fqty-foutqty)>0"
+    QString open;       // the condition of an open line, e.g. "(fqty-foutqty)>0" (see FillOpenLines)
     QString condition;  // a further condition ("" none), with its bound values
     SqlArgs conditionArgs;
     // The filter box: with search columns, every blank-separated word must occur in one of
@@ -64,7 +64,9 @@ QString OpenLinesQuery(const TOpenLinePickerSpec &spec, const QDate &from, const
                        SqlArgs &args);
 
 // Sets the grid up (columns, titles, one line row, footer) and fills it with the listing:
-// one row per open line, an empty row before each further bill, then the subtotal rows
+// one row per open line (a line whose open quantity shows as 0 in its column's pattern, say
+// 0.00 at the quantity pattern "#0.00", is delivered in full and not listed), an empty row
+// before each further bill, then the subtotal rows
 // ("本单小计", pink), the bill columns emptied on the following lines of a bill, and the
 // footer "所有合计" with the totals of the lines.
 void FillOpenLines(const TOpenLinePickerSpec &spec, TStringGridPlus &grid, const QDate &from, const QDate &to,
@@ -84,6 +86,11 @@ QString PickedLinesRefusal(const TOpenLinePickerSpec &spec, const TStringGridPlu
 // lines numbered. A chosen line no longer stored is left out.
 void TakePickedLines(TStringGridPlus &grid, const QString &select, const QStringList &interIds,
                      const QStringList &entryIds, const std::function<void(int row, const QSqlQuery &line)> &write);
+// The weight of a line taken over with `qty` (as written) of a stored line (an order line, a
+// delivery-note line: its fxinghao, fguige, FQty and FWeight): as a typed quantity makes it
+// where the product has a weight per unit (ProductLineWeight), else the stored line's weight
+// in proportion (FWeight x qty / FQty; as stored where FQty is 0). In the weight pattern.
+QString TakenLineWeight(const QSqlQuery &line, double qty);
 // One cell of a taken line: the column of the grid's layout with that field name (nothing
 // when the layout has none), its text and alignment.
 void SetLineCell(TStringGridPlus &grid, const QString &field, int row, const QString &text,

@@ -78,11 +78,12 @@ QHash<QString, QString> TakeOrderLines(TStringGridPlus &g, const QStringList &in
         }
         const double left = q.value(QStringLiteral("leftqty")).toDouble();
         const double price = q.value(QStringLiteral("fprice")).toDouble();
-        set(QStringLiteral("FQty"), FormatFloat(SysParas.qtyround, left), true);
+        double written = left;
+        set(QStringLiteral("FQty"), FormatFloat(SysParas.qtyround, left, &written), true);
         set(QStringLiteral("fprice"), FormatFloat(SysParas.priceround, price), true);
         set(QStringLiteral("FAMOUNT"), FormatFloat(SysParas.jineround, left * price), true);
         set(QStringLiteral("FGRCB"), FormatFloat(SysParas.priceround, q.value(QStringLiteral("FGRCB")).toDouble()), true);
-        set(QStringLiteral("FWeight"), FormatFloat(SysParas.weighrround, q.value(QStringLiteral("FWeight")).toDouble()), true);
+        set(QStringLiteral("FWeight"), TakenLineWeight(q, written), true);
         set(QStringLiteral("FQuoteInterID"), text(QStringLiteral("FInterID")));
         set(QStringLiteral("FQuoteEntryID"), text(QStringLiteral("FEntryID")));
     };

@@ -51,11 +51,11 @@ QString TakeSaleLines(TStringGridPlus &g, const QStringList &interIds, const QSt
         const double left = q.value(QStringLiteral("leftqty")).toDouble();
         const double price = q.value(QStringLiteral("fprice")).toDouble();
         const TGridAlign right = TGridAlign::Right;
-        SetLineCell(g, QStringLiteral("fqty"), row, FormatFloat(SysParas.qtyround, left), right);
+        double written = left;
+        SetLineCell(g, QStringLiteral("fqty"), row, FormatFloat(SysParas.qtyround, left, &written), right);
         SetLineCell(g, QStringLiteral("fprice"), row, FormatFloat(SysParas.priceround, price), right);
         SetLineCell(g, QStringLiteral("famount"), row, FormatFloat(SysParas.jineround, left * price), right);
-        SetLineCell(g, QStringLiteral("FWeight"), row,
-                    FormatFloat(SysParas.weighrround, q.value(QStringLiteral("FWeight")).toDouble()), right);
+        SetLineCell(g, QStringLiteral("FWeight"), row, TakenLineWeight(q, written), right);
         SetLineCell(g, QStringLiteral("FSaleInterID"), row, text(QStringLiteral("FInterID")));
         SetLineCell(g, QStringLiteral("FSaleEntryID"), row, text(QStringLiteral("FEntryID")));
         memo = QStringLiteral("从销售送货单:") + text(QStringLiteral("fbillno")) + QStringLiteral("引用生成");

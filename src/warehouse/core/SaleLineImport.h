@@ -14,7 +14,8 @@ TOpenLinePickerSpec SaleLinePickerSpec(int type);
 // The chosen delivery-note lines (ids and line numbers, parallel) as the stock-out bill's
 // lines: the grid cleared, one line per chosen line in the order given, with the product
 // texts and note of the line, the open quantity FQty-FOutQty (with its stored sign), the
-// price, amount = open quantity x price, the line's whole weight and the link
+// price, amount = open quantity x price, the weight of the open quantity (TakenLineWeight)
+// and the link
 // FSaleInterID/FSaleEntryID. Returns the bill's memo naming the delivery note of the last
 // line taken ("" when none was).
 QString TakeSaleLines(TStringGridPlus &grid, const QStringList &interIds, const QStringList &entryIds);

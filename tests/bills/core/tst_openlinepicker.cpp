@@ -124,6 +124,64 @@ private slots:
         QCOMPARE(entries, (QStringList{"1", "4"}));
     }
 
+    // A line whose open quantity shows as 0 at the quantity pattern is delivered in full: as
+    // an earlier build counted 0.7 + 0.1 of 0.8 (1.11e-16 open), or 9.996 of 10 at "#0.00".
+    // Shown as 0.01, it is open.
+    void lineShownAsNothingOpenIsNotListed_data()
+    {
+        QTest::addColumn<double>("ordered");
+        QTest::addColumn<double>("delivered");
+        QTest::addColumn<QString>("open"); // as listed, "" not listed
+        QTest::newRow("0.7 + 0.1 of 0.8") << 0.8 << 0.7 + 0.1 << "";
+        QTest::newRow("0.3 + 0.6 of 0.9") << 0.9 << 0.3 + 0.6 << "";
+        QTest::newRow("below the pattern") << 10.0 << 9.996 << "";
+        QTest::newRow("shown as 0.01") << 10.0 << 9.995 << "0.01";
+        QTest::newRow("0.5 of 0.8") << 0.8 << 0.5 << "0.30";
+    }
+    void lineShownAsNothingOpenIsNotListed()
+    {
+        QFETCH(double, ordered);
+        QFETCH(double, delivered);
+        QFETCH(QString, open);
+        Data().Exec(QStringLiteral("update cqorderbill set FQty=?, FOutQty=? where FInterID=6"), {ordered, delivered});
+        TStringGridPlus g;
+        FillOpenLines(spec, g, kFrom, kTo, QStringLiteral("乙公司"));
+        QCOMPARE(g.Cells(17, 1), open);
+        QCOMPARE(g.Cells(kPickIdColumn, 1), open.isEmpty() ? QString() : QStringLiteral("6"));
+    }
+
+    // A line taken over weighs what it holds, as a typed quantity makes it: the open 4 of an
+    // order line of BV 2.5 x 10 weighing 0.50 weighs 4 x the product's 0.05 a metre; where the
+    // product has no weight (none stored, an empty one, one that is no number), 4/10 of the
+    // order line's.
+    void takenLineWeighsWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("productWeight"); // "-": no product
+        QTest::addColumn<double>("lineWeight");
+        QTest::addColumn<QString>("weight");
+        QTest::newRow("the product's") << "0.05" << 0.5 << "0.20";
+        QTest::newRow("the product's, not the line's") << "0.05" << 0.7 << "0.20";
+        QTest::newRow("no product") << "-" << 0.7 << "0.28";
+        QTest::newRow("no weight") << "" << 0.5 << "0.20";
+        QTest::newRow("no number") << "abc" << 0.5 << "0.20";
+        QTest::newRow("nothing") << "" << 0.0 << "0.00";
+    }
+    void takenLineWeighsWhatItHolds()
+    {
+        QFETCH(QString, productWeight);
+        QFETCH(double, lineWeight);
+        QFETCH(QString, weight);
+        if (productWeight != QLatin1String("-"))
+            Data().Exec(QStringLiteral("insert into cqproduct (FModelID, FXinghao, FGuige, FWeight) values (1, 'BV', '4', ?)"),
+                        {productWeight});
+        Data().Exec(QStringLiteral("update cqorderbill set FQty=10, FOutQty=6, FWeight=? where FInterID=6"), {lineWeight});
+        TStringGridPlus g;
+        LoadGridLayout(g, QStringLiteral("cqsalebill"), 5);
+        TakeOrderLines(g, {"6"}, {"1"});
+        QCOMPARE(g.CellByField(QStringLiteral("FQty"), 1), QStringLiteral("4.00"));
+        QCOMPARE(g.CellByField(QStringLiteral("FWeight"), 1), weight);
+    }
+
     // The chosen lines become the note's lines with their open quantity and the order link;
     // the header comes from the first chosen line.
     void takeOver()
@@ -143,7 +201,7 @@ private slots:
         QCOMPARE(c("FQty", 2), QStringLiteral("70.00"));
         QCOMPARE(c("FPrice", 2), QStringLiteral("12.500"));
         QCOMPARE(c("FAmount", 2), QStringLiteral("875.00"));
-        QCOMPARE(c("FWeight", 2), QStringLiteral("3.20")); // the whole line's weight
+        QCOMPARE(c("FWeight", 2), QStringLiteral("2.24")); // 70 of the 100 that weigh 3.2
         QCOMPARE(c("FCQty1", 2), QStringLiteral("5"));
         // A segment stored as 0 (or never typed) stays empty, as the stored bill shows it.
         QCOMPARE(c("FCQty1", 1), QString());

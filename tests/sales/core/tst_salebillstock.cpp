@@ -7,6 +7,8 @@
 #include "bills/core/LineStatusActions.h"
 #include "core/uniFunction.h"
 #include "platform/Clock.h"
+#include "sales/core/SaleBillList.h"
+#include "sales/core/uniOrderLines.h"
 #include "sales/core/uniSaleBillSave.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -205,6 +207,49 @@ private slots:
         grid.SetCellByField(QStringLiteral("FQuoteEntryID"), 1, QString());
         QVERIFY(save({ids[1], again.stamp}, h, grid).saved);
         QCOMPARE(rows("select FOutQty, FNoOutQty from cqorderbill where FEntryID=1"), QStringLiteral("30,70"));
+    }
+
+    // An order line delivered in full by two notes of decimal quantities is closed: its
+    // figures are what was typed (0.8 delivered, exactly 0 open), the delivery note's 引入
+    // does not offer it, and the sales list's order view shows 未送货数量 0.
+    void decimalDeliveriesCloseTheOrderLine_data()
+    {
+        QTest::addColumn<QString>("ordered");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("0.7 + 0.1 of 0.8") << "0.80" << QStringList{"0.70", "0.10"};
+        QTest::newRow("0.3 + 0.6 of 0.9") << "0.90" << QStringList{"0.30", "0.60"};
+    }
+    void decimalDeliveriesCloseTheOrderLine()
+    {
+        QFETCH(QString, ordered);
+        QFETCH(QStringList, notes);
+        Data().Exec(QStringLiteral("insert into cqorderbill (FInterID, FEntryID, fbillno, FDate, fcs, FXinghao, FGuige, FQty,"
+                                   " FOutQty, FNoOutQty) values (4, 1, 'DD-9', '2024-05-01', '甲公司', 'BV', '2.5', ?, 0, ?)"),
+                    {ordered.toDouble(), ordered.toDouble()});
+        for (const QString &qty : notes) {
+            TStringGridPlus grid;
+            SaleNoteLines(grid, 2);
+            grid.SetCellByField(QStringLiteral("FQty"), 1, qty);
+            grid.SetCellByField(QStringLiteral("FQuoteInterID"), 1, QStringLiteral("4"));
+            grid.SetCellByField(QStringLiteral("FQuoteEntryID"), 1, QStringLiteral("1"));
+            QVERIFY(save("0", SaleNoteHeader(), grid).saved);
+        }
+        QCOMPARE(rows("select quote(FOutQty), quote(FNoOutQty) from cqorderbill"), QString::number(ordered.toDouble()) + ",0.0");
+
+        TStringGridPlus picker;
+        FillOpenLines(OpenOrderPickerSpec(), picker, QDate(2024, 5, 1), QDate(2024, 5, 31), QString());
+        QCOMPARE(picker.Cells(kPickIdColumn, 1), QString());
+
+        TStringGridPlus list;
+        BillListSearch search;
+        search.from = QDate(2024, 5, 1);
+        search.to = QDate(2024, 5, 31);
+        const BillListKind &orders = SaleListKinds().at(2);
+        QCOMPARE(orders.kind, 102);
+        FillSaleBillList(list, orders, false, search);
+        const int open = int(list.RowTexts(0).indexOf(QStringLiteral("未送货数量")));
+        QVERIFY(open > 0);
+        QCOMPARE(list.Cells(open, 1), QString()); // 0, shown as every 0 of the view is
     }
 
     // Without an order number no order figures are written.

@@ -111,8 +111,33 @@ private slots:
         QCOMPARE(entries, (QStringList{"1", "3", "1"}));
     }
 
+    // A note line gone out in full by decimal quantities (0.7 + 0.1 of 0.8, as a count of an
+    // earlier build stored it) is not offered; with 0.5 of it out, 0.3 is.
+    void decimalQuantitiesGoneOut_data()
+    {
+        QTest::addColumn<double>("out");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("in full") << 0.7 + 0.1 << QStringList{};
+        QTest::newRow("in part") << 0.5 << QStringList{"13"};
+    }
+    void decimalQuantitiesGoneOut()
+    {
+        QFETCH(double, out);
+        QFETCH(QStringList, ids);
+        Data().Exec(QStringLiteral("update cqsalebill set fqty=0.8, FOutQty=? where FInterID=13"), {out});
+        TStringGridPlus g;
+        FillOpenLines(spec, g, kFrom, kTo, QStringLiteral("乙公司"));
+        QStringList shown;
+        for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+            if (!g.Cells(kPickIdColumn, r).isEmpty())
+                shown << g.Cells(kPickIdColumn, r);
+        QCOMPARE(shown, ids);
+        if (!ids.isEmpty())
+            QCOMPARE(g.Cells(15, 1), QStringLiteral("0.30"));
+    }
+
     // The chosen lines replace the bill's lines: the open quantity, amount = open quantity x
-    // price, the whole line's weight, the product texts and note, the link to the note's
+    // price, the weight of the open quantity, the product texts and note, the link to the note's
     // line; no warehouse, discount or segments; the memo names the last line's note.
     void takeOver()
     {
@@ -135,7 +160,7 @@ private slots:
         QCOMPARE(cell("FQty", 1), QStringLiteral("70.00"));
         QCOMPARE(cell("FPrice", 1), QStringLiteral("12.50"));
         QCOMPARE(cell("FAmount", 1), QStringLiteral("875.00"));
-        QCOMPARE(cell("FWeight", 1), QStringLiteral("3.20"));
+        QCOMPARE(cell("FWeight", 1), QStringLiteral("2.24")); // 70 of the 100 that weigh 3.2
         QCOMPARE(cell("FSaleInterID", 1), QStringLiteral("11"));
         QCOMPARE(cell("FSaleEntryID", 1), QStringLiteral("1"));
         QCOMPARE(cell("FStock", 1), QString());
