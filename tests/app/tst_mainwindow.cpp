@@ -212,34 +212,37 @@ private slots:
             else if (auto *cancel = box->findChild<QPushButton *>())
                 QTest::mouseClick(cancel, Qt::LeftButton);
         });
-        int version = 0;
-        test::MainFixture fx("admin", "", [&] {
-            Data().Exec("pragma user_version = 1"); // an older database: the upgrade has work
+        test::TestEnv env;
+        Data().Exec("pragma user_version = 1"); // an older database: the upgrade has work
+        {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", locker);
             other.setDatabaseName(Data().FileName());
             QVERIFY(other.open());
             QVERIFY(QSqlQuery(other).exec("begin immediate"));
-            qApp->installEventFilter(&watch);
-        });
+        }
+        qApp->installEventFilter(&watch);
+        TfrmMain w;
+        const bool signedIn = test::SignIn(w, "admin", "");
+        w.show();
         qApp->removeEventFilter(&watch);
         QSqlQuery(QSqlDatabase::database(locker)).exec("rollback");
         QSqlDatabase::database(locker).close();
         QSqlDatabase::removeDatabase(locker);
+        QVERIFY(signedIn);
         QVERIFY2(word.contains(QStringLiteral("正在等待")), qPrintable(word));
-        TfrmMain &w = *fx.main;
         QCOMPARE(w.StartedUp(), released);
         QCOMPARE(w.isVisible(), released);
         QCOMPARE(w.TimerHint->isActive(), released);
-        version = QueryFirstValue("pragma user_version").toInt();
+        const int version = QueryFirstValue("pragma user_version").toInt();
         if (released) {
-            QVERIFY(fx.env.messages.all.isEmpty());
+            QVERIFY(env.messages.all.isEmpty());
             QCOMPARE(w.windowTitle(), SysParas.SoftName + " - admin - " + SysParas.EngName);
             QCOMPARE(version, LatestSchemaVersion());
             return;
         }
-        QCOMPARE(fx.env.messages.texts(),
+        QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("数据库升级没有完成（数据库没有任何改动），程序没有启动。请稍后再启动本程序。")});
-        QCOMPARE(fx.env.messages.all.last().icon, int(MsgWarning));
+        QCOMPARE(env.messages.all.last().icon, int(MsgWarning));
         QCOMPARE(version, 1);
         for (QWidget *top : QApplication::topLevelWidgets())
             QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
