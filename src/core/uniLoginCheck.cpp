@@ -145,9 +145,10 @@ QString MissingDatabaseText(const QString &dbFile)
 {
     const QString file = QFileInfo(dbFile).absoluteFilePath();
     struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    const bool there = ::stat(QFile::encodeName(file).constData(), &st) == 0;
+    if (there && !S_ISREG(st.st_mode))
         return QStringLiteral("%1 是%2，不是数据库文件。").arg(file, kindOfNoFile(st.st_mode));
-    const int fileErrno = errno;
+    const int fileErrno = there ? 0 : errno;
     // Each link on the way, from the file up to the root: the nearest one that leads to a place
     // missing or without content is a share not mounted there.
     const auto notMounted = [](const QFileInfo &link, const QString &what) {
