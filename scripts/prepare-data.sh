@@ -3,33 +3,69 @@
 # and, with it, a setting.ini naming admin (the only user of a new database) as the last
 # user, so the login offers admin. An existing setting.ini is left as it is. The skins
 # shipped with the program are copied into its skin/ folder.
-# A data folder (or database file) that is a link to a folder that is missing or empty, or to
-# a file that is missing, is most likely a share that is not mounted: no database is made
-# there, the script says so and stops.
+# A link on the way to the database file (the file, data/, the program folder or any folder
+# above) that leads to a place that is missing, or to a folder holding nothing but hidden
+# files (a mount point keeps its own .keep while nothing is mounted on it), is most likely a
+# share that is not mounted: no database is made there, the script says so and stops. The
+# other odd places are named for what they are, and nothing is made there either: a link that
+# leads in a loop, a folder that cannot be read, a database path that is no file (a folder, a
+# pipe, a device). The program's sign-in tells the same places apart (MissingDatabaseText,
+# src/core/uniLoginCheck.h).
 # Usage: scripts/prepare-data.sh NORIX_BINARY PROGRAM_FOLDER
 set -euo pipefail
 bin="$1"
-home="$2"
+home="$(realpath -s -- "$2")"
 data="$home/data"
 db="$data/norix.db"
+make_it="$(realpath -m -- "$bin") --create-database $(realpath -m -- "$db")"
 not_mounted() {
   cat >&2 <<MSG
-$1 是指向 $(readlink "$1") 的链接，但链接所指的$2：网络共享可能没有挂载。
+$1 是指向 $(readlink -- "$1") 的链接，但链接所指的$2：网络共享可能没有挂载。
 没有创建数据库。请先挂载共享，再运行 scripts/run.sh。
-如果确实要在那里新建一个空的数据库，请运行：$(realpath -m "$bin") --create-database $(realpath -m "$db")
+如果确实要在那里新建一个空的数据库，请运行：$make_it
 
-$1 is a link to $(readlink "$1"), and $3: the share may not be mounted.
+$1 is a link to $(readlink -- "$1"), and $3: the share may not be mounted.
 No database was made. Mount the share, then run scripts/run.sh again.
-To make a new, empty database there on purpose: $(realpath -m "$bin") --create-database $(realpath -m "$db")
+To make a new, empty database there on purpose: $make_it
 MSG
   exit 1
 }
-if [ -L "$data" ]; then
-  [ -d "$data" ] || not_mounted "$data" "文件夹不存在" "that folder does not exist"
-  [ -n "$(ls -A "$data")" ] || not_mounted "$data" "文件夹是空的" "that folder is empty"
+odd_place() {
+  printf '%s\n没有创建数据库。\n\n%s\nNo database was made.\n' "$1" "$2" >&2
+  exit 1
+}
+unreadable() {
+  odd_place "没有权限读取文件夹 $1，看不到其中的数据库文件。" "The folder $1 cannot be read (no permission): its files cannot be seen."
+}
+if [ -e "$db" ] && [ ! -f "$db" ]; then
+  if [ -d "$db" ]; then kind=一个文件夹; en="a folder"
+  elif [ -p "$db" ]; then kind=一个管道; en="a pipe"
+  elif [ -b "$db" ] || [ -c "$db" ]; then kind=一个设备; en="a device"
+  else kind=一个特殊文件; en="a special file"; fi
+  odd_place "$db 是$kind，不是数据库文件。" "$db is $en, not a database file."
 fi
-if [ -L "$db" ] && [ ! -e "$db" ]; then
-  not_mounted "$db" "文件不存在" "that file does not exist"
+# Each link on the way, the nearest to the file first.
+p="$db"
+while [ "$p" != / ]; do
+  if [ -L "$p" ]; then
+    if [ "$p" = "$db" ]; then what=文件; en_what=file; else what=文件夹; en_what=folder; fi
+    if [ ! -e "$p" ]; then
+      case "$(LC_ALL=C stat -L -- "$p" 2>&1 >/dev/null)" in
+        *"Too many levels"*)
+          odd_place "$p 是链接，但它绕回了自己（链接循环），指不到任何$what。请改正这个链接。" \
+                    "$p is a link that leads in a loop back to itself: it names no $en_what. Correct the link." ;;
+      esac
+      not_mounted "$p" "${what}不存在" "that $en_what does not exist"
+    fi
+    if [ -d "$p" ]; then
+      entries="$(ls -- "$p/" 2>/dev/null)" || unreadable "$p"
+      [ -n "$entries" ] || not_mounted "$p" "文件夹是空的" "that folder is empty (hidden files at most)"
+    fi
+  fi
+  p="$(dirname -- "$p")"
+done
+if [ -d "$data" ] && { [ ! -r "$data" ] || [ ! -x "$data" ]; }; then
+  unreadable "$data"
 fi
 mkdir -p "$data"
 if [ ! -f "$db" ]; then

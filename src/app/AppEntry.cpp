@@ -236,20 +236,23 @@ int RunProgram(int argc, char **argv)
         QWidget *w = QApplication::activeModalWidget();
         BringWindowForward(w ? w : mainWindow.data());
     });
+    // Ended at the login: status 0 after 退出, 1 when the database could not serve.
     TFRMLOGIN *login = nullptr;
     if (!RunLogin(nullptr, &login)) {
+        const bool failed = login && login->ConnectionFailed();
         delete login;
         Data().Close();
         ProgramEndCleanUp();
-        return 0;
+        return failed ? 1 : 0;
     }
     TfrmMain window;
     mainWindow = &window;
     window.TakeLogin(login);
     window.show();
-    if (!LoginOK) {
+    // A start that did not run to its end (said) shows no window and ends with status 1.
+    if (!window.StartedUp()) {
         Data().Close();
-        return 0;
+        return 1;
     }
     const int rc = app.exec();
     Data().Close();

@@ -192,6 +192,7 @@ void TFRMLOGIN::btnLoginClick()
         LoginOK = false;
         MessageWarning(QStringLiteral("连接账套失败！ \n") + dbFile + QStringLiteral("：") + cause);
         terminateRequested = true;
+        connectionFailed = true;
         reject();
     };
     QString err;

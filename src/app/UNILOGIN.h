@@ -20,6 +20,9 @@ public:
 
     // True when the dialog ended because the program must end (退出 or a failed connection).
     bool TerminateRequested() const { return terminateRequested; }
+    // True when it ended because the database could not serve (the program then ends with a
+    // status that is not 0; after 退出, with 0).
+    bool ConnectionFailed() const { return connectionFailed; }
 
     QLineEdit *edUser = nullptr;
     QLineEdit *edPassword = nullptr;
@@ -40,6 +43,7 @@ protected:
 
 private:
     bool terminateRequested = false;
+    bool connectionFailed = false;
 };
 
 // Runs the login modally (through the modal seam). True when a user signed in.

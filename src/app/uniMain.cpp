@@ -662,11 +662,10 @@ void TfrmMain::setVisible(bool visible)
 {
     // The first show runs the login and the start-up before the window appears: only the
     // login is on screen until a user has signed in, and without one the window never shows.
-    if (visible && !started) {
+    if (visible && !started)
         FormShow();
-        if (!LoginOK)
-            return;
-    }
+    if (visible && !startedUp)
+        return;
     QMainWindow::setVisible(visible);
 }
 
@@ -694,16 +693,28 @@ void TfrmMain::FormShow()
     started = true;
     // 1, 2: the login (unless the start ran it); without a signed-in user the program ends.
     if (!(login && LoginOK) && !RunLogin(this, &login)) {
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(login && login->ConnectionFailed() ? 1 : 0);
         return;
     }
-    AfterLogin();
+    startedUp = AfterLogin();
+    if (!startedUp)
+        QCoreApplication::exit(1);
 }
+
+namespace {
+
+// What the start says when it ends without the whole start-up.
+const QString kNotStarted = QStringLiteral("程序没有启动。");
+const QString kUpgradeStopped = QStringLiteral("数据库升级没有完成（数据库没有任何改动），") + kNotStarted +
+                                QStringLiteral("请稍后再启动本程序。");
+
+} // namespace
 
 bool TfrmMain::AfterLogin()
 {
     buildSignedInParts();
-    return RunReported([&] {
+    // A step that fails ends the start: the window is never shown half set up.
+    try {
         // 3
         TodayText = Today().toString(QStringLiteral("MM/dd/yyyy"));
         // 4: the report engine is built in; a failed registration is ignored.
@@ -721,10 +732,14 @@ bool TfrmMain::AfterLogin()
         NCJL->setVisible(anyPlugin);
         // 6
         SBPanel[3]->setText(DBFileName);
-        // 7: an upgrade that builds indexes takes seconds on a large firm.
+        // 7: an upgrade that builds indexes takes seconds on a large firm, and another copy's
+        // upgrade is waited for (UpgradeDatabaseWhenFree); the clerk may stop either.
         {
-            TWorkProgressDialog progress(this, QStringLiteral("数据库升级"), false);
-            UpgradeDatabase();
+            TWorkProgressDialog progress(this, QStringLiteral("数据库升级"), true);
+            if (!UpgradeDatabaseWhenFree()) {
+                MessageWarning(kUpgradeStopped);
+                return false;
+            }
         }
         // 8
         LoadSystemParameters();
@@ -778,7 +793,11 @@ bool TfrmMain::AfterLogin()
         // 19
         SB->setVisible(ReadIniValue(SettingsFile(), QStringLiteral("FORMSHOW"), QStringLiteral("SHOWSTATUSBAR"), QStringLiteral("1"))
                            .trimmed() == QLatin1String("1"));
-    });
+    } catch (const std::exception &e) {
+        MessageError(ErrorText(e) + QLatin1Char('\n') + kNotStarted);
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -107,12 +107,20 @@ public:
     // The button of a function entry by its control name ("x1"), or nullptr.
     QAbstractButton *FunctionButton(const QString &control) const;
 
-    // First show: the login, then the start-up (runs once).
+    // First show: the login, then the start-up (runs once). A start that did not run to its
+    // end asks the application to end with status 1 (0 after 退出 at the login).
     void FormShow();
     // The start-up for the signed-in user (steps after the login), which first builds the
-    // parts of the window only a signed-in user sees. False when a step
-    // failed; the error was shown and the remaining steps did not run.
+    // parts of the window only a signed-in user sees. False when a step failed: the error
+    // was shown with the word that the program did not start, the remaining steps did not
+    // run, and the window is never shown (a window half set up, without its parameters,
+    // timers or title, is never what a clerk works in). While another copy holds the
+    // database past the busy wait at the upgrade (its own upgrade under way), the start
+    // waits in the progress window, saying so, and tries again; the clerk may stop waiting
+    // (取消), which ends the start.
     bool AfterLogin();
+    // True once the whole start-up ran: only then does the window show.
+    bool StartedUp() const { return startedUp; }
 
     // Function page
     void ShowFunctionPage();
@@ -174,7 +182,7 @@ public:
     void TakeLogin(TFRMLOGIN *signedIn);
 
     // The first show runs FormShow before the window appears; it appears only when a
-    // user signed in.
+    // user signed in and the whole start-up ran (StartedUp).
     void setVisible(bool visible) override;
 
 protected:
@@ -202,6 +210,7 @@ private:
 
     bool shownOnce = false;
     bool started = false;
+    bool startedUp = false;
     QMap<QString, QAbstractButton *> buttons;
     QList<QAction *> windowListActions;
 };

@@ -229,7 +229,7 @@ QString causeOf(int sqliteCode, const QString &driverText)
     switch (sqliteCode & 0xff) { // the primary code of an extended one
     case 5:  // SQLITE_BUSY
     case 6:  // SQLITE_LOCKED
-        return QStringLiteral("数据库正被其他程序使用，请稍后再试。");
+        return kDatabaseBusyText;
     case 8:  // SQLITE_READONLY
         return QStringLiteral("数据库文件是只读的，无法保存。");
     case 13: // SQLITE_FULL

@@ -3,7 +3,8 @@
 // the file system without shared memory a copy through a share opens it with, taking a
 // database back from the write-ahead log, and the journal each copy works on
 // (TfrmData::chooseJournal, one table). For uniData.cpp; the rest of the program asks
-// uniData.h.
+// uniData.h, but for where SQLite writes (RealFile: the sign-in's write check) and the words
+// of a database held past the busy wait (the upgrade at the start waits for it).
 #include "core/uniData.h"
 #include <QString>
 
@@ -12,6 +13,10 @@ class QSqlError;
 struct sqlite3;
 
 namespace norix {
+
+// The cause SqlFailure gives when another connection held the database past the busy wait
+// (kBusyTimeoutMs): nothing of the statement's transaction was written.
+inline const QString kDatabaseBusyText = QStringLiteral("数据库正被其他程序使用，请稍后再试。");
 
 // What a copy through a share is told while another copy runs on the log.
 inline const QString kLogRefusedText = QStringLiteral("另有程序以预写日志方式打开了这个数据库，通过网络共享打开的程序不能与它同时使用。"

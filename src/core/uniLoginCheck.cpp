@@ -1,17 +1,35 @@
 #include "core/uniLoginCheck.h"
 #include "core/Password.h"
 #include "core/uniData.h"
+#include "core/uniDataJournal.h"
 #include "core/uniFunctionIni.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace norix {
+
+namespace {
+
+// The program as a command in the words that name one (norix --create-database ...): the
+// running program's path, true whether it was started from the application menu, by
+// scripts/run.sh or as ./build/norix in a clone (none of which puts it on the PATH).
+QString programCommand()
+{
+    const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    return path.isEmpty() ? QStringLiteral("norix") : path;
+}
+
+} // namespace
 
 std::optional<LoginUser> FindLoginUser(const QString &typedName, const QString &typedPassword)
 {
@@ -53,9 +71,9 @@ QString OlderPasswordDigestText(const QString &userName)
 {
     return QStringLiteral("用户【%1】的密码是旧的加密方式保存的，只核对了密码的前一半，已不能用来登录。\n"
                           "请系统管理员在【用户以及权限管理】中清除这个用户的密码，然后用空密码登录并设置新密码。\n"
-                          "没有别的系统管理员可以登录时，系统管理员可以用命令 norix --set-password 账套数据库文件 %1 "
+                          "没有别的系统管理员可以登录时，系统管理员可以用命令 %2 --set-password 账套数据库文件 %1 "
                           "设置一次新密码。")
-        .arg(userName);
+        .arg(userName, programCommand());
 }
 
 QString SetOlderAdministratorPassword(const QString &userName, const QString &password)
@@ -79,24 +97,99 @@ QString SetOlderAdministratorPassword(const QString &userName, const QString &pa
     return {};
 }
 
+namespace {
+
+// What a path that is there but no plain file is, in words ("" for a plain file).
+QString kindOfNoFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("一个文件夹");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("一个管道");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("一个设备");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("一个套接字");
+    return QStringLiteral("一个特殊文件");
+}
+
+// Whether a folder holds anything a share would bring: an entry whose name does not begin
+// with "." (a mount point often holds a hidden file of its own, such as .keep, that stays
+// there while nothing is mounted). errno is left set when the folder cannot be read.
+enum class FolderContent { Shown, OnlyHidden, Unreadable };
+FolderContent folderContent(const QString &folder)
+{
+    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return FolderContent::Unreadable;
+    FolderContent found = FolderContent::OnlyHidden;
+    while (const dirent *e = ::readdir(d))
+        if (e->d_name[0] != '.') {
+            found = FolderContent::Shown;
+            break;
+        }
+    ::closedir(d);
+    return found;
+}
+
+QString unreadableFolderText(const QString &folder)
+{
+    return QStringLiteral("没有权限读取文件夹 %1，看不到其中的数据库文件。请让系统管理员给这个文件夹读取权限。").arg(folder);
+}
+
+} // namespace
+
 QString MissingDatabaseText(const QString &dbFile)
 {
-    const QFileInfo file(dbFile);
-    const QFileInfo folder(file.path());
+    const QString file = QFileInfo(dbFile).absoluteFilePath();
+    struct stat st {};
+    const bool there = ::stat(QFile::encodeName(file).constData(), &st) == 0;
+    if (there && !S_ISREG(st.st_mode))
+        return QStringLiteral("%1 是%2，不是数据库文件。").arg(file, kindOfNoFile(st.st_mode));
+    const int fileErrno = there ? 0 : errno;
+    // Each link on the way, from the file up to the root: the nearest one that leads to a place
+    // missing or without content is a share not mounted there.
     const auto notMounted = [](const QFileInfo &link, const QString &what) {
         return QStringLiteral("%1 是指向 %2 的链接，但链接所指的%3：网络共享可能没有挂载。"
                               "请先挂载共享，再启动本程序。")
             .arg(link.filePath(), link.symLinkTarget(), what);
     };
-    if (folder.isSymLink()) {
-        if (!folder.exists())
-            return notMounted(folder, QStringLiteral("文件夹不存在"));
-        if (folder.isDir() && QDir(folder.filePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            return notMounted(folder, QStringLiteral("文件夹是空的"));
+    for (QString path = file;;) {
+        const QFileInfo link(path);
+        if (link.isSymLink()) {
+            const bool isFile = path == file;
+            struct stat target {};
+            if (::stat(QFile::encodeName(path).constData(), &target) != 0) {
+                if (errno == ELOOP)
+                    return QStringLiteral("%1 是链接，但它绕回了自己（链接循环），指不到任何%2。请改正这个链接。")
+                        .arg(path, isFile ? QStringLiteral("文件") : QStringLiteral("文件夹"));
+                if (errno == ENOENT)
+                    return notMounted(link, isFile ? QStringLiteral("文件不存在") : QStringLiteral("文件夹不存在"));
+            } else if (S_ISDIR(target.st_mode)) {
+                const FolderContent content = folderContent(path);
+                if (content == FolderContent::Unreadable && (errno == EACCES || errno == EPERM))
+                    return unreadableFolderText(path);
+                if (content == FolderContent::OnlyHidden)
+                    return notMounted(link, QStringLiteral("文件夹是空的"));
+            }
+        }
+        const QString up = QFileInfo(path).path();
+        if (up == path)
+            break;
+        path = up;
     }
-    if (file.isSymLink() && !file.exists())
-        return notMounted(file, QStringLiteral("文件不存在"));
-    return QStringLiteral("文件不存在。可以用命令 norix --create-database %1 创建账套数据库。").arg(dbFile);
+    if (fileErrno == EACCES || fileErrno == EPERM) {
+        // The first folder on the way that may not be searched.
+        QString folder = QStringLiteral("/");
+        for (const QString &part : QFileInfo(file).path().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            folder = QDir(folder).filePath(part);
+            if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), X_OK, AT_EACCESS) != 0)
+                return unreadableFolderText(folder);
+        }
+    }
+    return QStringLiteral("文件不存在。可以用命令 %1 --create-database %2 创建账套数据库。").arg(programCommand(), dbFile);
 }
 
 bool ConnectProgramDatabase(const QString &dbFile, QString *error)
@@ -134,16 +227,24 @@ QString DatabaseWriteProblem(const QString &dbFile)
 {
     // Asked of the file's modes and of SQLite, never by opening the file: closing any other
     // descriptor of the database would drop the locks the connection holds on it, and a
-    // second copy of the program would then take its log for one nobody uses.
-    const QFileInfo file(dbFile);
-    const bool openHere = Data().IsOpen() && QFileInfo(Data().FileName()) == file;
-    if (::faccessat(AT_FDCWD, QFile::encodeName(dbFile).constData(), W_OK, AT_EACCESS) != 0)
-        return QStringLiteral("数据库文件是只读的。");
-    QTemporaryFile probe(file.absolutePath() + QStringLiteral("/.norix-write-XXXXXX"));
+    // second copy of the program would then take its log for one nobody uses. The journal
+    // lies beside the real file (links resolved, as the data module finds it): its folder is
+    // the one that must take writes, whatever the folder of the name given.
+    const QString given = QFileInfo(dbFile).absoluteFilePath();
+    const QString real = RealFile(dbFile);
+    const bool linked = real != given;
+    const QString readOnlyFile = linked ? QStringLiteral("链接所指的数据库文件 %1 是只读的。").arg(real)
+                                        : QStringLiteral("数据库文件是只读的。");
+    const bool openHere = Data().IsOpen() && QFileInfo(Data().FileName()) == QFileInfo(dbFile);
+    if (::faccessat(AT_FDCWD, QFile::encodeName(real).constData(), W_OK, AT_EACCESS) != 0)
+        return readOnlyFile;
+    const QString folder = QFileInfo(real).absolutePath();
+    QTemporaryFile probe(folder + QStringLiteral("/.norix-write-XXXXXX"));
     if (!probe.open())
-        return QStringLiteral("数据库所在的文件夹不能写入。");
+        return linked ? QStringLiteral("链接所指的数据库文件所在的文件夹 %1 不能写入。").arg(folder)
+                      : QStringLiteral("数据库所在的文件夹不能写入。");
     if (openHere && Data().IsReadOnly())
-        return QStringLiteral("数据库文件是只读的。");
+        return readOnlyFile;
     return {};
 }
 

@@ -43,15 +43,23 @@ QString SetOlderAdministratorPassword(const QString &userName, const QString &pa
 // cut short left beside the file are removed.
 bool ConnectProgramDatabase(const QString &dbFile, QString *error = nullptr);
 
-// Why the program's database file is not there, in plain Chinese. Where the data folder is a
-// link to a folder that is missing or empty, or the file a link to a file that is missing,
-// the share it stands for is most likely not mounted: the words say so and suggest no new
+// Why the program's database file is not there as a file, in plain Chinese. A link on the
+// way to it (the file, the data folder, the program folder or any folder above) that leads to
+// a place that is missing, or to a folder that holds nothing but hidden files (a mount point
+// keeps its own .keep while nothing is mounted on it), is most likely a share that is not
+// mounted: the words say so, naming the nearest such link to the file, and suggest no new
 // database there (one made in the empty mount point would stay on this computer, apart from
-// the firm's). Otherwise the file is missing and the words name the command that makes one.
+// the firm's). The other odd places are named for what they are: a link that leads in a loop,
+// a folder that may not be read, a path that is no plain file (a folder, a pipe, a device).
+// Otherwise the file is missing and the words name the command that makes one, the running
+// program's path. scripts/prepare-data.sh tells
+// the same places apart by the same rules.
 QString MissingDatabaseText(const QString &dbFile);
 
-// Why the opened database cannot take a save (the file is read-only, or its folder cannot
-// hold the journal SQLite writes beside it), in plain Chinese; "" when it can.
+// Why the opened database cannot take a save, in plain Chinese; "" when it can. Asked where
+// SQLite writes: of the real file (links resolved, RealFile) and of the real file's folder,
+// which holds the journal; the words say which of the two it is (and, reached through a link,
+// name the real one).
 QString DatabaseWriteProblem(const QString &dbFile);
 
 } // namespace norix

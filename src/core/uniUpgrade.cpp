@@ -1,6 +1,7 @@
 #include "core/uniUpgrade.h"
 #include "core/ChangeStamp.h"
 #include "core/LongWorkPump.h"
+#include "core/uniDataJournal.h"
 #include "core/schemaCoreSeed.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBillNo.h"
@@ -501,7 +502,11 @@ int LatestSchemaVersion() { return Steps().Last(); }
 
 void UpgradeDatabase()
 {
-    DbTransaction t;
+    // Building an index over a large firm's lines takes seconds: the steps are shown. The
+    // write lock is waited for (another copy's upgrade) and the commit written while the
+    // window paints.
+    LongWorkPump pump(Data().Db());
+    DbTransaction t(Data(), &pump);
     // Every change tests first, so all of them run whatever the stored version says: a row
     // an administrator deleted comes back as on any older database. A database of a newer
     // release (a version above the latest) is left alone.
@@ -509,8 +514,6 @@ void UpgradeDatabase()
     if (stored > LatestSchemaVersion())
         return;
     bool indexesAdded = false, outQtyCounted = false;
-    // Building an index over a large firm's lines takes seconds: the steps are shown.
-    LongWorkPump pump(Data().Db());
     const QString doing = QStringLiteral("正在升级数据库……");
     const qsizetype steps = Steps().Changes().size();
     qsizetype at = 0;
@@ -552,6 +555,24 @@ void UpgradeDatabase()
     if (stored < LatestSchemaVersion())
         Data().Exec(QStringLiteral("pragma user_version = %1").arg(LatestSchemaVersion()));
     t.commit();
+}
+
+bool UpgradeDatabaseWhenFree()
+{
+    for (;;) {
+        try {
+            UpgradeDatabase();
+            return true;
+        } catch (const DbError &e) {
+            if (e.message() == kCancelledText)
+                return false;
+            if (e.message() != kDatabaseBusyText || !ShownWorkProgress())
+                throw;
+        }
+        WorkStep(kWaitingForDatabaseText);
+        if (!WorkGoesOn())
+            return false;
+    }
 }
 
 } // namespace norix

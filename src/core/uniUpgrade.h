@@ -20,11 +20,22 @@ namespace norix {
 // database whose stored version is below their step. A stored version above the
 // latest (a newer release's database) is left alone. One run is one
 // transaction: the first failing statement raises DbError and leaves the database, its
-// version included, as it was.
+// version included, as it was (another copy holding the database past the busy wait:
+// kDatabaseBusyText; the start then waits and tries again, UpgradeDatabaseWhenFree).
 // Runs at start-up after login (before the parameters are loaded), on every new database
 // (which so ends at the latest version) and from the database-upgrade command of the
 // system parameters form.
 void UpgradeDatabase();
+
+// The upgrade at the program's start, under a shown progress (platform/WorkProgress.h): while
+// another copy holds the database past the busy wait (its own upgrade of a large firm, a long
+// write), the progress says so (kWaitingForDatabaseText) and the upgrade is tried again, until
+// the database is free (true) or the clerk stops waiting or the upgrade (false; nothing was
+// written). Any other failure, and the first one with no progress shown, is raised.
+bool UpgradeDatabaseWhenFree();
+inline const QString kWaitingForDatabaseText =
+    QStringLiteral("数据库正被其他程序使用（可能是另一台电脑正在升级数据库），正在等待……\n"
+                   "不想再等时请点【取消】，程序将退出。");
 
 // The schema version stored in the open database, and the number of the last upgrade step.
 int SchemaVersion();

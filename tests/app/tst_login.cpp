@@ -279,7 +279,9 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("missing") << "missing" << "文件不存在。可以用命令 norix --create-database %1 创建账套数据库。";
+        // (the command is the running program: norix is on no PATH)
+        QTest::newRow("missing") << "missing"
+                                 << "文件不存在。可以用命令 " + QCoreApplication::applicationFilePath() + " --create-database %1 创建账套数据库。";
         // The data folder a link to a share's mount point that is empty, or that is missing.
         const QString share = "%2 是指向 %3 的链接，但链接所指的%4：网络共享可能没有挂载。请先挂载共享，再启动本程序。";
         QTest::newRow("share not mounted") << "share-empty" << share;
@@ -352,6 +354,7 @@ private slots:
         }
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(dlg.TerminateRequested());
+        QVERIFY(dlg.ConnectionFailed()); // the program ends with a status that is not 0
         QVERIFY(!LoginOK);
         QCOMPARE(env.messages.last(), QStringLiteral("连接账套失败！ \n") + db + QStringLiteral("：") + (cause.contains("%1") ? cause.arg(db) : cause));
         QCOMPARE(env.messages.all.last().icon, int(MsgWarning));
@@ -363,24 +366,39 @@ private slots:
     }
 
     // A database (or its folder) that cannot be written is said once at sign-in, naming the
-    // file; a failed save then says why in plain words and logs the statement.
+    // file; a failed save then says why in plain words and logs the statement. What counts is
+    // the real file and its folder, where SQLite writes: data/norix.db a link to a file in
+    // share/, the folder or file that cannot be written is said as such, and a link into a
+    // writable folder from a data/ that cannot be written says nothing, and saves go in.
     void readOnlyDatabase_data()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::addColumn<QString>("cause");
-        QTest::newRow("file") << false << "数据库文件是只读的。";
-        QTest::newRow("folder") << true << "数据库所在的文件夹不能写入。";
+        QTest::addColumn<QString>("layout"); // what cannot be written: a file or folder of data/ or share/
+        QTest::addColumn<QString>("cause");  // "" for no words
+        QTest::newRow("file") << "data/norix.db" << "数据库文件是只读的。";
+        QTest::newRow("folder") << "data" << "数据库所在的文件夹不能写入。";
+        QTest::newRow("a link from a data/ that cannot be written into a writable folder") << "data link" << "";
+        QTest::newRow("a link from a writable data/ into a folder that cannot be written")
+            << "share link" << "链接所指的数据库文件所在的文件夹 {share} 不能写入。";
+        QTest::newRow("a link to a file that cannot be written") << "share/norix.db link" << "链接所指的数据库文件 {share}/norix.db 是只读的。";
     }
     void readOnlyDatabase()
     {
-        QFETCH(bool, folder);
+        QFETCH(QString, layout);
         QFETCH(QString, cause);
         test::TestEnv env;
         Data().Close();
+        const QString share = env.folder() + "share";
+        if (layout.endsWith(" link")) {
+            QVERIFY(QDir().mkpath(share));
+            QVERIFY(QFile::rename(env.dbFile(), share + "/norix.db"));
+            QVERIFY(QFile::link(share + "/norix.db", env.dbFile()));
+            layout.chop(5);
+        }
+        cause.replace("{share}", share);
         QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
-        const QString target = folder ? env.folder() + "data" : env.dbFile();
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                             QFile::ReadOther | QFile::ExeOther;
+        const QString target = env.folder() + layout;
         QVERIFY(QFile::setPermissions(target, readOnly));
         {
             test::WithoutRootRights asUser;
@@ -388,6 +406,13 @@ private slots:
             TFRMLOGIN dlg;
             dlg.FormShow();
             QCOMPARE(attempt(dlg, "admin", ""), int(QDialog::Accepted));
+            if (cause.isEmpty()) {
+                QCOMPARE(env.messages.texts(), QStringList());
+                QVERIFY(RunReported([] { LogOperation("操作日志", "进入功能"); }));
+                QCOMPARE(QueryFirstValue("select count(*) from piOperation where FFunction='进入功能'").toInt(), 1);
+                Data().Close();
+                return;
+            }
             QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("账套数据库不能写入：") + env.dbFile() + "\n" + cause +
                                                        QStringLiteral("可以查看数据，但任何保存都会失败。")});
             QCOMPARE(env.messages.all.last().icon, int(MsgWarning));
@@ -446,12 +471,22 @@ private slots:
         dlg.FormShow();
         dlg.btnclose->click();
         QVERIFY(dlg.TerminateRequested());
+        QVERIFY(!dlg.ConnectionFailed()); // 退出: the program ends with status 0
         QVERIFY(!LoginOK);
+    }
+
+    // The sockets and their lock files of these tests lie in a folder of their own, removed
+    // after them: nothing is left in the system's temporary folder.
+    void cleanupTestCase()
+    {
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        QCOMPARE(QDir(QDir::tempPath()).entryList({"*" + pid + "*"}, QDir::AllEntries | QDir::Hidden | QDir::System), QStringList());
     }
 
     void singleInstance()
     {
-        const QString name = QStringLiteral("norix-test-") + QString::number(QCoreApplication::applicationPid());
+        QTemporaryDir dir;
+        const QString name = dir.path() + QStringLiteral("/norix-test-") + QString::number(QCoreApplication::applicationPid());
         QCOMPARE(TMultInst::AskRunningCopy(name, 500), TMultInst::NoRunningCopy);
 
         TMultInst running;
@@ -480,7 +515,8 @@ private slots:
     // ways; the socket is this user's only and goes with the copy that made it.
     void copiesOfEitherBuildMeet()
     {
-        const QString name = QStringLiteral("norix-meet-") + QString::number(QCoreApplication::applicationPid());
+        QTemporaryDir dir;
+        const QString name = dir.path() + QStringLiteral("/norix-meet-") + QString::number(QCoreApplication::applicationPid());
         const QString path = TMultInst::SocketPath(name);
         {
             QFile stale(path); // a dead copy's leftover

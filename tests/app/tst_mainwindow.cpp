@@ -3,6 +3,7 @@
 #include "ui/Shot.h"
 #include "app/AppEntry.h"
 #include "app/uniFunctionTable.h"
+#include "core/uniUpgrade.h"
 #include "platform/ui/uniImage.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
@@ -13,7 +14,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -28,6 +32,20 @@
 using namespace norix;
 
 namespace {
+
+// Calls `seen` at every event of the application while it is installed.
+class TEventWatch : public QObject {
+public:
+    explicit TEventWatch(std::function<void()> seen) : seen(std::move(seen)) {}
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        seen();
+        return false;
+    }
+
+private:
+    std::function<void()> seen;
+};
 
 void openWindows(TfrmMain &w, const QStringList &controls)
 {
@@ -141,7 +159,8 @@ private slots:
         QVERIFY(w.AP[0]->IsEmpty()); // not stored: its stand-in drawing shows
     }
 
-    // An error in a step ends the start-up there: shown in the error box, nothing after.
+    // An error in a step ends the start: shown in the error box with the word that the program
+    // did not start, nothing after it, and the window is never shown half set up.
     void failedStartUp_data()
     {
         QTest::addColumn<QString>("drop");
@@ -158,12 +177,75 @@ private slots:
         QVERIFY(fx.signedIn);
         QCOMPARE(fx.env.messages.all.size(), 1);
         QCOMPARE(fx.env.messages.all.first().icon, int(MsgError));
-        QVERIFY2(fx.env.messages.last().contains(drop), qPrintable(fx.env.messages.last()));
-        QCOMPARE(w.SBPanel[3]->text(), fx.env.dbFile()); // step 6 ran
-        QVERIFY(!w.TimerHint->isActive());                 // step 9 did not
+        QVERIFY2(fx.env.messages.last().contains(drop) && fx.env.messages.last().endsWith("\n程序没有启动。"),
+                 qPrintable(fx.env.messages.last()));
+        QVERIFY(!w.StartedUp());
+        QVERIFY(!w.isVisible()); // shown by the fixture: it stays away
+        QVERIFY(!w.TimerHint->isActive()); // step 9 did not run
         QCOMPARE(w.windowTitle(), kAppTitle);
         QCOMPARE(SysParas.IN_VERSION, QString());
         QTEST(SysParas.qtyround, "qtyround");
+    }
+
+    // Another copy holds the database's write lock past the busy wait at the upgrade (its own
+    // upgrade of a large firm): the start waits in the progress window, saying so, and tries
+    // again. The other copy's write ending, the whole window shows; the clerk stopping the
+    // wait (取消), the start ends with a word, no window shows and nothing is written.
+    void startWaitsForAnotherCopy_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("the other copy's write ends") << true;
+        QTest::newRow("the clerk stops waiting") << false;
+    }
+    void startWaitsForAnotherCopy()
+    {
+        QFETCH(bool, released);
+        const QString locker = QStringLiteral("another copy");
+        QString word;
+        TEventWatch watch([&] {
+            auto *box = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!word.isEmpty() || !box || !box->labelText().startsWith(QStringLiteral("数据库正被其他程序使用")))
+                return;
+            word = box->labelText();
+            if (released)
+                QSqlQuery(QSqlDatabase::database(locker)).exec("rollback");
+            else if (auto *cancel = box->findChild<QPushButton *>())
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        test::TestEnv env;
+        Data().Exec("pragma user_version = 1"); // an older database: the upgrade has work
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", locker);
+            other.setDatabaseName(Data().FileName());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("begin immediate"));
+        }
+        qApp->installEventFilter(&watch);
+        TfrmMain w;
+        const bool signedIn = test::SignIn(w, "admin", "");
+        w.show();
+        qApp->removeEventFilter(&watch);
+        QSqlQuery(QSqlDatabase::database(locker)).exec("rollback");
+        QSqlDatabase::database(locker).close();
+        QSqlDatabase::removeDatabase(locker);
+        QVERIFY(signedIn);
+        QVERIFY2(word.contains(QStringLiteral("正在等待")), qPrintable(word));
+        QCOMPARE(w.StartedUp(), released);
+        QCOMPARE(w.isVisible(), released);
+        QCOMPARE(w.TimerHint->isActive(), released);
+        const int version = QueryFirstValue("pragma user_version").toInt();
+        if (released) {
+            QVERIFY(env.messages.all.isEmpty());
+            QCOMPARE(w.windowTitle(), SysParas.SoftName + " - admin - " + SysParas.EngName);
+            QCOMPARE(version, LatestSchemaVersion());
+            return;
+        }
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral("数据库升级没有完成（数据库没有任何改动），程序没有启动。请稍后再启动本程序。")});
+        QCOMPARE(env.messages.all.last().icon, int(MsgWarning));
+        QCOMPARE(version, 1);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
     }
 
     void loginEnded()
