@@ -36,8 +36,8 @@ QWidget *scopeOf(const QWidget *w)
 
 // A text that named no date was ended by the clerk's key, click or wheel turn under way, in a
 // form or window: what it runs there reads no date. Over at the clerk's next key, click or
-// wheel turn anywhere (not on a menu open), when the clerk has answered the message that says
-// the text (once it is closed), or when the form is gone. The text is said once the mouse
+// wheel turn anywhere (not on a menu open), when the message that says the text has closed
+// (answered, or closed by its frame), or when the form is gone. The text is said once the mouse
 // buttons are up, so that the click under way reaches what it was on before the message box
 // stands over the window.
 class Refusal : public QObject {
@@ -46,7 +46,7 @@ public:
     QPointer<QWidget> scope;      // where the key or click under way reads no date
     bool armed = false;           // the key or click under way is over: the next one ends it
     int saying = 0;               // the message is up: keys and clicks on it end the refusal once it closes
-    bool answered = false;        // a key or click (or a close) came to the message
+    bool answered = false;        // the message got a key or click, or closed
     Qt::MouseButtons held;        // the mouse buttons down, as the last mouse event left them
     QStringList unsaid;           // texts to say once the buttons are up
 
@@ -57,7 +57,7 @@ public:
             for (const QString &text : texts)
                 MessageWarning(QStringLiteral("“%1”不是有效的日期").arg(text));
             if (--saying == 0 && std::exchange(answered, false))
-                end(); // the clerk's answer was his next input
+                end(); // the message answered or closed
         });
     }
 

@@ -25,13 +25,12 @@
 // under way there, its release, what it sets going (a mnemonic's click, a timer) and the
 // message it brings. It never stops a box of another form or window, nor of a dialog the
 // action opens, and it is over at the clerk's next key, click or wheel turn anywhere (other
-// than on a menu open) and once the clerk has answered the message (a key or click on it, or
-// its window closed): from then on the date shown is the date read, and nothing after the
-// input under way is refused without a word. The text is said once the key or click is over
-// and the mouse buttons are up, so that
-// the click under way reaches what it was on first, whatever the timing. A menu opened over
-// the box leaves the text typed. Keys and clicks that read no date act at once. A date
-// written into the box (setDate) ends a typing without a word.
+// than on a menu open) and once the message has closed (answered, or closed by its frame):
+// from then on the date shown is the date read, and nothing after the input under way is
+// refused without a word. The text is said once the key or click is over and the mouse
+// buttons are up, so that the click under way reaches what it was on first, whatever the
+// timing. A menu opened over the box leaves the text typed. Keys and clicks that read no date
+// act at once. A date written into the box (setDate) ends a typing without a word.
 #include <QDateEdit>
 
 namespace norix {
