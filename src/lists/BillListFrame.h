@@ -8,9 +8,10 @@
 // The grid and the kind box: the grid knows the kind its rows were listed under
 // (ListedKind, recorded when a search fills it), and every action on a row (open, delete,
 // audit, un-audit, void, sign back, print, export) reaches the bill of that kind, never the
-// kind the box names now. A search that does not run once the box has moved to a kind the
-// grid has not listed (a date that names none, a refused permission, a failed search)
-// empties the grid; a search of the kind already listed that does not run keeps it.
+// kind the box names now. A search that does not run says why or keeps the rows the grid
+// had: a date that names none (said) empties the grid once the box has moved to a kind the
+// grid has not listed and keeps it otherwise; a refused permission and a failed search (both
+// said) empty it whatever it listed; a list view the settings do not name keeps it.
 #include <QWidget>
 
 class QComboBox;
@@ -126,8 +127,8 @@ protected:
     int KindIndex() const;
     // Records that the grid's rows are now those of the chosen kind (kind -1: of none).
     void SetListedKind(int kind) { listedKind = kind; }
-    // A search of the chosen kind that does not run: the grid keeps its rows while they are of
-    // that kind, and is emptied otherwise.
+    // A search of the chosen kind that did not run, the reason said (a date that names none):
+    // the grid keeps its rows while they are of that kind, and is emptied otherwise.
     void SearchNotRun();
     // The buttons 新增 (sbnewbill), 删除 (sbdelete), 导出 (sbexcel) and the menu 更多 (pmmore);
     // the list connects them and fills the menu.

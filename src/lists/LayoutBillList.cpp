@@ -144,10 +144,9 @@ void TLayoutBillList::sbsearchClick()
             SetListedKind(-1);
             Fill(advgrid->Grid(), from, to, view == 1, cbshowxiaoji->isChecked());
             SetListedKind(kind);
-        } else {
-            // No view: the grid keeps what it showed, unless those are rows of another kind.
-            SearchNotRun();
         }
+        // No view: the grid keeps the rows it had, each action reaching them under the kind
+        // they were listed by.
         LogOperation(k.Caption(), QStringLiteral("查询"));
     });
     if (!done)

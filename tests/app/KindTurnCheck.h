@@ -2,6 +2,7 @@
 // The check the bill lists share: the kind box turned while a text that names no date stands in
 // the to-date, then an action on the row chosen before; the action must reach nothing.
 #include "MainFixture.h"
+#include "ui/AnsweredMessages.h"
 #include "ui/BillListDriver.h"
 #include <QMdiArea>
 #include <QtTest>
@@ -45,6 +46,27 @@ void ExpectKindTurnReachesNothing(MainFixture &fx, List &l, int kind, bool wheel
     for (const QString &row : LogRows().mid(logged))
         QVERIFY2(row.contains("|查询|"), qPrintable(row));
     QCOMPARE(l.ids().join(QString()), QString());
+}
+
+// Turns the kind box of list `l` to `refused` by the wheel with "2024-13-31" typed in 到: the
+// text is said and the grid emptied; the clerk answers the message with Enter, and one more
+// notch turns the box to `next`, whose search runs with the date the box shows and lists
+// `listed`; nothing more is said.
+template <class List>
+void ExpectNotchAfterTheAnswerLists(MainFixture &fx, List &l, int refused, int next, const QStringList &listed)
+{
+    const AnsweredMessages answered(AnsweredMessages::Answer::Enter);
+    fx.env.messages.clear();
+    TurnKindWhileDateTyped(l.w, "2024-13-31", refused, true);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
+    QCOMPARE(fx.env.messages.texts(), said);
+    QCOMPARE(l.ids().join(QString()), QString());
+    WheelNotch(l.w->edtype, next);
+    QCOMPARE(l.w->edtype->currentIndex(), next);
+    QCOMPARE(l.ids(), listed);
+    QCOMPARE(fx.env.messages.texts(), said);
 }
 
 } // namespace norix::test

@@ -291,6 +291,16 @@ private slots:
         });
     }
 
+    // The kind box turned by the wheel while a text that names no date stands in 到: the text
+    // is said and the grid emptied; once the clerk has answered, the next notch lists the kind.
+    void nextNotchAfterTheAnswerLists()
+    {
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        test::ExpectNotchAfterTheAnswerLists(fx, l, 1, 2, {"1"});
+    }
+
     void opensAndStartsBills()
     {
         test::MainFixture fx;

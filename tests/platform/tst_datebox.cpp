@@ -3,6 +3,7 @@
 // nothing, and the box says so.
 #include "TestEnv.h"
 #include "ui/Typing.h"
+#include "ui/AnsweredMessages.h"
 #include "core/grid/TStringGridPlus.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -28,6 +29,8 @@
 #include <memory>
 #include <vector>
 #include <QWindow>
+#include <QProcess>
+#include <QWheelEvent>
 
 using namespace norix;
 
@@ -795,6 +798,68 @@ private slots:
         }
         QCOMPARE(said(), QStringList{QStringLiteral("“2026-13-01”不是有效的日期")});
         QCOMPARE(form.box->text(), QStringLiteral("2026-12-14"));
+    }
+
+    // The refusal covers the click under way and what it set going (a timer), nothing after it:
+    // the clerk's next wheel turn anywhere ends it, and so does the message closing (answered
+    // by a key or a click, or closed by its frame); a timer then reads the date the box shows.
+    // A message taken away unanswered and unclosed (as a test's script does) leaves it.
+    void refusalEndsAtTheNextInput_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("the message hidden unanswered") << "hidden" << false;
+        QTest::newRow("a wheel turn over another box") << "a wheel turn" << true;
+        QTest::newRow("Enter on the message") << "Enter" << true;
+        QTest::newRow("a click on the message") << "a click" << true;
+        QTest::newRow("the message closed by its frame") << "close" << true;
+    }
+    void refusalEndsAtTheNextInput()
+    {
+        QFETCH(QString, then);
+        QFETCH(bool, read);
+        using Answer = test::AnsweredMessages::Answer;
+        const test::AnsweredMessages answered(then == QLatin1String("Enter")     ? Answer::Enter
+                                              : then == QLatin1String("a click") ? Answer::Click
+                                              : then == QLatin1String("close")   ? Answer::Close
+                                                                                 : Answer::Hidden);
+        QStringList reads;
+        DateForm form(QStringLiteral("box"));
+        const auto act = [&] {
+            if (const QDate d = form.box->TakeDate(); d.isValid())
+                reads << d.toString(QStringLiteral("yyyy-MM-dd"));
+        };
+        auto *button = new QPushButton(QStringLiteral("查询"), &form.w);
+        form.w.layout()->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, act);
+        QVERIFY(form.enter());
+        DateForm::type(QStringLiteral("2026-13-01"));
+        test::ClickAsTheMouseDoes(button);
+        QCOMPARE(said(), QStringList{QStringLiteral("“2026-13-01”不是有效的日期")});
+        QCOMPARE(reads, QStringList());
+        if (then == QLatin1String("a wheel turn")) {
+            const QPoint at = form.after->rect().center();
+            QWheelEvent notch(at, form.after->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form.after, &notch);
+        }
+        act(); // as a timer of the list would
+        QCOMPARE(reads, read ? QStringList{QStringLiteral("2026-12-14")} : QStringList());
+    }
+
+    // The keys and clicks are watched from the first date box on: in a program whose first
+    // refusal is a press held on a check box, the release still reaches the box. The row runs
+    // alone in this program started anew, since the rows before have set the watch going here.
+    void clicksWatchedFromTheFirstBox()
+    {
+        QProcess alone;
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("actionReadingNoDateActsAtOnce:a press and a release on a check box, a pause between")});
+        QVERIFY(alone.waitForFinished(120000));
+        const QByteArray out = alone.readAll();
+        QVERIFY2(alone.exitStatus() == QProcess::NormalExit && alone.exitCode() == 0, out.constData());
+        QVERIFY2(out.contains("Totals: 3 passed, 0 failed"), out.constData());
     }
 
     // A key whose character has no place in a date (a letter, a space, a sign) is refused:

@@ -1,5 +1,6 @@
 // The keys after a dialog of the program closes: back to the window the clerk turned to last
-// when the dialog held them, left where they are when another program holds them.
+// when the dialog held them, left where they are when another program holds them. A dialog
+// stands in front of the window it was opened from, whatever floats.
 #include "platform/ui/FloatingWindows.h"
 #include <QApplication>
 #include <QDialog>
@@ -40,6 +41,26 @@ struct Turns {
     }
 };
 
+// The program's windows bottom to top as the program stacks them: a window shown comes on top
+// (as a system window mapped without a window manager does), and so does one raised.
+class Stacking : public QObject {
+public:
+    Stacking() { qApp->installEventFilter(this); }
+    QList<const QWidget *> order;
+    qsizetype at(const QWidget *w) const { return order.indexOf(w); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange) && o->isWidgetType() &&
+            static_cast<QWidget *>(o)->isWindow()) {
+            order.removeAll(static_cast<QWidget *>(o));
+            order << static_cast<QWidget *>(o);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestFloatingWindows : public QObject {
@@ -54,6 +75,41 @@ private slots:
         QVERIFY(t.ready());
         t.dialog->accept();
         QTRY_COMPARE(QApplication::activeWindow(), t.a.get());
+    }
+
+    // A floating window turned to, then a modal dialog of the main window shown (新增 in a form
+    // of it): when the main window comes in front after it (the activation of the click that
+    // opened the dialog, late without a window manager; a form opened in it), the dialog is
+    // brought in front of it again. The system keeps it over the main window too.
+    void dialogInFrontOfItsWindow_data()
+    {
+        QTest::addColumn<bool>("activated"); // false: turned to by the program
+        QTest::newRow("the main window activated after the dialog") << true;
+        QTest::newRow("the main window turned to after the dialog") << false;
+    }
+    void dialogInFrontOfItsWindow()
+    {
+        QFETCH(bool, activated);
+        const std::unique_ptr<QWidget> main = shownWindow(QStringLiteral("main"));
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        auto detail = std::make_unique<QWidget>();
+        detail->resize(200, 150);
+        MakeFloating(detail.get());
+        detail->show();
+        TurnToWindow(detail.get());
+        QVERIFY(QTest::qWaitForWindowActive(detail.get()));
+        Stacking stacking;
+        QDialog dialog(main.get());
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (activated)
+            QApplication::sendEvent(main.get(), std::make_unique<QEvent>(QEvent::WindowActivate).get());
+        else
+            TurnToWindow(main.get());
+        QVERIFY2(stacking.at(main.get()) >= 0, "the main window did not come in front");
+        QVERIFY(stacking.at(&dialog) > stacking.at(main.get()));
+        QCOMPARE(dialog.windowHandle()->transientParent(), main->windowHandle());
     }
 
     // The clerk went on in another program while the dialog was shown (a long work's progress):

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QPushButton>
@@ -271,6 +272,17 @@ private slots:
         QCOMPARE(exported(&cells), QStringLiteral("华南五金机电商行(2024-04-20至2024-05-05)"));
         QVERIFY(!cells.contains("XS-20240503"));
         QVERIFY(cells.contains("XS-20240502"));
+
+        // A run refused (no customer) empties the grid: the export names the boxes as they stand.
+        QComboBox *customer = d->Box(d->Def().sheetBoxes.value(0));
+        QVERIFY(customer);
+        customer->setEditText(QString());
+        fx.env.messages.clear();
+        d->sbsearchClick();
+        QCOMPARE(fx.env.messages.all.size(), 1); // the refusal said
+        cells.clear();
+        QCOMPARE(exported(&cells), QStringLiteral("(2024-04-20至2024-05-05)"));
+        QVERIFY(!cells.contains("XS-20240502"));
         SetFileDialogHooks({});
     }
 
@@ -662,6 +674,41 @@ private slots:
         fx.env.messages.clear();
         w->pmmore->findChild<QAction *>("ngridsetting")->trigger();
         QCOMPARE(fx.env.messages.texts(), QStringList{kNoPermissionText});
+    }
+
+    // The print takes the statement of the run the grid shows: a search word typed since is not
+    // in it; once a run that failed has emptied the grid, the print warns and prints nothing.
+    void statementPrintOfTheRunShown()
+    {
+        test::MainFixture fx;
+        fixture();
+        settings();
+        TReportForm *w = test::OpenReportFromMain(fx, "x11");
+        QVERIFY(w);
+        QStringList printed; // the statements the template dialog was given
+        SetModalRunner([&](QDialog *dlg) {
+            if (auto *select = qobject_cast<Tfrmbillprintselect *>(dlg))
+                printed << select->l_DATASQL;
+            return 0;
+        });
+        const auto restore = qScopeGuard([] { SetModalRunner({}); });
+        w->Box("edsearchcontent")->setEditText("长安");
+        w->sbsearchClick();
+        QCOMPARE(w->advgrid->Grid().CellByField("fcs", 1), QStringLiteral("东莞市长安电器有限公司"));
+        w->Box("edsearchcontent")->setEditText("五金");
+        w->sbprintClick();
+        QCOMPARE(printed.size(), 1);
+        QVERIFY(printed.first().contains("长安") && !printed.first().contains("五金"));
+
+        Data().Exec("alter table cqsalebill rename to cqsalebill_away");
+        w->sbsearchClick();
+        Data().Exec("alter table cqsalebill_away rename to cqsalebill");
+        QCOMPARE(fx.env.messages.all.size(), 1); // the failure said
+        QCOMPARE(w->advgrid->Grid().CellByField("fcs", 1), QString());
+        fx.env.messages.clear();
+        w->sbprintClick();
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(fx.env.messages.texts(), QStringList{"请使用查询功能生成报表，再进行打印。"});
     }
 
     void statementPrintNeedsARun()

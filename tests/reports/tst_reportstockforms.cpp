@@ -24,6 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QScopeGuard>
+#include "platform/FileDialogs.h"
+#include "platform/ui/sheet/SheetIO.h"
 #include <QtTest>
 
 using namespace norix;
@@ -342,6 +345,35 @@ private slots:
         // Exports log "报表查询" in both windows.
         QCOMPARE(FindReportDef("TfrmRptFinance02")->exportLogMemo, QStringLiteral("报表查询"));
         QCOMPARE(FindReportDef("TfrmRptFinance02_Det")->exportLogMemo, QStringLiteral("报表查询"));
+    }
+
+    // The detail's export names the run its grid shows; once a mode change has emptied the
+    // grid, the box and dates as they stand.
+    void exportForgetsTheRunAModeChangeEmptied()
+    {
+        test::MainFixture fx;
+        fixture();
+        TReportForm *w = test::OpenReportFromMain(fx, "fr02");
+        QVERIFY(w);
+        w->ModeButton(1)->click();
+        w->advgridButtonClick(4, 2);
+        TReportForm *d = test::OpenReportDetail("TfrmRptFinance02_Det");
+        QVERIFY(d);
+        const QString file = fx.env.folder() + "detail.xlsx";
+        FileDialogHooks hooks;
+        hooks.saveFile = [&](const QString &, const QString &, const QString &) { return file; };
+        SetFileDialogHooks(hooks);
+        const auto restore = qScopeGuard([] { SetFileDialogHooks({}); });
+        const QString dates = QStringLiteral("(%1至%2)").arg(d->dtpfrom->TakeDate().toString("yyyy-MM-dd"),
+                                                             d->dtpend->TakeDate().toString("yyyy-MM-dd"));
+        d->sbexcelClick();
+        QCOMPARE(ReadSheetNames(file), QStringList{"李四" + dates});
+        d->Box("edstyle")->setEditText("利息收入");
+        d->SetMode(0);
+        QCOMPARE(d->advgrid->Grid().Cells(3, 1), QString());
+        QFile::remove(file);
+        d->sbexcelClick();
+        QCOMPARE(ReadSheetNames(file), QStringList{"利息收入" + dates});
     }
 
     // Expenses show positive; the item's detail window.

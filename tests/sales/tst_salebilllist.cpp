@@ -9,6 +9,8 @@
 #include "OtherSheetReader.h"
 #include "bills/LineBillFrame.h"
 #include "core/uniType.h"
+#include "core/BillKind.h"
+#include "bills/core/LineBillKind.h"
 #include "platform/FileDialogs.h"
 #include "platform/ui/PrinterOutput.h"
 #include "platform/Clock.h"
@@ -29,6 +31,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QtTest>
 
 using namespace norix;
@@ -413,6 +417,96 @@ private slots:
         QCOMPARE(dialogsOpened, 0);
     }
 
+    // The kind box turned by the wheel while a text that names no date stands in 到: the text
+    // is said and the grid emptied; once the clerk has answered, the next notch lists orders.
+    void nextNotchAfterTheAnswerLists()
+    {
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        test::ExpectNotchAfterTheAnswerLists(fx, l, 1, 2, {"1", "1"});
+    }
+
+    // A text that names no date in a list's 到 refuses only what the click that ended it runs
+    // in that list's form: a click on 搜索(刷新) of another list in the main window searches there.
+    void refusalStaysInItsForm()
+    {
+        test::MainFixture fx;
+        addBills();
+        List typedIn(*fx.main);
+        List other(*fx.main);
+        other.w->ClearGrid();
+        QLineEdit *e = test::LineEditOf(typedIn.w->dtpto);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTRY_VERIFY(typedIn.w->dtpto->hasFocus() && e->selectedText() == e->text());
+        QTest::keyClicks(QApplication::focusWidget(), "2024-13-31");
+        QTest::mouseClick(other.w->sbsearch, Qt::LeftButton);
+        QTest::qWait(20); // the text is said once the click is over
+        QCOMPARE(fx.env.messages.texts(), QStringList{QStringLiteral("“2024-13-31”不是有效的日期")});
+        QCOMPARE(other.ids(), (QStringList{"2", "1", "1"}));
+        QCOMPARE(typedIn.w->dtpto->text(), QStringLiteral("2024-05-21"));
+    }
+
+    // A search that lists no view (a view parameter other than "0" and "1") keeps the rows the
+    // grid had when the kind box turns: with order DD-1 listed and the box turned to the notes,
+    // every action on its row reaches the order, never note XS-1 of the same id.
+    void actionsByTheListedKind_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"open", "audit", "void", "delete"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void actionsByTheListedKind()
+    {
+        QFETCH(QString, action);
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        l.search(2);
+        const QStringList orderRows = l.ids();
+        QCOMPARE(orderRows, (QStringList{"1", "1"}));
+        const auto restore = qScopeGuard([was = SysParas.BILLSHOWSTYLE] { SysParas.BILLSHOWSTYLE = was; });
+        SysParas.BILLSHOWSTYLE = QStringLiteral("2");
+        l.w->edtype->setCurrentIndex(0); // picked: its search lists no view
+        QCOMPARE(l.ids(), orderRows);
+        QCOMPARE(l.cell("fbillno", 1), QStringLiteral("DD-1"));
+        const QString note = QueryTexts("select group_concat(FBillStatus) from cqsalebill where FInterID=1").join(QString());
+        l.selectId("1");
+        fx.env.messages.answers = {true};
+        l.act(action);
+        if (action == QLatin1String("open")) {
+            QCOMPARE(FormClassOf(fx.main->mdi->subWindowList().last()->widget()), QStringLiteral("TfrmOrderBill"));
+        } else if (action == QLatin1String("delete")) {
+            QCOMPARE(CountRows("cqorderbill", "FInterID", "where FInterID=1"), 0);
+        } else {
+            QCOMPARE(stored("cqorderbill", 1), action == QLatin1String("audit") ? QStringLiteral("已审核") : QStringLiteral("已作废"));
+        }
+        QCOMPARE(QueryTexts("select group_concat(FBillStatus) from cqsalebill where FInterID=1").join(QString()), note);
+        QCOMPARE(CountRows("cqsalebill", "FInterID", "where FInterID=1"), 2);
+    }
+
+    // A command on a grid emptied by a kind turn asks the permission of the kind the box names:
+    // a clerk who may audit the delivery notes but not the orders is refused 审核 once the box
+    // is turned to the orders with a text that names no date in 到.
+    void emptiedGridAsksTheBoxKind()
+    {
+        test::MainFixture fx("clerk", "pw", [] {
+            test::AddClerk("clerk", {BillKindPermission(BillKindId::SaleBill, LineAction::Open),
+                                     BillKindPermission(BillKindId::SaleBill, LineAction::Audit),
+                                     BillKindPermission(BillKindId::Order, LineAction::Open)});
+        });
+        QVERIFY(fx.signedIn);
+        addBills();
+        List l(*fx.main);
+        QVERIFY(!l.ids().join(QString()).isEmpty());
+        fx.env.messages.clear();
+        test::TurnKindWhileDateTyped(l.w, "2024-13-31", 2, false);
+        QCOMPARE(l.w->ListedKind(), -1);
+        fx.env.messages.clear();
+        l.act("audit");
+        QCOMPARE(fx.env.messages.texts(), QStringList{kNoPermissionText});
+    }
+
     void opensBillsInTheirForms()
     {
         test::MainFixture fx;
@@ -466,19 +560,29 @@ private slots:
         QVERIFY(test::LogRows().contains("批量签回 - 送货单|签回|批量签回"));
     }
 
-    // The batch window's search reads its dates as typed: a from-date whose text names no date
-    // is said when the search button is clicked, and nothing runs (the ticks stay, the box
+    // The batch window's search reads each of its dates as typed, whether the click on its
+    // button ends the typing or a key the window sees first starts it while the text stands
+    // typed: a text that names no date is said, and nothing runs (the ticks stay, the box
     // shows the date it held); a whole date typed is searched with.
     void batchWindowReadsTheDatesTyped_data()
     {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("key");     // the search started by F5, a shortcut of the window
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("rows");    // listed after the click
-        QTest::addColumn<int>("ticked");  // 3: the search did not run
-        QTest::newRow("no date") << "2024-13-01" << 3 << 3;
-        QTest::newRow("a date") << "2024-05-20" << 1 << 0; // note 2 alone
+        QTest::addColumn<int>("rows");     // listed after the click
+        QTest::addColumn<int>("ticked");   // 3: the search did not run
+        for (const bool key : {false, true}) {
+            const char *how = key ? "F5" : "a click";
+            QTest::addRow("从, %s, no date", how) << "从" << key << "2024-13-01" << 3 << 3;
+            QTest::addRow("从, %s, a date", how) << "从" << key << "2024-05-20" << 1 << 0; // note 2 alone
+            QTest::addRow("到, %s, no date", how) << "到" << key << "2024-13-01" << 3 << 3;
+            QTest::addRow("到, %s, a date", how) << "到" << key << "2024-05-20" << 2 << 0; // notes 1 and 4
+        }
     }
     void batchWindowReadsTheDatesTyped()
     {
+        QFETCH(QString, box);
+        QFETCH(bool, key);
         QFETCH(QString, typed);
         QFETCH(int, rows);
         QFETCH(int, ticked);
@@ -487,27 +591,77 @@ private slots:
         TfrmSaleBatch print;
         print.dtpfrom->setDate(QDate(2024, 5, 1));
         print.dtpto->setDate(QDate(2024, 5, 31));
+        QShortcut f5(QKeySequence(Qt::Key_F5), &print);
+        QObject::connect(&f5, &QShortcut::activated, print.sbsearch, &QPushButton::click);
         print.show();
         print.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&print));
         print.sballyesClick();
         QCOMPARE(print.TickedIds().size(), 3);
-        QLineEdit *e = test::LineEditOf(print.dtpfrom);
+        TDateBox *typedIn = box == QStringLiteral("从") ? print.dtpfrom : print.dtpto;
+        QLineEdit *e = test::LineEditOf(typedIn);
         QTest::mouseClick(e, Qt::LeftButton);
-        QTRY_VERIFY(print.dtpfrom->hasFocus() && e->selectedText() == e->text());
+        QTRY_VERIFY(typedIn->hasFocus() && e->selectedText() == e->text());
         fx.env.messages.clear();
         QTest::keyClicks(QApplication::focusWidget(), typed);
-        QTest::mouseClick(print.sbsearch, Qt::LeftButton);
+        if (key)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        else
+            QTest::mouseClick(print.sbsearch, Qt::LeftButton);
         QTest::qWait(20); // the text is said once the click is over
         QCOMPARE(print.advgrid->Grid().DataRowCount(), rows);
         QCOMPARE(print.TickedIds().size(), ticked);
         if (ticked) {
             QCOMPARE(fx.env.messages.texts(), QStringList{QStringLiteral("“%1”不是有效的日期").arg(typed)});
-            QCOMPARE(print.dtpfrom->text(), QStringLiteral("2024-05-01"));
+            QCOMPARE(typedIn->text(), box == QStringLiteral("从") ? QStringLiteral("2024-05-01") : QStringLiteral("2024-05-31"));
         } else {
             QCOMPARE(fx.env.messages.texts(), QStringList());
-            QCOMPARE(print.dtpfrom->TakeDate(), QDate(2024, 5, 20));
+            QCOMPARE(typedIn->TakeDate(), QDate(2024, 5, 20));
         }
+    }
+
+    // A batch sign-back with a text typed in 到: the click on 批量签回 ends the typing (a text
+    // that names no date is said) and signs back the ticked note; the list is then rebuilt from
+    // the search it shows, its dates and not the boxes', so the note signed back is gone and the
+    // others stay, none ticked.
+    void batchSignBackListsWhatItDid_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no date") << "2024-13";
+        QTest::newRow("a date before note 2") << "2024-05-13";
+    }
+    void batchSignBackListsWhatItDid()
+    {
+        QFETCH(QString, typed);
+        test::MainFixture fx;
+        addBills();
+        TfrmSaleBatch sign;
+        sign.l_TYPE = 2;
+        sign.dtpfrom->setDate(QDate(2024, 5, 1));
+        sign.dtpto->setDate(QDate(2024, 5, 31));
+        sign.show();
+        sign.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sign));
+        TStringGridPlus &g = sign.advgrid->Grid();
+        const auto listed = [&] {
+            QStringList ids;
+            for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+                ids << g.Cells(1, r);
+            return ids;
+        };
+        QCOMPARE(listed(), (QStringList{"1", "2", "4"}));
+        g.SetCheckBoxState(2, 1, true); // note 1
+        QLineEdit *e = test::LineEditOf(sign.dtpto);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTRY_VERIFY(sign.dtpto->hasFocus() && e->selectedText() == e->text());
+        fx.env.messages.clear();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::mouseClick(sign.sbbatchqianhui, Qt::LeftButton);
+        QTest::qWait(20); // the text is said once the click is over
+        QVERIFY(fx.env.messages.texts().contains(QStringLiteral("已签回 1 张送货单。")));
+        QCOMPARE(stored("cqsalebill", 1), QStringLiteral("已签回"));
+        QCOMPARE(listed(), (QStringList{"2", "4"}));
+        QCOMPARE(sign.TickedIds(), QStringList());
     }
 
     // The batch export: a date and a customer typed without a search change nothing it writes,

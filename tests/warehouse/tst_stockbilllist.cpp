@@ -116,7 +116,7 @@ private slots:
     }
 
     // A view parameter other than "0" and "1": a search leaves the grid as it was (and is
-    // logged); rows of another kind never stay under the kind box.
+    // logged), also once the kind box has turned: its rows stay listed under their own kind.
     void unknownViewKeepsTheGrid()
     {
         test::MainFixture fx;
@@ -131,7 +131,8 @@ private slots:
         QCOMPARE(l.footer("fqty"), QStringLiteral("10.000"));
         QCOMPARE(test::LogRows().size(), logged + 1);
         l.search(1);
-        QCOMPARE(l.g().ColCount(), 1);
+        QCOMPARE(l.ids(), ids);
+        QCOMPARE(l.w->ListedKind(), 0);
     }
 
     void eachView_data()

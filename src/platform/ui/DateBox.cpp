@@ -34,18 +34,19 @@ QWidget *scopeOf(const QWidget *w)
     return nullptr;
 }
 
-// A text that named no date was ended by the clerk's key or click under way, in a form or
-// window: what that key or click runs there reads no date. Over at the clerk's next key or
-// click anywhere (not one on the message that says the text, nor on a menu open), or when
-// the form is gone. The
-// text is said once the mouse buttons are up, so that the click under way reaches what it
-// was on before the message box stands over the window.
+// A text that named no date was ended by the clerk's key, click or wheel turn under way, in a
+// form or window: what it runs there reads no date. Over at the clerk's next key, click or
+// wheel turn anywhere (not on a menu open), when the message that says the text has closed
+// (answered, or closed by its frame), or when the form is gone. The text is said once the mouse
+// buttons are up, so that the click under way reaches what it was on before the message box
+// stands over the window.
 class Refusal : public QObject {
 public:
     using QObject::QObject;
     QPointer<QWidget> scope;      // where the key or click under way reads no date
     bool armed = false;           // the key or click under way is over: the next one ends it
-    int saying = 0;               // the message is up: keys and clicks on it end nothing
+    int saying = 0;               // the message is up: keys and clicks on it end the refusal once it closes
+    bool answered = false;        // the message got a key or click, or closed
     Qt::MouseButtons held;        // the mouse buttons down, as the last mouse event left them
     QStringList unsaid;           // texts to say once the buttons are up
 
@@ -55,7 +56,8 @@ public:
             ++saying;
             for (const QString &text : texts)
                 MessageWarning(QStringLiteral("“%1”不是有效的日期").arg(text));
-            --saying;
+            if (--saying == 0 && std::exchange(answered, false))
+                end(); // the message answered or closed
         });
     }
 
@@ -79,6 +81,12 @@ public:
                 say(std::exchange(unsaid, {}));
             end();
             break;
+        case QEvent::Wheel:
+            end();
+            break;
+        case QEvent::Close: // the message closed by its window's frame
+            answered = answered || saying > 0;
+            break;
         default:
             break;
         }
@@ -88,8 +96,12 @@ public:
 private:
     void end()
     {
+        if (saying > 0) {
+            answered = true; // ends once the message is closed
+            return;
+        }
         // A menu open is still the choice under way: its item reads no date either.
-        if (armed && !saying && !QApplication::activePopupWidget()) {
+        if (armed && !QApplication::activePopupWidget()) {
             armed = false;
             scope = nullptr;
         }

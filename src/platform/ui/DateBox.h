@@ -18,17 +18,19 @@
 // names no date is said, and the reader gets no date and runs nothing. The date the box holds
 // is read no other way: the date edit's own readers are out of reach through the box, so the
 // rule holds however the action starts (a key, Enter in the box, a mnemonic, a button drawn
-// by a grid, a menu item, a timer). A key or click that ended such a text otherwise (the
-// focus leaving for a button, a mnemonic's button or a grid) reads no date either, from any
-// box or cell of the form (the sub-window of the main window) or the window the box is in:
-// the refusal covers the key or click under way there, its release, what it sets going (a
-// mnemonic's click, a timer) and the message it brings. It never stops a box of another
-// form or window, nor of a dialog the action opens, and it is over at the clerk's next key
-// or click anywhere (other than on the message or a menu open): from then on the date shown is the date
-// read. The text is said once the key or click is over and the mouse buttons are up, so that
-// the click under way reaches what it was on first, whatever the timing. A menu opened over
-// the box leaves the text typed. Keys and clicks that read no date act at once. A date
-// written into the box (setDate) ends a typing without a word.
+// by a grid, a menu item, a timer). A key, click or wheel turn that ended such a text
+// otherwise (the focus leaving for a button, a mnemonic's button or a grid, the kind box of a
+// list turned) reads no date either, from any box or cell of the form (the sub-window of the
+// main window) or the window the box is in: the refusal covers the key, click or wheel turn
+// under way there, its release, what it sets going (a mnemonic's click, a timer) and the
+// message it brings. It never stops a box of another form or window, nor of a dialog the
+// action opens, and it is over at the clerk's next key, click or wheel turn anywhere (other
+// than on a menu open) and once the message has closed (answered, or closed by its frame):
+// from then on the date shown is the date read, and nothing after the input under way is
+// refused without a word. The text is said once the key or click is over and the mouse
+// buttons are up, so that the click under way reaches what it was on first, whatever the
+// timing. A menu opened over the box leaves the text typed. Keys and clicks that read no date
+// act at once. A date written into the box (setDate) ends a typing without a word.
 #include <QDateEdit>
 
 namespace norix {

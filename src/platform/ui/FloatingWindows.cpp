@@ -36,6 +36,38 @@ public:
     Windows floating; // the windows that float while turned to
     Windows hinted;   // the dialogs given the hint while a window floated
     Windows turned;   // the windows the clerk turned to (no dialog), the last one last
+    Windows dialogs;  // the dialogs shown, the last one shown last
+
+    // The window a dialog was opened from: its parent's window, or the window the system
+    // keeps it over.
+    static QWidget *ownerOf(const QWidget *dialog)
+    {
+        if (const QWidget *parent = dialog->parentWidget())
+            return parent->window();
+        const QWindow *over = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        const auto it = std::find_if(tops.cbegin(), tops.cend(), [over](QWidget *w) { return over && w->windowHandle() == over; });
+        return it == tops.cend() ? nullptr : *it;
+    }
+
+    // The window comes in front, and the dialogs shown that were opened from it (or from its
+    // dialogs) in front of it, as they were shown: without a window manager nothing else keeps
+    // a dialog over the window that opened it, and the dialog may be shown before the window
+    // is turned to (the activation of a click comes after the dialog it opened).
+    void raise(QWidget *w)
+    {
+        w->raise();
+        prune(dialogs);
+        for (const QPointer<QWidget> &d : std::as_const(dialogs)) {
+            if (!d->isVisible())
+                continue;
+            for (const QWidget *o = ownerOf(d); o; o = o->windowType() == Qt::Dialog ? ownerOf(o) : nullptr)
+                if (o == w) {
+                    d->raise();
+                    break;
+                }
+        }
+    }
 
     bool anyFloats()
     {
@@ -94,10 +126,16 @@ protected:
         const Qt::WindowType type = w->windowType();
         if (!w->isWindow() || (type != Qt::Dialog && type != Qt::Window))
             return false;
+        if (t == QEvent::Show && type == Qt::Dialog) {
+            prune(dialogs);
+            dialogs.removeAll(w);
+            dialogs << w;
+        }
         if (t == QEvent::Show && type == Qt::Dialog && !onTop(w) && anyFloats()) {
             setOnTop(w, true); // before its system window is mapped
             hinted << w;
         } else if (t == QEvent::Hide) {
+            dialogs.removeAll(w);
             if (hinted.removeAll(w) > 0)
                 setOnTop(w, false);
             // Whether it held the keys: the program's active window is already let go of here,
@@ -110,7 +148,7 @@ protected:
             // window (a click on the main window): it comes in front and nothing floats.
             if (floating.contains(w) ? !onTop(w) : anyFloats()) {
                 floatOnly(w);
-                w->raise();
+                raise(w);
             }
         }
         return false;
@@ -143,12 +181,12 @@ void TurnToWindow(QWidget *window)
 {
     if (!window)
         return;
+    WindowTurns *t = turns();
     if (window->windowType() != Qt::Dialog) { // a dialog stands over the others anyway
-        WindowTurns *t = turns();
         t->floatOnly(window);
         t->remember(window);
     }
-    window->raise();
+    t->raise(window);
     window->activateWindow();
 }
 

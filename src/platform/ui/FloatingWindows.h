@@ -9,7 +9,12 @@
 // While a window floats, every dialog shown floats too, until it closes or the float ends:
 // under a window manager a window on top covers any window that does not, so a question of
 // the main window would be stacked under it; without one, a dialog shown is the newest window
-// and stands over the others anyway. When a dialog that held the keys closes and no window of
+// and stands over the others anyway. A dialog stands in front of the window it was opened
+// from (its parent's window, else its transient parent): a window the program brings in front
+// (turned to, or coming in front as it is activated while another floats) has the dialogs
+// shown from it brought in front of it again, as they were shown, since without a window
+// manager nothing else keeps them there and the activation of the click that opened a
+// dialog may come after it. When a dialog that held the keys closes and no window of
 // the program is active (without a window manager nothing gives the keys back), the window
 // turned to last is made active again; one that closes while another program has the keys
 // leaves them there.

@@ -173,7 +173,7 @@ void TfrmSaleBatch::initGrid()
         g.SetColType(c, TColType::Number);
     }
     g.EndUpdate();
-    shownSheet.clear();
+    shownSearch.reset();
 }
 
 void TfrmSaleBatch::sbsearchClick()
@@ -182,11 +182,15 @@ void TfrmSaleBatch::sbsearchClick()
     const QDate to = dtpto->TakeDate();
     if (!from.isValid() || !to.isValid())
         return;
+    fill({edcs->currentText(), from, to});
+}
+
+void TfrmSaleBatch::fill(const Search &search)
+{
     initGrid();
     TStringGridPlus &g = advgrid->Grid();
-    const QString customer = edcs->currentText();
-    const QList<SaleBatchRow> rows = SaleBatchBills(from, to, customer.trimmed(), l_TYPE == 2);
-    shownSheet = RangeSheetName({customer}, from, to);
+    const QList<SaleBatchRow> rows = SaleBatchBills(search.from, search.to, search.customer.trimmed(), l_TYPE == 2);
+    shownSearch = search;
     g.BeginUpdate();
     int row = 0;
     double qty = 0, amount = 0;
@@ -264,7 +268,8 @@ void TfrmSaleBatch::sbbatchqianhuiClick()
     }
     const BatchSignBack done = BatchSignBackSaleBills(ids, Title());
     signedBackIds << done.signedBack;
-    sbsearchClick();
+    if (const std::optional<Search> search = shownSearch) // the ticked rows came from it
+        fill(*search);
     QString text = QStringLiteral("已签回 %1 张送货单。").arg(done.signedBack.size());
     if (!done.refused.isEmpty())
         text += QStringLiteral("\n以下 %1 张没有签回：\n").arg(done.refused.size()) + done.refused.join(QLatin1Char('\n'));
@@ -309,7 +314,8 @@ void TfrmSaleBatch::sbbatchprintClick()
             return;
     }
     LogOperation(Title(), QStringLiteral("打印"), QStringLiteral("批量打印"));
-    sbsearchClick();
+    if (const std::optional<Search> search = shownSearch)
+        fill(*search);
 }
 
 void TfrmSaleBatch::sbexcelClick()
@@ -322,7 +328,8 @@ void TfrmSaleBatch::sbexcelClick()
         return;
     sbexcel->setEnabled(false);
     RunReported([&] {
-        const QString sheet = shownSheet.isEmpty() ? RangeSheetName({edcs->currentText()}, from, to) : shownSheet;
+        const QString sheet = shownSearch ? RangeSheetName({shownSearch->customer}, shownSearch->from, shownSearch->to)
+                                          : RangeSheetName({edcs->currentText()}, from, to);
         ExportGridToExcel(advgrid->Grid(), TSAVEGRID{QString(), sheet}, this);
         LogOperation(Title(), QStringLiteral("导出"), QStringLiteral("报表数据导出"));
     });

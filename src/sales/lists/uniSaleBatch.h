@@ -2,8 +2,11 @@
 // The batch window "批量签回与打印": the delivery notes of a date range (void ones left out),
 // optionally of one customer, one row per bill with a check box; prints the ticked bills
 // (on the fixed delivery-note template of the settings, or through the template dialog) or
-// signs them back. Opened modally by the sales bill list.
+// signs them back. Opened modally by the sales bill list. After a batch action the list is
+// rebuilt from the search it shows (its customer and dates), whatever the boxes hold since.
+#include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -60,10 +63,16 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // A search: the customer's text and the dates.
+    struct Search {
+        QString customer;
+        QDate from, to;
+    };
     void initGrid();
+    void fill(const Search &search);
     void tickAll(bool on);
     bool shown = false;
-    QString shownSheet; // the sheet name of the search whose rows the grid holds; empty: none
+    std::optional<Search> shownSearch; // the search whose rows the grid holds; none: no rows of one
 };
 
 } // namespace norix

@@ -83,6 +83,16 @@ struct BillListDriver {
     }
 };
 
+// One notch of the mouse wheel over the kind box towards `kind`, as the system delivers it.
+inline void WheelNotch(QComboBox *box, int kind)
+{
+    const QPoint at = box->rect().center();
+    QWheelEvent notch(at, box->mapToGlobal(at), {}, QPoint(0, box->currentIndex() > kind ? 120 : -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&notch);
+    QApplication::sendEvent(box, &notch);
+}
+
 // Types a text into the list's to-date as a clerk does (a click into its text, then keys
 // through the focused widget) and, without leaving the box, turns the kind box to `kind`:
 // by the mouse wheel over it, a notch at a time, as the system delivers a wheel (the box
@@ -96,13 +106,8 @@ inline void TurnKindWhileDateTyped(TBillListFrame *w, const QString &typed, int 
     QCOMPARE(e->text(), typed);
     QComboBox *box = w->edtype;
     if (wheel) {
-        for (int i = 0; i < box->count() && box->currentIndex() != kind; ++i) {
-            const QPoint at = box->rect().center();
-            QWheelEvent notch(at, box->mapToGlobal(at), {}, QPoint(0, box->currentIndex() > kind ? 120 : -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QSpontaneKeyEvent::setSpontaneous(&notch);
-            QApplication::sendEvent(box, &notch);
-        }
+        for (int i = 0; i < box->count() && box->currentIndex() != kind; ++i)
+            WheelNotch(box, kind);
     } else {
         QTest::mouseClick(box, Qt::LeftButton);
         QAbstractItemView *list = box->view();
