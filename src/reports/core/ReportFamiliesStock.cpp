@@ -328,6 +328,7 @@ public:
         // (TStockNames): those that then agree are one line, in the place of the first.
         struct Line {
             QStringList texts; // name, model, specification, unit, colour, warehouse, place
+            QList<bool> nulls; // which of them the statement gave as NULL
             double qty = 0, amount = 0;
         };
         std::vector<Line> lines;
@@ -338,23 +339,31 @@ public:
         names.NoteStockRows(products);
         while (q.Next()) {
             Line l;
+            const auto take = [&](int i) {
+                l.texts << (i < 0 ? QString() : q.Text(i));
+                l.nulls << (i < 0 || q.IsNull(i));
+            };
             for (int i = 0; i < 4; ++i)
-                l.texts << q.Text(i);
+                take(i);
             int c = 6;
-            l.texts << (color ? q.Text(c++) : QString());
-            l.texts << (stock ? q.Text(c++) : QString());
-            l.texts << (stock ? q.Text(c) : QString());
+            take(color ? c++ : -1);
+            take(stock ? c++ : -1);
+            take(stock ? c : -1);
             l.qty = q.Number(4);
             l.amount = q.Number(5);
             lines.push_back(std::move(l));
         }
-        std::map<QStringList, size_t> placed; // a line's texts, letters folded: its place
+        std::map<QStringList, size_t> placed; // a line's texts, letters folded, NULL apart: its place
         size_t kept = 0;
         for (Line &l : lines) {
-            l.texts[0] = names.Name(l.texts[0], l.texts[1], l.texts[2], l.texts[3]);
+            const QString name = names.Name(l.texts[0], l.texts[1], l.texts[2], l.texts[3]);
+            if (name != l.texts[0]) {
+                l.texts[0] = name;
+                l.nulls[0] = false;
+            }
             QStringList folded;
-            for (const QString &t : l.texts)
-                folded << NocaseFolded(t);
+            for (int i = 0; i < l.texts.size(); ++i)
+                folded << (l.nulls[i] ? QStringLiteral("0") : QLatin1Char('1') + NocaseFolded(l.texts[i]));
             const auto [it, added] = placed.emplace(folded, kept);
             if (added) {
                 if (&lines[kept] != &l)
