@@ -4,7 +4,7 @@
 // with none, an unnamed row joins the one named row there is; with several products, or two
 // names, or another unit, the rows stay apart. Checked in the stock query, the receipt,
 // issue and balance summary (opening, receipts, issues, closing), the stock alarm and the
-// statistics of the issues, the zero lines hidden after the merge.
+// statistics of the issues, the zero lines hidden and the warehouse picked after the merge.
 #include "TestEnv.h"
 #include "core/grid/TStringGridPlus.h"
 #include "core/uniData.h"
@@ -157,6 +157,27 @@ private slots:
         QTEST(report("TfrmRptCKCP01", {{"cb11", true}}), "balance");
         QTEST(report("TfrmRptCKCP04"), "alarm");
         QTEST(report("TfrmRptCKCP03", {{"cb21", false}, {"cb22", false}}), "issues");
+    }
+
+    // The warehouse filter picks from the merged rows: an issue from another warehouse than
+    // the one named receipt (no product in the table) still counts under its name.
+    void warehouseFilterOnMergedRows()
+    {
+        fixture({}, clerkDay("塑铜线", QString()));
+        Data().Exec("update cqstockbill set fstock='二号仓' where fname is null");
+        TStringGridPlus g;
+        TStockViewFilter f;
+        f.warehouse = "二号";
+        FillProductStock(g, f);
+        QCOMPARE(g.DataRowCount(), 1);
+        QCOMPARE(g.CellByField("FNAME", g.FirstDataRow()), QString("塑铜线"));
+        QCOMPARE(g.CellByField("FQTY", g.FirstDataRow()), QString("-6.00"));
+        TReportInput in{QDate(2024, 3, 1), QDate(2024, 3, 31), {{"edstock", "二号"}}, 0};
+        const TReportGrid &grid = *FindReportDef("TfrmRptCKCP01")->modes.at(0).grid;
+        grid.Init(g);
+        grid.Fill(g, in);
+        QCOMPARE(g.RowTexts(g.FirstDataRow()).mid(1).join("|"),
+                 QString("塑铜线|BV|2.5|卷|-2.00|-20.00|||4.00|40.00|-6.00|-60.00"));
     }
 };
 
