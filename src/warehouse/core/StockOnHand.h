@@ -82,9 +82,9 @@ struct TStockMatch {
 // group shows the texts of its first row along the stock-on-hand index. The rows are read
 // once, in group order along that index, and summed as they come: no grouping statement
 // runs. Where the group columns keep the name, model, specification and unit, a row counts
-// under the name TStockNames gives it, and
-// the groups that then agree are one group, in its place of the order. The group columns
-// must be plain column names of cqstockbill (DbError otherwise); database errors propagate.
+// under the name TStockNames gives it, and the groups that then agree are one group, in its
+// place of the order. The group columns must be plain column names of cqstockbill (DbError
+// otherwise); database errors propagate.
 class TStockOnHandRows {
 public:
     // With an opening day, each group also sums its rows dated before that day apart (the
