@@ -1,8 +1,8 @@
 // The stock receipt, issue and balance summary and the supplier supply summary on the
 // generated firm, each over a whole year: the report's run (its queries, the grid filled,
 // formatted, footer summed) against its queries run alone on the floor (SQLite's C
-// interface) with every value read. The stock summary reads three: the product lines and
-// the opening stock (the warehouse's stock routine) and the movements of the year.
+// interface) with every value read. The stock summary's floor: the product lines with their
+// opening stock (the warehouse's stock routine) and the movements of the year.
 #include "core/uniData.h"
 #include "core/uniType.h"
 #include "reports/core/ReportDef.h"
@@ -42,15 +42,14 @@ void report(benchmark::State &state, const QString &cls, bool stockLines)
     const TReportGrid &grid = *def->modes.at(0).grid;
     const TReportStatement st = grid.Statement(in);
     const QStringList keys{QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"), QStringLiteral("funit")};
-    // The warehouse's two stock statements as they run, with their values.
+    // The warehouse's stock statements as the report runs them (the product lines with
+    // their stock on the first morning, in one pass), with their values.
     bench::RecordedStatements stock;
     if (stockLines)
         stock = bench::RecordStatements([&] {
-            TStockMatch before;
-            before.before = in.from;
-            for (const TStockMatch &m : {TStockMatch{}, before})
-                for (TStockOnHandRows rows(keys, m); rows.Next();) {
-                }
+            for (TStockOnHandRows rows(keys, {}, in.from, {QStringLiteral("fqty"), QStringLiteral("famount")});
+                 rows.Next();) {
+            }
         });
     int rows = 0;
     bench::RunRatio(

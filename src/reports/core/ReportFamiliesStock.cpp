@@ -6,6 +6,7 @@
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "reports/core/ReportFamilies.h"
+#include "warehouse/core/StockNames.h"
 #include "warehouse/core/StockOnHand.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -201,10 +202,17 @@ public:
                 it->second.moved[0] = true;
             }
         }
+        // The movements are grouped by the names stored: each counts under its product's.
+        const TStockNames &names = *all.Names();
+        const auto lineOf = [&names](const RowReader &r) {
+            LineKey k = lineKey(r);
+            k[0] = names.Name(k[0], k[1], k[2], k[3]);
+            return foldedKey(std::move(k));
+        };
         const TReportStatement st = Statement(in);
         RowReader moves(st.sql, st.args);
         while (moves.Next()) {
-            auto it = lines.find(foldedKey(lineKey(moves)));
+            auto it = lines.find(lineOf(moves));
             if (it == lines.end())
                 continue;
             Line &l = it->second;
@@ -224,7 +232,7 @@ public:
         const TReportStatement cost = CostCorrection(in);
         RowReader corrections(cost.sql, cost.args);
         while (corrections.Next()) {
-            auto it = lines.find(foldedKey(lineKey(corrections)));
+            auto it = lines.find(lineOf(corrections));
             if (it == lines.end())
                 continue;
             it->second.v[1] += corrections.Number(4);
@@ -316,22 +324,67 @@ public:
     std::optional<TReportRefusal> Fill(TStringGridPlus &g, const TReportInput &in) const override
     {
         const bool color = !in.Checked(ignoreColor), stock = !in.Checked(ignoreStock);
+        // The groups of the statement, each under the name its product's rows count under
+        // (TStockNames): those that then agree are one line, in the place of the first.
+        struct Line {
+            QStringList texts; // name, model, specification, unit, colour, warehouse, place
+            QList<bool> nulls; // which of them the statement gave as NULL
+            double qty = 0, amount = 0;
+        };
+        std::vector<Line> lines;
         const TReportStatement st = Statement(in);
         RowReader q(st.sql, st.args);
+        const TStockMatch products{QString(), in.Box(QStringLiteral("edxinghao")), in.Box(QStringLiteral("edguige"))};
+        TStockNames names(products);
+        names.NoteStockRows(products);
+        while (q.Next()) {
+            Line l;
+            const auto take = [&](int i) {
+                l.texts << (i < 0 ? QString() : q.Text(i));
+                l.nulls << (i < 0 || q.IsNull(i));
+            };
+            for (int i = 0; i < 4; ++i)
+                take(i);
+            int c = 6;
+            take(color ? c++ : -1);
+            take(stock ? c++ : -1);
+            take(stock ? c : -1);
+            l.qty = q.Number(4);
+            l.amount = q.Number(5);
+            lines.push_back(std::move(l));
+        }
+        std::map<QStringList, size_t> placed; // a line's texts, letters folded, NULL apart: its place
+        size_t kept = 0;
+        for (Line &l : lines) {
+            const QString name = names.Name(l.texts[0], l.texts[1], l.texts[2], l.texts[3]);
+            if (name != l.texts[0]) {
+                l.texts[0] = name;
+                l.nulls[0] = false;
+            }
+            QStringList folded;
+            for (int i = 0; i < l.texts.size(); ++i)
+                folded << (l.nulls[i] ? QStringLiteral("0") : QLatin1Char('1') + NocaseFolded(l.texts[i]));
+            const auto [it, added] = placed.emplace(folded, kept);
+            if (added) {
+                if (&lines[kept] != &l)
+                    lines[kept] = std::move(l);
+                ++kept;
+                continue;
+            }
+            lines[it->second].qty += l.qty;
+            lines[it->second].amount += l.amount;
+        }
+        lines.resize(kept);
         g.BeginUpdate();
         QStringList texts(10);
         int n = 0;
-        while (q.Next()) {
+        for (const Line &l : lines) {
             const int row = n == 0 ? g.FirstDataRow() : g.AddRow();
             texts[0] = QString::number(++n);
-            for (int i = 0; i < 4; ++i)
-                texts[1 + i] = q.Text(i);
-            int c = 6;
-            texts[5] = color ? q.Text(c++) : QString();
-            texts[6] = stock ? q.Text(c++) : QString();
-            texts[7] = stock ? q.Text(c) : QString();
-            texts[8] = ReportCellText(q, 4, F::Qty);
-            texts[9] = ReportCellText(q, 5, F::Amount);
+            for (int i = 0; i < 7; ++i)
+                texts[1 + i] = l.texts[i];
+            texts[8] = ReportCellText(l.qty, F::Qty);
+            texts[9] = ReportCellText(l.amount, F::Amount);
             g.SetRowTexts(row, texts);
         }
         ReportFooter(g, columns, 1, 2, kTotal);

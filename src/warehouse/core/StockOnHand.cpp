@@ -1,4 +1,5 @@
 #include "warehouse/core/StockOnHand.h"
+#include "warehouse/core/StockNames.h"
 #include "core/Nocase.h"
 #include "core/RowReader.h"
 #include "core/uniData.h"
@@ -159,7 +160,24 @@ void TStockOnHandRows::start(sqlite3 *connection, const QStringList &groupBy, co
     equal.resize(size_t(keys));
     sums.resize(size_t(names.size() - keys));
     summed.resize(sums.size());
-    openingSums.resize(sums.size());
+    if (openingDay.isValid())
+        current.opening.resize(sums.size());
+    // The product lines: kept whole by the group columns, they count under one name.
+    const auto keyOf = [&groupBy](const char *c) { return indexOf(groupBy, QLatin1String(c)); };
+    nameKey = keyOf("fname");
+    modelKey = keyOf("fxinghao");
+    specKey = keyOf("fguige");
+    unitKey = keyOf("funit");
+    if (nameKey >= 0 && modelKey >= 0 && specKey >= 0 && unitKey >= 0) {
+        productNames = std::make_unique<TStockNames>(m, connection);
+        // The names are those of all the rows of a model and specification: noted as the
+        // groups come where every row of theirs is read, else read apart first.
+        notesInPass = m.warehouse.trimmed().isEmpty() && !m.before.isValid();
+        if (!notesInPass)
+            productNames->NoteStockRows(m, connection);
+        for (const QString &c : order)
+            orderKeys.push_back(indexOf(groupBy, c));
+    }
 }
 
 TStockOnHandRows::~TStockOnHandRows() = default;
@@ -236,17 +254,18 @@ void TStockOnHandRows::count()
         else
             before = !lines->IsNull(dateColumn) && NocaseCompare(lines->Text(dateColumn), openingDay) < 0;
     }
-    opened |= before;
+    current.opened |= before;
     for (size_t i = 0; i < sums.size(); ++i)
         if (const std::optional<double> v = lines->NumberOrNull(keys + int(i))) {
             sums[i] += *v;
             summed[i] = true;
             if (before)
-                openingSums[i] += *v;
+                current.opening[i] += *v;
         }
 }
 
-bool TStockOnHandRows::Next()
+// The next group as the rows give it, into `current`.
+bool TStockOnHandRows::step()
 {
     if (done)
         return false;
@@ -270,8 +289,8 @@ bool TStockOnHandRows::Next()
     onLine = false;
     std::fill(sums.begin(), sums.end(), 0.0);
     std::fill(summed.begin(), summed.end(), false);
-    std::fill(openingSums.begin(), openingSums.end(), 0.0);
-    opened = false;
+    std::fill(current.opening.begin(), current.opening.end(), 0.0);
+    current.opened = false;
     count();
     while (lines->Next()) {
         if (!sameKeys()) {
@@ -284,9 +303,122 @@ bool TStockOnHandRows::Next()
     return true;
 }
 
+bool TStockOnHandRows::Next()
+{
+    if (!productNames)
+        return step();
+    if (++at < heldCount) {
+        shown = &held[at];
+        return true;
+    }
+    if (!nextBlock())
+        return false;
+    at = 0;
+    shown = &held[0];
+    return true;
+}
+
+namespace {
+
+// A group column's text as stored, another value by its text; NULL as a null view.
+QByteArrayView keyBytes(const TStockGroup &g, int i, QByteArray &spare)
+{
+    const QByteArrayView v = g.Utf8(i);
+    if (!v.isNull() || g.IsNull(i))
+        return v;
+    spare = g.Text(i).toUtf8();
+    return QByteArrayView(spare);
+}
+
+// Two groups' column compared as "order by" compares it: NULL first, texts letter case aside.
+int compareKey(const TStockGroup &a, const TStockGroup &b, int i)
+{
+    if (a.IsNull(i) || b.IsNull(i))
+        return int(!a.IsNull(i)) - int(!b.IsNull(i));
+    QByteArray spareA, spareB;
+    return NocaseCompare(keyBytes(a, i, spareA), keyBytes(b, i, spareB));
+}
+
+} // namespace
+
+// The groups of the next model and specification into `held`, each under the name its rows
+// count under, those that then agree merged (the first one's texts kept); false after the last.
+bool TStockOnHandRows::nextBlock()
+{
+    heldCount = 0;
+    if (!pending && !step())
+        return false;
+    pending = false;
+    const auto keep = [this] {
+        if (heldCount < held.size())
+            held[heldCount] = current;
+        else
+            held.push_back(current);
+        ++heldCount;
+    };
+    keep();
+    while (step()) {
+        if (compareKey(current, held[0], modelKey) != 0 || compareKey(current, held[0], specKey) != 0) {
+            pending = true;
+            break;
+        }
+        keep();
+    }
+    QByteArray spare[4];
+    const auto product = [&](const TStockGroup &g, auto &&use) {
+        return use(keyBytes(g, nameKey, spare[0]), keyBytes(g, modelKey, spare[1]), keyBytes(g, specKey, spare[2]),
+                   keyBytes(g, unitKey, spare[3]));
+    };
+    if (notesInPass)
+        for (size_t i = 0; i < heldCount; ++i)
+            product(held[i], [this](auto... texts) { productNames->Note(texts...); });
+    bool renamed = false;
+    for (size_t i = 0; i < heldCount; ++i) {
+        const std::optional<QByteArrayView> name =
+            product(held[i], [this](auto... texts) { return productNames->Resolved(texts...); });
+        Key &k = held[i].keys[size_t(nameKey)];
+        if (!name || (k.kind == Kind::Text && sameStored(k.bytes, *name)))
+            continue;
+        k.kind = Kind::Text;
+        k.bytes.assign(name->data(), size_t(name->size()));
+        k.made = false;
+        renamed = true;
+    }
+    if (!renamed || heldCount < 2)
+        return true;
+    const auto compare = [this](const TStockGroup &a, const TStockGroup &b) {
+        for (int i : orderKeys)
+            if (const int c = compareKey(a, b, i))
+                return c;
+        return 0;
+    };
+    std::stable_sort(held.begin(), held.begin() + qsizetype(heldCount),
+                     [&](const TStockGroup &a, const TStockGroup &b) { return compare(a, b) < 0; });
+    size_t w = 0;
+    for (size_t i = 1; i < heldCount; ++i) {
+        TStockGroup &into = held[w];
+        const TStockGroup &g = held[i];
+        if (compare(into, g) != 0) {
+            if (++w != i)
+                std::swap(held[w], held[i]);
+            continue;
+        }
+        for (size_t s = 0; s < into.sums.size(); ++s)
+            if (g.summed[s]) {
+                into.sums[s] += g.sums[s];
+                into.summed[s] = true;
+            }
+        into.opened |= g.opened;
+        for (size_t s = 0; s < into.opening.size(); ++s)
+            into.opening[s] += g.opening[s];
+    }
+    heldCount = w + 1;
+    return true;
+}
+
 double TStockOnHandRows::Opening(int i) const
 {
-    return i >= keys && i < names.size() ? openingSums[size_t(i - keys)] : 0;
+    return i >= keys && i < names.size() && !shown->opening.empty() ? shown->opening[size_t(i - keys)] : 0;
 }
 
 int TStockOnHandRows::FieldIndex(const QString &name) const { return indexOf(names, name); }

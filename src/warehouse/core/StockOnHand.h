@@ -2,7 +2,8 @@
 // The stock on hand: never stored, always the sum of the signed quantities (fqty and the
 // segment quantities FCQTY1..10) of the rows of cqstockbill that are not void, over the
 // bills of all four stock kinds, grouped by the columns the caller keeps (product texts,
-// batch, warehouse, place). Every window that shows stock reads it here.
+// batch, warehouse, place), the rows of one product under one name (StockNames.h). Every
+// window that shows stock reads it here.
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -21,6 +22,7 @@ struct sqlite3;
 namespace norix {
 
 class RowReader;
+class TStockNames;
 
 // One group of the stock on hand: its group columns, then its sums, valued as the row reader
 // gives them (see TStockOnHandRows).
@@ -58,6 +60,8 @@ private:
     std::vector<Key> keys;
     std::vector<double> sums;
     std::vector<char> summed; // a sum has a value that is not NULL
+    bool opened = false;          // rows dated before the opening day were met
+    std::vector<double> opening;  // their sums (with an opening day only)
 };
 
 // What the rows must match, each as a part of its column ("" matches every row); the model
@@ -77,8 +81,10 @@ struct TStockMatch {
 // columns compare with their collation (ASCII letter case aside), NULL only with NULL, and a
 // group shows the texts of its first row along the stock-on-hand index. The rows are read
 // once, in group order along that index, and summed as they come: no grouping statement
-// runs. The group columns must be plain column names of cqstockbill (DbError otherwise);
-// database errors propagate.
+// runs. Where the group columns keep the name, model, specification and unit, a row counts
+// under the name TStockNames gives it, and the groups that then agree are one group, in its
+// place of the order. The group columns must be plain column names of cqstockbill (DbError
+// otherwise); database errors propagate.
 class TStockOnHandRows {
 public:
     // With an opening day, each group also sums its rows dated before that day apart (the
@@ -96,18 +102,21 @@ public:
     // ignored; -1 when there is none.
     int FieldIndex(const QString &name) const;
     // The values of the current group, as the row reader gives them.
-    bool IsNull(int i) const { return current.IsNull(i); }
-    QString Text(int i) const { return current.Text(i); }
-    double Number(int i) const { return current.Number(i); }
+    bool IsNull(int i) const { return shown->IsNull(i); }
+    QString Text(int i) const { return shown->Text(i); }
+    double Number(int i) const { return shown->Number(i); }
     // A group column's text as stored (UTF-8), valid until the next group; a null view
     // where the value is NULL or no text (then Text reads it).
-    QByteArrayView Utf8(int i) const { return current.Utf8(i); }
+    QByteArrayView Utf8(int i) const { return shown->Utf8(i); }
     // The current group as it stands (a copy outlives the next group).
-    const TStockGroup &Group() const { return current; }
+    const TStockGroup &Group() const { return *shown; }
     // The group's rows dated before the opening day: whether it has any, and a sum of them
     // (fqty ... famount, by the index FieldIndex gives; 0 where NULL).
-    bool HasOpening() const { return opened; }
+    bool HasOpening() const { return shown->opened; }
     double Opening(int i) const;
+    // The names the product rows count under, knowing every row read so far (for figures
+    // read apart from these rows); null where the group columns keep no product line.
+    const TStockNames *Names() const { return productNames.get(); }
 
     // The same groups read on the caller's own connection (for a reader on a thread).
     TStockOnHandRows(sqlite3 *connection, const QStringList &groupBy, const TStockMatch &match = {},
@@ -121,6 +130,8 @@ private:
     void takeKeys(int read);
     bool sameKeys();
     void count();
+    bool step();
+    bool nextBlock();
 
     std::unique_ptr<RowReader> lines;
     QStringList names;
@@ -137,8 +148,16 @@ private:
     std::vector<char> &summed = current.summed;
     QString openingDay;  // "" : none
     QByteArray openingBytes;
-    bool opened = false;
-    std::vector<double> openingSums;
+    // The product lines under one name: the groups of one model and specification are
+    // read whole (`held`), renamed, and merged where they then agree.
+    std::unique_ptr<TStockNames> productNames;
+    int nameKey = -1, modelKey = -1, specKey = -1, unitKey = -1;
+    std::vector<int> orderKeys;       // the group columns in the order the groups come
+    std::vector<TStockGroup> held;    // the groups of the block (their room kept)
+    size_t heldCount = 0, at = 0;
+    bool pending = false;             // `current` holds the first group of the next block
+    bool notesInPass = true;          // the block's groups are all the rows of its product lines
+    const TStockGroup *shown = &current;
 };
 
 // The groups of TStockOnHandRows for a caller that works on each group as it comes (a grid
