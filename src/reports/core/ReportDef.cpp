@@ -5,6 +5,7 @@
 #include "core/uniFunctionQuery.h"
 #include "core/uniType.h"
 #include "platform/Clock.h"
+#include "platform/SheetName.h"
 #include "reports/core/ReportMembers.h"
 #include <QSqlQuery>
 
@@ -157,12 +158,6 @@ QString ReportSheetName(const TReportDef &def, const TReportInput &in)
     for (const QString &b : def.sheetBoxes)
         texts << in.boxes.value(b);
     return RangeSheetName(texts, in.from, in.to);
-}
-
-QString RangeSheetName(const QStringList &texts, const QDate &from, const QDate &to)
-{
-    return texts.join(QLatin1Char('-')) + QLatin1Char('(') + DateText(from) + QStringLiteral("至") + DateText(to) +
-           QLatin1Char(')');
 }
 
 } // namespace norix

@@ -274,10 +274,7 @@ TDateRangeDefault ReportDefaultRange(const QDate &today);
 // The worksheet name of an export (see TReportDef::sheetBoxes), from the input of the run
 // whose rows the grid holds: the window keeps that run's name (TReportForm::sbexcelClick), so
 // dates or texts typed since change nothing until the next run.
+// A run over a date range is named by RangeSheetName (platform/SheetName.h).
 QString ReportSheetName(const TReportDef &def, const TReportInput &in);
-// The worksheet name of a run over a date range: the texts it ran for joined by "-", then
-// "(from至to)" ("甲公司(2026-12-01至2026-12-31)"). Other windows that export a run name
-// their sheet with it the same way (the batch window of the delivery notes).
-QString RangeSheetName(const QStringList &texts, const QDate &from, const QDate &to);
 
 } // namespace norix

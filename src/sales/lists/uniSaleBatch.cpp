@@ -10,6 +10,7 @@
 #include "core/uniType.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/SheetName.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/grid/TStringGridView.h"
@@ -18,7 +19,6 @@
 #include "printing/core/uniPrintTemplate.h"
 #include "printing/report/ReportObject.h"
 #include "printing/unibillprintselect.h"
-#include "reports/core/ReportDef.h"
 #include "sales/core/SaleListActions.h"
 #include <QComboBox>
 #include <QFile>
