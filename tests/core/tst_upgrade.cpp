@@ -474,7 +474,7 @@ private slots:
         QTest::newRow("before step 10") << 9 << "none";
         QTest::newRow("step 10 of an earlier build") << 10 << "zero";
         QTest::newRow("the build before the count") << 24 << "zero";
-        QTest::newRow("the build before") << LatestSchemaVersion() - 1 << "counted";
+        QTest::newRow("the build before") << 25 << "counted"; // counted, not yet rounded
     }
     void olderOrdersCountedFromTheirNotes()
     {

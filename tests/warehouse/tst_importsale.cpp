@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(cell("FXinghao", 1), QStringLiteral("BV"));
         QCOMPARE(cell("FQty", 1), QStringLiteral("70.00"));
         QCOMPARE(cell("FAmount", 1), QStringLiteral("875.00"));
-        QCOMPARE(cell("FWeight", 1), QStringLiteral("3.20"));
+        QCOMPARE(cell("FWeight", 1), QStringLiteral("3.50")); // the product's 0.05 a metre for the 70 taken
         QCOMPARE(cell("FGuige", 2), QStringLiteral("4"));
         QCOMPARE(cell("FAmount", 2), QStringLiteral("110.00"));
         QCOMPARE(form->BoxText(QStringLiteral("edmemo")), QStringLiteral("从销售送货单:XS-12引用生成"));
