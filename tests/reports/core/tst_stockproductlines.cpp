@@ -277,11 +277,11 @@ private slots:
         line(note, "cqsalebill", "", "6", "5", "30");
         note.SetCellByField("FGRCB", 1, "3");
         QVERIFY(SaveSaleBill("0", header("XS-1", "甲公司"), note).saved);
-        // As the saves store them: the note's rows name none with one blank; with the switch
-        // on the note's save records the product without a name.
+        // As the saves store them: the note's issue names none with one blank, the purchase's
+        // receipt 软线; with the switch on the note's save records the product without a name.
         QCOMPARE(QueryFirstValue("select group_concat(quote(fname), ',') from (select fname from cqstockbill"
                                  " order by ftype)"),
-                 QString("'软线',' '"));
+                 QString("' ','软线'"));
         if (recordProducts)
             QCOMPARE(QueryFirstValue("select group_concat(quote(fname), ',') from cqproduct where fxinghao='BVR'"),
                      QString("''"));
