@@ -100,7 +100,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     const auto trimmedUtf8 = [&q](int i, int c, QByteArray &spare) -> QByteArrayView {
         if (c <= 0)
             return QByteArrayView("", 0);
-        const QByteArrayView v = q.Utf8(i);
+        const QByteArrayView v = q.Utf8View(i);
         const auto blank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
         qsizetype b = 0, e = v.size();
         while (b < e && blank(v[b]))
@@ -131,7 +131,7 @@ void FillProductStock(TStringGridPlus &grid, const TStockViewFilter &f)
     const auto putKey = [&](int c, int i) {
         if (c <= 0)
             return;
-        const QByteArrayView v = q.Utf8(i);
+        const QByteArrayView v = q.Utf8View(i);
         if (!v.isNull() && std::all_of(v.begin(), v.end(), [](char ch) { return uchar(ch) < 0x80; }))
             texts.Set(c, QLatin1StringView(v.data(), v.size()));
         else

@@ -10,17 +10,19 @@ namespace norix {
 
 namespace {
 
-// A stored text as it is, another value by its text; NULL as a null view.
-QByteArrayView utf8(const RowReader &r, int i, QByteArray &spare)
+// Whether a text names something: not NULL, and not blank after trimming as QString
+// trims (the saves store a name left empty as one blank).
+bool named(QByteArrayView name)
 {
-    const QByteArrayView v = r.Utf8View(i);
-    if (!v.isNull() || r.IsNull(i))
-        return v;
-    spare = r.Text(i).toUtf8();
-    return QByteArrayView(spare);
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) // another blank than ASCII's is possible: decided as QString trims
+            return !QString::fromUtf8(name).trimmed().isEmpty();
+        if (u != ' ' && (u < '\t' || u > '\r'))
+            return true;
+    }
+    return false;
 }
-
-bool named(QByteArrayView name) { return !name.isEmpty(); }
 
 // The conditions on model and specification of a match, as the stock rows are matched.
 void matchModelSpec(const TStockMatch &match, QString &sql, SqlArgs &args)
@@ -54,11 +56,14 @@ TStockNames::TStockNames(const TStockMatch &match, sqlite3 *connection)
     const RowReader &r = *read;
     QByteArray spare[4];
     while (read->Next()) {
-        const QByteArray &k = keyOf(utf8(r, 0, spare[0]), utf8(r, 1, spare[1]), utf8(r, 2, spare[2]));
-        QByteArrayView name = utf8(r, 3, spare[3]);
-        Names &n = products[k];
+        // A product without a name names nothing (a delivery note's save records the product
+        // of a line typed without one so).
+        const QByteArrayView name = ValueUtf8(r, 3, spare[3]);
+        if (!named(name))
+            continue;
+        Names &n = products[keyOf(ValueUtf8(r, 0, spare[0]), ValueUtf8(r, 1, spare[1]), ValueUtf8(r, 2, spare[2]))];
         if (++n.count == 1)
-            n.name = name.isNull() ? QByteArray("") : name.toByteArray();
+            n.name = name.toByteArray();
         n.count = std::min(n.count, 2);
     }
 }
@@ -100,7 +105,7 @@ void TStockNames::Note(const QString &name, const QString &model, const QString 
 
 void TStockNames::NoteStockRows(const TStockMatch &match, sqlite3 *connection)
 {
-    // The distinct named lines, along the stock-on-hand index.
+    // The distinct named lines, along the stock-on-hand index (a blank name is left out by Note).
     QString sql = QStringLiteral("select fxinghao, fguige, fname, funit from cqstockbill where FBillStatus<>'已作废'"
                                  " and fname<>''");
     SqlArgs args;
@@ -110,7 +115,7 @@ void TStockNames::NoteStockRows(const TStockMatch &match, sqlite3 *connection)
     const RowReader &r = *read;
     QByteArray spare[4];
     while (read->Next())
-        Note(utf8(r, 2, spare[2]), utf8(r, 0, spare[0]), utf8(r, 1, spare[1]), utf8(r, 3, spare[3]));
+        Note(ValueUtf8(r, 2, spare[2]), ValueUtf8(r, 0, spare[0]), ValueUtf8(r, 1, spare[1]), ValueUtf8(r, 3, spare[3]));
 }
 
 std::optional<QByteArrayView> TStockNames::Resolved(QByteArrayView name, QByteArrayView model, QByteArrayView spec,

@@ -1,15 +1,20 @@
 #pragma once
 // The name a stock row counts under in every stock figure, so that the rows of one product
 // come on one row whatever name they were typed with: a line typed by model and
-// specification stores no name, a purchase of the same product carries the material's.
-//  - Where the product table holds exactly one product of the row's model, specification
-//    and unit, the row counts under that product's name, whatever name it carries or lacks.
+// specification stores no name (the saves store it as one blank), a purchase of the same
+// product carries the material's.
+//  - Where the product table holds exactly one product with a name of the row's model,
+//    specification and unit, the row counts under that product's name, whatever name it
+//    carries or lacks.
 //  - Otherwise a row that names none counts under the one name the stock rows of its model,
 //    specification and unit carry (void ones aside, whatever their warehouse or date), when
 //    they carry exactly one (noted with Note or NoteStockRows).
 //  - Otherwise under its own name.
-// Texts compare as the text columns do (ASCII letter case aside); an empty text is no name,
-// as NULL is. The stored bills keep what was typed: only the counting goes by this.
+// Texts compare as the text columns do (ASCII letter case aside). A name blank after
+// trimming (as QString trims) is no name, as NULL is, in the rows and in the products: a
+// product without a name (a delivery note's save records one for a line typed without a
+// name) is no product here. The stored bills keep what was typed: only the counting goes by
+// this.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>

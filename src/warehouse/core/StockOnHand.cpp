@@ -320,23 +320,13 @@ bool TStockOnHandRows::Next()
 
 namespace {
 
-// A group column's text as stored, another value by its text; NULL as a null view.
-QByteArrayView keyBytes(const TStockGroup &g, int i, QByteArray &spare)
-{
-    const QByteArrayView v = g.Utf8(i);
-    if (!v.isNull() || g.IsNull(i))
-        return v;
-    spare = g.Text(i).toUtf8();
-    return QByteArrayView(spare);
-}
-
 // Two groups' column compared as "order by" compares it: NULL first, texts letter case aside.
 int compareKey(const TStockGroup &a, const TStockGroup &b, int i)
 {
     if (a.IsNull(i) || b.IsNull(i))
         return int(!a.IsNull(i)) - int(!b.IsNull(i));
     QByteArray spareA, spareB;
-    return NocaseCompare(keyBytes(a, i, spareA), keyBytes(b, i, spareB));
+    return NocaseCompare(ValueUtf8(a, i, spareA), ValueUtf8(b, i, spareB));
 }
 
 } // namespace
@@ -366,8 +356,8 @@ bool TStockOnHandRows::nextBlock()
     }
     QByteArray spare[4];
     const auto product = [&](const TStockGroup &g, auto &&use) {
-        return use(keyBytes(g, nameKey, spare[0]), keyBytes(g, modelKey, spare[1]), keyBytes(g, specKey, spare[2]),
-                   keyBytes(g, unitKey, spare[3]));
+        return use(ValueUtf8(g, nameKey, spare[0]), ValueUtf8(g, modelKey, spare[1]), ValueUtf8(g, specKey, spare[2]),
+                   ValueUtf8(g, unitKey, spare[3]));
     };
     if (notesInPass)
         for (size_t i = 0; i < heldCount; ++i)
@@ -447,7 +437,7 @@ QString TStockGroup::Text(int i) const
     return k.text;
 }
 
-QByteArrayView TStockGroup::Utf8(int i) const
+QByteArrayView TStockGroup::Utf8View(int i) const
 {
     if (i < 0 || i >= int(keys.size()) || keys[size_t(i)].kind != Kind::Text)
         return {};
@@ -742,17 +732,9 @@ void TStockCostPrices::read(const QSet<QByteArray> *asked)
         return;
     RowReader r(sql);
     QByteArray key;
-    // A stored text as it is, another value by its text.
-    const auto utf8 = [&r](int i, QByteArray &spare) {
-        const QByteArrayView v = r.Utf8View(i);
-        if (!v.isNull())
-            return v;
-        spare = r.Text(i).toUtf8();
-        return QByteArrayView(spare);
-    };
     QByteArray spareModel, spareSpec;
     while (r.Next()) {
-        PairKey(utf8(0, spareModel), utf8(1, spareSpec), key);
+        PairKey(ValueUtf8(r, 0, spareModel), ValueUtf8(r, 1, spareSpec), key);
         if ((asked && !asked->contains(key)) || prices.contains(key))
             continue;
         const QString text = r.Text(2);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <QByteArray>
 #include <QByteArrayView>
 
 struct sqlite3;
@@ -32,7 +33,7 @@ public:
     QString Text(int i) const;
     double Number(int i) const;
     // A group column's text as stored (UTF-8); a null view where the value is NULL or no text.
-    QByteArrayView Utf8(int i) const;
+    QByteArrayView Utf8View(int i) const;
 
 private:
     friend class TStockOnHandRows;
@@ -63,6 +64,20 @@ private:
     bool opened = false;          // rows dated before the opening day were met
     std::vector<double> opening;  // their sums (with an opening day only)
 };
+
+// A value's text as UTF-8 bytes, for the stock readers that compare texts without making a
+// QString of each: a stored text as it is (valid while the row's view is), another value by
+// its text (kept in `spare`), NULL as a null view. For a row of the reader (RowReader) or a
+// group (TStockGroup, TStockOnHandRows): anything that gives Utf8View, IsNull and Text.
+template <class Row>
+QByteArrayView ValueUtf8(const Row &row, int i, QByteArray &spare)
+{
+    const QByteArrayView v = row.Utf8View(i);
+    if (!v.isNull() || row.IsNull(i))
+        return v;
+    spare = row.Text(i).toUtf8();
+    return QByteArrayView(spare);
+}
 
 // What the rows must match, each as a part of its column ("" matches every row); the model
 // may be asked for whole instead (then "" matches only an empty model).
@@ -107,7 +122,7 @@ public:
     double Number(int i) const { return shown->Number(i); }
     // A group column's text as stored (UTF-8), valid until the next group; a null view
     // where the value is NULL or no text (then Text reads it).
-    QByteArrayView Utf8(int i) const { return shown->Utf8(i); }
+    QByteArrayView Utf8View(int i) const { return shown->Utf8View(i); }
     // The current group as it stands (a copy outlives the next group).
     const TStockGroup &Group() const { return *shown; }
     // The group's rows dated before the opening day: whether it has any, and a sum of them
@@ -178,7 +193,7 @@ public:
     bool IsNull(int i) const { return group().IsNull(i); }
     QString Text(int i) const;
     double Number(int i) const { return i < int(groupBy.size()) ? Text(i).toDouble() : group().Number(i); }
-    QByteArrayView Utf8(int i) const { return group().Utf8(i); }
+    QByteArrayView Utf8View(int i) const { return group().Utf8View(i); }
     // Whether the groups are read on a thread.
     bool OnThread() const;
 

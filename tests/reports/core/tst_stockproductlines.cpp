@@ -15,6 +15,7 @@
 #include "core/uniData.h"
 #include "core/uniFunctionGrid.h"
 #include "core/uniFunctionQuery.h"
+#include "platform/Clock.h"
 #include "core/uniType.h"
 #include "reports/core/ReportDef.h"
 #include "sales/core/uniSaleBillSave.h"
@@ -229,25 +230,30 @@ private slots:
 
     // The rows as the saves store them: a purchase of 软线 BVR 4 米 20 at 3.00 and a delivery
     // note of 6 typed by model and specification at 5.00 (cost 3.00), both in 成品仓库, with
-    // no product of the line, two of it, or the one the note's save records (empty-named).
-    // Every figure shows one line under 软线 with 14 on hand; the summary values the issue at
-    // the note line's cost (18.00, not its 30.00 sold) on that line.
+    // no product of the line, two of it, or the one the note's save records (empty-named);
+    // and a note line named otherwise beside the one product 软线. Every figure shows one
+    // line under 软线 with 14 on hand; the summary values the issue at the note line's cost
+    // (18.00, not its 30.00 sold) on that line.
     void savedByTheBills_data()
     {
         QTest::addColumn<QList<Product>>("products");
         QTest::addColumn<bool>("recordProducts"); // 自动记录产品资料到产品库中
-        QTest::newRow("no product") << QList<Product>{} << false;
-        QTest::newRow("a duplicate product") << QList<Product>{{"软线", "米"}, {"软线", "米"}} << false;
-        QTest::newRow("an old product hidden") << QList<Product>{{"软线", "米"}, {"旧软线", "米", 1}} << false;
-        QTest::newRow("the note's save records the product") << QList<Product>{} << true;
+        QTest::addColumn<QString>("noteName");    // the name typed on the note's line
+        QTest::newRow("no product") << QList<Product>{} << false << "";
+        QTest::newRow("a duplicate product") << QList<Product>{{"软线", "米"}, {"软线", "米"}} << false << "";
+        QTest::newRow("an old product hidden") << QList<Product>{{"软线", "米"}, {"旧软线", "米", 1}} << false << "";
+        QTest::newRow("the note's save records the product") << QList<Product>{} << true << "";
+        QTest::newRow("a note line named otherwise") << QList<Product>{{"软线", "米"}} << true << "铜软线";
     }
     void savedByTheBills()
     {
         QFETCH(QList<Product>, products);
         QFETCH(bool, recordProducts);
+        QFETCH(QString, noteName);
         using namespace BillKindId;
         test::AddBillCustomers();
         test::LoadBillSettings();
+        SetFixedNow(QDateTime(QDate(2024, 5, 7), QTime(9, 0))); // the generated rows' day
         SysParas.savehint = "0";
         SysParas.AUTOSAVEMODEL = recordProducts ? "1" : "0";
         for (QString *on : {&SysParas.SSHAUTO, &SysParas.SSHAUTOPRICE, &SysParas.CRKAUTO, &SysParas.CRKAUTOPRICE})
@@ -274,15 +280,16 @@ private slots:
         TStringGridPlus purchase, note;
         line(purchase, "cqcgbill", "软线", "20", "3", "60");
         QVERIFY(SaveLineBill(*FindLineBillKind(Purchase), "0", header("CG-1", "丙铜业"), purchase).saved);
-        line(note, "cqsalebill", "", "6", "5", "30");
+        line(note, "cqsalebill", noteName, "6", "5", "30");
         note.SetCellByField("FGRCB", 1, "3");
         QVERIFY(SaveSaleBill("0", header("XS-1", "甲公司"), note).saved);
-        // As the saves store them: the note's issue names none with one blank, the purchase's
-        // receipt 软线; with the switch on the note's save records the product without a name.
+        // As the saves store them: the note's issue names none with one blank (or its name),
+        // the purchase's receipt 软线; with the switch on the note's save records the product
+        // without a name.
         QCOMPARE(QueryFirstValue("select group_concat(quote(fname), ',') from (select fname from cqstockbill"
                                  " order by ftype)"),
-                 QString("' ','软线'"));
-        if (recordProducts)
+                 QString("'%1','软线'").arg(noteName.isEmpty() ? " " : noteName));
+        if (recordProducts && products.isEmpty())
             QCOMPARE(QueryFirstValue("select group_concat(quote(fname), ',') from cqproduct where fxinghao='BVR'"),
                      QString("''"));
 

@@ -170,7 +170,7 @@ private slots:
                 QStringList line;
                 for (int i = 0; i < groupBy.size() + 12; ++i)
                     line << cell(q.IsNull(i), q.Text(i));
-                line << QString::number(q.Number(qty)) << QString::number(q.Number(1)) << QString::fromUtf8(q.Utf8(1));
+                line << QString::number(q.Number(qty)) << QString::number(q.Number(1)) << QString::fromUtf8(q.Utf8View(1));
                 out << line.join(QLatin1Char('|'));
             }
             return out;
