@@ -75,8 +75,9 @@ class TestSaleBatch : public QObject {
             ids << g.Cells(1, r);
         return ids;
     }
-    // A press and release of the left button on the cell, on the grid's viewport.
-    void click(int col, int row) const
+    // A press and release of the left button on the cell, on the grid's viewport; a double
+    // click: a second press that is a double click, and its release.
+    void click(int col, int row, bool twice = false) const
     {
         TStringGridView *view = w->advgrid;
         const QPoint at =
@@ -84,6 +85,10 @@ class TestSaleBatch : public QObject {
         QVERIFY(view->viewport()->rect().contains(at));
         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        if (twice) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        }
     }
     // Types the text into the date box as a clerk does: a click on its text, then the keys.
     static void typeDate(TDateBox *box, const QString &text)
@@ -114,7 +119,7 @@ private slots:
 
     // A click on a box ticks it and a second click unticks it, one row at a time; Space
     // toggles the box of the row whose cell is current, whichever cell of the row it is; a
-    // double click on a box is two clicks and opens no bill; no other cell takes typing.
+    // double click on a box toggles it once and opens no bill; no other cell takes typing.
     // 批量签回 then signs back the ticked note alone.
     void boxesTickOneByOne()
     {
@@ -140,11 +145,12 @@ private slots:
         QVERIFY(!view->CurrentEditor());
         QCOMPARE(view->Grid().Cells(kCustomer, 3), QStringLiteral("甲公司"));
 
-        const int forms = QApplication::topLevelWidgets().size();
-        const QPoint at = view->visualRect(view->model()->index(0, kTick)).center();
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QSignalSpy opened(view, &TStringGridView::cellDblClicked); // opens the row's bill
+        click(kTick, 1, true);
+        QCOMPARE(w->TickedIds(), (QStringList{notes[0], notes[1]}));
+        QCOMPARE(opened.count(), 0);
+        click(kTick, 1);
         QCOMPARE(w->TickedIds(), QStringList{notes[1]});
-        QCOMPARE(QApplication::topLevelWidgets().size(), forms);
 
         env->messages.clear();
         QTest::mouseClick(w->sbbatchqianhui, Qt::LeftButton);

@@ -1395,7 +1395,7 @@ TStringGridView::TStringGridView(QWidget *parent, TStringGridPlus *external) : Q
             return;
         const int row = gridRowOf(i.row());
         if (i.column() == tickColumn && grid->HasCheckBox(tickColumn, row))
-            return; // two clicks on the box: each toggled it
+            return; // the box's: its first click toggled it
         emit cellDblClicked(i.column(), row);
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &cur) {

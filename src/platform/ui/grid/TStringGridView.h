@@ -47,7 +47,7 @@ public:
     void SetRowSelect(bool on);          // whole-row selection
     // A list whose rows are picked by the check boxes of column col (the open-line picker, the
     // batch window): a click on a box, or Space on its row (whichever cell of it is current),
-    // ticks or unticks it, one row at a time (a double click on a box is two clicks on it and
+    // ticks or unticks it, one row at a time (a double click on a box toggles it once and
     // opens nothing); no other cell may be edited.
     void SetTickColumn(int col);
     void SetColumnSizing(bool on);       // the user may resize columns
