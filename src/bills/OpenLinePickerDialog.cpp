@@ -81,8 +81,7 @@ TOpenLinePicker::TOpenLinePicker(const TOpenLinePickerSpec &s, QWidget *parent) 
     advgrid = new TStringGridView(this);
     advgrid->setObjectName(QStringLiteral("advgrid"));
     advgrid->SetRowSelect(true);
-    advgrid->SetEditing(true);
-    advgrid->OnCanEditCell = [](int col, int, bool &canEdit) { canEdit = col == kPickCheckColumn; };
+    advgrid->SetTickColumn(kPickCheckColumn);
     auto *gridBox = new QVBoxLayout;
     gridBox->setContentsMargins(8, 0, 8, 0);
     gridBox->addWidget(advgrid, 1);

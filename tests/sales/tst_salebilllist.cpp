@@ -350,6 +350,26 @@ private slots:
                                      "nsavegridproperty", "-", "nAUDIT", "nfanshen", "nzuofei"}));
     }
 
+    // The items of delivery notes are off while returns or orders are listed, as the menu
+    // opens at a click on 更多; on for delivery notes again.
+    void deliveryItemsOffForOtherKinds()
+    {
+        test::MainFixture fx;
+        addBills();
+        List l(*fx.main);
+        auto *more = l.w->findChild<QPushButton *>("sbmore");
+        QVERIFY(more);
+        for (const int kind : {1, 2, 0}) {
+            l.w->edtype->setCurrentIndex(kind); // lists the kind
+            QCOMPARE(l.w->ListedKind(), kind);
+            QTest::mouseClick(more, Qt::LeftButton);
+            QTRY_VERIFY(l.w->pmmore->isVisible());
+            for (QAction *a : {l.w->nprint, l.w->nqianhui, l.w->nbatchprint, l.w->nbatchqianhui})
+                QVERIFY2(a->isEnabled() == (kind == 0), qPrintable(l.w->edtype->currentText() + a->text()));
+            l.w->pmmore->close();
+        }
+    }
+
     // A bill another window deleted after the search: every action says so, nothing is
     // written or logged as done.
     void billDeletedMeanwhile()

@@ -110,6 +110,7 @@ TfrmSaleBatch::TfrmSaleBatch(QWidget *parent) : QDialog(parent)
     advgrid = new TStringGridView(this);
     advgrid->setObjectName(QStringLiteral("advgrid"));
     advgrid->SetRowSelect(true);
+    advgrid->SetTickColumn(ColTick);
     advgrid->SetColumnSizing(true);
     box->addWidget(advgrid, 1);
 

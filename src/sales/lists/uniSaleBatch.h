@@ -1,6 +1,7 @@
 #pragma once
 // The batch window "批量签回与打印": the delivery notes of a date range (void ones left out),
-// optionally of one customer, one row per bill with a check box; prints the ticked bills
+// optionally of one customer, one row per bill with a check box (ticked and unticked one by one
+// at a click or Space, or all at once by 全选 and 取消); prints the ticked bills
 // (on the fixed delivery-note template of the settings, or through the template dialog) or
 // signs them back. Opened modally by the sales bill list. After a batch action the list is
 // rebuilt from the search it shows (its customer and dates), whatever the boxes hold since.

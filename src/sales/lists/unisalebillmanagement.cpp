@@ -10,6 +10,7 @@
 #include "sales/core/SaleListActions.h"
 #include "sales/lists/uniSaleBatch.h"
 #include <QComboBox>
+#include <QMenu>
 #include "platform/ui/DateBox.h"
 #include <QPointer>
 
@@ -42,6 +43,15 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(QWidget *parent)
     ConnectReported(nqianhui, &F::nqianhuiClick);
     ConnectReported(nbatchprint, &F::nbatchprintClick);
     ConnectReported(nbatchqianhui, &F::nbatchqianhuiClick);
+    // The items of delivery notes are off while the kind they would take has no sign-back:
+    // the rows' kind for the items on a row, the box's for the batch window.
+    connect(pmmore, &QMenu::aboutToShow, this, [this] {
+        const bool rows = KindBill(ActionKind()).signBack;
+        nprint->setEnabled(rows);
+        nqianhui->setEnabled(rows);
+        nbatchprint->setEnabled(Kind().Bill().signBack);
+        nbatchqianhui->setEnabled(Kind().Bill().signBack);
+    });
 }
 
 QString Tfrmsalebillmanagement::LayoutCaption(bool perBill) const

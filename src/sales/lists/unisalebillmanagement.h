@@ -3,8 +3,10 @@
 // a date range and keywords, per line or per bill (the parameter 查单界面数据展示方式), on the
 // layout bill-list frame; opens bills in their forms, starts new ones, deletes, audits,
 // un-audits and voids them (the frame's flow), signs back and prints delivery notes, opens the
-// batch window, exports, and edits and saves the grid's layout. Delivery notes of other makers
-// are listed with the permission 110218 only.
+// batch window, exports, and edits and saves the grid's layout. The items of delivery notes in
+// 更多 are off while the kind they would take (the rows' for 打印 and 签回, the kind box's for
+// the batch items) is not delivery notes. Delivery notes of other makers are listed with the
+// permission 110218 only.
 #include "lists/LayoutBillList.h"
 #include "sales/core/SaleBillList.h"
 

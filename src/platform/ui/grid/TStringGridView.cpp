@@ -1391,8 +1391,12 @@ TStringGridView::TStringGridView(QWidget *parent, TStringGridPlus *external) : Q
     connect(grid, &TStringGridPlus::columnOrderChanged, this, &TStringGridView::applyOrder);
     connect(grid, &TStringGridPlus::footerChanged, this, &TStringGridView::placeFooter);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
-        if (!adapter->IsSpacerRow(i.row()))
-            emit cellDblClicked(i.column(), gridRowOf(i.row()));
+        if (adapter->IsSpacerRow(i.row()))
+            return;
+        const int row = gridRowOf(i.row());
+        if (i.column() == tickColumn && grid->HasCheckBox(tickColumn, row))
+            return; // the box's: its first click toggled it
+        emit cellDblClicked(i.column(), row);
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &cur) {
         if (cur.isValid() && !adapter->IsSpacerRow(cur.row()))
@@ -1430,6 +1434,12 @@ void TStringGridView::SetEditing(bool on)
 void TStringGridView::SetRowSelect(bool on)
 {
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void TStringGridView::SetTickColumn(int col)
+{
+    tickColumn = col;
+    SetEditing(true);
 }
 
 void TStringGridView::SetColumnSizing(bool on)
@@ -1477,6 +1487,8 @@ bool TStringGridView::CanEditCell(int col, int row) const
     if (!editing || col <= 0 || col >= grid->ColCount() || row < grid->FirstDataRow() || row > grid->LastDataRow())
         return false;
     bool can = !grid->CellReadOnly(col, row) && !grid->IsCoveredCell(col, row);
+    if (tickColumn >= 0 && col != tickColumn)
+        can = false; // a list picked by its boxes: the boxes alone
     const TCols *c = grid->Cols(col);
     if (can && layoutRules && c && c->FromLayout() && c->FReadOnly == 0)
         can = false;
@@ -1707,6 +1719,12 @@ void TStringGridView::mouseDoubleClickEvent(QMouseEvent *event)
 void TStringGridView::keyPressEvent(QKeyEvent *event)
 {
     clickEdit->stop(); // a key typed before a click's editor opens is the typing
+    // Space on a row of a list picked by its boxes toggles the row's box.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && tickColumn >= 0 &&
+        state() != EditingState && currentIndex().isValid() && grid->HasCheckBox(tickColumn, Row())) {
+        toggleCheck(tickColumn, Row());
+        return;
+    }
     // Enter on a cell not being edited opens its editor in place (when it can be edited).
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState &&
         event->modifiers() == Qt::NoModifier && editing && currentIndex().isValid() &&

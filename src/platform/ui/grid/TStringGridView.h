@@ -45,6 +45,11 @@ public:
     void SetEditing(bool on);            // cells may be edited (edit mode of a bill)
     bool Editing() const { return editing; }
     void SetRowSelect(bool on);          // whole-row selection
+    // A list whose rows are picked by the check boxes of column col (the open-line picker, the
+    // batch window): a click on a box, or Space on its row (whichever cell of it is current),
+    // ticks or unticks it, one row at a time (a double click on a box toggles it once and
+    // opens nothing); no other cell may be edited.
+    void SetTickColumn(int col);
     void SetColumnSizing(bool on);       // the user may resize columns
     void SetColumnMoving(bool on);       // the user may drag columns (column 0 stays first)
     void SetSortOnClick(bool on);        // a click on a caption sorts the data rows
@@ -182,6 +187,7 @@ private:
     GridFooterBar *footer = nullptr;
     GridDelegate *delegate = nullptr;
     bool editing = false;
+    int tickColumn = -1; // SetTickColumn; -1: none
     bool replacing = false; // the editor being opened starts empty and takes the typed key
     bool pressedOnCell = false;
     QTimer *clickEdit = nullptr; // a click on a cell, waiting out a double click
