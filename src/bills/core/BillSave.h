@@ -43,8 +43,8 @@ struct LineBillSaveResult {
 // the save's transaction: numberCode gives the code a new number is drawn with;
 // beforeRewrite(interId) runs before the stored rows of a saved bill are deleted; makeTime
 // gives the make time the rows store (after beforeRewrite); eachLine(n) after the row of
-// line n (from 0) is written; afterWrite(id) once the rows, the generated stock bill and the
-// log are written.
+// line n (from 0) is written; afterWrite(id) once the rows, the generated stock bill, the
+// count of the drawn lines and the log are written.
 struct LineSaveHooks {
     std::function<LineSaveCheck()> check;
     std::function<QString()> numberCode;
