@@ -74,18 +74,20 @@ void RecalcSaleOutQty()
 {
     TfrmData &d = Data();
     DbTransaction t(d);
-    d.Exec(QStringLiteral(
-        "update cqsalebill set FOutQty=0"
-        " where (FOutQty is null or FOutQty<>0)"
-        "   and not exists (select 1 from cqstockbill k where k.ftype=2"
-        "                   and k.FSaleInterID=cqsalebill.FInterID and k.FSaleEntryID=cqsalebill.FEntryID)"));
-    // Stock-out quantities are stored negated: they count as positive.
+    // The note lines served, read in one pass over the stock-out rows (whatever indexes the
+    // database has); stock-out quantities are stored negated: they count as positive.
+    const QString served = QStringLiteral("select FSaleInterID, FSaleEntryID from cqstockbill"
+                                          " where ftype=2 and FSaleInterID>0 and FSaleEntryID>0");
+    d.Exec(QStringLiteral("update cqsalebill set FOutQty=0 where ftype=1 and (FOutQty is null or FOutQty<>0)"
+                          " and (FInterID, FEntryID) not in (") +
+           served + QLatin1Char(')'));
     d.Exec(QStringLiteral("update cqsalebill set FOutQty=g.Qty"
                           " from (select FSaleInterID as si, FSaleEntryID as se, ") +
            CountedQty(QStringLiteral("ifnull(sum(abs(FQty)),0)")) +
            QStringLiteral(" as Qty from cqstockbill"
                           "       where ftype=2 and FSaleInterID>0 and FSaleEntryID>0 group by FSaleInterID, FSaleEntryID) as g"
-                          " where cqsalebill.FInterID=g.si and cqsalebill.FEntryID=g.se"));
+                          " where cqsalebill.ftype=1 and cqsalebill.FInterID=g.si and cqsalebill.FEntryID=g.se"
+                          " and cqsalebill.FOutQty is not g.Qty"));
     t.commit();
 }
 

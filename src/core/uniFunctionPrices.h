@@ -8,7 +8,8 @@
 
 namespace norix {
 
-// The delivered and open quantities below are stored rounded to kCountedQtyDecimals, two
+// The delivered and open quantities below (and the delivery note's FOrderOutQty,
+// sales/core/uniSaleBillSave.h) are stored rounded to kCountedQtyDecimals, two
 // decimals finer than the finest quantity pattern offered ("#0.0000"): a sum or difference of
 // quantities carries the binary noise of its additions (0.7 + 0.1 is 0.7999999999999999), and
 // rounded it is the figure the clerk typed (0.8), so an order line delivered in full by
@@ -31,13 +32,17 @@ void RecalcOrderOutQty(qint64 orderId = 0);
 // transaction: what a save of a delivery note changes, without going over every order.
 void RecalcOrderOutQtyOf(const QList<QPair<qint64, qint64>> &orderLines);
 
-// Recomputes the quantity gone out of every delivery-note line (cqsalebill.FOutQty: the
-// sum of the absolute FQty of the finished-goods stock-out rows that serve it through
-// FSaleInterID and FSaleEntryID, a counted quantity; 0 when none names the line's pair).
-// One transaction.
+// Recomputes the quantity gone out of every delivery-note line (cqsalebill.FOutQty of the
+// lines of ftype 1: the sum of the absolute FQty of the finished-goods stock-out rows, of any
+// status, that serve it through FSaleInterID and FSaleEntryID, a counted quantity; 0 when
+// none names the line's pair). The stock-out rows are read in one pass and only the lines
+// whose figure changes are written. One transaction (a part of the caller's when one is
+// open). The schema upgrade runs it once (uniUpgrade.h).
 void RecalcSaleOutQty();
 // The same for the given delivery-note lines only (note id, line number), in the caller's
-// transaction: what the delete of a stock-out bill changes.
+// transaction: what a save or the delete of a finished-goods stock-out bill changes (the
+// lines it drew on and draws on, bills/core/DrawnLines.h), and a delivery note's save writing
+// its lines anew.
 void RecalcSaleOutQtyOf(const QList<QPair<qint64, qint64>> &saleLines);
 
 // The delivered quantities of the order and delivery-note lines as stored (a count of an

@@ -35,12 +35,12 @@ QString Declaration(ColType t)
 // One change of a numbered step: a parameter row, a column, a grid-layout row, a
 // permission row, an index, a bill-id mark or the table of the id stamps that the step adds
 // when it is missing, or the empty texts of a table or the delivered quantities of the order
-// lines, which a step writes once (on a database whose stored version is below it: the
+// and delivery-note lines, which a step writes once (on a database whose stored version is below it: the
 // program keeps them so since).
 struct Change {
     enum Kind {
         Parameter, Column, GridRow, Permission, Index, ModuleParent, EmptyTexts, OrderOutQty, CountedQtyRounded, BillIdMarks,
-        BillIdStamps, TableChangeCount
+        BillIdStamps, TableChangeCount, SaleOutQty
     } kind = Parameter;
     QString table = {};   // column: table; grid row: layout
     QString name = {};    // column or field name
@@ -106,6 +106,8 @@ public:
     void OrderOutQty() { add({.kind = Change::OrderOutQty}); }
     // The delivered and open quantities counted before rounded as the counts round them.
     void CountedQtyRounded() { add({.kind = Change::CountedQtyRounded}); }
+    // The quantity gone out of every delivery-note line counted from the stock-out rows.
+    void SaleOutQty() { add({.kind = Change::SaleOutQty}); }
     // The high-water marks of the bill ids start at each bill table's largest id.
     void BillIdMarks() { add({.kind = Change::BillIdMarks}); }
     // The table of the stamps drawn with the bill ids.
@@ -233,6 +235,11 @@ const StepList &Steps()
         s.CountedQtyRounded();
         s.Begin(27); // a stamp drawn with each bill id: a save replaces only the bill its form loaded
         s.BillIdStamps();
+        // The quantities gone out of the delivery-note lines counted once: the stock-out
+        // saves of the builds before counted none (only a delete of a stock-out did), and a
+        // note saved again started its lines at 0.
+        s.Begin(28);
+        s.SaleOutQty();
         return s;
     }();
     return steps;
@@ -333,6 +340,16 @@ void UpgradeModuleParent(const Change &s)
                                " FIndex=(select coalesce(max(FIndex), 0) + 1 from cq_Module where FParentID=?)"
                                " where FModuleID=?"),
                 {s.parent, s.parent, s.number});
+}
+
+// The whole-table count of RecalcSaleOutQty, on a database whose stock rows can name a
+// note line (without the columns no row serves one, and the figures stay as stored).
+void UpgradeSaleOutQty()
+{
+    if (TableHasColumn(QStringLiteral("cqsalebill"), QStringLiteral("FOutQty")) &&
+        TableHasColumn(QStringLiteral("cqstockbill"), QStringLiteral("FSaleInterID")) &&
+        TableHasColumn(QStringLiteral("cqstockbill"), QStringLiteral("FSaleEntryID")))
+        RecalcSaleOutQty();
 }
 
 // The whole-table count of RecalcOrderOutQty; delivery lines without the quote columns
@@ -541,6 +558,10 @@ void UpgradeDatabase()
         case Change::CountedQtyRounded:
             if (stored < c.step)
                 RoundCountedQuantities();
+            break;
+        case Change::SaleOutQty:
+            if (stored < c.step)
+                UpgradeSaleOutQty();
             break;
         case Change::BillIdMarks: StartBillIdMarks(); break;
         case Change::BillIdStamps: StartBillIdStamps(); break;

@@ -16,7 +16,9 @@ namespace norix {
 // already has, and the routine can run any number of times. The changes of the data
 // itself, the empty texts and the delivered and open quantities of the order lines (counted
 // once, from the delivery lines, by the whole-table RecalcOrderOutQty; the counted figures
-// of the builds before rounded once, as the counts round them), run only on a
+// of the builds before rounded once, as the counts round them), the quantities gone out of
+// the delivery-note lines (counted once, from the stock-out rows, by the whole-table
+// RecalcSaleOutQty), run only on a
 // database whose stored version is below their step. A stored version above the
 // latest (a newer release's database) is left alone. One run is one
 // transaction: the first failing statement raises DbError and leaves the database, its

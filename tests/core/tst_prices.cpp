@@ -121,16 +121,21 @@ private slots:
             Data().Exec(QStringLiteral("update cqsalebill set FOutQty=? where FInterID=? and FEntryID=?"),
                         {stale, id, line});
         }
+        // A return line (12,1) taken in by its generated stock-in keeps its figure.
+        Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, FQty, FOutQty)"
+                                   " values (12, 1, 2, -8, -8)"));
         // Stock-out rows (stored negated) serve (10,1) twice and (11,2); a stock-in row names (10,2).
         stockLine(50, 1, 2, -3, 10, 1);
         stockLine(51, 1, 2, -2, 10, 1);
         stockLine(51, 2, 2, -4, 11, 2);
         stockLine(52, 1, 1, 6, 10, 2);
+        stockLine(53, 1, 1, 8, 12, 1);
         RecalcSaleOutQty();
         QCOMPARE(saleOut(10, 1), 5.0);
         QCOMPARE(saleOut(11, 2), 4.0);
         QCOMPARE(saleOut(10, 2), 0.0);
         QCOMPARE(saleOut(11, 1), 0.0);
+        QCOMPARE(saleOut(12, 1), -8.0);
 
         Data().Exec(QStringLiteral("delete from cqstockbill where FInterID=51"));
         RecalcSaleOutQty();

@@ -7,6 +7,7 @@
 #include "core/uniLoginCheck.h"
 #include "sales/core/SaleBillList.h"
 #include "sales/core/uniOrderLines.h"
+#include "warehouse/core/SaleLineImport.h"
 #include "core/uniData.h"
 #include "core/uniFunctionQuery.h"
 #include "core/uniUpgrade.h"
@@ -584,6 +585,71 @@ private slots:
         Data().Exec(QStringLiteral("update cqorderbill set FOutQty=1 where FInterID=7"));
         UpgradeDatabase();
         QCOMPARE(OrderFigures().first(), QStringLiteral("7/1: 1/8"));
+    }
+
+    // A database of the builds before: a stock-out's save counted none of the note lines it
+    // issued, and a note saved again started its lines at nothing out. Upgraded, every
+    // delivery-note line holds what the finished-goods stock-outs of any status issued of it
+    // (0.7 + 0.1 as 0.8); a line its generated stock-out issued stays out, a return keeps its
+    // figure, material stock-out rows never count; the stock-out's 引入 offers what is still
+    // open. Counted once: a later run leaves the figures to the saves.
+    void olderNotesCountedFromTheirStockOuts_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("the build before") << 27 << true;
+        QTest::newRow("counted already") << 28 << false;
+    }
+    void olderNotesCountedFromTheirStockOuts()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, counted);
+        Data().Close();
+        QFile::remove(env->dbFile());
+        QString err;
+        QVERIFY2(CreateDatabase(env->dbFile(), &err), qPrintable(err));
+        QVERIFY2(ConnectProgramDatabase(env->dbFile(), &err), qPrintable(err));
+        // Note XS-40: BV 10 issued in full by CC-60, YJV 0.8 by CC-61 (0.7, void) and CC-62
+        // (0.1); note XS-41 saved again after CC-63 issued 4 of its 6 (and a material
+        // stock-out 2); note XS-42 issued by its generated stock-out; return TH-43 taken in
+        // by its generated stock-in.
+        Data().Exec(QStringLiteral(
+            "insert into cqsalebill (FInterID, FEntryID, ftype, fbillno, FDate, fcs, FBillStatus, fxinghao, fguige, funit,"
+            " FQty, FPrice, FAmount, FOutQty) values"
+            " (40, 1, 1, 'XS-40', '2024-05-03', '甲公司', '已审核', 'BV', '2.5', '米', 10, 12, 120, 0),"
+            " (40, 2, 1, 'XS-40', '2024-05-03', '甲公司', '已审核', 'YJV', '6', '吨', 0.8, 10, 8, 0),"
+            " (41, 1, 1, 'XS-41', '2024-05-04', '甲公司', '', 'RVV', '1.5', '米', 6, 9, 54, 0),"
+            " (42, 1, 1, 'XS-42', '2024-05-05', '甲公司', '已审核', 'VV', '6', '米', 5, 9, 45, 5),"
+            " (43, 1, 2, 'TH-43', '2024-05-06', '甲公司', '', 'BV', '2.5', '米', -8, 12, -96, -8)"));
+        Data().Exec(QStringLiteral(
+            "insert into cqstockbill (FInterID, FEntryID, ftype, fbillno, FDate, FBillStatus, fxinghao, fguige, FQty,"
+            " FSaleInterID, FSaleEntryID, fautoid, fautotypeid) values"
+            " (60, 1, 2, 'CC-60', '2024-05-03', '已审核', 'BV', '2.5', -10, 40, 1, 0, 0),"
+            " (61, 1, 2, 'CC-61', '2024-05-03', '已作废', 'YJV', '6', -0.7, 40, 2, 0, 0),"
+            " (62, 1, 2, 'CC-62', '2024-05-04', '', 'YJV', '6', -0.1, 40, 2, 0, 0),"
+            " (63, 1, 2, 'CC-63', '2024-05-04', '', 'RVV', '1.5', -4, 41, 1, 0, 0),"
+            " (64, 1, 12, 'CK-64', '2024-05-04', '', 'RVV', '1.5', -2, 41, 1, 0, 0),"
+            " (65, 1, 2, 'CC-65', '2024-05-05', '已审核', 'VV', '6', -5, 42, 1, 42, 103),"
+            " (66, 1, 1, 'CR-66', '2024-05-06', '已审核', 'BV', '2.5', 8, 43, 1, 43, 104)"));
+        Data().Exec(QStringLiteral("pragma user_version = %1").arg(stored));
+
+        UpgradeDatabase();
+        LoadSystemParameters();
+        const QStringList figures = test::DumpRows(QStringLiteral("select FInterID, FEntryID, quote(FOutQty) from cqsalebill"
+                                                                  " order by FInterID, FEntryID"));
+        QCOMPARE(figures, (counted ? QStringList{"'40'|'1'|'10.0'", "'40'|'2'|'0.8'", "'41'|'1'|'4.0'", "'42'|'1'|'5.0'",
+                                                 "'43'|'1'|'-8.0'"}
+                                   : QStringList{"'40'|'1'|'0.0'", "'40'|'2'|'0.0'", "'41'|'1'|'0.0'", "'42'|'1'|'5.0'",
+                                                 "'43'|'1'|'-8.0'"}));
+        TStringGridPlus picker;
+        const TOpenLinePickerSpec spec = SaleLinePickerSpec(1);
+        FillOpenLines(spec, picker, QDate(2024, 5, 1), QDate(2024, 5, 31), QString());
+        QStringList offered;
+        for (int r = 1; r < picker.RowCount(); ++r)
+            if (!picker.Cells(kPickEntryColumn, r).isEmpty())
+                offered << QStringLiteral("%1/%2: %3").arg(picker.Cells(kPickIdColumn, r), picker.Cells(kPickEntryColumn, r),
+                                                           QString::number(picker.Cells(spec.leftColumn, r).toDouble()));
+        QCOMPARE(offered, (counted ? QStringList{"41/1: 2"} : QStringList{"40/1: 10", "40/2: 0.8", "41/1: 6"}));
     }
 
     // The figures a database made by this program holds (each save counts the order lines it

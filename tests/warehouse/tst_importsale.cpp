@@ -94,8 +94,11 @@ private slots:
 
     // The picker opens on this month's open delivery-note lines; two customers are refused
     // and the picker stays; the chosen lines of one customer become the bill's lines with
-    // their open quantities, amounts, memo and totals, in edit mode. Saving stores the link
-    // to each note line and leaves the note's delivered quantity: the line stays open.
+    // their open quantities, amounts, weights (a note line of 70 weighed at 3.20 taken whole
+    // keeps 3.20, though the product says 0.05 a metre), memo and totals, in edit mode. Saving
+    // stores the link to each note line; a finished-goods stock-out counts the lines it issues
+    // (the delivery notes generate no stock-out here), so the next 引入 offers nothing of them,
+    // while material stock-out rows never count and leave them open.
     void importIntoStockOut_data()
     {
         QTest::addColumn<int>("kind");
@@ -107,6 +110,8 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, focus);
+        SysParas.SSHAUTO = QStringLiteral("0");
+        Data().Exec(QStringLiteral("update cqsalebill set FQty=70, famount=875, FOutQty=0 where FInterID=11 and FEntryID=1"));
         auto form = makeForm(kind);
         ScriptedPicker picker;
         QString focused;
@@ -147,7 +152,7 @@ private slots:
         QCOMPARE(cell("FXinghao", 1), QStringLiteral("BV"));
         QCOMPARE(cell("FQty", 1), QStringLiteral("70.00"));
         QCOMPARE(cell("FAmount", 1), QStringLiteral("875.00"));
-        QCOMPARE(cell("FWeight", 1), QStringLiteral("3.50")); // the product's 0.05 a metre for the 70 taken
+        QCOMPARE(cell("FWeight", 1), QStringLiteral("3.20"));
         QCOMPARE(cell("FGuige", 2), QStringLiteral("4"));
         QCOMPARE(cell("FAmount", 2), QStringLiteral("110.00"));
         QCOMPARE(form->BoxText(QStringLiteral("edmemo")), QStringLiteral("从销售送货单:XS-12引用生成"));
@@ -169,8 +174,9 @@ private slots:
                                 q.value(3).toString()}
                         .join(QLatin1Char('|'));
         QCOMPARE(rows, (QStringList{"11|1|-70|-875", "12|1|-10|-110"}));
+        const bool counts = kind == K::ProductOut;
         QCOMPARE(QueryFirstValue(QStringLiteral("select FOutQty from cqsalebill where FInterID=11 and FEntryID=1")),
-                 QStringLiteral("30"));
+                 QString::fromLatin1(counts ? "70" : "0"));
 
         // On the saved bill the question comes first; No leaves the bill as it is.
         env->messages.clear();
@@ -181,17 +187,23 @@ private slots:
         QCOMPARE(picker.shown, 1);
         QCOMPARE(form->l_InterID, id);
         QCOMPARE(g.DataRowCount(), 2);
-        // Yes starts a new bill; the picker still offers the saved bill's line, as open as
-        // before; leaving the picker keeps the new bill empty.
+        // Yes starts a new bill; the picker offers nothing of the lines a finished-goods
+        // stock-out issued (a material one's stay as open as before); leaving the picker
+        // keeps the new bill empty.
         env->messages.answers = {true};
-        QString open;
+        QStringList offered;
         picker.scripts.push_back([&](TfrmImportSale *p) {
-            open = p->advgrid->Grid().Cells(15, 1);
+            const TStringGridPlus &l = p->advgrid->Grid();
+            for (int r = l.FirstDataRow(); r <= l.LastDataRow(); ++r)
+                if (!l.Cells(kPickIdColumn, r).isEmpty())
+                    offered << l.Cells(kPickIdColumn, r) + QLatin1Char('/') + l.Cells(kPickEntryColumn, r) +
+                                   QLatin1Char(' ') + l.Cells(15, r);
             p->spExit->click();
         });
         form->Button(QStringLiteral("spImport"))->click();
         QCOMPARE(picker.shown, 2);
-        QCOMPARE(open, QStringLiteral("70.00"));
+        QCOMPARE(offered, (counts ? QStringList{"11/3 1200.00", "13/1 5.00"}
+                                  : QStringList{"11/1 70.00", "11/3 1200.00", "12/1 10.00", "13/1 5.00"}));
         QCOMPARE(form->l_InterID, QStringLiteral("0"));
         QCOMPARE(cell("FXinghao", 1), QString());
         QCOMPARE(form->BoxText(QStringLiteral("edmemo")), QString());

@@ -1,4 +1,5 @@
 #include "bills/core/BillSave.h"
+#include "bills/core/DrawnLines.h"
 #include "bills/core/LineStatusActions.h"
 #include "core/StatusActions.h"
 #include "core/RowReader.h"
@@ -73,6 +74,7 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const TBillRef &bill, 
 
     {
         DbTransaction tx;
+        TDrawnLines drawn; // the lines of other bills the stored rows and the new ones draw on
         if (isNew) {
             const TNewBill drawn = DrawNewBill(kind.kind, hooks.numberCode ? hooks.numberCode() : QString());
             r.billNo = FreeBillNumber(kind, drawn.billNo);
@@ -91,6 +93,7 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const TBillRef &bill, 
                 return refuse(again.refusal, again.focus, MsgInfo);
             if (hooks.beforeRewrite)
                 hooks.beforeRewrite(interId);
+            AddDrawnLines(drawn, kind, interId);
             Data().Exec(QStringLiteral("delete from ") + kind.Table() + QStringLiteral(" where FInterID=?"), {interId});
             r.interId = interId;
         }
@@ -106,6 +109,8 @@ LineBillSaveResult SaveLineBill(const LineBillKind &kind, const TBillRef &bill, 
             WriteBackLinePrices(kind, grid);
         if (kind.generatedKind && kind.generatedMemo && SysParas.*(kind.generateSwitch) == QLatin1String("1"))
             WriteGeneratedStockBill(kind, id, r.billNo);
+        AddDrawnLines(drawn, kind, r.interId);
+        CountDrawnLines(drawn);
         const qint64 logged = LogOperation(kind.Caption(), QStringLiteral("保存"), r.billNo);
         if (hooks.afterWrite)
             hooks.afterWrite(id);

@@ -4,7 +4,10 @@
 // that draws the id and the number of a new bill (a drawn number that another bill already
 // holds gives way to the next free one), deletes and re-inserts the bill's rows, and writes
 // the line prices back to the products (kind.priceWriteBack) and the kind's generated stock
-// bill when their switches are on. A refusal shows its message and
+// bill when their switches are on, and counts again the lines of other bills that the stored
+// rows drew on and the new rows draw on (bills/core/DrawnLines.h: the delivery-note lines of a
+// finished-goods stock-out, the order lines of a delivery note), so a line issued or
+// delivered in full is offered by no 引入 after the save. A refusal shows its message and
 // writes nothing; a database failure rolls everything back and propagates as DbError, so the
 // stored bill stays whole either way.
 //
@@ -40,8 +43,8 @@ struct LineBillSaveResult {
 // the save's transaction: numberCode gives the code a new number is drawn with;
 // beforeRewrite(interId) runs before the stored rows of a saved bill are deleted; makeTime
 // gives the make time the rows store (after beforeRewrite); eachLine(n) after the row of
-// line n (from 0) is written; afterWrite(id) once the rows, the generated stock bill and the
-// log are written.
+// line n (from 0) is written; afterWrite(id) once the rows, the generated stock bill, the
+// count of the drawn lines and the log are written.
 struct LineSaveHooks {
     std::function<LineSaveCheck()> check;
     std::function<QString()> numberCode;

@@ -1,11 +1,10 @@
 #include "bills/core/LineBillDelete.h"
+#include "bills/core/DrawnLines.h"
 #include "bills/core/LineStatusActions.h"
 #include "core/StatusActions.h"
 #include "core/uniData.h"
 #include "core/uniFunctionPerm.h"
-#include "core/uniFunctionPrices.h"
 #include "core/uniFunctionQuery.h"
-#include <QSqlQuery>
 
 namespace norix {
 
@@ -42,29 +41,15 @@ std::optional<QString> DeleteLineBill(const LineBillKind &kind, const QString &i
     if (auto refused = LineBillDeleteRefusal(kind, id))
         return refused;
     const QString billNo = LookupField(kind.Table(), QStringLiteral("FBillNo"), where(), {id});
-    // The lines the bill drew on, read before its rows go: the delivery-note lines of a
-    // stock-out bill, the order lines of a delivery note.
-    const auto drawnLines = [&](const char *sql) {
-        QList<QPair<qint64, qint64>> lines;
-        QSqlQuery q = d.Exec(QLatin1String(sql), {id});
-        while (q.next())
-            lines.push_back({q.value(0).toLongLong(), q.value(1).toLongLong()});
-        return lines;
-    };
-    QList<QPair<qint64, qint64>> saleLines, orderLines;
-    if (kind.kind == BillKindId::ProductOut)
-        saleLines = drawnLines("select distinct FSaleInterID, FSaleEntryID from cqstockbill where FInterID=?"
-                               " and FSaleInterID>0 and FSaleEntryID>0");
-    if (kind.kind == BillKindId::SaleBill)
-        orderLines = drawnLines("select distinct FQuoteInterID, FQuoteEntryID from cqsalebill where FInterID=?"
-                                " and FQuoteInterID>0 and FQuoteEntryID>0");
+    // The lines the bill drew on, read before its rows go.
+    TDrawnLines drawn;
+    AddDrawnLines(drawn, kind, id);
     d.Exec(QStringLiteral("delete from ") + kind.Table() + QStringLiteral(" where FInterID=?"), {id});
     if (kind.generatedKind)
         d.Exec(QStringLiteral("delete from ") + QString::fromUtf8(FindBillKind(kind.generatedKind)->table) +
                    QStringLiteral(" where fautotypeid=? and fautoid=?"),
                {kind.kind, id});
-    RecalcSaleOutQtyOf(saleLines);
-    RecalcOrderOutQtyOf(orderLines);
+    CountDrawnLines(drawn);
     LogOperation(kind.Caption(), QStringLiteral("删除"), billNo);
     tx.commit();
     return std::nullopt;

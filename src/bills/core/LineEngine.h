@@ -30,7 +30,8 @@ BillTotals ComputeBillTotals(const TStringGridPlus &grid);
 // The weight of a line of `qty` of the product (model, specification; compared trimmed):
 // qty x the product's weight per unit, in the weight pattern. Empty when the product has no
 // weight per unit (or is not stored); std::nullopt when its weight is no number. What a
-// quantity typed, worked out or taken over writes into the line's weight.
+// quantity typed or worked out writes into the line's weight, and what a line taken over
+// weighs where the line it was taken from stores no weight (TakenLineWeight).
 std::optional<QString> ProductLineWeight(const QString &model, const QString &spec, double qty);
 
 // The hint of the recent-prices label.

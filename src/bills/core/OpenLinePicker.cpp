@@ -180,13 +180,15 @@ void TakePickedLines(TStringGridPlus &g, const QString &select, const QStringLis
 
 QString TakenLineWeight(const QSqlQuery &line, double qty)
 {
-    const std::optional<QString> own = ProductLineWeight(line.value(QStringLiteral("fxinghao")).toString(),
-                                                         line.value(QStringLiteral("fguige")).toString(), qty);
-    if (own && !own->isEmpty())
-        return *own;
     const double storedQty = line.value(QStringLiteral("FQty")).toDouble();
     const double storedWeight = line.value(QStringLiteral("FWeight")).toDouble();
-    return FormatFloat(SysParas.weighrround, storedQty == 0 ? storedWeight : storedWeight * qty / storedQty);
+    if (storedWeight != 0)
+        return FormatFloat(SysParas.weighrround,
+                           storedQty == 0 || qty == storedQty ? storedWeight : storedWeight * qty / storedQty);
+    // No weight stored (an empty weight cell is stored as 0): what the quantity typed weighs.
+    const std::optional<QString> own = ProductLineWeight(line.value(QStringLiteral("fxinghao")).toString(),
+                                                         line.value(QStringLiteral("fguige")).toString(), qty);
+    return own && !own->isEmpty() ? *own : FormatFloat(SysParas.weighrround, 0);
 }
 
 void SetLineCell(TStringGridPlus &g, const QString &field, int row, const QString &text, TGridAlign align)

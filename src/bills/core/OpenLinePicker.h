@@ -87,9 +87,11 @@ QString PickedLinesRefusal(const TOpenLinePickerSpec &spec, const TStringGridPlu
 void TakePickedLines(TStringGridPlus &grid, const QString &select, const QStringList &interIds,
                      const QStringList &entryIds, const std::function<void(int row, const QSqlQuery &line)> &write);
 // The weight of a line taken over with `qty` (as written) of a stored line (an order line, a
-// delivery-note line: its fxinghao, fguige, FQty and FWeight): as a typed quantity makes it
-// where the product has a weight per unit (ProductLineWeight), else the stored line's weight
-// in proportion (FWeight x qty / FQty; as stored where FQty is 0). In the weight pattern.
+// delivery-note line: its fxinghao, fguige, FQty and FWeight): the stored weight's share of
+// it, the weight as stored for the line taken whole (qty = FQty, or FQty 0), FWeight x qty /
+// FQty for a part. Where the line stores no weight (0: an empty weight cell is stored so),
+// what the quantity typed would weigh (ProductLineWeight), or 0 where the product has no
+// weight per unit. In the weight pattern.
 QString TakenLineWeight(const QSqlQuery &line, double qty);
 // One cell of a taken line: the column of the grid's layout with that field name (nothing
 // when the layout has none), its text and alignment.

@@ -19,13 +19,11 @@ namespace norix {
 
 namespace {
 
-// The order lines the rows of a bill quote.
-QList<QPair<qint64, qint64>> quotedOrderLines(const QString &interId)
+// The lines of a stored note (bill id, line number).
+QList<QPair<qint64, qint64>> noteLines(qint64 id)
 {
     QList<QPair<qint64, qint64>> lines;
-    QSqlQuery q = Data().Exec(QStringLiteral("select distinct FQuoteInterID, FQuoteEntryID from cqsalebill"
-                                             " where FInterID=? and FQuoteInterID>0 and FQuoteEntryID>0"),
-                              {interId});
+    QSqlQuery q = Data().Exec(QStringLiteral("select FInterID, FEntryID from cqsalebill where FInterID=?"), {id});
     while (q.next())
         lines.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
     return lines;
@@ -60,9 +58,10 @@ void UpdateOrderQuantities(const QString &orderNoIn, qint64 id)
         for (const QVariantList &u : updates)
             d.Exec(QStringLiteral("update cqsalebill set FOrderQty=?") + where, u);
     }
-    QSqlQuery sums = d.Exec(QStringLiteral("select ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,''), sum(FQty)"
-                                           " from cqsalebill where FOrderNo=? and FInterID<=?"
-                                           " group by FOrderNo, ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,'')"),
+    QSqlQuery sums = d.Exec(QStringLiteral("select ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,''), ") +
+                                CountedQty(QStringLiteral("sum(FQty)")) +
+                                QStringLiteral(" from cqsalebill where FOrderNo=? and FInterID<=?"
+                                               " group by FOrderNo, ifnull(FName,''), ifnull(FXinghao,''), ifnull(FGuige,'')"),
                             {orderNo, id});
     QList<QVariantList> updates;
     while (sums.next())
@@ -81,7 +80,6 @@ SaleBillSaveResult SaveSaleBill(const TBillRef &bill, const BillHeader &header, 
     const int first = grid.FirstDataRow();
     bool rewritten = false; // a saved note stored again
     QString storedMakeTime, storedPrinter, storedPrintTime;
-    QList<QPair<qint64, qint64>> orderLines; // the order lines quoted before and after the save
     LineSaveHooks hooks;
     hooks.check = [&] {
         LineSaveCheck c;
@@ -107,7 +105,6 @@ SaleBillSaveResult SaveSaleBill(const TBillRef &bill, const BillHeader &header, 
             storedPrintTime = VariantToText(stored.value(2));
         }
         stored.finish();
-        orderLines = quotedOrderLines(id);
     };
     // A saved note keeps its make time, a new one is made now.
     hooks.makeTime = [&] { return rewritten ? storedMakeTime : DateTimeText(Now()); };
@@ -139,11 +136,11 @@ SaleBillSaveResult SaveSaleBill(const TBillRef &bill, const BillHeader &header, 
             Data().Exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"),
                         {storedPrinter, storedPrintTime, id});
         UpdateOrderQuantities(h("forderno"), id);
-        // The delivered quantities of the order lines this note draws on, before and after.
-        for (const auto &l : quotedOrderLines(QString::number(id)))
-            if (!orderLines.contains(l))
-                orderLines.append(l);
-        RecalcOrderOutQtyOf(orderLines);
+        // The rows written again start with nothing out: what the stock-out bills issued of
+        // them is counted again, unless the generated stock-out bill has just set every line
+        // out.
+        if (rewritten && SysParas.*(kind.generateSwitch) != QLatin1String("1"))
+            RecalcSaleOutQtyOf(noteLines(id));
         if (SysParas.AUTOSAVECSINFO == QLatin1String("1"))
             SaveCustomerInfo(customer, h("fcsbianma"), h("fcsaddress"), h("fcsphone"), h("fcsfax"), h("fcslinker"));
     };

@@ -3,7 +3,10 @@
 // receipt amount, then one transaction that draws the id and the number (by the customer's
 // code), writes one cqsalebill row per line, records new products, cost prices and the
 // customer's details, keeps a saved note's make time and printing stamp and counts the order
-// quantities. Messages go through platform/Messages.h.
+// quantities. A saved note's rows are written anew with nothing out: unless its generated
+// stock-out bill sets every line out, the quantity the stock-out bills issued of its lines
+// (FOutQty) is counted again from their rows (RecalcSaleOutQtyOf). Messages go through
+// platform/Messages.h.
 #include "bills/core/BillSave.h"
 #include "core/grid/TStringGridPlus.h"
 
@@ -26,7 +29,8 @@ SaleBillSaveResult SaveSaleBill(const TBillRef &bill, const BillHeader &header, 
 // The order figures of a delivery note's lines, inside the save's transaction: FOrderQty
 // the ordered quantity of the same product (name, model, specification) on the order whose
 // number (GENERALORDERNO "0" fbillno, "1" fzbbillno) the note quotes; FOrderOutQty the sum
-// of FQty of the sale rows of any kind and status quoting that order up to this bill's id.
+// of FQty of the sale rows of any kind and status quoting that order up to this bill's id, a
+// counted quantity (CountedQty: 0.7 + 0.1 is stored 0.8).
 // Nothing for an empty order number.
 void UpdateOrderQuantities(const QString &orderNo, qint64 id);
 

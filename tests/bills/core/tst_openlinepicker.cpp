@@ -150,35 +150,44 @@ private slots:
         QCOMPARE(g.Cells(kPickIdColumn, 1), open.isEmpty() ? QString() : QStringLiteral("6"));
     }
 
-    // A line taken over weighs what it holds, as a typed quantity makes it: the open 4 of an
-    // order line of BV 2.5 x 10 weighing 0.50 weighs 4 x the product's 0.05 a metre; where the
-    // product has no weight (none stored, an empty one, one that is no number), 4/10 of the
-    // order line's.
-    void takenLineWeighsWhatItHolds_data()
+    // A line taken over weighs the stored weight's share: an order line of BV 2.5 x 10 weighing
+    // 0.60 (weighed: the product says 0.05 a metre) taken whole weighs 0.60, its open 4 after a
+    // note of 6 weighs 0.24. Where the line stores no weight, the quantity taken weighs what a
+    // typed one would (the product's weight per unit), or nothing where the product has none
+    // (none stored, an empty one, one that is no number).
+    void takenLineWeighsTheStoredShare_data()
     {
         QTest::addColumn<QString>("productWeight"); // "-": no product
         QTest::addColumn<double>("lineWeight");
+        QTest::addColumn<double>("delivered");
+        QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("weight");
-        QTest::newRow("the product's") << "0.05" << 0.5 << "0.20";
-        QTest::newRow("the product's, not the line's") << "0.05" << 0.7 << "0.20";
-        QTest::newRow("no product") << "-" << 0.7 << "0.28";
-        QTest::newRow("no weight") << "" << 0.5 << "0.20";
-        QTest::newRow("no number") << "abc" << 0.5 << "0.20";
-        QTest::newRow("nothing") << "" << 0.0 << "0.00";
+        QTest::newRow("whole: as stored") << "0.05" << 0.6 << 0.0 << "10.00" << "0.60";
+        QTest::newRow("whole, no product") << "-" << 0.6 << 0.0 << "10.00" << "0.60";
+        QTest::newRow("the open 4: its share") << "0.05" << 0.6 << 6.0 << "4.00" << "0.24";
+        QTest::newRow("the open 4, no product") << "-" << 0.7 << 6.0 << "4.00" << "0.28";
+        QTest::newRow("none stored: the product's") << "0.05" << 0.0 << 6.0 << "4.00" << "0.20";
+        QTest::newRow("none stored, whole: the product's") << "0.05" << 0.0 << 0.0 << "10.00" << "0.50";
+        QTest::newRow("none stored, no weight") << "" << 0.0 << 6.0 << "4.00" << "0.00";
+        QTest::newRow("none stored, no number") << "abc" << 0.0 << 6.0 << "4.00" << "0.00";
+        QTest::newRow("nothing anywhere") << "-" << 0.0 << 6.0 << "4.00" << "0.00";
     }
-    void takenLineWeighsWhatItHolds()
+    void takenLineWeighsTheStoredShare()
     {
         QFETCH(QString, productWeight);
         QFETCH(double, lineWeight);
+        QFETCH(double, delivered);
+        QFETCH(QString, qty);
         QFETCH(QString, weight);
         if (productWeight != QLatin1String("-"))
             Data().Exec(QStringLiteral("insert into cqproduct (FModelID, FXinghao, FGuige, FWeight) values (1, 'BV', '4', ?)"),
                         {productWeight});
-        Data().Exec(QStringLiteral("update cqorderbill set FQty=10, FOutQty=6, FWeight=? where FInterID=6"), {lineWeight});
+        Data().Exec(QStringLiteral("update cqorderbill set FQty=10, FOutQty=?, FWeight=? where FInterID=6"),
+                    {delivered, lineWeight});
         TStringGridPlus g;
         LoadGridLayout(g, QStringLiteral("cqsalebill"), 5);
         TakeOrderLines(g, {"6"}, {"1"});
-        QCOMPARE(g.CellByField(QStringLiteral("FQty"), 1), QStringLiteral("4.00"));
+        QCOMPARE(g.CellByField(QStringLiteral("FQty"), 1), qty);
         QCOMPARE(g.CellByField(QStringLiteral("FWeight"), 1), weight);
     }
 

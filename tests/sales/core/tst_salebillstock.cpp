@@ -210,8 +210,9 @@ private slots:
     }
 
     // An order line delivered in full by two notes of decimal quantities is closed: its
-    // figures are what was typed (0.8 delivered, exactly 0 open), the delivery note's 引入
-    // does not offer it, and the sales list's order view shows 未送货数量 0.
+    // figures are what was typed (0.8 delivered, exactly 0 open; the second note's 累计送货量
+    // FOrderOutQty 0.8 too), the delivery note's 引入 does not offer it, and the sales list's
+    // order view shows 未送货数量 0.
     void decimalDeliveriesCloseTheOrderLine_data()
     {
         QTest::addColumn<QString>("ordered");
@@ -226,15 +227,23 @@ private slots:
         Data().Exec(QStringLiteral("insert into cqorderbill (FInterID, FEntryID, fbillno, FDate, fcs, FXinghao, FGuige, FQty,"
                                    " FOutQty, FNoOutQty) values (4, 1, 'DD-9', '2024-05-01', '甲公司', 'BV', '2.5', ?, 0, ?)"),
                     {ordered.toDouble(), ordered.toDouble()});
+        SysParas.GENERALORDERNO = QStringLiteral("0");
+        BillHeader h = SaleNoteHeader();
+        h.insert(QStringLiteral("forderno"), QStringLiteral("DD-9"));
+        QString last;
         for (const QString &qty : notes) {
             TStringGridPlus grid;
             SaleNoteLines(grid, 2);
             grid.SetCellByField(QStringLiteral("FQty"), 1, qty);
             grid.SetCellByField(QStringLiteral("FQuoteInterID"), 1, QStringLiteral("4"));
             grid.SetCellByField(QStringLiteral("FQuoteEntryID"), 1, QStringLiteral("1"));
-            QVERIFY(save("0", SaleNoteHeader(), grid).saved);
+            const SaleBillSaveResult r = save("0", h, grid);
+            QVERIFY(r.saved);
+            last = r.interId;
         }
-        QCOMPARE(rows("select quote(FOutQty), quote(FNoOutQty) from cqorderbill"), QString::number(ordered.toDouble()) + ",0.0");
+        const QString typed = QString::number(ordered.toDouble());
+        QCOMPARE(rows("select quote(FOutQty), quote(FNoOutQty) from cqorderbill"), typed + ",0.0");
+        QCOMPARE(rows("select quote(FOrderOutQty) from cqsalebill where FInterID=? and FEntryID=1", {last}), typed);
 
         TStringGridPlus picker;
         FillOpenLines(OpenOrderPickerSpec(), picker, QDate(2024, 5, 1), QDate(2024, 5, 31), QString());

@@ -4,7 +4,10 @@
 #include "../../bills/BillFixture.h"
 #include "../SaleLineFixture.h"
 #include "TestEnv.h"
+#include "bills/core/BillSave.h"
+#include "core/BillKind.h"
 #include "core/uniFunction.h"
+#include "sales/core/uniSaleBillSave.h"
 #include "warehouse/core/SaleLineImport.h"
 #include <QtTest>
 
@@ -16,6 +19,40 @@ namespace {
 const QDate kFrom(2024, 5, 1), kTo(2024, 5, 31);
 
 QString row(const TStringGridPlus &g, int r) { return g.RowTexts(r).mid(1).join(QLatin1Char('|')); }
+
+// The note lines the picker lists for 甲公司 and 乙公司 in May, as "id/line open".
+QStringList offered()
+{
+    TStringGridPlus g;
+    FillOpenLines(SaleLinePickerSpec(1), g, kFrom, kTo, QString());
+    QStringList lines;
+    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+        if (!g.Cells(kPickIdColumn, r).isEmpty())
+            lines << g.Cells(kPickIdColumn, r) + QLatin1Char('/') + g.Cells(kPickEntryColumn, r) + QLatin1Char(' ') +
+                         g.Cells(15, r);
+    return lines;
+}
+
+// The delivered quantities of the note lines as SQLite holds them, "id/line:quote(FOutQty)".
+QStringList outQuantities()
+{
+    QStringList out;
+    QSqlQuery q = Data().Exec(QStringLiteral("select FInterID, FEntryID, quote(FOutQty) from cqsalebill"
+                                             " where ftype=1 order by FInterID, FEntryID"));
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char('/') + q.value(1).toString() + QLatin1Char(':') + q.value(2).toString();
+    return out;
+}
+
+// A finished-goods stock-out saved as its form saves it: bill "0" is a new one.
+LineBillSaveResult saveStockOut(const TBillRef &bill, TStringGridPlus &g)
+{
+    BillHeader h;
+    h.insert(QStringLiteral("fbillno"), QStringLiteral("CC-PROVISIONAL"));
+    h.insert(QStringLiteral("fdate"), QStringLiteral("2024-05-25"));
+    h.insert(QStringLiteral("fstock"), QStringLiteral("成品仓库"));
+    return SaveLineBill(*FindLineBillKind(BillKindId::ProductOut), bill, h, g);
+}
 
 void tick(TStringGridPlus &g, std::initializer_list<int> rows)
 {
@@ -136,11 +173,75 @@ private slots:
             QCOMPARE(g.Cells(15, 1), QStringLiteral("0.30"));
     }
 
+    // A finished-goods stock-out's save counts the note lines it issues, in its transaction:
+    // the next 引入 offers only what is still open. Saved again, it counts the lines it
+    // quoted before too: a line removed, a line that quotes another note line, a quantity
+    // changed give back what they no longer issue. Sums are counted quantities: 0.7 + 0.1 of
+    // a line of 0.8 is stored 0.8, nothing open.
+    void stockOutSaveCountsTheNoteLines()
+    {
+        // The notes as the program stores them: nothing out where no stock-out issues it.
+        Data().Exec(QStringLiteral("update cqsalebill set FOutQty=0"));
+        Data().Exec(QStringLiteral("update cqsalebill set FQty=0.8, famount=7.2 where FInterID=13"));
+        TStringGridPlus g;
+        LoadGridLayout(g, QStringLiteral("cqstockbill"), 2);
+        TakeSaleLines(g, {"11", "11"}, {"1", "3"});
+        const LineBillSaveResult first = saveStockOut(QStringLiteral("0"), g);
+        QVERIFY(first.saved);
+        QCOMPARE(outQuantities(), (QStringList{"11/1:100.0", "11/2:0.0", "11/3:1200.0", "12/1:0.0", "13/1:0.0", "15/1:0.0"}));
+        QCOMPARE(offered(), (QStringList{"11/2 50.00", "12/1 10.00", "13/1 0.80"}));
+
+        // Line 2 removed, line 1 cut to 60.
+        TStringGridPlus again;
+        LoadGridLayout(again, QStringLiteral("cqstockbill"), 2);
+        const LoadedBill loaded = LoadLineBill(QStringLiteral("cqstockbill"), first.interId, again);
+        QCOMPARE(loaded.lines, 2);
+        again.RemoveRows(2, 1);
+        again.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("60"));
+        QVERIFY(saveStockOut({first.interId, loaded.stamp}, again).saved);
+        QCOMPARE(outQuantities(), (QStringList{"11/1:60.0", "11/2:0.0", "11/3:0.0", "12/1:0.0", "13/1:0.0", "15/1:0.0"}));
+        QCOMPARE(offered(), (QStringList{"11/1 40.00", "11/2 50.00", "11/3 1,200.00", "12/1 10.00", "13/1 0.80"}));
+
+        // The line quotes another note line now: the first gives its 60 back.
+        again.SetCellByField(QStringLiteral("FSaleInterID"), 1, QStringLiteral("12"));
+        again.SetCellByField(QStringLiteral("FQty"), 1, QStringLiteral("10"));
+        QVERIFY(saveStockOut({first.interId, loaded.stamp}, again).saved);
+        QCOMPARE(outQuantities(), (QStringList{"11/1:0.0", "11/2:0.0", "11/3:0.0", "12/1:10.0", "13/1:0.0", "15/1:0.0"}));
+
+        // Two stock-outs of 0.7 and 0.1 close the line of 0.8.
+        for (const char *qty : {"0.7", "0.1"}) {
+            TStringGridPlus part;
+            LoadGridLayout(part, QStringLiteral("cqstockbill"), 2);
+            TakeSaleLines(part, {"13"}, {"1"});
+            part.SetCellByField(QStringLiteral("FQty"), 1, QString::fromLatin1(qty));
+            QVERIFY(saveStockOut(QStringLiteral("0"), part).saved);
+        }
+        QCOMPARE(outQuantities().at(4), QStringLiteral("13/1:0.8"));
+        QCOMPARE(offered(), (QStringList{"11/1 100.00", "11/2 50.00", "11/3 1,200.00"}));
+
+        // The note saved again (its rows written anew) keeps what was issued of it, with its
+        // generated stock-out bill off and on.
+        for (const char *generated : {"0", "1"}) {
+            SysParas.SSHAUTO = QString::fromLatin1(generated);
+            TStringGridPlus note;
+            LoadGridLayout(note, QStringLiteral("cqsalebill"), 2);
+            const LoadedBill stored = LoadLineBill(QStringLiteral("cqsalebill"), QStringLiteral("13"), note);
+            BillHeader h = stored.header;
+            h.insert(QStringLiteral("fselfshoukuanamount"), QStringLiteral("0")); // the fixture stores none
+            QVERIFY(SaveSaleBill({QStringLiteral("13"), stored.stamp}, h, note).saved);
+            QCOMPARE(outQuantities().at(4), QStringLiteral("13/1:0.8"));
+            QCOMPARE(offered(), (QStringList{"11/1 100.00", "11/2 50.00", "11/3 1,200.00"}));
+        }
+    }
+
     // The chosen lines replace the bill's lines: the open quantity, amount = open quantity x
-    // price, the weight of the open quantity, the product texts and note, the link to the note's
-    // line; no warehouse, discount or segments; the memo names the last line's note.
+    // price, the stored weight's share of the open quantity (a line taken whole keeps its
+    // weight, though the product says otherwise), the product texts and note, the link to the
+    // note's line; no warehouse, discount or segments; the memo names the last line's note.
     void takeOver()
     {
+        Data().Exec(QStringLiteral("insert into cqproduct (FModelID, FXinghao, FGuige, FWeight) values (1, 'BV', '4', '0.05')"));
+        Data().Exec(QStringLiteral("update cqsalebill set FWeight=0.6 where FInterID=12"));
         TStringGridPlus g;
         LoadGridLayout(g, QStringLiteral("cqstockbill"), 4);
         g.SetCellByField(QStringLiteral("FXinghao"), 3, QStringLiteral("旧行"));
@@ -166,6 +267,7 @@ private slots:
         QCOMPARE(cell("FStock", 1), QString());
         QCOMPARE(cell("FZhekou", 1), QString());
         QCOMPARE(cell("FAmount", 2), QStringLiteral("110.00"));
+        QCOMPARE(cell("FWeight", 2), QStringLiteral("0.60")); // the whole 10 as weighed
         QCOMPARE(cell("FSaleInterID", 2), QStringLiteral("12"));
         QCOMPARE(g.CellAlignment(g.ColumnOfField(QStringLiteral("FQty")), 1), TGridAlign::Right);
         QCOMPARE(g.CellAlignment(g.ColumnOfField(QStringLiteral("FUnit")), 1), TGridAlign::Center);
