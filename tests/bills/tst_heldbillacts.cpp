@@ -1,8 +1,8 @@
-// The acts of a form on the bill it holds (a delivery note's 审核, 反审, 作废 and 点击手动收款,
-// a money bill's 审核 and 作废, the opening dialog's 确定): after another copy restores an
-// older backup and saves a bill that draws the held id, the act is refused, the clerk is told
-// and the other bill stays as it was; on the form's own bill (saved by the program, opened,
-// saved again from the form) the same acts still work.
+// The acts of a form on the bill it holds (a delivery note's 审核, 反审, 作废, 点击手动收款
+// and 打印, a money bill's 审核 and 作废, the opening dialog's 确定): after another copy
+// restores an older backup and saves a bill that draws the held id, the act is refused, the
+// clerk is told and the other bill stays as it was; on the form's own bill (saved by the
+// program, opened, saved again from the form) the same acts still work.
 #include "../core/dumpDatabase.h"
 #include "BillFormTyping.h"
 #include "OtherCopy.h"
@@ -85,10 +85,18 @@ class TestHeldBillActs : public QObject {
     QString backupFile() const { return env->folder() + QStringLiteral("before.db"); }
     void restore() { QCOMPARE(RestoreByAnotherCopy(env->dbFile(), backupFile()), QString()); }
 
-    // Runs a note act on the form: 点击手动收款 in edit mode with 5.00 typed, the others by
-    // their command with Yes to the question.
+    // Runs a note act on the form: 点击手动收款 in edit mode with 5.00 typed, 打印 through the
+    // template dialog (closed: the note is stamped all the same), the others by their command
+    // with Yes to the question.
     void runNoteAct(TfrmSaleBill *form, const QString &command)
     {
+        if (command == QLatin1String("sbprintbill")) {
+            SysParas.ONLYMODULE.clear();
+            SetModalRunner([](QDialog *d) -> int {
+                d->close();
+                return QDialog::Rejected;
+            });
+        }
         if (command == QLatin1String("btnshoukuan")) {
             TriggerCommand(form, QStringLiteral("speditbill"));
             QVERIFY(form->b_IfEdit);
@@ -114,6 +122,7 @@ class TestHeldBillActs : public QObject {
         QTest::newRow("反审核") << "nfanshen" << "反审" << "已审核" << "未审核";
         QTest::newRow("作废") << "nzuofei" << "作废" << "未审核" << "已作废";
         QTest::newRow("点击手动收款") << "btnshoukuan" << "收款" << "未审核" << "未审核";
+        QTest::newRow("打印") << "sbprintbill" << "打印" << "未审核" << "未审核";
     }
 
 private slots:
@@ -201,6 +210,9 @@ private slots:
                      QStringLiteral("1|甲公司|") + saved.billNo);
         if (command == QLatin1String("spaudit"))
             QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("本单已被成功审核！")});
+        if (command == QLatin1String("sbprintbill"))
+            QCOMPARE(QueryFirstValue(QStringLiteral("select fdayin from cqsalebill where FInterID=?"), {saved.interId}),
+                     SysParas.UserName);
     }
 
     // The income form saved its bill; another copy restores a backup taken before and saves
