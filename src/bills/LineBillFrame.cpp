@@ -229,7 +229,8 @@ bool TLineBillFrame::RunStatusAction(int action)
     const StatusAction *a = FindLineStatusAction(kind.kind, action);
     if (!a || !Allowed(action) || RefuseOtherKind())
         return false;
-    const StatusActionResult r = RunLineStatusAction(kind, *a, l_InterID, BoxText(QStringLiteral("edBillNo")).trimmed());
+    const StatusActionResult r =
+        RunLineStatusAction(kind, *a, HeldBill(), BoxText(QStringLiteral("edBillNo")).trimmed());
     if (!r.done)
         return false;
     if (Box(QStringLiteral("lBillStatus")))
@@ -274,7 +275,7 @@ void TLineBillFrame::ShowReplacedData()
             advgrid->CommitEditor();
         const QString bill = shownKind->Caption() + QLatin1Char(' ') + BoxText(QStringLiteral("edBillNo")).trimmed();
         const bool stored =
-            StoredBillUnder(LineStatusBill(*shownKind), {l_InterID, loadedStamp}) == TStoredBill::Same;
+            StoredBillUnder(LineStatusBill(*shownKind), HeldBill()) == TStoredBill::Same;
         switch (unsaved->StepAfterReplace(bill, stored)) {
         case TReplacedStep::ReadAgain: GetBillStatus(); break;
         case TReplacedStep::Close: CloseFormWindow(this); break;
@@ -432,7 +433,7 @@ bool TLineBillFrame::SaveShownBill(const LineBillSaver &save)
     const auto saveAs = [&](const TBillRef &bill) {
         return save ? save(bill, HeaderValues(), Grid()) : SaveLineBill(kind, bill, HeaderValues(), Grid());
     };
-    LineBillSaveResult r = saveAs({l_InterID, loadedStamp});
+    LineBillSaveResult r = saveAs(HeldBill());
     if (r.otherBill) {
         const QString bill = shownKind->Caption() + QLatin1Char(' ') + BoxText(QStringLiteral("edBillNo")).trimmed();
         if (!AskSaveAsNewBill(OtherBillRefusal(bill)))

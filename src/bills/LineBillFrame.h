@@ -121,10 +121,15 @@ public:
     bool SetEditMode(int mode);
 
     // Runs a status action of the kind's table (bills/core/LineStatusActions.h) on the bill
-    // shown: its permission, a bill of another kind refused, the action itself, then the
-    // status box "lBillStatus", view mode and the message as the action says. True when
-    // the status was changed.
+    // shown: its permission, a bill of another kind refused, the action itself on the bill
+    // held (HeldBill: refused when another bill stands under its id), then the status box
+    // "lBillStatus", view mode and the message as the action says. True when the status was
+    // changed.
     bool RunStatusAction(int action);
+    // The bill shown as the form holds it (its id and the id's stamp as loaded or last
+    // saved): what every act of the form on that bill passes to the store, which acts only
+    // while the rows under the id are that bill (core/StatusActions.h: StoredBillUnder).
+    TBillRef HeldBill() const { return {l_InterID, loadedStamp}; }
 
     const LineBillKind &Kind() const { return kind; }
     // The kind of the bill shown: another kind's bill (a return opened in the delivery note)

@@ -1,6 +1,7 @@
 // The line-bill frame: preview and print of the saved bill.
 #include "bills/LineBillFrame.h"
 #include "bills/core/LineFormStore.h"
+#include "bills/core/LineStatusActions.h"
 #include "core/uniFunction.h"
 #include "core/uniFunctionPerm.h"
 #include "platform/Messages.h"
@@ -17,6 +18,14 @@ void TLineBillFrame::PrintBill(bool preview)
         return;
     if (l_InterID == QLatin1String("0")) {
         MessageInfo(QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
+        return;
+    }
+    // The print (and the stamp a printed note gets) is of the bill held, never of another
+    // bill a restore let draw its id.
+    if (const QString other = HeldBillRefusal(LineStatusBill(*shownKind), HeldBill(),
+                                              BoxText(QStringLiteral("edBillNo")), "打印");
+        !other.isEmpty()) {
+        MessageInfo(other);
         return;
     }
     const QString fixed = FixedPrintTemplate();

@@ -13,10 +13,14 @@ QString whereId(const StatusBill &b) { return QStringLiteral("where ") + b.idFie
 QString deletedRefusal(const StatusAction &a) { return BillDeletedRefusal(a.verb); }
 
 // The message that refuses the action on the bill as stored now; empty when it may run.
-QString refusal(const StatusBill &b, const StatusAction &a, const QString &id)
+QString refusal(const StatusBill &b, const StatusAction &a, const TActionBill &t, const QString &billNo)
 {
+    const QString id = t.id.trimmed();
     if (CountRows(b.table, b.idField, whereId(b), {id}) == 0)
         return deletedRefusal(a);
+    if (t.heldStamp)
+        if (QString other = HeldBillRefusal(b, {id, *t.heldStamp}, billNo, a.verb); !other.isEmpty())
+            return other;
     if (QString other = OtherKindRefusal(b, a.verb, id); !other.isEmpty())
         return other;
     const QString status = LookupField(b.table, QStringLiteral("FBillStatus"), whereId(b), {id}).trimmed();
@@ -55,21 +59,28 @@ TStoredBill StoredBillUnder(const StatusBill &b, const TBillRef &ref)
     return TStoredBill::Same;
 }
 
-QString OtherBillRefusal(const QString &bill)
+QString OtherBillRefusal(const QString &bill, const char *verb)
 {
-    return QStringLiteral("数据恢复后，") + bill + QStringLiteral(" 的位置已被另一张单据占用；本单没有保存，另一张单据保持不变。");
+    return QStringLiteral("数据恢复后，") + bill + QStringLiteral(" 的位置已被另一张单据占用；本单没有") + QString::fromUtf8(verb) +
+           QStringLiteral("，另一张单据保持不变。");
 }
 
-StatusActionResult RunStatusAction(const StatusBill &b, const StatusAction &a, const QString &idIn, const QString &billNo,
-                                   const QString &question)
+QString HeldBillRefusal(const StatusBill &b, const TBillRef &held, const QString &billNo, const char *verb)
+{
+    return StoredBillUnder(b, held) == TStoredBill::Other ? OtherBillRefusal(b.caption + QLatin1Char(' ') + billNo.trimmed(), verb)
+                                                          : QString();
+}
+
+StatusActionResult RunStatusAction(const StatusBill &b, const StatusAction &a, const TActionBill &target,
+                                   const QString &billNo, const QString &question)
 {
     StatusActionResult r;
-    const QString id = idIn.trimmed();
+    const QString id = target.id.trimmed();
     if (a.neverSaved && (id.isEmpty() || id == QLatin1String("0"))) {
         MessageInfo(QString::fromUtf8(a.neverSaved));
         return r;
     }
-    QString refused = refusal(b, a, id);
+    QString refused = refusal(b, a, target, billNo);
     if (!refused.isEmpty()) {
         MessageInfo(refused);
         return r;
@@ -81,8 +92,9 @@ StatusActionResult RunStatusAction(const StatusBill &b, const StatusAction &a, c
             return r;
     }
     DbTransaction tx;
-    // Another workstation may have changed or deleted the bill since it was read.
-    refused = refusal(b, a, id);
+    // Another workstation may have changed or deleted the bill since it was read, or put
+    // another bill under its id.
+    refused = refusal(b, a, target, billNo);
     if (!refused.isEmpty()) {
         MessageInfo(refused);
         return r;

@@ -8,6 +8,7 @@
 // finance/core/MoneyBillStore.
 #include "core/uniFunctionBillNo.h"
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace norix {
@@ -62,25 +63,47 @@ QString BillDeletedRefusal(const char *verb);
 // transaction before writing, so that no caller reaches a bill through another kind's path.
 QString OtherKindRefusal(const StatusBill &bill, const char *verb, const QString &id);
 
-// What stands under the id of a bill a form holds (TBillRef), read inside the save's write
-// transaction: the bill itself; nothing (deleted by another workstation, or a restore took
-// it away); or another bill: rows of another kind (OtherKindRefusal), or of the kind but
-// under another id stamp (core/uniFunctionBillNo.h: after a restore of an older backup
-// another bill's save drew the same id again). A save replaces the rows only when they are
-// the bill itself; for another bill it writes nothing and says OtherBillRefusal.
+// What stands under the id of a bill a form holds (TBillRef), read inside the write
+// transaction of the act: the bill itself; nothing (deleted by another workstation, or a
+// restore took it away); or another bill: rows of another kind (OtherKindRefusal), or of the
+// kind but under another id stamp (core/uniFunctionBillNo.h: after a restore of an older
+// backup another bill's save drew the same id again).
+//
+// The rule of a held bill: every act a form runs on the bill it shows (its save, its status
+// actions, a receipt or payment booked on it, a print that stamps it, the opening dialog's
+// 确定) passes the TBillRef it holds, and the store runs the act only when the rows under
+// the id are that bill; for another bill it writes nothing and says OtherBillRefusal with
+// the act's verb. A bill deleted elsewhere is refused (or not) as before. Acts of the lists,
+// which pick a row just read, go by its id.
 enum class TStoredBill { Same, Gone, Other };
 TStoredBill StoredBillUnder(const StatusBill &bill, const TBillRef &ref);
-// "数据恢复后，" + bill + " 的位置已被另一张单据占用；本单没有保存，另一张单据保持不变。"
-QString OtherBillRefusal(const QString &bill);
+// "数据恢复后，" + bill + " 的位置已被另一张单据占用；本单没有" + verb + "，另一张单据保持不变。"
+QString OtherBillRefusal(const QString &bill, const char *verb = "保存");
+// The refusal of an act (its verb) on the bill a form holds: OtherBillRefusal of the bill's
+// caption and billNo when another bill stands under its id; empty for the bill itself or
+// none. Run inside the act's write transaction (and before a question, if the act asks one).
+QString HeldBillRefusal(const StatusBill &bill, const TBillRef &held, const QString &billNo, const char *verb);
 
-// Runs an action on bill id (the caller has checked the permission): the never-saved
+// The bill an action is asked for: by a form, the bill it holds (a TBillRef: the action runs
+// only on that bill, StoredBillUnder); by a list, the id of the row picked.
+struct TActionBill {
+    QString id;
+    std::optional<qint64> heldStamp; // set for a form's bill: the stamp it holds
+    TActionBill(const QString &i) : id(i) {}
+    TActionBill(const char *i) : id(QString::fromUtf8(i)) {}
+    TActionBill(const TBillRef &held) : id(held.id), heldStamp(held.stamp) {}
+};
+
+// Runs an action on a bill (the caller has checked the permission): the never-saved
 // refusal for "0"; a refusal when the bill no longer exists ("本单已被删除，不能" + verb);
-// the refusal of a bill of another kind (OtherKindRefusal); the refusal of the stored status; the question (question, when given, in place of the
-// action's own); then one transaction that reads the status once more, writes the new
-// status on every row of the bill or deletes them (and voids the generated stock rows), and
-// logs the verb with billNo. A change that finds no row is a refusal. Messages through
+// for a form's bill, the refusal of another bill under its id (OtherBillRefusal of caption
+// and billNo, with the verb); the refusal of a bill of another kind (OtherKindRefusal); the
+// refusal of the stored status; the question (question, when given, in place of the
+// action's own); then one transaction that reads all of it once more, writes the new status
+// on every row of the bill or deletes them (and voids the generated stock rows), and logs
+// the verb with billNo. A change that finds no row is a refusal. Messages through
 // platform/Messages.h. A database failure changes nothing and propagates.
-StatusActionResult RunStatusAction(const StatusBill &bill, const StatusAction &action, const QString &id,
+StatusActionResult RunStatusAction(const StatusBill &bill, const StatusAction &action, const TActionBill &target,
                                    const QString &billNo, const QString &question = {});
 
 } // namespace norix

@@ -625,7 +625,7 @@ void TMoneyBillFrame::ShowReplacedData()
         if (l_InterID.trimmed() == QLatin1String("0"))
             return;
         const QString bill = Caption() + QLatin1Char(' ') + BoxText(QStringLiteral("edBillNo")).trimmed();
-        const bool stored = StoredBillUnder(MoneyStatusBill(kind), {l_InterID, loadedStamp}) == TStoredBill::Same;
+        const bool stored = StoredBillUnder(MoneyStatusBill(kind), HeldBill()) == TStoredBill::Same;
         switch (unsaved->StepAfterReplace(bill, stored)) {
         case TReplacedStep::ReadAgain: GetBillStatus(); break;
         case TReplacedStep::Close: CloseFormWindow(this); break;
@@ -736,7 +736,7 @@ void TMoneyBillFrame::spsavebillClick()
 
 bool TMoneyBillFrame::SaveBill()
 {
-    const TBillRef shown{l_InterID, loadedStamp};
+    const TBillRef shown = HeldBill();
     if (const auto locked = LockedBillRefusal(kind, l_InterID);
         locked && StoredBillUnder(MoneyStatusBill(kind), shown) != TStoredBill::Other) {
         MessageInfo(*locked);
@@ -781,7 +781,7 @@ void TMoneyBillFrame::statusAction(int action)
         return;
     RunReported([&] {
         const StatusAction &a = *MoneyStatusAction(action, kind.signedBackLocks);
-        if (!RunMoneyStatusAction(kind, a, l_InterID).done)
+        if (!RunMoneyStatusAction(kind, a, HeldBill(), {}, BoxText(QStringLiteral("edBillNo"))).done)
             return;
         if (a.done)
             MessageInfo(QString::fromUtf8(a.done));
@@ -802,6 +802,13 @@ void TMoneyBillFrame::printBill(int preview)
         return;
     }
     RunReported([&] {
+        // The print is of the bill held, never of another bill a restore let draw its id.
+        if (const QString other =
+                HeldBillRefusal(MoneyStatusBill(kind), HeldBill(), BoxText(QStringLiteral("edBillNo")), "打印");
+            !other.isEmpty()) {
+            MessageInfo(other);
+            return;
+        }
         QPointer<Tfrmbillprintselect> dlg = new Tfrmbillprintselect(this);
         dlg->l_DATASQL = kind.printDataSql ? QString::fromLatin1(kind.printDataSql) + l_InterID.trimmed() : QString();
         dlg->l_InterID = l_InterID.trimmed();

@@ -41,6 +41,10 @@ public:
     bool ShowStoredBill(const QString &id) override;
     // The list is read again too.
     void ShowReplacedData() override;
+    // The bill shown as the form holds it (its id and the id's stamp as loaded or last
+    // saved): its save and status actions pass it, and the store acts only while the rows
+    // under the id are that bill (core/StatusActions.h: StoredBillUnder).
+    TBillRef HeldBill() const { return {l_InterID, loadedStamp}; }
 
     const TMoneyBillKind &Kind() const { return kind; }
     // The bill-kind caption: title, log module and part of some messages.

@@ -78,7 +78,7 @@ void TOpeningDialog::FormShow()
         edyewuyuan->setEditText(QString());
         if (l_IFNEW)
             return;
-        if (const auto e = LoadOpening(side, l_InterID)) {
+        if (const auto e = LoadOpening(side, l_InterID, &loadedStamp)) {
             edcs->setEditText(e->partner);
             edyewuyuan->setEditText(e->salesperson);
             edamount->setText(e->amount);
@@ -98,10 +98,10 @@ void TOpeningDialog::btnYESClick()
     RunReported([&] {
         const TOpeningEntry e{edcs->currentText(), edyewuyuan->currentText(), edamount->text(), DateText(date),
                               edmemo->text()};
-        const TOpeningSave r = SaveOpening(side, l_IFNEW ? QStringLiteral("0") : l_InterID, e);
+        const TOpeningSave r = SaveOpening(side, l_IFNEW ? TBillRef() : TBillRef{l_InterID, loadedStamp}, e);
         if (r.refusal) {
             MessageInfo(r.refusal->text);
-            if (QWidget *w = findChild<QWidget *>(r.refusal->box))
+            if (QWidget *w = r.refusal->box.isEmpty() ? nullptr : findChild<QWidget *>(r.refusal->box))
                 w->setFocus();
             return;
         }

@@ -31,7 +31,8 @@ public:
     TOpeningSide Side() const { return side; }
     // Lists, caption and, for an edit, the stored row (run when first shown).
     void FormShow();
-    // Checks and saves; closes only after a save.
+    // Checks and saves (an edit replaces the row loaded, never another bill that a restore
+    // let draw its id: SaveOpening); closes only after a save.
     void btnYESClick();
 
 protected:
@@ -42,6 +43,7 @@ private:
     QString caption() const;
     TOpeningSide side;
     bool shown = false;
+    qint64 loadedStamp = 0; // the stamp of l_InterID as the row was loaded
 };
 
 class TfrmINIyingshouADD : public TOpeningDialog {

@@ -88,12 +88,12 @@ void TfrmProcureBill::btnshoukuanClick()
 {
     if (!CheckPermission(BillKindPermission(BillKindId::Payment, LineAction::Edit)))
         return;
-    MakePayment(l_InterID);
+    MakePayment(HeldBill());
 }
 
-void TfrmProcureBill::MakePayment(const QString &billId)
+void TfrmProcureBill::MakePayment(const TBillRef &bill)
 {
-    const TPurchasePayment paid = PayPurchaseBill(billId, edwei->text(), edstyle->currentText());
+    const TPurchasePayment paid = PayPurchaseBill(bill, edwei->text(), edstyle->currentText());
     if (paid.refusal) {
         MessageInfo(paid.refusal->text);
         if (QWidget *box = Box(paid.refusal->box))

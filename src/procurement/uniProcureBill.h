@@ -21,10 +21,10 @@ public:
     // The money panel: shown with its permission, edwei then showing the unpaid amount of
     // the number in edBillNo; hidden without it.
     void RefreshMoneyPanel();
-    // 付款: the payment permission, then MakePayment of the bill shown.
+    // 付款: the payment permission, then MakePayment of the bill held (HeldBill).
     void btnshoukuanClick();
-    // Pays the amount in edwei by the method in edstyle on the stored bill billId.
-    void MakePayment(const QString &billId);
+    // Pays the amount in edwei by the method in edstyle on the stored bill held.
+    void MakePayment(const TBillRef &bill);
 
     QWidget *pkuan = nullptr;
     QComboBox *edstyle = nullptr;

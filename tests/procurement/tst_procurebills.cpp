@@ -6,9 +6,12 @@
 #include "../bills/BillFixture.h"
 #include "../bills/BillFormTyping.h"
 #include "../bills/StockFormTesting.h"
+#include "../core/dumpDatabase.h"
 #include "GridFixture.h"
+#include "OtherCopy.h"
 #include "bills/core/LineBillKind.h"
 #include "core/BillKind.h"
+#include "core/StatusActions.h"
 #include "core/uniFunction.h"
 #include "lists/BillListFrame.h"
 #include "platform/Clock.h"
@@ -361,6 +364,38 @@ private slots:
         p->btnshoukuan->click();
         QCOMPARE(env->messages.texts(), QStringList{QStringLiteral("此单已经付款完毕，不能继续付款了！")});
         QCOMPARE(count(QStringLiteral("select count(*) from cqcgfukuan")), 1);
+    }
+
+    // 付款 on the purchase bill the form saved, after another copy restores a backup taken
+    // before it and saves 丁线缆's bill, which draws the same id: the clerk is told, nothing
+    // is paid, 丁线缆's bill stays as it was.
+    void paymentMeetsAnotherBillAfterARestore()
+    {
+        const QString backup = env->folder() + QStringLiteral("before.db");
+        BackUpTo(backup);
+        auto p = makePurchase();
+        typeBill(p.get(), QStringLiteral("丙铜业"), QStringLiteral("120"), QStringLiteral("10"));
+        p->spsavebillClick();
+        const QString mine = p->l_InterID;
+        const QString number = p->BoxText(QStringLiteral("edBillNo"));
+        QVERIFY(mine != QLatin1String("0"));
+
+        QCOMPARE(RestoreByAnotherCopy(env->dbFile(), backup), QString());
+        auto theirs = makePurchase();
+        typeBill(theirs.get(), QStringLiteral("丁线缆"), QStringLiteral("50"), QStringLiteral("10"));
+        theirs->spsavebillClick();
+        QCOMPARE(theirs->l_InterID, mine);
+        const QString rows = QStringLiteral("select * from cqcgbill order by rowid");
+        const QStringList before = DumpRows(rows);
+
+        p->Button(QStringLiteral("speditbill"))->click();
+        p->edwei->setText(QStringLiteral("5"));
+        env->messages.clear();
+        p->btnshoukuan->click();
+        QCOMPARE(env->messages.texts(),
+                 QStringList{OtherBillRefusal(QStringLiteral("采购进库单 ") + number, "付款")});
+        QCOMPARE(count(QStringLiteral("select count(*) from cqcgfukuan")), 0);
+        QCOMPARE(DumpRows(rows), before);
     }
 
     // An amount typed in 付款金额 before a save is not paid by the save, and the save says

@@ -89,7 +89,7 @@ StatusBill LineStatusBill(const LineBillKind &kind)
     return bill;
 }
 
-StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAction &a, const QString &interId,
+StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAction &a, const TActionBill &target,
                                        const QString &billNo)
 {
     StatusBill bill = LineStatusBill(kind);
@@ -97,7 +97,7 @@ StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAct
         bill.generatedTable = QString::fromUtf8(FindBillKind(kind.generatedKind)->table);
         bill.generatedBy = kind.kind;
     }
-    return RunStatusAction(bill, a, interId, billNo);
+    return RunStatusAction(bill, a, target, billNo);
 }
 
 } // namespace norix

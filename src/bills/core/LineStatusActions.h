@@ -19,9 +19,11 @@ const StatusAction *FindLineStatusAction(int kind, int action);
 // ftype (the delete tests it as the actions do: OtherKindRefusal).
 StatusBill LineStatusBill(const LineBillKind &kind);
 
-// Runs an action on bill interId of the kind (the caller has checked the permission) through
-// RunStatusAction, on the kind's table and, for a void, its generated stock bill.
-StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAction &action, const QString &interId,
+// Runs an action on a bill of the kind (the caller has checked the permission) through
+// RunStatusAction, on the kind's table and, for a void, its generated stock bill. A form
+// passes the bill it holds (TBillRef: refused when another bill stands under its id), a
+// list the id of its row.
+StatusActionResult RunLineStatusAction(const LineBillKind &kind, const StatusAction &action, const TActionBill &bill,
                                        const QString &billNo);
 
 } // namespace norix

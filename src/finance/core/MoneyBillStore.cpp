@@ -256,14 +256,16 @@ const StatusAction *MoneyStatusAction(int action, bool signedBackLocks)
     return nullptr;
 }
 
-StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAction &action, const QString &id,
-                                        const QString &question)
+StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAction &action, const TActionBill &bill,
+                                        const QString &question, const QString &shownNo)
 {
-    const QString key = id.trimmed();
-    const QString billNo = key == QLatin1String("0") ? QString() : billNoOf(k, key);
+    const QString key = bill.id.trimmed();
+    const QString billNo = !shownNo.trimmed().isEmpty() ? shownNo.trimmed()
+                           : key == QLatin1String("0")  ? QString()
+                                                        : billNoOf(k, key);
     // The kind's ftype: an income bill is never deleted or voided as an expense bill, nor an
     // opening receivable as a receipt.
-    return RunStatusAction(MoneyStatusBill(k), action, key, billNo, question);
+    return RunStatusAction(MoneyStatusBill(k), action, bill, billNo, question);
 }
 
 QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id)

@@ -95,10 +95,12 @@ StatusBill MoneyStatusBill(const TMoneyBillKind &k);
 // signedBackLocks a stored "已签回" refuses as the receipts and payments (and the list) do;
 // null for another action.
 const StatusAction *MoneyStatusAction(int action, bool signedBackLocks);
-// Runs an action on bill id of the kind through RunStatusAction (the caller has checked the
-// permission); question, when given, is asked in place of the action's own.
-StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAction &action, const QString &id,
-                                        const QString &question = {});
+// Runs an action on a bill of the kind through RunStatusAction (the caller has checked the
+// permission): a form passes the bill it holds (TBillRef: refused when another bill stands
+// under its id) and the number it shows, a list the id of its row (its number read here);
+// question, when given, is asked in place of the action's own.
+StatusActionResult RunMoneyStatusAction(const TMoneyBillKind &k, const StatusAction &action, const TActionBill &bill,
+                                        const QString &question = {}, const QString &shownNo = {});
 // The finance list's question before deleting: head + number + "-" + account or partner + "】吗？".
 QString DeleteBillQuestion(const TMoneyBillKind &k, const QString &id);
 

@@ -1,4 +1,5 @@
 #include "finance/core/OpeningBalance.h"
+#include "core/StatusActions.h"
 #include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionNumbers.h"
 #include "core/uniFunctionQuery.h"
@@ -8,6 +9,14 @@ namespace norix {
 namespace {
 
 const QString kOpeningRow = QStringLiteral(" where FInterID=? and ftype=2");
+
+// The rows an edit replaces: the side's opening rows (ftype 2) of its table.
+StatusBill openingBill(TOpeningSide side)
+{
+    return StatusBill{OpeningTable(side), QStringLiteral("FInterID"),
+                      side == TOpeningSide::Payable ? QStringLiteral("供应商初始应付款") : QStringLiteral("客户初始应收款"),
+                      QString(), 0, 2};
+}
 
 } // namespace
 
@@ -32,33 +41,42 @@ std::optional<TRefusal> CheckOpening(TOpeningSide side, const TOpeningEntry &e)
     return std::nullopt;
 }
 
-TOpeningSave SaveOpening(TOpeningSide side, const QString &id, const TOpeningEntry &e)
+TOpeningSave SaveOpening(TOpeningSide side, const TBillRef &row, const TOpeningEntry &e)
 {
     if (auto refused = CheckOpening(side, e))
-        return {refused, id};
+        return {refused, row.id, row.stamp};
     const QString table = OpeningTable(side);
-    QString key = id.trimmed();
+    QString key = row.id.trimmed();
+    qint64 stamp = row.stamp;
     DbTransaction t;
-    if (key.isEmpty() || key == QLatin1String("0"))
-        key = DrawBillId(table, QStringLiteral("FInterID"));
-    else
+    if (row.IsNew()) {
+        key = DrawBillId(table, QStringLiteral("FInterID"), &stamp);
+    } else {
+        // Read inside the transaction: a restore may have let another bill draw the id.
+        if (const QString other = HeldBillRefusal(openingBill(side), row, e.partner, "保存"); !other.isEmpty())
+            return {TRefusal{other, {}}, key, stamp};
         Data().Exec(QStringLiteral("delete from ") + table + kOpeningRow, {key});
+    }
     Data().Exec(QStringLiteral("insert into ") + table +
                     QStringLiteral(" (FInterID, fdate, fcs, famount, ftype, fmemo, fyewuyuan, FBillStatus)"
                                    " values (?, ?, ?, ?, 2, ?, ?, '')"),
                 {key.toLongLong(), e.date.trimmed(), e.partner.trimmed(), -*TryPlainNumber(e.amount), e.memo.trimmed(),
                  e.salesperson.trimmed()});
     t.commit();
-    return {std::nullopt, key};
+    return {std::nullopt, key, stamp};
 }
 
-std::optional<TOpeningEntry> LoadOpening(TOpeningSide side, const QString &id)
+std::optional<TOpeningEntry> LoadOpening(TOpeningSide side, const QString &id, qint64 *stamp)
 {
-    QSqlQuery q = Data().Exec(QStringLiteral("select fcs, fyewuyuan, famount, fdate, fmemo from ") + OpeningTable(side) +
-                                  kOpeningRow,
-                              {id.trimmed()});
+    const QString table = OpeningTable(side);
+    QSqlQuery q = Data().Exec(QStringLiteral("select fcs, fyewuyuan, famount, fdate, fmemo,"
+                                             " (select FStamp from cqBillIdStamp where FTableName=? and FID=?) from ") +
+                                  table + kOpeningRow,
+                              {table, id.trimmed().toLongLong(), id.trimmed()});
     if (!q.next())
         return std::nullopt;
+    if (stamp)
+        *stamp = q.value(5).toLongLong();
     return TOpeningEntry{VariantToText(q.value(0)), VariantToText(q.value(1)),
                          FormatFloat(QStringLiteral("0.00"), -q.value(2).toDouble()), VariantToText(q.value(3)),
                          VariantToText(q.value(4))};

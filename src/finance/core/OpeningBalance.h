@@ -49,14 +49,21 @@ std::optional<TRefusal> CheckOpening(TOpeningSide side, const TOpeningEntry &e);
 struct TOpeningSave {
     std::optional<TRefusal> refusal; // set when nothing was written
     QString id;
+    qint64 stamp = 0; // the stamp of id
+    TBillRef Ref() const { return {id, stamp}; }
 };
 // Checks, then writes in one transaction: a new row (id "0" or empty) takes the next id of
-// the whole table, an edited one keeps its id and has its columns replaced.
-TOpeningSave SaveOpening(TOpeningSide side, const QString &id, const TOpeningEntry &e);
+// the whole table, an edited one (the row as the dialog loaded it: its id and the id's stamp)
+// keeps its id and has its columns replaced. The edited row is replaced only while it stands
+// under its id: another bill there (a receipt or payment, or another partner's opening row,
+// that drew the id after a restore of an older backup) is refused with OtherBillRefusal
+// (core/StatusActions.h) and left as it is. A row deleted elsewhere is written again.
+TOpeningSave SaveOpening(TOpeningSide side, const TBillRef &row, const TOpeningEntry &e);
 
-// The stored row for the edit dialog (amount: minus the stored amount with two decimals);
-// none when there is no opening row with that id.
-std::optional<TOpeningEntry> LoadOpening(TOpeningSide side, const QString &id);
+// The stored row for the edit dialog (amount: minus the stored amount with two decimals),
+// with the stamp of its id in *stamp when given; none when there is no opening row with
+// that id.
+std::optional<TOpeningEntry> LoadOpening(TOpeningSide side, const QString &id, qint64 *stamp = nullptr);
 
 // The salespersons the side's rows name (not the empty one), each once, in the order the
 // rows give them.

@@ -1,4 +1,5 @@
 #include "procurement/core/PurchasePayment.h"
+#include "bills/core/LineStatusActions.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBalance.h"
@@ -37,9 +38,9 @@ QString PurchaseBillUnpaid(const QString &billNo)
     return PayableBalance(billNo.trimmed().remove(QLatin1Char(',')), BalanceByBill, DateText(Today()));
 }
 
-TPurchasePayment PayPurchaseBill(const QString &interIdIn, const QString &amountText, const QString &style)
+TPurchasePayment PayPurchaseBill(const TBillRef &bill, const QString &amountText, const QString &style)
 {
-    const QString interId = interIdIn.trimmed();
+    const QString interId = bill.id.trimmed();
     if (interId.isEmpty() || interId == QLatin1String("0"))
         return refused(QStringLiteral("单据保存后才能进行付款！"));
     QString typed = amountText.trimmed();
@@ -56,15 +57,24 @@ TPurchasePayment PayPurchaseBill(const QString &interIdIn, const QString &amount
     // Amounts compare to the cent of the amount pattern.
     const auto above = [](double a, double b) { return a - b > 0.000001; };
     QString billNo;
-    if (!above(unpaidOfStored(interId, billNo), 0))
+    const auto otherBill = [&] {
+        return HeldBillRefusal(LineStatusBill(*FindLineBillKind(BillKindId::Purchase)), bill, billNo, "付款");
+    };
+    const double unpaidBefore = unpaidOfStored(interId, billNo);
+    if (const QString other = otherBill(); !other.isEmpty())
+        return refused(other);
+    if (!above(unpaidBefore, 0))
         return refused(QStringLiteral("此单已经付款完毕，不能继续付款了！"));
 
     const TMoneyBillKind &k = MoneyBillKind(BillKindId::Payment);
     TPurchasePayment result;
     try {
         DbTransaction t;
-        // Read again under the write lock: another payment may have been written since.
+        // Read again under the write lock: another payment may have been written since, or a
+        // restore put another bill under the id.
         const double unpaid = unpaidOfStored(interId, billNo);
+        if (const QString other = otherBill(); !other.isEmpty())
+            return refused(other);
         if (!above(unpaid, 0))
             return refused(QStringLiteral("此单已经付款完毕，不能继续付款了！"));
         if (above(*amount, unpaid))

@@ -18,14 +18,15 @@ struct TPurchasePayment {
     QString unpaid;                  // the bill's unpaid amount after the payment
 };
 
-// Pays amountText ("," allowed) by payment method `style` on stored purchase bill interId,
-// after the checks in their order: a bill not saved ("0"), no amount, an amount that is no
-// number, not above zero, of a magnitude the amount column cannot hold (core/uniFunctionQuery.h
-// StoredNumberRefusal), a bill paid in full, an amount above the unpaid amount (an equal
-// amount passes). The unpaid amount is that of the number stored under interId, read again
-// inside the transaction that draws the payment's id and number, inserts it ("未审核", today,
-// the bill's supplier, salesperson and invoice number) and logs it. A database failure
-// rolls back and is refused with "付款失败！".
-TPurchasePayment PayPurchaseBill(const QString &interId, const QString &amountText, const QString &style);
+// Pays amountText ("," allowed) by payment method `style` on the stored purchase bill a form
+// holds, after the checks in their order: a bill not saved ("0"), no amount, an amount that
+// is no number, not above zero, of a magnitude the amount column cannot hold
+// (core/uniFunctionQuery.h StoredNumberRefusal), another bill under the bill's id
+// (core/StatusActions.h HeldBillRefusal, "付款"), a bill paid in full, an amount above the
+// unpaid amount (an equal amount passes). The bill and its unpaid amount (of the number
+// stored under its id) are read again inside the transaction that draws the payment's id and
+// number, inserts it ("未审核", today, the bill's supplier, salesperson and invoice number)
+// and logs it. A database failure rolls back and is refused with "付款失败！".
+TPurchasePayment PayPurchaseBill(const TBillRef &bill, const QString &amountText, const QString &style);
 
 } // namespace norix

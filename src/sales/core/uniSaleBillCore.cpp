@@ -1,5 +1,6 @@
 #include "sales/core/uniSaleBillCore.h"
 #include "bills/core/BillStore.h"
+#include "bills/core/LineStatusActions.h"
 #include "core/BillKind.h"
 #include "core/uniData.h"
 #include "core/uniFunctionBalance.h"
@@ -24,6 +25,13 @@ QString latestOf(const QString &keyColumn, const QString &key, const QString &co
                        QStringLiteral("where ") + keyColumn + QStringLiteral("=? and ") + column +
                            QStringLiteral("<>'' order by FInterID desc, FEntryID desc"),
                        {key});
+}
+
+// The refusal of an act (its verb) on the delivery note a form holds, numbered billNo, when
+// another bill stands under its id; empty otherwise.
+QString HeldNoteRefusal(const TBillRef &note, const QString &billNo, const char *verb)
+{
+    return HeldBillRefusal(LineStatusBill(*FindLineBillKind(BillKindId::SaleBill)), note, billNo, verb);
 }
 
 CustomerDetails details(const QString &key, bool byCode)
@@ -121,9 +129,10 @@ QHash<QString, QString> ReturnCustomerDetails(const QString &name)
     return v;
 }
 
-bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QString &amountText, const QString &style,
+bool ReceiveOnSaleBill(const TBillRef &note, const QString &billNo, const QString &amountText, const QString &style,
                        bool *focusAmount)
 {
+    const QString interId = note.id;
     const auto focus = [&](bool f) {
         if (focusAmount)
             *focusAmount = f;
@@ -152,6 +161,10 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
         MessageInfo(big);
         return focus(true);
     }
+    if (const QString other = HeldNoteRefusal(note, billNo, "收款"); !other.isEmpty()) {
+        MessageInfo(other);
+        return false;
+    }
     const auto unpaid = [&] {
         return TryCellNumber(ReceivableBalance(billNo.trimmed(), BalanceByBill, DateText(Today()))).value_or(0);
     };
@@ -164,6 +177,11 @@ bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QStr
         return focus(true);
     try {
         DbTransaction tx;
+        // Read again under the write lock: a restore may have put another bill there since.
+        if (const QString other = HeldNoteRefusal(note, billNo, "收款"); !other.isEmpty()) {
+            MessageInfo(other);
+            return false;
+        }
         const TNewBill drawn = DrawNewBill(BillKindId::Receipt);
         const auto stored = [&](const char *c) {
             return LookupField(QStringLiteral("cqsalebill"), QString::fromLatin1(c), QStringLiteral("where FInterID=?"),
@@ -227,9 +245,12 @@ QList<HeaderTitle> SaleNoteHeaderTitles()
     return titles;
 }
 
-QString StampSaleBillPrinted(const QString &interId, const QString &user)
+QString StampSaleBillPrinted(const TBillRef &note, const QString &user)
 {
+    const QString interId = note.id.trimmed();
     DbTransaction tx;
+    if (!HeldNoteRefusal(note, {}, "打印").isEmpty())
+        return {};
     const QString status =
         LookupField(QStringLiteral("cqsalebill"), QStringLiteral("FBillStatus"), QStringLiteral("where FInterID=?"), {interId});
     if (status != kStatusNew && status != kStatusAudited)

@@ -2,6 +2,7 @@
 // What the delivery-note form looks up and writes beside its lines and header: the entries of
 // its header lists, the customer's details for the header, the header titles, the printing
 // stamp and a receipt taken on the note.
+#include "core/uniFunctionBillNo.h"
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -28,8 +29,9 @@ QList<HeaderTitle> SaleNoteHeaderTitles();
 
 // Printing stamps a note that is not yet signed back or void: fdayin the user, fdayintime
 // now, in one transaction that reads the status again. The time stamped; empty when the
-// note's status leaves it unstamped.
-QString StampSaleBillPrinted(const QString &interId, const QString &user);
+// note's status leaves it unstamped, or when another bill stands under the id of the note
+// the form holds (core/StatusActions.h: StoredBillUnder).
+QString StampSaleBillPrinted(const TBillRef &note, const QString &user);
 
 // The header details of a customer, by name (leaving the customer box) or by code (leaving
 // the code box), from the source SysParas.CSINFOSOURCE: "客户资料" the customer record and
@@ -52,13 +54,15 @@ QList<QPair<QString, QStringList>> ReturnBoxLists();
 // ("最近单据", empty when there is none).
 QHash<QString, QString> ReturnCustomerDetails(const QString &name);
 
-// Takes a receipt on a saved delivery note: checks the amount (messages as the form shows
-// them; a magnitude the amount column cannot hold is refused by the rule of every stored
-// amount, core/uniFunctionQuery.h StoredNumberRefusal), asks before taking more than the
+// Takes a receipt on the saved delivery note a form holds: checks the amount (messages as
+// the form shows them; a magnitude the amount column cannot hold is refused by the rule of
+// every stored amount, core/uniFunctionQuery.h StoredNumberRefusal), refuses when another
+// bill stands under the note's id (core/StatusActions.h HeldBillRefusal, "收款"), asks before taking more than the
 // unpaid amount, and writes one unaudited receipt (kind 104) linked by the note's number, in
-// one transaction. The note's customer, contract, invoice and salesperson are those stored.
-// True when a receipt was written; *focusAmount tells the caller to focus the amount box.
-bool ReceiveOnSaleBill(const QString &interId, const QString &billNo, const QString &amountText, const QString &style,
+// one transaction that checks the note once more. The note's customer, contract, invoice and
+// salesperson are those stored. True when a receipt was written; *focusAmount tells the
+// caller to focus the amount box.
+bool ReceiveOnSaleBill(const TBillRef &note, const QString &billNo, const QString &amountText, const QString &style,
                        bool *focusAmount = nullptr);
 
 } // namespace norix

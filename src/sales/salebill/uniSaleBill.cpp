@@ -325,7 +325,7 @@ bool TfrmSaleBill::ReceivePayment()
 {
     bool focusAmount = false;
     const bool booked =
-        ReceiveOnSaleBill(l_InterID, BoxText(QStringLiteral("edBillNo")), edwei->text(), edstyle->currentText(), &focusAmount);
+        ReceiveOnSaleBill(HeldBill(), BoxText(QStringLiteral("edBillNo")), edwei->text(), edstyle->currentText(), &focusAmount);
     if (booked)
         amountTyped = false;
     if (focusAmount)
@@ -477,7 +477,7 @@ QString TfrmSaleBill::FixedPrintTemplate() const { return SysParas.ONLYMODULE.tr
 void TfrmSaleBill::OnPrinted()
 {
     // Printing stamps a note that is not yet signed back or void.
-    const QString now = StampSaleBillPrinted(l_InterID, SysParas.UserName);
+    const QString now = StampSaleBillPrinted(HeldBill(), SysParas.UserName);
     if (!now.isEmpty()) {
         SetBoxText(QStringLiteral("eddayin"), SysParas.UserName);
         SetBoxText(QStringLiteral("ldayintime"), now);

@@ -118,7 +118,7 @@ private slots:
         const TOpeningSave first = SaveOpening(TOpeningSide::Receivable, "0", entry("甲", "1000"));
         QCOMPARE(first.id, QStringLiteral("6"));
         const TOpeningSave edited =
-            SaveOpening(TOpeningSide::Receivable, first.id, {"乙", "王强", "300", "2023-12-31", "改"});
+            SaveOpening(TOpeningSide::Receivable, first.Ref(), {"乙", "王强", "300", "2023-12-31", "改"});
         QCOMPARE(edited.id, first.id);
         QCOMPARE(QueryFirstValue("select fcs || '|' || famount || '|' || fdate || '|' || fyewuyuan || '|' || fmemo"
                                  " from cqsaleshoukuan where FInterID=6"),

@@ -145,7 +145,7 @@ private slots:
         noteHeader.insert(QStringLiteral("fselfshoukuanamount"), QStringLiteral("500"));
         const SaleBillSaveResult note = SaveSaleBill(QStringLiteral("0"), noteHeader, lines);
         QVERIFY(note.saved);
-        QVERIFY(ReceiveOnSaleBill(note.interId, note.billNo, QStringLiteral("500"), QStringLiteral("现金"), nullptr));
+        QVERIFY(ReceiveOnSaleBill(note.Ref(), note.billNo, QStringLiteral("500"), QStringLiteral("现金"), nullptr));
         // The note's print data: its line and the amount boxes.
         QSqlQuery view = Data().Exec(QStringLiteral("select famount, FAmountBefore, FZhekouAmount, fqty, fprice from pntSaleBill"
                                                     " where 单据内码=? order by 序号"),
