@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Makes a program folder ready for its first start: creates the database when it is missing
-# and, with it, a setting.ini naming admin (the only user of a new database) as the last
-# user, so the login offers admin. An existing setting.ini is left as it is. The skins
-# shipped with the program are copied into its skin/ folder.
+# Makes a program folder ready for its first start: creates the database when it is missing,
+# and a setting.ini naming admin (the only user of a new database) as the last user when the
+# folder has none, so the login offers admin; a program folder without setting.ini has had
+# no sign-in, which writes the last user there (a database made by hand with the command
+# these words advise included). An existing setting.ini is left as it is. The skins shipped
+# with the program are copied into its skin/ folder.
 # A link on the way to the database file (the file, data/, the program folder or any folder
 # above) that leads to a place that is missing, or to a folder holding nothing but hidden
 # files (a mount point keeps its own .keep while nothing is mounted on it), is most likely a
@@ -70,10 +72,10 @@ fi
 mkdir -p "$data"
 if [ ! -f "$db" ]; then
   "$bin" --create-database "$db"
-  if [ ! -e "$home/setting.ini" ]; then
-    printf '[DATA]\nUSERNAME=admin\n' > "$home/setting.ini.part"
-    mv "$home/setting.ini.part" "$home/setting.ini"
-  fi
+fi
+if [ ! -e "$home/setting.ini" ]; then
+  printf '[DATA]\nUSERNAME=admin\n' > "$home/setting.ini.part"
+  mv "$home/setting.ini.part" "$home/setting.ini"
 fi
 mkdir -p "$home/skin"
 cp "$(dirname "$0")/../skin/"skin*.skn "$home/skin/"

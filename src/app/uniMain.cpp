@@ -734,12 +734,16 @@ bool TfrmMain::AfterLogin()
         SBPanel[3]->setText(DBFileName);
         // 7: an upgrade that builds indexes takes seconds on a large firm, and another copy's
         // upgrade is waited for (UpgradeDatabaseWhenFree); the clerk may stop either.
+        // The word that it stopped comes once the progress window, saying "正在取消……"
+        // till then, has gone.
+        bool upgraded = false;
         {
             TWorkProgressDialog progress(this, QStringLiteral("数据库升级"), true);
-            if (!UpgradeDatabaseWhenFree()) {
-                MessageWarning(kUpgradeStopped);
-                return false;
-            }
+            upgraded = UpgradeDatabaseWhenFree();
+        }
+        if (!upgraded) {
+            MessageWarning(kUpgradeStopped);
+            return false;
         }
         // 8
         LoadSystemParameters();

@@ -1,6 +1,7 @@
 #include "core/LongWorkPump.h"
 #include "core/uniData.h"
 #include "platform/WorkProgress.h"
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +14,8 @@ namespace {
 // SQLite's steps between two looks at the clock, and the time between two turns.
 constexpr int kStepsPerLook = 20000;
 constexpr qint64 kTurnMs = 40;
+// The step of a wait for another process's lock.
+constexpr int kBusyStepMs = 10;
 } // namespace
 
 LongWorkPump::LongWorkPump(const QSqlDatabase &db, std::function<void()> measureFn)
@@ -72,6 +75,25 @@ void execute(sqlite3 *db, const QByteArray &sql, ExecOutcome &out)
     out.changed = sqlite3_changes64(db);
 }
 
+// The busy time of the program's connections, waited in short steps that end once the user
+// stops the work.
+struct BusyWait {
+    std::atomic<bool> stop = false;
+    std::chrono::steady_clock::time_point since;
+
+    static int turn(void *self, int count)
+    {
+        auto *w = static_cast<BusyWait *>(self);
+        const auto now = std::chrono::steady_clock::now();
+        if (count == 0)
+            w->since = now;
+        if (w->stop || now - w->since >= std::chrono::milliseconds(TfrmData::kBusyTimeoutMs))
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
+        return w->stop ? 0 : 1;
+    }
+};
+
 } // namespace
 
 void LongWorkPump::aside(const std::function<void()> &work, const std::function<void()> &stop)
@@ -113,8 +135,17 @@ qint64 LongWorkPump::RunAside(const QString &sql, QString *firstValue)
     if (!ShownWorkProgress()) {
         execute(handle, utf, out);
     } else {
+        // SQLite's wait for another process's lock (the busy time) does not end at an
+        // interrupt: a wait of its own does, so that a stop is answered at once.
         sqlite3 *db = handle;
-        aside([&] { execute(db, utf, out); }, [db] { sqlite3_interrupt(db); });
+        BusyWait wait;
+        sqlite3_busy_handler(db, &BusyWait::turn, &wait);
+        aside([&] { execute(db, utf, out); },
+              [db, &wait] {
+                  wait.stop = true;
+                  sqlite3_interrupt(db);
+              });
+        sqlite3_busy_timeout(db, TfrmData::kBusyTimeoutMs);
     }
     if (out.rc != SQLITE_OK)
         throw SqlFailure(out.rc, out.text, sql, handle);

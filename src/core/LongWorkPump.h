@@ -30,7 +30,9 @@ public:
     // Runs one statement whose work SQLite does in one step, between which the progress
     // never gets a turn (a delete of a whole table frees its pages at once), on a thread of
     // its own while this thread takes the turns; the connection is this object's and is
-    // used by nothing else meanwhile. A stop interrupts it (after the table it is freeing).
+    // used by nothing else meanwhile. A stop interrupts it (after the table it is freeing),
+    // and ends at once its wait for another process's lock (a BEGIN IMMEDIATE, a COMMIT),
+    // which otherwise lasts the busy time (TfrmData::kBusyTimeoutMs) as every statement's.
     // The rows it changed (and in *firstValue the first value of its first row, the rest
     // left unread); DbError when it fails.
     qint64 RunAside(const QString &sql, QString *firstValue = nullptr);

@@ -236,11 +236,29 @@ QString DatabaseWriteProblem(const QString &dbFile)
     const QString readOnlyFile = linked ? QStringLiteral("链接所指的数据库文件 %1 是只读的。").arg(real)
                                         : QStringLiteral("数据库文件是只读的。");
     const bool openHere = Data().IsOpen() && QFileInfo(Data().FileName()) == QFileInfo(dbFile);
-    if (::faccessat(AT_FDCWD, QFile::encodeName(real).constData(), W_OK, AT_EACCESS) != 0)
+    const auto writable = [](const QString &file) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0;
+    };
+    if (!writable(real))
         return readOnlyFile;
     const QString folder = QFileInfo(real).absolutePath();
     QTemporaryFile probe(folder + QStringLiteral("/.norix-write-XXXXXX"));
-    if (!probe.open())
+    // On the log a save writes into the database, the log and the log's index only: with the
+    // two beside it and writable (left by a copy that ran while the folder could be written),
+    // a folder that cannot be written takes every save (SQLite then leaves the two at the
+    // last close, as it cannot remove them). On the rollback journal every save makes a
+    // journal beside the file.
+    const auto onLogWithItsFiles = [&] {
+        if (!openHere || Data().IsReadOnly() || !writable(real + QStringLiteral("-wal")) ||
+            !writable(real + QStringLiteral("-shm")))
+            return false;
+        try {
+            return QueryFirstValue(QStringLiteral("pragma journal_mode")).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        } catch (const DbError &) {
+            return false;
+        }
+    };
+    if (!probe.open() && !onLogWithItsFiles())
         return linked ? QStringLiteral("链接所指的数据库文件所在的文件夹 %1 不能写入。").arg(folder)
                       : QStringLiteral("数据库所在的文件夹不能写入。");
     if (openHere && Data().IsReadOnly())

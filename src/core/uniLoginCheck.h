@@ -59,7 +59,8 @@ QString MissingDatabaseText(const QString &dbFile);
 // Why the opened database cannot take a save, in plain Chinese; "" when it can. Asked where
 // SQLite writes: of the real file (links resolved, RealFile) and of the real file's folder,
 // which holds the journal; the words say which of the two it is (and, reached through a link,
-// name the real one).
+// name the real one). A folder that cannot be written takes the saves of a connection on the
+// log whose log and log index lie there writable: nothing is said then.
 QString DatabaseWriteProblem(const QString &dbFile);
 
 } // namespace norix

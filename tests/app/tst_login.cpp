@@ -369,13 +369,15 @@ private slots:
     // file; a failed save then says why in plain words and logs the statement. What counts is
     // the real file and its folder, where SQLite writes: data/norix.db a link to a file in
     // share/, the folder or file that cannot be written is said as such, and a link into a
-    // writable folder from a data/ that cannot be written says nothing, and saves go in.
+    // writable folder from a data/ that cannot be written says nothing, and saves go in; so
+    // does a folder that cannot be written holding the log and its index, both writable.
     void readOnlyDatabase_data()
     {
         QTest::addColumn<QString>("layout"); // what cannot be written: a file or folder of data/ or share/
         QTest::addColumn<QString>("cause");  // "" for no words
         QTest::newRow("file") << "data/norix.db" << "数据库文件是只读的。";
         QTest::newRow("folder") << "data" << "数据库所在的文件夹不能写入。";
+        QTest::newRow("folder holding the log and its index, writable") << "data with the log" << "";
         QTest::newRow("a link from a data/ that cannot be written into a writable folder") << "data link" << "";
         QTest::newRow("a link from a writable data/ into a folder that cannot be written")
             << "share link" << "链接所指的数据库文件所在的文件夹 {share} 不能写入。";
@@ -394,15 +396,27 @@ private slots:
             QVERIFY(QFile::link(share + "/norix.db", env.dbFile()));
             layout.chop(5);
         }
+        const bool logLeft = layout.endsWith(" with the log");
+        if (logLeft)
+            layout.chop(13);
         cause.replace("{share}", share);
         QVERIFY(test::WithoutRootRights::HandOver(env.folder()));
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                             QFile::ReadOther | QFile::ExeOther;
         const QString target = env.folder() + layout;
-        QVERIFY(QFile::setPermissions(target, readOnly));
+        if (!logLeft)
+            QVERIFY(QFile::setPermissions(target, readOnly));
         {
             test::WithoutRootRights asUser;
             QVERIFY(asUser.ok());
+            if (logLeft) {
+                // A copy ran while the folder could be written: its log and the log's index
+                // stay beside the file, as SQLite cannot remove them at the close.
+                QVERIFY(Data().Open(env.dbFile()));
+                QVERIFY(QFile::setPermissions(target, readOnly));
+                Data().Close();
+                QVERIFY(QFile::exists(env.dbFile() + "-wal") && QFile::exists(env.dbFile() + "-shm"));
+            }
             TFRMLOGIN dlg;
             dlg.FormShow();
             QCOMPARE(attempt(dlg, "admin", ""), int(QDialog::Accepted));

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,6 +53,36 @@ void openWindows(TfrmMain &w, const QStringList &controls)
 {
     for (const QString &c : controls)
         w.FunctionButton(c)->click();
+}
+
+// The program as a user starts it (RunProgram), in a process of its own: this test program
+// started with "--program" and how the sign-in is answered ("sign-in": admin and 登录,
+// "quit": 退出). The text of every message box goes to standard output, a line each, and
+// the box is closed, as every other dialog; the program's status is the process's exit
+// status.
+int runProgram(char *program, const char *answer)
+{
+    const bool signIn = qstrcmp(answer, "sign-in") == 0;
+    SetModalRunner([signIn](QDialog *d) {
+        if (auto *box = qobject_cast<QMessageBox *>(d)) {
+            std::printf("%s\n", qPrintable(box->text().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            std::fflush(stdout);
+        }
+        auto *login = qobject_cast<TFRMLOGIN *>(d);
+        if (!login)
+            return int(QDialog::Rejected);
+        if (!signIn) {
+            login->btnclose->click();
+            return login->result();
+        }
+        login->edUser->setText(QStringLiteral("admin"));
+        login->edPassword->clear();
+        login->btnLogin->click();
+        return login->result();
+    });
+    char *argv[] = {program, nullptr};
+    int argc = 1;
+    return RunProgram(argc, argv);
 }
 
 } // namespace
@@ -190,7 +222,8 @@ private slots:
     // Another copy holds the database's write lock past the busy wait at the upgrade (its own
     // upgrade of a large firm): the start waits in the progress window, saying so, and tries
     // again. The other copy's write ending, the whole window shows; the clerk stopping the
-    // wait (取消), the start ends with a word, no window shows and nothing is written.
+    // wait (取消), the progress window says at once that it stops ("正在取消……") until the
+    // start ends with a word, no window shows and nothing is written.
     void startWaitsForAnotherCopy_data()
     {
         QTest::addColumn<bool>("released");
@@ -201,16 +234,18 @@ private slots:
     {
         QFETCH(bool, released);
         const QString locker = QStringLiteral("another copy");
-        QString word;
+        QString word, afterCancel;
         TEventWatch watch([&] {
             auto *box = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
             if (!word.isEmpty() || !box || !box->labelText().startsWith(QStringLiteral("数据库正被其他程序使用")))
                 return;
             word = box->labelText();
-            if (released)
+            if (released) {
                 QSqlQuery(QSqlDatabase::database(locker)).exec("rollback");
-            else if (auto *cancel = box->findChild<QPushButton *>())
+            } else if (auto *cancel = box->findChild<QPushButton *>()) {
                 QTest::mouseClick(cancel, Qt::LeftButton);
+                afterCancel = box->isVisible() ? box->labelText() : QStringLiteral("(nothing shown)");
+            }
         });
         test::TestEnv env;
         Data().Exec("pragma user_version = 1"); // an older database: the upgrade has work
@@ -240,12 +275,58 @@ private slots:
             QCOMPARE(version, LatestSchemaVersion());
             return;
         }
+        QCOMPARE(afterCancel, QStringLiteral("正在取消……"));
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("数据库升级没有完成（数据库没有任何改动），程序没有启动。请稍后再启动本程序。")});
         QCOMPARE(env.messages.all.last().icon, int(MsgWarning));
         QCOMPARE(version, 1);
         for (QWidget *top : QApplication::topLevelWidgets())
             QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+    }
+
+    // The program's exit status (RunProgram, as a user starts it): 0 after 退出 at the
+    // sign-in, 1 when the sign-in cannot use the database and when the start fails after it
+    // (each said in its own words first).
+    void exitStatus_data()
+    {
+        QTest::addColumn<QString>("database"); // "" for none
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // a part of the words said, "" for none
+        QTest::newRow("退出 at the sign-in") << "whole" << "quit" << 0 << "";
+        QTest::newRow("a database the sign-in cannot use") << "" << "sign-in" << 1 << "连接账套失败！";
+        QTest::newRow("a start that fails after the sign-in") << "without cqorderbill" << "sign-in" << 1
+                                                              << "程序没有启动。";
+    }
+    void exitStatus()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, answer);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        test::TestEnv env(!database.isEmpty());
+        if (database == QLatin1String("without cqorderbill"))
+            Data().Exec("drop table cqorderbill");
+        Data().Close();
+        // (its own temporary folder: no other copy of the program running on this computer
+        // answers its start)
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        QProcess p;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NORIX_HOME"), env.folder());
+        environment.insert(QStringLiteral("TMPDIR"), temp.path());
+        p.setProcessEnvironment(environment);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--program"), answer});
+        QVERIFY(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == status, qPrintable(QStringLiteral("status %1: %2").arg(p.exitCode()).arg(out)));
+        if (said.isEmpty())
+            QVERIFY2(out.isEmpty(), qPrintable(out));
+        else
+            QVERIFY2(out.contains(said), qPrintable(out));
     }
 
     void loginEnded()
@@ -595,5 +676,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--program") == 0)
+        return runProgram(argv[0], argv[2]);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMainWindow tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
 #include "tst_mainwindow.moc"

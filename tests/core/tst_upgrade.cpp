@@ -2,6 +2,7 @@
 #include "Golden.h"
 #include "TestEnv.h"
 #include "bills/core/OpenLinePicker.h"
+#include "core/uniFunctionBillNo.h"
 #include "core/uniFunctionParams.h"
 #include "core/uniFunctionPrices.h"
 #include "core/uniLoginCheck.h"
@@ -457,6 +458,30 @@ private slots:
         Data().Exec(QStringLiteral("delete from cqorderbill where FInterID=12"));
         UpgradeDatabase();
         QCOMPARE(test::DumpRows(QStringLiteral("select FTableName, FLastID from cqBillIdMark order by FTableName")), marks);
+    }
+
+    // A database of the builds before the stamps (stored version 26: the marks, no
+    // cqBillIdStamp), with a bill of its own: upgraded, the next id drawn gets its stamp, kept
+    // under that id, and goes on above the bill's.
+    void billIdDrawnAfterAnUpgradeGetsItsStamp()
+    {
+        Data().Close();
+        const QString file = env->folder() + QStringLiteral("data/built.db");
+        QString err;
+        QVERIFY2(CreateDatabase(file, &err), qPrintable(err));
+        QVERIFY2(Data().Open(file, &err), qPrintable(err));
+        Data().Exec(QStringLiteral("drop table cqBillIdStamp"));
+        Data().Exec(QStringLiteral("insert into cqsalebill (FInterID, FEntryID, ftype, FBillNo) values (7, 1, 1, 'XS-007')"));
+        Data().Exec(QStringLiteral("update cqBillIdMark set FLastID=7 where FTableName='cqsalebill'"));
+        Data().Exec(QStringLiteral("pragma user_version = 26"));
+        UpgradeDatabase();
+        QCOMPARE(SchemaVersion(), LatestSchemaVersion());
+        DbTransaction t;
+        qint64 stamp = 0;
+        QCOMPARE(DrawBillId(QStringLiteral("cqsalebill"), QStringLiteral("FInterID"), &stamp), QStringLiteral("8"));
+        t.commit();
+        QVERIFY(stamp != 0);
+        QCOMPARE(BillIdStamp(QStringLiteral("cqsalebill"), QStringLiteral("8")), stamp);
     }
 
     // A database of this program brought back to what an older release or an earlier build

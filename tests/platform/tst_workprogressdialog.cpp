@@ -60,13 +60,22 @@ private slots:
         }
         QCOMPARE(ShownWorkProgress(), &progress);
 
-        // 取消 stops the work at its next turn.
+        // 取消 stops the work at its next turn; until the work has ended the dialog stays,
+        // saying so, whatever the work reports meanwhile, and takes no second 取消.
         QPushButton *cancel = d->findChild<QPushButton *>();
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QStringLiteral("取消"));
         cancel->click();
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->findChild<QLabel *>()->text(), QStringLiteral("正在取消……"));
+        QVERIFY(!cancel->isEnabled());
         QVERIFY(!WorkGoesOn());
         QVERIFY(progress.Stopped());
+        WorkStep(QStringLiteral("正在检查备份文件……"), 40, 40);
+        QVERIFY(!WorkGoesOn());
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->findChild<QLabel *>()->text(), QStringLiteral("正在取消……"));
+        QVERIFY(!d->findChild<QPushButton *>() || !d->findChild<QPushButton *>()->isEnabled());
     }
 
     // A step that cannot be stopped (a commit) takes 取消 away while it runs: neither Esc nor

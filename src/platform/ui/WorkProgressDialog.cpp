@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <algorithm>
 
 namespace norix {
@@ -13,35 +14,50 @@ namespace {
 
 TWorkProgressDialog *running = nullptr;
 
-// A progress dialog that closes only through its "取消" button, and has none where the
-// work cannot be stopped.
+// A progress dialog that closes only with its work, and has a "取消" button only where the
+// work may be stopped. 取消 (or Esc, or closing it) asks the work to stop: the dialog then
+// stays, saying that the work is being stopped, until the work has ended.
 class WorkBox final : public QProgressDialog {
 public:
-    explicit WorkBox(QWidget *parent) : QProgressDialog(parent) {}
-    void reject() override
+    explicit WorkBox(QWidget *parent) : QProgressDialog(parent)
     {
-        if (canStop)
-            cancel();
+        // (QProgressDialog's own answer to 取消 hides it at once, the work still running)
+        disconnect(this, SIGNAL(canceled()), this, nullptr);
+        connect(this, &QProgressDialog::canceled, this, [this] { askStop(); });
     }
+    void reject() override { askStop(); }
     void setCanStop(bool can)
     {
-        canStop = can;
-        if (can)
+        canStop = can && !stopAsked;
+        if (canStop)
             setCancelButtonText(QStringLiteral("取消"));
         else
             setCancelButton(nullptr);
     }
+    bool StopAsked() const { return stopAsked; }
+    static inline const QString kStopping = QStringLiteral("正在取消……");
 
 protected:
     void closeEvent(QCloseEvent *e) override
     {
         e->ignore();
-        if (canStop)
-            cancel();
+        askStop();
     }
 
 private:
+    void askStop()
+    {
+        if (!canStop)
+            return;
+        stopAsked = true;
+        canStop = false;
+        // (taken away later: the click that asks is still running in it)
+        if (auto *button = findChild<QPushButton *>())
+            button->setEnabled(false);
+        setLabelText(kStopping);
+    }
     bool canStop = false;
+    bool stopAsked = false;
 };
 
 // The bar's steps: a total of any size is shown in thousandths.
@@ -116,7 +132,7 @@ bool TWorkProgressDialog::Pump()
     // the work. With the dialog shown (and modal), the user's input reaches only it.
     QApplication::processEvents(dialog ? QEventLoop::X11ExcludeTimers
                                        : QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-    if (canStop && stoppableNow && dialog && dialog->wasCanceled())
+    if (canStop && dialog && static_cast<WorkBox *>(dialog.data())->StopAsked())
         stopped = true;
     pumping = false;
     return !stopped;
@@ -153,7 +169,8 @@ void TWorkProgressDialog::update()
     if (!bar)
         return;
     if (dialog)
-        dialog->setLabelText(what.isEmpty() ? title : what);
+        dialog->setLabelText(static_cast<WorkBox *>(dialog.data())->StopAsked() ? WorkBox::kStopping
+                                                                                 : what.isEmpty() ? title : what);
     if (total <= 0) {
         bar->setRange(0, 0);
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // Long work shown while it runs: a progress dialog over the program's windows saying what is
 // being done and how far, the windows painting meanwhile, a "取消" button only where
-// stopping loses nothing. The work runs on the main thread as before; the routine doing it
+// stopping loses nothing; once clicked the dialog says "正在取消……" until the work has
+// ended. The work runs on the main thread as before; the routine doing it
 // reports through platform/WorkProgress (WorkStep, WorkGoesOn, LongWorkPump for SQLite's
 // long statements), which this dialog answers while it lives. The dialog shows itself only
 // when the work lasts past a moment. One long work at a time: while one runs, another does
