@@ -62,9 +62,9 @@ bool beginsInput(QEvent::Type t) { return t == QEvent::KeyPress || t == QEvent::
 // (answered, or closed by its frame), or when the form is gone. The text is said once the mouse
 // buttons are up, so that the click under way reaches what it was on before the message box
 // stands over the window.
-// The inputs the clerk made behind the one under way before the refusal could see it over
-// (queued with it: a flick of the wheel, keys typed ahead) are inputs of their own: they are
-// held back, and come to their widgets as they came, once the refusal is over.
+// The keys, clicks and wheel turns queued behind the one under way before it was done (the
+// further notches of a flick of the wheel, keys typed ahead) are inputs of their own: they
+// are held back, and come to their widgets as they came once the refusal is over.
 class Refusal : public QObject {
 public:
     using QObject::QObject;
@@ -125,9 +125,9 @@ public:
 
 private:
     // An input behind the one under way, come before the refusal was armed, is held back.
-    // Each input comes to the window's widget first, and to the application's filters there
-    // after the focus it takes has moved: the click or wheel turn whose focus change ended the
-    // text comes through after the refusal began.
+    // A click or wheel turn reaches the application's filters at its widget after the focus
+    // it takes has moved: the one whose focus change ended the text comes through after the
+    // refusal began, and is the input under way.
     bool holdBack(QObject *watched, QEvent *event)
     {
         if (event->type() == QEvent::FocusOut)
