@@ -48,24 +48,49 @@ void ExpectKindTurnReachesNothing(MainFixture &fx, List &l, int kind, bool wheel
     QCOMPARE(l.ids().join(QString()), QString());
 }
 
-// Turns the kind box of list `l` to `refused` by the wheel with "2024-13-31" typed in 到: the
-// text is said and the grid emptied; the clerk answers the message with Enter, and one more
-// notch turns the box to `next`, whose search runs with the date the box shows and lists
-// `listed`; nothing more is said.
-template <class List>
-void ExpectNotchAfterTheAnswerLists(MainFixture &fx, List &l, int refused, int next, const QStringList &listed)
+// How the notch after the refused one comes: after the message was answered (Enter); after a
+// message that went without a key, click or close (the refusal then lasts until that notch);
+// or queued with the refused one, a flick of two notches, before the message came.
+enum class NextNotch { Answered, Unanswered, Queued };
+
+// The rows of a list's test of the notch after a refused one. Column "next" (NextNotch).
+inline void AddNextNotchRows()
 {
-    const AnsweredMessages answered(AnsweredMessages::Answer::Enter);
+    QTest::addColumn<NextNotch>("next");
+    QTest::newRow("a notch after the answer") << NextNotch::Answered;
+    QTest::newRow("a notch after a message that went unanswered") << NextNotch::Unanswered;
+    QTest::newRow("two notches at once") << NextNotch::Queued;
+}
+
+// Turns the kind box of list `l` to `refused` by the wheel with "2024-13-31" typed in 到: the
+// text is said and the grid emptied. The next notch turns the box to `next`, an input of its
+// own: once the message has been answered its search runs with the date the box shows and
+// lists `listed`; nothing more is said.
+template <class List>
+void ExpectNotchAfterTheAnswerLists(MainFixture &fx, List &l, NextNotch how, int refused, int next,
+                                    const QStringList &listed)
+{
+    const AnsweredMessages answered(how == NextNotch::Unanswered ? AnsweredMessages::Answer::Hidden
+                                                                  : AnsweredMessages::Answer::Enter);
     fx.env.messages.clear();
-    TurnKindWhileDateTyped(l.w, "2024-13-31", refused, true);
-    if (QTest::currentTestFailed())
-        return;
     const QStringList said{QStringLiteral("“2024-13-31”不是有效的日期")};
-    QCOMPARE(fx.env.messages.texts(), said);
-    QCOMPARE(l.ids().join(QString()), QString());
-    WheelNotch(l.w->edtype, next);
-    QCOMPARE(l.w->edtype->currentIndex(), next);
-    QCOMPARE(l.ids(), listed);
+    QComboBox *box = l.w->edtype;
+    if (how == NextNotch::Queued) {
+        TypeIntoToDate(l.w, "2024-13-31");
+        if (QTest::currentTestFailed())
+            return;
+        FlickNotches(box, next, 2);
+        QTRY_COMPARE(fx.env.messages.texts(), said);
+    } else {
+        TurnKindWhileDateTyped(l.w, "2024-13-31", refused, true);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(fx.env.messages.texts(), said);
+        QCOMPARE(l.ids().join(QString()), QString());
+        WheelNotch(box, next);
+    }
+    QTRY_COMPARE(box->currentIndex(), next);
+    QTRY_COMPARE(l.ids(), listed);
     QCOMPARE(fx.env.messages.texts(), said);
 }
 

@@ -292,13 +292,16 @@ private slots:
     }
 
     // The kind box turned by the wheel while a text that names no date stands in 到: the text
-    // is said and the grid emptied; once the clerk has answered, the next notch lists the kind.
+    // is said and the grid emptied. The next notch is an input of its own, also when it came
+    // with the refused one (a flick): once the clerk has answered, it lists the kind.
+    void nextNotchAfterTheAnswerLists_data() { test::AddNextNotchRows(); }
     void nextNotchAfterTheAnswerLists()
     {
+        QFETCH(test::NextNotch, next);
         test::MainFixture fx;
         addBills();
         List l(*fx.main);
-        test::ExpectNotchAfterTheAnswerLists(fx, l, 1, 2, {"1"});
+        test::ExpectNotchAfterTheAnswerLists(fx, l, next, 1, 2, {"1"});
     }
 
     void opensAndStartsBills()

@@ -397,6 +397,9 @@ private slots:
         DateForm::type(typed);
         if (!shown.isEmpty())
             QCOMPARE(e->text(), shown);
+        // The clerk's next key, Tab, comes once the step is done (one queued behind it would be
+        // held back until the text is said).
+        QCoreApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(form.taken(), taken);
         if (where == QLatin1String("box"))
@@ -485,6 +488,9 @@ private slots:
                                                                                            : Qt::Key_PageDown);
         }
         QCOMPARE(e->text(), shown);
+        // The clerk's next key, Tab, comes once the step is done (one queued behind it would be
+        // held back until the text is said).
+        QCoreApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(form.taken(), taken);
         QCOMPARE(said(), saidTexts);

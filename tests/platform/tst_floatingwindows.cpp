@@ -1,6 +1,7 @@
 // The keys after a dialog of the program closes: back to the window the clerk turned to last
 // when the dialog held them, left where they are when another program holds them. A dialog
-// stands in front of the window it was opened from, whatever floats.
+// stands in front of the window it was opened from, whatever floats, and so does a dialog
+// opened from a dialog.
 #include "platform/ui/FloatingWindows.h"
 #include <QApplication>
 #include <QDialog>
@@ -78,18 +79,24 @@ private slots:
     }
 
     // A floating window turned to, then a modal dialog of the main window shown (新增 in a form
-    // of it): when the main window comes in front after it (the activation of the click that
-    // opened the dialog, late without a window manager; a form opened in it), the dialog is
-    // brought in front of it again. The system keeps it over the main window too.
+    // of it), and maybe a dialog opened from that dialog: when the main window comes in front
+    // after them (the activation of the click that opened the dialog, late without a window
+    // manager; a form opened in it), the dialogs are brought in front of it again, the one
+    // opened from the other in front of it. The system keeps each over the window it was
+    // opened from too.
     void dialogInFrontOfItsWindow_data()
     {
         QTest::addColumn<bool>("activated"); // false: turned to by the program
-        QTest::newRow("the main window activated after the dialog") << true;
-        QTest::newRow("the main window turned to after the dialog") << false;
+        QTest::addColumn<bool>("nested");    // a dialog opened from the dialog
+        QTest::newRow("the main window activated after the dialog") << true << false;
+        QTest::newRow("the main window turned to after the dialog") << false << false;
+        QTest::newRow("the main window activated after a dialog of the dialog") << true << true;
+        QTest::newRow("the main window turned to after a dialog of the dialog") << false << true;
     }
     void dialogInFrontOfItsWindow()
     {
         QFETCH(bool, activated);
+        QFETCH(bool, nested);
         const std::unique_ptr<QWidget> main = shownWindow(QStringLiteral("main"));
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
         auto detail = std::make_unique<QWidget>();
@@ -103,6 +110,12 @@ private slots:
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QDialog inner(&dialog);
+        if (nested) {
+            inner.setWindowModality(Qt::ApplicationModal);
+            inner.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&inner));
+        }
         if (activated)
             QApplication::sendEvent(main.get(), std::make_unique<QEvent>(QEvent::WindowActivate).get());
         else
@@ -110,6 +123,10 @@ private slots:
         QVERIFY2(stacking.at(main.get()) >= 0, "the main window did not come in front");
         QVERIFY(stacking.at(&dialog) > stacking.at(main.get()));
         QCOMPARE(dialog.windowHandle()->transientParent(), main->windowHandle());
+        if (nested) {
+            QVERIFY(stacking.at(&inner) > stacking.at(&dialog));
+            QCOMPARE(inner.windowHandle()->transientParent(), dialog.windowHandle());
+        }
     }
 
     // The clerk went on in another program while the dialog was shown (a long work's progress):

@@ -396,6 +396,9 @@ private slots:
     // 到, with order DD-1 listed and chosen: no action reaches delivery note XS-1, which has
     // the same id, through the new kind. The notes and the return are dated before the range,
     // so that a search of their kinds, if one runs, lists none: nothing is to be reached.
+    // One notch of the wheel turns the box to the next kind (a second notch is an input of its
+    // own), so the wheel turns to notes from return TH-3 listed and chosen, the one bill in the
+    // range, which a note's action would reach through the new kind.
     void kindTurnedWhileADateIsRefused_data()
     {
         QTest::addColumn<bool>("wheel");
@@ -416,15 +419,16 @@ private slots:
         QFETCH(QString, action);
         test::MainFixture fx;
         addBills();
-        Data().Exec("update cqsalebill set FDate='2024-04-01'");
+        const bool fromReturns = wheel && kind == 0;
+        Data().Exec(QStringLiteral("update cqsalebill set FDate='2024-04-01'") + (fromReturns ? " where ftype=1" : ""));
         const auto held = [] {
             return QueryTexts("select group_concat(FInterID || ftype || FBillStatus, ' ') from cqsalebill union all"
                               " select group_concat(finterid || fautotypeid || FBillStatus, ' ') from cqstockbill union all"
                               " select group_concat(FOutQty || '/' || FNoOutQty || FBillStatus, ' ') from cqorderbill");
         };
         List l(*fx.main);
-        l.search(2);
-        l.selectId("1");
+        l.search(fromReturns ? 1 : 2);
+        l.selectId(fromReturns ? "3" : "1");
         int dialogsOpened = 0;
         test::ScriptedDialogs dialogs;
         dialogs.script = [&](QDialog *) {
@@ -438,13 +442,16 @@ private slots:
     }
 
     // The kind box turned by the wheel while a text that names no date stands in 到: the text
-    // is said and the grid emptied; once the clerk has answered, the next notch lists orders.
+    // is said and the grid emptied. The next notch is an input of its own, also when it came
+    // with the refused one (a flick): once the clerk has answered, it lists orders.
+    void nextNotchAfterTheAnswerLists_data() { test::AddNextNotchRows(); }
     void nextNotchAfterTheAnswerLists()
     {
+        QFETCH(test::NextNotch, next);
         test::MainFixture fx;
         addBills();
         List l(*fx.main);
-        test::ExpectNotchAfterTheAnswerLists(fx, l, 1, 2, {"1", "1"});
+        test::ExpectNotchAfterTheAnswerLists(fx, l, next, 1, 2, {"1", "1"});
     }
 
     // A text that names no date in a list's 到 refuses only what the click that ended it runs

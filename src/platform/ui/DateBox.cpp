@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QPointer>
+#include <memory>
 #include <utility>
 
 namespace norix {
@@ -34,21 +35,48 @@ QWidget *scopeOf(const QWidget *w)
     return nullptr;
 }
 
+// The clerk's inputs as they come to a widget: a key, a click, a wheel turn and what goes with
+// them (a release, a move).
+bool isInput(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The events that begin an input of their own.
+bool beginsInput(QEvent::Type t) { return t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::Wheel; }
+
 // A text that named no date was ended by the clerk's key, click or wheel turn under way, in a
 // form or window: what it runs there reads no date. Over at the clerk's next key, click or
 // wheel turn anywhere (not on a menu open), when the message that says the text has closed
 // (answered, or closed by its frame), or when the form is gone. The text is said once the mouse
 // buttons are up, so that the click under way reaches what it was on before the message box
 // stands over the window.
+// The keys, clicks and wheel turns queued behind the one under way before it was done (the
+// further notches of a flick of the wheel, keys typed ahead) are inputs of their own: they
+// are held back, and come to their widgets as they came once the refusal is over.
 class Refusal : public QObject {
 public:
     using QObject::QObject;
     QPointer<QWidget> scope;      // where the key or click under way reads no date
     bool armed = false;           // the key or click under way is over: the next one ends it
+    int underWay = 0;             // inputs still to come through that are the one under way
+    bool focusTaken = false;      // a click or wheel turn is taking the focus, before it comes through
     int saying = 0;               // the message is up: keys and clicks on it end the refusal once it closes
     bool answered = false;        // the message got a key or click, or closed
     Qt::MouseButtons held;        // the mouse buttons down, as the last mouse event left them
     QStringList unsaid;           // texts to say once the buttons are up
+    QList<std::pair<QPointer<QObject>, std::shared_ptr<QEvent>>> behind; // inputs held back, in order
 
     void say(const QStringList &texts)
     {
@@ -61,8 +89,10 @@ public:
         });
     }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (holdBack(watched, event))
+            return true;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -94,6 +124,33 @@ public:
     }
 
 private:
+    // An input behind the one under way, come before the refusal was armed, is held back.
+    // A click or wheel turn reaches the application's filters at its widget after the focus
+    // it takes has moved: the one whose focus change ended the text comes through after the
+    // refusal began, and is the input under way.
+    bool holdBack(QObject *watched, QEvent *event)
+    {
+        if (event->type() == QEvent::FocusOut)
+            focusTaken = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+        if (!watched->isWidgetType() || !event->spontaneous() || !isInput(event->type()))
+            return false;
+        if (beginsInput(event->type()))
+            focusTaken = false; // come through
+        if (!scope || armed)
+            return false;
+        if (behind.isEmpty()) {
+            if (!beginsInput(event->type()))
+                return false; // a release or a move of the input under way
+            if (underWay > 0) {
+                --underWay;
+                return false;
+            }
+        }
+        behind.append({watched, std::shared_ptr<QEvent>(event->clone())});
+        event->accept();
+        return true;
+    }
+
     void end()
     {
         if (saying > 0) {
@@ -104,6 +161,12 @@ private:
         if (armed && !QApplication::activePopupWidget()) {
             armed = false;
             scope = nullptr;
+            // The inputs held back come as the clerk made them, each an input of its own.
+            QTimer::singleShot(0, this, [inputs = std::exchange(behind, {})] {
+                for (const auto &[to, input] : inputs)
+                    if (to)
+                        qApp->notify(to, input.get());
+            });
         }
     }
 };
@@ -197,9 +260,14 @@ void TDateBox::refuse(const QString &text)
     Refusal &r = refusal();
     r.scope = scopeOf(this);
     r.armed = false;
+    // The focus taken by a click or a wheel turn ended the text: that input comes through after.
+    r.underWay = r.focusTaken ? 1 : 0;
     // Ended by the next key or click, once the one under way is over (a key's shortcut and
     // its press are one key).
-    QTimer::singleShot(0, &r, [&r] { r.armed = !r.scope.isNull(); });
+    QTimer::singleShot(0, &r, [&r] {
+        r.armed = !r.scope.isNull();
+        r.underWay = 0;
+    });
     // Said once the event that ended the typing is over (nothing of the box runs under the
     // message, and a grid cell's editor may have closed meanwhile: Enter), and the mouse
     // buttons are up.

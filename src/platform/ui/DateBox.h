@@ -26,11 +26,15 @@
 // message it brings. It never stops a box of another form or window, nor of a dialog the
 // action opens, and it is over at the clerk's next key, click or wheel turn anywhere (other
 // than on a menu open) and once the message has closed (answered, or closed by its frame):
-// from then on the date shown is the date read, and nothing after the input under way is
-// refused without a word. The text is said once the key or click is over and the mouse
-// buttons are up, so that the click under way reaches what it was on first, whatever the
-// timing. A menu opened over the box leaves the text typed. Keys and clicks that read no date
-// act at once. A date written into the box (setDate) ends a typing without a word.
+// from then on the date shown is the date read. The keys, clicks and wheel turns queued
+// behind the one under way before it was done (the further notches of a flick of the
+// wheel, keys typed ahead) are inputs of their own: they are held back and reach their
+// widgets as they came once the refusal is over, each reading the date shown, so nothing
+// after the input under way is refused without a word. The text is said once the key or
+// click is over and the mouse buttons are up, so that the click under way reaches what it
+// was on first, whatever the timing. A menu opened over the box leaves the text typed. What
+// the input under way does that reads no date it does at once. A date written into the box
+// (setDate) ends a typing without a word.
 #include <QDateEdit>
 
 namespace norix {

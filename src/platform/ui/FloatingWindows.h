@@ -12,7 +12,8 @@
 // and stands over the others anyway. A dialog stands in front of the window it was opened
 // from (its parent's window, else its transient parent): a window the program brings in front
 // (turned to, or coming in front as it is activated while another floats) has the dialogs
-// shown from it brought in front of it again, as they were shown, since without a window
+// shown from it, and those opened from its dialogs, brought in front of it again, as they were
+// shown (a dialog opened from a dialog in front of that dialog), since without a window
 // manager nothing else keeps them there and the activation of the click that opened a
 // dialog may come after it. When a dialog that held the keys closes and no window of
 // the program is active (without a window manager nothing gives the keys back), the window

@@ -83,31 +83,48 @@ struct BillListDriver {
     }
 };
 
-// One notch of the mouse wheel over the kind box towards `kind`, as the system delivers it.
+// One notch of the mouse wheel over the kind box towards `kind`, as the system delivers it:
+// handed to the box as its window hands on a wheel turn (the box takes the focus first).
 inline void WheelNotch(QComboBox *box, int kind)
 {
     const QPoint at = box->rect().center();
     QWheelEvent notch(at, box->mapToGlobal(at), {}, QPoint(0, box->currentIndex() > kind ? 120 : -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&notch);
-    QApplication::sendEvent(box, &notch);
+    qApp->notify(box, &notch);
+}
+
+// A flick of the wheel over the kind box: `notches` notches towards `kind`, come together, as
+// the system queues them: each is delivered before anything the one before set going runs.
+inline void FlickNotches(QComboBox *box, int kind, int notches)
+{
+    for (int i = 0; i < notches; ++i)
+        QMetaObject::invokeMethod(box, [box, kind] { WheelNotch(box, kind); }, Qt::QueuedConnection);
 }
 
 // Types a text into the list's to-date as a clerk does (a click into its text, then keys
-// through the focused widget) and, without leaving the box, turns the kind box to `kind`:
-// by the mouse wheel over it, a notch at a time, as the system delivers a wheel (the box
-// takes the focus first), or by a pick from its list (a click opens it, a click on the kind).
-inline void TurnKindWhileDateTyped(TBillListFrame *w, const QString &typed, int kind, bool wheel)
+// through the focused widget).
+inline void TypeIntoToDate(TBillListFrame *w, const QString &typed)
 {
     QLineEdit *e = LineEditOf(w->dtpto);
     QTest::mouseClick(e, Qt::LeftButton);
     QTRY_VERIFY(w->dtpto->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QCOMPARE(e->text(), typed);
+}
+
+// Types a text into the list's to-date and, without leaving the box, turns the kind box to
+// `kind`: by one notch of the mouse wheel over it (`kind` the next kind up or down), as the
+// system delivers a wheel (the box takes the focus first), or by a pick from its list (a
+// click opens it, a click on the kind).
+inline void TurnKindWhileDateTyped(TBillListFrame *w, const QString &typed, int kind, bool wheel)
+{
+    TypeIntoToDate(w, typed);
+    if (QTest::currentTestFailed())
+        return;
     QComboBox *box = w->edtype;
     if (wheel) {
-        for (int i = 0; i < box->count() && box->currentIndex() != kind; ++i)
-            WheelNotch(box, kind);
+        WheelNotch(box, kind);
     } else {
         QTest::mouseClick(box, Qt::LeftButton);
         QAbstractItemView *list = box->view();
