@@ -1,8 +1,10 @@
 // The schema upgrade on a copy of the generated firm of 1,000,000 lines brought back to a
 // database of the build before (version 24) whose order lines an earlier step 10 left at 0
-// delivered and 0 open: the run counts them again over the whole table (RecalcOrderOutQty)
-// and rounds the counted figures (step 26; step 27 finds its table of id stamps in place),
-// beside the same statements in one transaction on SQLite's C interface.
+// delivered and 0 open, and whose delivery-note lines no stock-out's save counted: the run
+// counts the order lines again over the whole table (RecalcOrderOutQty), rounds the counted
+// figures (step 26; step 27 finds its table of id stamps in place) and counts what went out
+// of every note line (step 28, RecalcSaleOutQty), beside the same statements in one
+// transaction on SQLite's C interface.
 #include "CoreBenchMain.h"
 #include "FirmGenerator.h"
 #include "Ratio.h"
@@ -28,7 +30,8 @@ namespace {
 }
 
 // The statements of the whole-table count, as RecalcOrderOutQty runs them, those of the
-// rounding of the counted figures (RoundCountedQuantities), and the version.
+// rounding of the counted figures (RoundCountedQuantities), those of the note lines' count
+// (RecalcSaleOutQty), and the version.
 const char *const kCount =
     "begin immediate;"
     "update cqorderbill set FOutQty=0 where (FOutQty is null or FOutQty<>0)"
@@ -42,7 +45,15 @@ const char *const kCount =
     "update cqorderbill set FOutQty=round(FOutQty, 6) where FOutQty is not round(FOutQty, 6);"
     "update cqsalebill set FOutQty=round(FOutQty, 6) where FOutQty is not round(FOutQty, 6);"
     "update cqorderbill set FNoOutQty=round(FQty-FOutQty, 6) where FNoOutQty is not round(FQty-FOutQty, 6);"
-    "pragma user_version = 27;"
+    "update cqsalebill set FOutQty=0 where ftype=1 and (FOutQty is null or FOutQty<>0)"
+    " and (FInterID, FEntryID) not in (select FSaleInterID, FSaleEntryID from cqstockbill"
+    " where ftype=2 and FSaleInterID>0 and FSaleEntryID>0);"
+    "update cqsalebill set FOutQty=g.Qty"
+    " from (select FSaleInterID as si, FSaleEntryID as se, round(ifnull(sum(abs(FQty)),0), 6) as Qty from cqstockbill"
+    "       where ftype=2 and FSaleInterID>0 and FSaleEntryID>0 group by FSaleInterID, FSaleEntryID) as g"
+    " where cqsalebill.ftype=1 and cqsalebill.FInterID=g.si and cqsalebill.FEntryID=g.se"
+    " and cqsalebill.FOutQty is not g.Qty and abs(cqsalebill.FOutQty) is not g.Qty;"
+    "pragma user_version = 28;"
     "commit;";
 
 void floorExec(const QString &file, const char *sql)
@@ -55,11 +66,13 @@ void floorExec(const QString &file, const char *sql)
     sqlite3_close(db);
 }
 
-// The zeros an earlier step 10 left, at the version of the build before.
+// The zeros an earlier step 10 left on the order lines, and the note lines no stock-out's
+// save counted, at the version of the build before.
 void zeroed()
 {
     DbTransaction t;
     Data().Exec(QStringLiteral("update cqorderbill set FOutQty=0, FNoOutQty=0"));
+    Data().Exec(QStringLiteral("update cqsalebill set FOutQty=0 where ftype=1"));
     Data().Exec(QStringLiteral("pragma user_version = 24"));
     t.commit();
     Data().Checkpoint();
@@ -74,8 +87,8 @@ void BM_UpgradeCountsOrders(benchmark::State &state)
     QString why;
     if (!QFile::copy(firm, file) || !Data().Open(file, &why))
         fail(QStringLiteral("cannot copy the firm ") + why);
-    if (LatestSchemaVersion() != 27)
-        fail(QStringLiteral("the floor's statements are those of version 27"));
+    if (LatestSchemaVersion() != 28)
+        fail(QStringLiteral("the floor's statements are those of version 28"));
     // What the count finds: the order lines and those it gives a delivered quantity.
     zeroed();
     UpgradeDatabase();
@@ -83,6 +96,11 @@ void BM_UpgradeCountsOrders(benchmark::State &state)
     q.next();
     state.counters["order_lines"] = q.value(0).toDouble();
     state.counters["delivered_lines"] = q.value(1).toDouble();
+    q.finish();
+    q = Data().Exec(QStringLiteral("select count(*), sum(FOutQty<>0) from cqsalebill where ftype=1"));
+    q.next();
+    state.counters["note_lines"] = q.value(0).toDouble();
+    state.counters["issued_note_lines"] = q.value(1).toDouble();
     q.finish();
     zeroed();
     bench::RunRatio(

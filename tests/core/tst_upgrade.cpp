@@ -616,7 +616,8 @@ private slots:
     // issued, and a note saved again started its lines at nothing out. Upgraded, every
     // delivery-note line holds what the finished-goods stock-outs of any status issued of it
     // (0.7 + 0.1 as 0.8); a line its generated stock-out issued stays out, a return keeps its
-    // figure, material stock-out rows never count; the stock-out's 引入 offers what is still
+    // figure, and so does a negative line its generated stock-out set out as its own quantity;
+    // material stock-out rows never count; the stock-out's 引入 offers what is still
     // open. Counted once: a later run leaves the figures to the saves.
     void olderNotesCountedFromTheirStockOuts_data()
     {
@@ -645,7 +646,8 @@ private slots:
             " (40, 2, 1, 'XS-40', '2024-05-03', '甲公司', '已审核', 'YJV', '6', '吨', 0.8, 10, 8, 0),"
             " (41, 1, 1, 'XS-41', '2024-05-04', '甲公司', '', 'RVV', '1.5', '米', 6, 9, 54, 0),"
             " (42, 1, 1, 'XS-42', '2024-05-05', '甲公司', '已审核', 'VV', '6', '米', 5, 9, 45, 5),"
-            " (43, 1, 2, 'TH-43', '2024-05-06', '甲公司', '', 'BV', '2.5', '米', -8, 12, -96, -8)"));
+            " (43, 1, 2, 'TH-43', '2024-05-06', '甲公司', '', 'BV', '2.5', '米', -8, 12, -96, -8),"
+            " (44, 1, 1, 'XS-44', '2024-05-07', '甲公司', '已审核', 'BV', '2.5', '米', -3, 12, -36, -3)"));
         Data().Exec(QStringLiteral(
             "insert into cqstockbill (FInterID, FEntryID, ftype, fbillno, FDate, FBillStatus, fxinghao, fguige, FQty,"
             " FSaleInterID, FSaleEntryID, fautoid, fautotypeid) values"
@@ -655,7 +657,8 @@ private slots:
             " (63, 1, 2, 'CC-63', '2024-05-04', '', 'RVV', '1.5', -4, 41, 1, 0, 0),"
             " (64, 1, 12, 'CK-64', '2024-05-04', '', 'RVV', '1.5', -2, 41, 1, 0, 0),"
             " (65, 1, 2, 'CC-65', '2024-05-05', '已审核', 'VV', '6', -5, 42, 1, 42, 103),"
-            " (66, 1, 1, 'CR-66', '2024-05-06', '已审核', 'BV', '2.5', 8, 43, 1, 43, 104)"));
+            " (66, 1, 1, 'CR-66', '2024-05-06', '已审核', 'BV', '2.5', 8, 43, 1, 43, 104),"
+            " (67, 1, 2, 'CC-67', '2024-05-07', '已审核', 'BV', '2.5', 3, 44, 1, 44, 103)"));
         Data().Exec(QStringLiteral("pragma user_version = %1").arg(stored));
 
         UpgradeDatabase();
@@ -663,9 +666,9 @@ private slots:
         const QStringList figures = test::DumpRows(QStringLiteral("select FInterID, FEntryID, quote(FOutQty) from cqsalebill"
                                                                   " order by FInterID, FEntryID"));
         QCOMPARE(figures, (counted ? QStringList{"'40'|'1'|'10.0'", "'40'|'2'|'0.8'", "'41'|'1'|'4.0'", "'42'|'1'|'5.0'",
-                                                 "'43'|'1'|'-8.0'"}
+                                                 "'43'|'1'|'-8.0'", "'44'|'1'|'-3.0'"}
                                    : QStringList{"'40'|'1'|'0.0'", "'40'|'2'|'0.0'", "'41'|'1'|'0.0'", "'42'|'1'|'5.0'",
-                                                 "'43'|'1'|'-8.0'"}));
+                                                 "'43'|'1'|'-8.0'", "'44'|'1'|'-3.0'"}));
         TStringGridPlus picker;
         const TOpenLinePickerSpec spec = SaleLinePickerSpec(1);
         FillOpenLines(spec, picker, QDate(2024, 5, 1), QDate(2024, 5, 31), QString());
