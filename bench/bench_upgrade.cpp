@@ -52,7 +52,7 @@ const char *const kCount =
     " from (select FSaleInterID as si, FSaleEntryID as se, round(ifnull(sum(abs(FQty)),0), 6) as Qty from cqstockbill"
     "       where ftype=2 and FSaleInterID>0 and FSaleEntryID>0 group by FSaleInterID, FSaleEntryID) as g"
     " where cqsalebill.ftype=1 and cqsalebill.FInterID=g.si and cqsalebill.FEntryID=g.se"
-    " and cqsalebill.FOutQty is not g.Qty and abs(cqsalebill.FOutQty) is not g.Qty;"
+    " and cqsalebill.FOutQty is not g.Qty;"
     "pragma user_version = 28;"
     "commit;";
 

@@ -75,9 +75,7 @@ void RecalcSaleOutQty()
     TfrmData &d = Data();
     DbTransaction t(d);
     // The note lines served, read in one pass over the stock-out rows (whatever indexes the
-    // database has); stock-out quantities are stored negated: they count as positive. A line
-    // that already holds the count, or its negative (a negative line its generated stock-out
-    // set out as its own quantity), keeps its figure.
+    // database has); stock-out quantities are stored negated: they count as positive.
     const QString served = QStringLiteral("select FSaleInterID, FSaleEntryID from cqstockbill"
                                           " where ftype=2 and FSaleInterID>0 and FSaleEntryID>0");
     d.Exec(QStringLiteral("update cqsalebill set FOutQty=0 where ftype=1 and (FOutQty is null or FOutQty<>0)"
@@ -89,7 +87,7 @@ void RecalcSaleOutQty()
            QStringLiteral(" as Qty from cqstockbill"
                           "       where ftype=2 and FSaleInterID>0 and FSaleEntryID>0 group by FSaleInterID, FSaleEntryID) as g"
                           " where cqsalebill.ftype=1 and cqsalebill.FInterID=g.si and cqsalebill.FEntryID=g.se"
-                          " and cqsalebill.FOutQty is not g.Qty and abs(cqsalebill.FOutQty) is not g.Qty"));
+                          " and cqsalebill.FOutQty is not g.Qty"));
     t.commit();
 }
 

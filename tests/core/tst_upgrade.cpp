@@ -616,7 +616,8 @@ private slots:
     // issued, and a note saved again started its lines at nothing out. Upgraded, every
     // delivery-note line holds what the finished-goods stock-outs of any status issued of it
     // (0.7 + 0.1 as 0.8); a line its generated stock-out issued stays out, a return keeps its
-    // figure, and so does a negative line its generated stock-out set out as its own quantity;
+    // figure, a negative line its generated stock-out set out as its own (negative) quantity
+    // holds what went out as the picker counts it (its 3 of -3 out, nothing left to offer);
     // material stock-out rows never count; the stock-out's 引入 offers what is still
     // open. Counted once: a later run leaves the figures to the saves.
     void olderNotesCountedFromTheirStockOuts_data()
@@ -666,7 +667,7 @@ private slots:
         const QStringList figures = test::DumpRows(QStringLiteral("select FInterID, FEntryID, quote(FOutQty) from cqsalebill"
                                                                   " order by FInterID, FEntryID"));
         QCOMPARE(figures, (counted ? QStringList{"'40'|'1'|'10.0'", "'40'|'2'|'0.8'", "'41'|'1'|'4.0'", "'42'|'1'|'5.0'",
-                                                 "'43'|'1'|'-8.0'", "'44'|'1'|'-3.0'"}
+                                                 "'43'|'1'|'-8.0'", "'44'|'1'|'3.0'"}
                                    : QStringList{"'40'|'1'|'0.0'", "'40'|'2'|'0.0'", "'41'|'1'|'0.0'", "'42'|'1'|'5.0'",
                                                  "'43'|'1'|'-8.0'", "'44'|'1'|'-3.0'"}));
         TStringGridPlus picker;
@@ -677,7 +678,7 @@ private slots:
             if (!picker.Cells(kPickEntryColumn, r).isEmpty())
                 offered << QStringLiteral("%1/%2: %3").arg(picker.Cells(kPickIdColumn, r), picker.Cells(kPickEntryColumn, r),
                                                            QString::number(picker.Cells(spec.leftColumn, r).toDouble()));
-        QCOMPARE(offered, (counted ? QStringList{"41/1: 2"} : QStringList{"40/1: 10", "40/2: 0.8", "41/1: 6"}));
+        QCOMPARE(offered, (counted ? QStringList{"41/1: 2"} : QStringList{"40/1: 10", "40/2: 0.8", "41/1: 6", "44/1: 6"}));
     }
 
     // The figures a database made by this program holds (each save counts the order lines it
