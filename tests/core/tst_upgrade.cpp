@@ -20,6 +20,14 @@ using namespace norix;
 
 namespace {
 
+// A new database of this build in place of the test's, connected.
+bool NewDatabase(const QString &file, QString *err)
+{
+    Data().Close();
+    QFile::remove(file);
+    return CreateDatabase(file, err) && ConnectProgramDatabase(file, err);
+}
+
 // An older database: the tables the upgrade touches, without its columns and rows, with
 // some bills, layout rows and parameters of its own. Order DD-9's line 1 (10) went out in
 // full with note XS-29, its line 2 (5) in part (3) with note XS-30; DD-001 went out with
@@ -506,11 +514,8 @@ private slots:
     {
         QFETCH(int, stored);
         QFETCH(QString, figures);
-        Data().Close();
-        QFile::remove(env->dbFile());
         QString err;
-        QVERIFY2(CreateDatabase(env->dbFile(), &err), qPrintable(err));
-        QVERIFY2(ConnectProgramDatabase(env->dbFile(), &err), qPrintable(err));
+        QVERIFY2(NewDatabase(env->dbFile(), &err), qPrintable(err));
         // Orders DD-9 (BV 10, RVV 5, YJV 0.8, VV 0.9) and DD-7 (YJV 8) of 甲公司; note XS-29
         // delivers DD-9's first line in full, 3 of its second, 0.7 of its third and 0.3 of its
         // fourth, the void note XS-30 one more of the second, note XS-31 the 0.1 and 0.6 left
@@ -631,11 +636,8 @@ private slots:
     {
         QFETCH(int, stored);
         QFETCH(bool, counted);
-        Data().Close();
-        QFile::remove(env->dbFile());
         QString err;
-        QVERIFY2(CreateDatabase(env->dbFile(), &err), qPrintable(err));
-        QVERIFY2(ConnectProgramDatabase(env->dbFile(), &err), qPrintable(err));
+        QVERIFY2(NewDatabase(env->dbFile(), &err), qPrintable(err));
         // Note XS-40: BV 10 issued in full by CC-60, YJV 0.8 by CC-61 (0.7, void) and CC-62
         // (0.1); note XS-41 saved again after CC-63 issued 4 of its 6 (and a material
         // stock-out 2); note XS-42 issued by its generated stock-out; return TH-43 taken in
